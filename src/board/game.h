@@ -1,0 +1,80 @@
+// The game being played: board, history, legal moves and the work position every search starts from.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+struct HistoryEntry {
+    uint16_t move;
+    uint16_t captured;
+    uint16_t castling;
+};
+
+// Results of playMove.
+enum MoveStatus : int {
+    MOVE_INTERNAL_ERROR = -2,
+    MOVE_NOT_LEGAL = -1,
+    MOVE_OK = 0,
+    MOVE_NEEDS_PROMOTION = 1,
+    MOVE_CHECKMATE = 2,
+    MOVE_STALEMATE = 3,
+    MOVE_REPETITION = 4,
+    MOVE_FIFTY_MOVES = 5,
+    MOVE_INSUFFICIENT_MATERIAL = 6,
+    MOVE_RESIGN = 10,
+};
+
+inline constexpr int HISTORY_START_CAPACITY = 260;
+inline constexpr int HISTORY_GROWTH = 40;
+
+struct Game {
+    HistoryEntry *history = nullptr;
+    int historyCapacity = 0;
+    int historyLast = -1;
+    int currentPly = -1;
+    int depthLimit = 999;
+    int epSquare = 0;
+    int32_t pieceSquare[32];
+    int32_t board[64];
+    int32_t pieceKind[33];
+    int32_t pieceValue[33];
+    int sideToMove = WHITE;
+    int32_t castleKingside[2];
+    int32_t castleQueenside[2];
+    MoveList legalMoves;
+    Position workPosition;
+    int resultState = 0;
+    int moveTimeTarget = 60;
+    int moveTimeLimit = 60;
+    int resignCount = 0;
+    int lastReplyScore = 0;
+    int uciMode = 0;
+    int lastMovePlayed = 0;
+    int expectedReply = 0;
+    int ponderReply = 0;
+    int ponderTime = 0;
+    int ponderDepth = 0;
+    int ponderScore = 0;
+};
+
+// The one game of the program. Constructed (constructGame) before anything else runs.
+extern Game game;
+
+// The search's root side, kept equal to the game's side to move.
+extern int32_t rootSide;
+// Book misses still allowed before the book is no longer asked (the opening book owns its use).
+extern int32_t bookMissAllowance;
+
+void constructGame(Game &g);
+void destroyGame(Game &g);
+void newGame(Game &g);
+void refreshLegalMoves(Game &g);
+int playMove(Game &g, Move move);
+int takeBack(Game &g);
+int finishSetup(Game &g, int side);
+void loadWorkPosition(Game &g);
+void storeWorkPosition(Game &g);
+
+// Number of entries before the terminator of a move list, and of its unmarked entries.
+int countLegalMoves(const ScoredMove *list);

@@ -1,0 +1,114 @@
+// The position record, piece slots, the move code and the hash keys shared by every subsystem.
+#pragma once
+
+#include <cstdint>
+
+// Squares: a1 = 0, h1 = 7, a8 = 56.
+inline constexpr int fileOf(int square) { return square & 7; }
+inline constexpr int rankOf(int square) { return square >> 3; }
+
+// Piece slots: 0-15 White, 16-31 Black; slots 0 and 16 are the kings.
+inline constexpr int EMPTY = 32;
+inline constexpr int WHITE = 0;
+inline constexpr int BLACK = 1;
+
+inline constexpr int WHITE_KING_SLOT = 0;
+inline constexpr int BLACK_KING_SLOT = 16;
+
+inline constexpr bool isWhiteSlot(int slot) { return slot < 16; }
+inline constexpr bool isBlackSlot(int slot) { return (slot & 0x30) == 0x10; }
+
+// Piece kinds.
+inline constexpr int KING = 0;
+inline constexpr int QUEEN = 1;
+inline constexpr int ROOK = 2;
+inline constexpr int BISHOP = 3;
+inline constexpr int KNIGHT = 4;
+inline constexpr int WHITE_PAWN = 5;
+inline constexpr int BLACK_PAWN = 6;
+
+inline constexpr const char *PIECE_LETTERS = "KQRBNPP";
+
+inline constexpr int KING_VALUE = 4800;
+inline constexpr int QUEEN_VALUE = 4400;
+inline constexpr int ROOK_VALUE = 2200;
+inline constexpr int BISHOP_VALUE = 1440;
+inline constexpr int KNIGHT_VALUE = 1440;
+inline constexpr int PAWN_VALUE = 400;
+
+// Kind and square of each slot in the initial position.
+extern const int InitialKind[32];
+extern const int InitialSquare[32];
+extern const int KindValue[7];
+
+struct Position {
+    int32_t pieceSquare[32];
+    int32_t board[64];
+    int32_t pieceKind[33];
+    int32_t castleKingside[2];
+    int32_t castleQueenside[2];
+    int32_t pieceValue[33];
+    int32_t pieceCount[2];
+    int32_t pawnCount[2];
+    int32_t hashKey[2];
+    int32_t pawnKey[2];
+    int32_t gameStage;
+    int32_t materialBalance;
+    int32_t placementScore;
+    int32_t searchPly;
+    int32_t lastMove;
+    int32_t halfmoveClock;
+    int32_t pawnFiles[2];
+    int32_t nonPawnMaterial[2];
+};
+static_assert(sizeof(Position) == 736, "the position record is 184 words");
+
+// Move code: bits 0-5 from, 6-11 to, 12-14 kind; bit 15 marks an illegal list entry.
+using Move = int32_t;
+using ScoredMove = int32_t;
+
+inline constexpr int MOVE_ORDINARY = 0x0000;
+inline constexpr int MOVE_CASTLE_KINGSIDE = 0x1000;
+inline constexpr int MOVE_CASTLE_QUEENSIDE = 0x2000;
+inline constexpr int MOVE_EN_PASSANT = 0x3000;
+inline constexpr int MOVE_PROMOTE_QUEEN = 0x4000;
+inline constexpr int MOVE_PROMOTE_ROOK = 0x5000;
+inline constexpr int MOVE_PROMOTE_BISHOP = 0x6000;
+inline constexpr int MOVE_PROMOTE_KNIGHT = 0x7000;
+inline constexpr int MOVE_KIND_MASK = 0x7000;
+inline constexpr int MOVE_ILLEGAL_MARK = 0x8000;
+
+inline constexpr Move WHITE_CASTLE_KINGSIDE = 0x1184;
+inline constexpr Move WHITE_CASTLE_QUEENSIDE = 0x2084;
+inline constexpr Move BLACK_CASTLE_KINGSIDE = 0x1FBC;
+inline constexpr Move BLACK_CASTLE_QUEENSIDE = 0x2EBC;
+
+inline constexpr int moveFrom(int move) { return move & 63; }
+inline constexpr int moveTo(int move) { return (move >> 6) & 63; }
+inline constexpr int moveKind(int move) { return move & MOVE_KIND_MASK; }
+inline constexpr bool isPromotion(int move) { return (move & 0x4000) != 0; }
+inline constexpr Move makeMove(int from, int to, int kind = 0) { return from | (to << 6) | kind; }
+// An entry marked illegal reads negative as a signed 16-bit number.
+inline constexpr bool isMarkedIllegal(ScoredMove entry) { return (entry & MOVE_ILLEGAL_MARK) != 0; }
+inline constexpr int moveScore(ScoredMove entry) { return static_cast<int16_t>(static_cast<uint32_t>(entry) >> 16); }
+
+// Room for every move any position can produce: at most 15 pieces besides the king, a queen
+// reaching 27 squares, a pawn 12 promotion moves, plus king moves, castling and en passant.
+inline constexpr int MAX_MOVES = 448;
+using MoveList = ScoredMove[MAX_MOVES];
+
+// Hash key tables, filled once by fillKeyTables.
+extern uint32_t KeyTableA[1024];
+extern uint32_t KeyTableB[1024];
+
+inline constexpr int keyIndex(int kind, int slot, int square) {
+    return kind * 64 + (slot >= 16 ? 0x200 : 0) + square;
+}
+inline constexpr int WHITE_CASTLE_KEY_BASE = 0x1C0;
+inline constexpr int BLACK_CASTLE_KEY_BASE = 0x3C0;
+
+void fillKeyTables();
+void computeKeys(Position &position);
+
+int listContains(const ScoredMove *list, Move move);
+void moveToFront(ScoredMove *list, ScoredMove word);

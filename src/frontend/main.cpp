@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("Torvane 2.1");
+    return 0;
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "platform/clock.h"
+#include "platform/module_directory.h"
+#include "platform/periodic_timer.h"
+#include "platform/random.h"
+#include "platform/thread.h"
+
+TEST(Platform, TickCountAdvancesWithSleep) {
+    uint32_t start = tickCount();
+    sleepMs(30);
+    uint32_t elapsed = tickCount() - start;
+    EXPECT_GE(elapsed, 29u);
+    EXPECT_LT(elapsed, 1000u);
+}
+
+TEST(Platform, TickDifferencesWrapModulo32Bits) {
+    uint32_t before = 0xFFFFFFF0u;
+    uint32_t after = 0x00000010u;
+    EXPECT_EQ(after - before, 0x20u);
+}
+
+namespace {
+std::atomic<int> ticks{0};
+void countTick() { ticks.fetch_add(1); }
+
+struct Probe {
+    std::atomic<int> done{0};
+    char *stackMark = nullptr;
+};
+void recordStack(void *raw) {
+    auto *probe = static_cast<Probe *>(raw);
+    char local = 0;
+    probe->stackMark = &local;
+    probe->done.store(1);
+}
+}  // namespace
+
+TEST(Platform, PeriodicTimerTicksUntilKilled) {
+    ticks = 0;
+    int id = startPeriodicTimer(100, countTick);
+    ASSERT_NE(id, 0);
+    sleepMs(450);
+    killPeriodicTimer(id);
+    int seen = ticks.load();
+    EXPECT_GE(seen, 3);
+    EXPECT_LE(seen, 5);
+    sleepMs(250);
+    EXPECT_EQ(ticks.load(), seen) << "no tick after the kill";
+}
+
+TEST(Platform, ThreadRunsWithRequestedStack) {
+    Probe probe;
+    ASSERT_TRUE(startThread(recordStack, &probe, 131072));
+    for (int i = 0; i < 200 && !probe.done.load(); ++i) sleepMs(5);
+    EXPECT_EQ(probe.done.load(), 1);
+}
+
+TEST(Platform, ModuleDirectoryEndsInSlash) {
+    const std::string &dir = moduleDirectory();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_EQ(dir.front(), '/');
+}
+
+TEST(Platform, RandomStaysInRangeAndRepeatsFromSeed) {
+    seedRandom(12345);
+    int first[8];
+    for (int &value : first) value = nextRandom();
+    seedRandom(12345);
+    bool large = false;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(nextRandom(), first[i]);
+    for (int i = 0; i < 10000; ++i) {
+        int value = nextRandom();
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, RANDOM_MAX);
+        large = large || value > 30000;
+    }
+    EXPECT_TRUE(large);
+}
