@@ -1,0 +1,3 @@
+#include "frontend/clock_settings.h"
+
+ClockSettings clockSettings;

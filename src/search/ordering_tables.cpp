@@ -1,0 +1,3 @@
+#include "search/ordering_tables.h"
+
+void clearOrderingTables() {}

@@ -1,0 +1,4 @@
+// History, counter-move and killer tables of both sides.
+#pragma once
+
+void clearOrderingTables();

@@ -1,0 +1,3 @@
+#include "search/thinking_output.h"
+
+void printStat01() {}
