@@ -1,0 +1,67 @@
+#include "frontend/configuration.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "frontend/shared_flags.h"
+#include "platform/module_directory.h"
+
+int32_t hashExponent = 0;
+std::string tablebasePath;
+int64_t tablebaseCacheBytes = DEFAULT_TB_CACHE_BYTES;
+
+int32_t clampHashExponent(long exponent) {
+    if (exponent < 0) return 0;
+    if (exponent > MAX_HASH_EXPONENT) return MAX_HASH_EXPONENT;
+    return static_cast<int32_t>(exponent);
+}
+
+int64_t tableRequestBytes() { return int64_t{12} << hashExponent; }
+
+namespace {
+
+bool startsWithKey(const char *line, const char *key) { return strncasecmp(line, key, std::strlen(key)) == 0; }
+
+void readPathValue(const char *value) {
+    while (*value == ' ' || *value == '\t') ++value;
+    std::string path(value);
+    if (!path.empty() && path.back() == '\n') path.pop_back();
+    if (!path.empty() && path.back() == '\r') path.pop_back();
+    tablebasePath = path;
+}
+
+void readConfigLine(const char *line) {
+    while (*line == ' ' || *line == '\t') ++line;
+    if (*line == ';') return;
+    const char *equals = std::strchr(line, '=');
+    if (equals == nullptr) return;
+    const char *value = equals + 1;
+    if (startsWithKey(line, "HASHTABLE")) {
+        hashExponent = clampHashExponent(std::strtol(value, nullptr, 10));
+    } else if (startsWithKey(line, "TABLEBASE")) {
+        readPathValue(value);
+    } else if (startsWithKey(line, "NULLEVAL")) {
+        drawScore = static_cast<int32_t>(std::strtod(value, nullptr) * 400);
+    } else if (startsWithKey(line, "TB_CACHE_SIZE")) {
+        tablebaseCacheBytes = std::strtol(value, nullptr, 10) * int64_t{1048576};
+    } else if (startsWithKey(line, "USE_BOOK")) {
+        useBook = static_cast<int32_t>(std::strtol(value, nullptr, 10));
+    } else if (startsWithKey(line, "RESIGN")) {
+        resignEnabled = std::strtol(value, nullptr, 10) != 0 ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+bool readConfigFile(const std::string &path) {
+    std::FILE *file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return false;
+    char line[128];
+    while (std::fgets(line, sizeof line, file) != nullptr) readConfigLine(line);
+    std::fclose(file);
+    return true;
+}
+
+void readConfig() { readConfigFile(moduleDirectory() + "torvane.cfg"); }

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "engine_process.h"
+#include "frontend/configuration.h"
+#include "frontend/shared_flags.h"
+
+namespace {
+
+class ConfigFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hashExponent = 0;
+        tablebasePath.clear();
+        tablebaseCacheBytes = DEFAULT_TB_CACHE_BYTES;
+        drawScore = 0;
+        useBook = 1;
+        resignEnabled = 1;
+    }
+    void TearDown() override { SetUp(); }
+    bool read(const std::string &text) {
+        dir.write("torvane.cfg", text);
+        return readConfigFile(dir.file("torvane.cfg"));
+    }
+    ScratchDir dir;
+};
+
+TEST_F(ConfigFile, ReadsEveryKey) {
+    ASSERT_TRUE(read("; a comment line\n"
+                     "   hashtable=20\n"
+                     "\tTABLEBASE= \t/data/tb dir\r\n"
+                     "NULLEVAL=0.25\n"
+                     "TB_CACHE_SIZE=16\n"
+                     "USE_BOOK=2\n"
+                     "RESIGN=2\n"));
+    EXPECT_EQ(hashExponent, 20);
+    EXPECT_EQ(tablebasePath, "/data/tb dir");
+    EXPECT_EQ(drawScore, 100);
+    EXPECT_EQ(tablebaseCacheBytes, 16 * 1048576);
+    EXPECT_EQ(useBook, 2);
+    EXPECT_EQ(resignEnabled, 1);
+}
+
+TEST_F(ConfigFile, CommentsUnknownKeysAndLinesWithoutValueChangeNothing) {
+    ASSERT_TRUE(read("  ;HASHTABLE=20\n"
+                     "HASHTABLE\n"
+                     "BOOK=0\n"
+                     "NULLEVAL=-0.1\n"
+                     "RESIGN=0\n"
+                     "USE_BOOK=zero\n"));
+    EXPECT_EQ(hashExponent, 0);
+    EXPECT_EQ(drawScore, -40);
+    EXPECT_EQ(resignEnabled, 0);
+    EXPECT_EQ(useBook, 0);  // text that is not a number reads as 0
+}
+
+TEST_F(ConfigFile, ExponentsOutsideTheRequestRangeAreClamped) {
+    ASSERT_TRUE(read("HASHTABLE=31\n"));
+    EXPECT_EQ(hashExponent, MAX_HASH_EXPONENT);
+    EXPECT_EQ(tableRequestBytes(), int64_t{12} << 27);
+    ASSERT_TRUE(read("HASHTABLE=-3\n"));
+    EXPECT_EQ(hashExponent, 0);
+    EXPECT_EQ(tableRequestBytes(), 12);
+}
+
+TEST_F(ConfigFile, MissingFileKeepsDefaults) {
+    EXPECT_FALSE(readConfigFile(dir.file("nothing.cfg")));
+    EXPECT_EQ(hashExponent, 0);
+    EXPECT_EQ(tablebaseCacheBytes, DEFAULT_TB_CACHE_BYTES);
+}
+
+}  // namespace

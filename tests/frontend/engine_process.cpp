@@ -1,0 +1,182 @@
+#include "engine_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "torvane-test-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = buffer.data();
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+void ScratchDir::write(const std::string &name, const std::string &text) const {
+    std::ofstream(file(name), std::ios::binary) << text;
+}
+
+std::string ScratchDir::read(const std::string &name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ScratchDir::copyEngine() const {
+    std::string target = file("torvane");
+    fs::copy_file(engineBinary(), target, fs::copy_options::overwrite_existing);
+    return target;
+}
+
+std::string engineBinary() { return std::string(TORVANE_BINARY_DIR) + "/torvane"; }
+
+EngineProcess::EngineProcess(const std::string &binary, const std::string &workDir,
+                             const std::vector<std::string> &args) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+    signal(SIGPIPE, SIG_IGN);
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[0]);
+        close(in[1]);
+        close(out[0]);
+        close(out[1]);
+        if (chdir(workDir.c_str()) != 0) _exit(127);
+        std::vector<char *> argv;
+        std::string name = "torvane";
+        argv.push_back(name.data());
+        std::vector<std::string> copies(args);
+        for (auto &a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+}
+
+EngineProcess::~EngineProcess() {
+    if (!exited_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (toChild_ >= 0) close(toChild_);
+    if (fromChild_ >= 0) close(fromChild_);
+}
+
+void EngineProcess::send(const std::string &lines) {
+    std::string text = lines;
+    if (text.empty() || text.back() != '\n') text += '\n';
+    size_t done = 0;
+    while (done < text.size() && toChild_ >= 0) {
+        ssize_t n = ::write(toChild_, text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+}
+
+void EngineProcess::closeInput() {
+    if (toChild_ >= 0) close(toChild_);
+    toChild_ = -1;
+}
+
+bool EngineProcess::readSome(int timeoutMs) {
+    if (fromChild_ < 0) return false;
+    pollfd p{fromChild_, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return false;
+    char buffer[4096];
+    ssize_t n = ::read(fromChild_, buffer, sizeof buffer);
+    if (n <= 0) {
+        close(fromChild_);
+        fromChild_ = -1;
+        return false;
+    }
+    out_.append(buffer, static_cast<size_t>(n));
+    return true;
+}
+
+bool EngineProcess::waitFor(const std::string &text, int timeoutMs, size_t from) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (out_.find(text, from) == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || fromChild_ < 0) return false;
+        readSome(static_cast<int>(left.count()));
+    }
+    return true;
+}
+
+void EngineProcess::drain(int milliseconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || fromChild_ < 0) return;
+        readSome(static_cast<int>(left.count()));
+    }
+}
+
+int EngineProcess::finish(int timeoutMs) {
+    closeInput();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (fromChild_ >= 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        readSome(static_cast<int>(left.count()));
+    }
+    for (;;) {
+        int status = 0;
+        pid_t r = waitpid(pid_, &status, WNOHANG);
+        if (r == pid_) {
+            exited_ = true;
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return status_;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            exited_ = true;
+            return -1;
+        }
+        usleep(5000);
+    }
+}
+
+EngineRun runEngine(const std::string &script, const std::string &workDir, const std::vector<std::string> &args,
+                    const std::string &binary, int timeoutMs) {
+    EngineProcess engine(binary, workDir, args);
+    if (!script.empty()) engine.send(script);
+    int status = engine.finish(timeoutMs);
+    return {engine.output(), status};
+}
+
+std::string withoutStartLines(const std::string &out) {
+    // The banner is two lines, the tablebase set-up two more.
+    if (out.rfind("Torvane 2.1\n", 0) != 0) return out;
+    size_t at = 0;
+    for (int line = 0; line < 4 && at != std::string::npos; ++line) {
+        at = out.find('\n', at);
+        if (at != std::string::npos) ++at;
+    }
+    return at == std::string::npos ? std::string() : out.substr(at);
+}
