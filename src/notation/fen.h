@@ -1,0 +1,49 @@
+// Setting up positions from FEN and from position files, the slot rules every set-up
+// shares, castling inference, and the position text that keys the opening book.
+#pragma once
+
+#include <cstdint>
+
+#include "board/game.h"
+
+// The board fields of a game while a set-up is being built: reading works on one of these
+// and writes it to the game only when the text was accepted.
+struct SetupBoard {
+    int32_t pieceSquare[32];
+    int32_t board[64];
+    int32_t pieceKind[33];
+    int32_t pieceValue[33];
+    int32_t castleKingside[2];
+    int32_t castleQueenside[2];
+};
+
+void loadSetupBoard(SetupBoard &setup, const Game &g);
+void commitSetupBoard(const SetupBoard &setup, Game &g);
+
+// Every slot off the board with kind 0 and value 0, every square empty.
+void clearSetupBoard(SetupBoard &setup);
+
+// Takes the piece off the square, if any.
+void removePiece(SetupBoard &setup, int square);
+
+// Places a piece of the side on the square by the slot rules, replacing whatever stands
+// there. The kind is KING..KNIGHT or either pawn kind (the side decides which pawn kind is
+// stored). Returns the slot, or -1 when the piece finds no slot (a second king, no free
+// slot, a pawn on its own last rank); the set-up is then as it was.
+int placePiece(SetupBoard &setup, int side, int kind, int square);
+
+// Castling states from where kings and rooks stand: a right is held exactly when king and
+// rook of that wing stand on their initial squares in their initial slots.
+void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int32_t castleQueenside[2]);
+
+// 0 set up, 0x8000 set up but the side not to move is in check, -2 refused (game unchanged).
+int readFen(Game &g, const char *text);
+
+// -1 the file cannot be opened, -2 its content is refused (game unchanged), 0 otherwise.
+int readPositionFile(Game &g, const char *fileName);
+
+inline constexpr int POSITION_TEXT_SIZE = 90;
+
+// Board (every rank followed by "/"), side, castling rights and en-passant square;
+// out must hold POSITION_TEXT_SIZE bytes.
+void writePositionText(const Game &g, char *out);

@@ -1,0 +1,23 @@
+// Moves as text: coordinate notation in and out, standard algebraic notation out.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "board/position.h"
+
+// The move a coordinate text (e2e4, e7e8q, e7e8=Q, e5d6ep) or castling text (O-O, 0-0-0)
+// names for the side, or 0. Upper-cases the text in place. Legality is left to playMove.
+Move parseMoveText(char *text, int side);
+
+// From and to square, plus the promotion letter in upper case (e7e8Q); out holds 6 bytes.
+void formatMoveCoord(Move move, char *out);
+
+// Appends the move in standard algebraic notation and one blank, taking the move kind from
+// the legal list; appends nothing when the move is not in the list. Call it before the move
+// is played, with the game's legal list and work position. No check or mate sign is written.
+void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const Position &workPosition);
+
+// The same for a NUL-terminated buffer of the given capacity; text that does not fit is cut.
+void appendSan(char *out, std::size_t capacity, Move move, const ScoredMove *legalMoves,
+               const Position &workPosition);
