@@ -1,0 +1,17 @@
+#include "eval/pawn_hash_table.h"
+
+#include <cstdlib>
+#include <cstring>
+
+PawnHashEntry *pawnHashTable = nullptr;
+uint64_t pawnHashMask = 0;
+
+void installPawnHashTable(PawnHashEntry *table, uint64_t entries) {
+    std::free(pawnHashTable);
+    pawnHashTable = table;
+    pawnHashMask = entries - 1;
+}
+
+void zeroPawnHashTable() {
+    if (pawnHashTable != nullptr) std::memset(pawnHashTable, 0, (pawnHashMask + 1) * sizeof(PawnHashEntry));
+}
