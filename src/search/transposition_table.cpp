@@ -1,13 +1,91 @@
 #include "search/transposition_table.h"
 
-// Placeholder until the table itself is built: it keeps only the age.
+#include <cstdlib>
+#include <cstring>
+
+#include "board/draw_rules.h"
+#include "board/move_generator.h"
+#include "eval/pawn_hash_table.h"
+#include "platform/physical_memory.h"
+#include "search/principal_variation.h"
+
+TTEntry *transpositionTable = nullptr;
+uint64_t ttMask = 0;
+int64_t ttEntries = 0;
 int32_t tableAge = 0;
 
-int64_t allocateTables(int64_t bytes) {
-    tableAge = 0;
-    return bytes;
+namespace {
+
+constexpr int64_t MIN_ENTRIES = 8;
+// The index is taken from the 32-bit key word.
+constexpr int64_t MAX_ENTRIES = int64_t{1} << 32;
+
+int64_t entriesFor(int64_t bytes) {
+    int64_t wanted = bytes / static_cast<int64_t>(sizeof(TTEntry));
+    int64_t limit = MAX_ENTRIES;
+    // Clearing touches every page, so more than the machine can hold would end in the process
+    // being killed rather than in a refused allocation.
+    uint64_t physical = physicalMemoryBytes();
+    if (physical != 0) {
+        int64_t half = static_cast<int64_t>(physical / 2 / sizeof(TTEntry));
+        if (half < limit) limit = half;
+    }
+    if (wanted > limit) wanted = limit;
+    int64_t count = MIN_ENTRIES;
+    while (count * 2 <= wanted) count *= 2;
+    return count;
 }
 
-void clearTranspositionTable() { tableAge = 0; }
+}  // namespace
 
-void clearPawnHashTable() {}
+int64_t allocateTables(int64_t bytes) {
+    createRepetitionTables();
+    if (gameRepetitions == nullptr || searchRepetitions == nullptr) return -1;
+
+    const int64_t count = entriesFor(bytes);
+    const int64_t pawnCount = count / 8;
+    auto *table = static_cast<TTEntry *>(std::calloc(static_cast<size_t>(count), sizeof(TTEntry)));
+    auto *pawns = static_cast<PawnHashEntry *>(std::calloc(static_cast<size_t>(pawnCount), sizeof(PawnHashEntry)));
+    if (table == nullptr || pawns == nullptr) {
+        std::free(table);
+        std::free(pawns);
+        return -1;
+    }
+    std::free(transpositionTable);
+    transpositionTable = table;
+    ttEntries = count;
+    ttMask = static_cast<uint64_t>(count - 1);
+    tableAge = 0;
+    clearRepetitionTable(gameRepetitions);
+    installPawnHashTable(pawns, static_cast<uint64_t>(pawnCount));
+    return count * static_cast<int64_t>(sizeof(TTEntry));
+}
+
+void clearTranspositionTable() {
+    if (transpositionTable != nullptr)
+        std::memset(transpositionTable, 0, static_cast<size_t>(ttEntries) * sizeof(TTEntry));
+    tableAge = 0;
+}
+
+void clearPawnHashTable() { zeroPawnHashTable(); }
+
+void advanceAge() { tableAge = tableAge == 63 ? 1 : tableAge + 1; }
+
+void seedPvMoves(int side, const Position &root) {
+    if (transpositionTable == nullptr) return;
+    Position copy = root;
+    static MoveList replies;
+    for (int i = 0; i < PV_LENGTH && principalVariation[i] != 0; ++i) {
+        const Move move = principalVariation[i];
+        computeKeys(copy);
+        TTEntry &e = ttEntryOf(copy.hashKey, side);
+        e.info = static_cast<uint16_t>(TT_MOVE_ONLY | (tableAge & 63) << 9 | (e.info & TT_PV_MARK));
+        e.check = static_cast<uint32_t>(copy.hashKey[1]);
+        e.tag = static_cast<uint16_t>(static_cast<uint32_t>(copy.hashKey[0]) >> 16);
+        e.move = static_cast<uint16_t>(move & 0xFFFF);
+        e.score = 0;
+        int status = side == WHITE ? makeAndGenerateBlack(replies, move, copy) : makeAndGenerateWhite(replies, move, copy);
+        if (status & ILLEGAL_MOVE) return;
+        side ^= 1;
+    }
+}

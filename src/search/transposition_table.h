@@ -1,12 +1,153 @@
-// Transposition table and pawn hash table (sizes, clears, age).
+// Transposition table and pawn hash table (sizes, clears, age), probe and store.
 #pragma once
 
 #include <cstdint>
 
+#include "board/position.h"
+#include "search/node_state.h"
+#include "search/ordering_tables.h"
+#include "search/search_board.h"
+
+struct TTEntry {
+    uint32_t check;  // check word of the position key
+    uint16_t tag;    // upper half of the key word
+    int16_t score;   // mate scores relative to the node that stored them
+    uint16_t move;
+    uint16_t info;   // bits 0-2 type, 3-8 depth in plies, 9-14 age, 15 principal-variation mark
+};
+static_assert(sizeof(TTEntry) == 12, "an entry is 12 bytes");
+
+enum TTType : int {
+    TT_EMPTY = 0,
+    TT_LOWER = 1,      // the score failed high
+    TT_UPPER = 2,      // the score failed low
+    TT_EXACT = 3,
+    TT_MOVE_ONLY = 4,  // a principal-variation hint without score or depth
+    TT_TABLEBASE = 5,  // a tablebase or draw value whose mate distance is exact
+};
+inline constexpr int TT_PV_MARK = 0x8000;
+
+extern TTEntry *transpositionTable;
+extern uint64_t ttMask;  // entry count - 1
+extern int64_t ttEntries;
+
 // Age of the running search, 0 after a clear; the game's take-back resets it.
 extern int32_t tableAge;
 
-// Sizes both tables from a byte count; returns the bytes granted, or -1 when memory ran out.
+// Sizes both tables from a byte count; returns the bytes granted, or -1 when memory ran out (the
+// previous tables then stay). A request below 96 bytes gets the minimum of 8 entries.
 int64_t allocateTables(int64_t bytes);
 void clearTranspositionTable();
 void clearPawnHashTable();
+void advanceAge();
+
+inline int ttType(const TTEntry &e) { return e.info & 7; }
+inline int ttDepth(const TTEntry &e) { return (e.info >> 3) & 63; }
+inline int ttAge(const TTEntry &e) { return (e.info >> 9) & 63; }
+
+// The side to move picks the even or odd entry of a pair.
+inline TTEntry &ttEntryOf(const int32_t hashKey[2], int side) {
+    uint64_t index = ((static_cast<uint32_t>(hashKey[0]) & ttMask) & ~uint64_t{1}) | static_cast<uint64_t>(side);
+    return transpositionTable[index];
+}
+
+inline bool ttMatches(const TTEntry &e, const int32_t hashKey[2]) {
+    return e.check == static_cast<uint32_t>(hashKey[1]) && e.tag == (static_cast<uint32_t>(hashKey[0]) >> 16);
+}
+
+struct ProbeResult {
+    bool answered;  // score answers the node
+    int score;
+    Move hashMove;  // 0 for none
+    bool nullAllowed;
+};
+
+// Probe at a full-width node of the side to move Side, depth in 1/256 ply, window (a, beta).
+template <int Side>
+inline ProbeResult probeTable(const NodeState &node, int depth, int a, int beta) {
+    ProbeResult r{false, 0, 0, true};
+    const TTEntry &e = ttEntryOf(node.hashKey, Side);
+    const int type = ttType(e);
+    if (type == TT_EMPTY || !ttMatches(e, node.hashKey)) return r;
+    if (e.move != 0) {
+        int slot = searchBoard.board[moveFrom(e.move)];
+        bool own = Side == WHITE ? slot < 16 : (slot >= 16 && slot != EMPTY);
+        if (!own) return r;
+    }
+    const int plies = depth >> 8, ply = node.searchPly;
+    const bool usable = (ttDepth(e) >= plies && (beta - a <= 1 || (e.info & TT_PV_MARK))) || type == TT_TABLEBASE;
+    if (usable && type != TT_MOVE_ONLY) {
+        int s = e.score;
+        int effective = type;
+        if (s == -32700) {
+            s = ply - 32700;
+        } else if (type == TT_TABLEBASE) {
+            if (s < -32000) s += ply;
+            else if (s > 32000) s -= ply;
+        } else if (s < -32000) {
+            s = -32200;
+            effective = TT_UPPER;
+        } else if (s > 32000) {
+            s = 32200;
+            effective = TT_LOWER;
+        }
+        auto credit = [&] {
+            if (e.move == 0 || isPromotion(e.move) || searchBoard.board[moveTo(e.move)] != EMPTY) return;
+            creditHistory(Side, searchBoard.pieceKind[searchBoard.board[moveFrom(e.move)]], moveTo(e.move), plies);
+        };
+        switch (effective) {
+        case TT_EXACT:
+        case TT_TABLEBASE:
+            if (s >= beta) credit();
+            r.answered = true;
+            r.score = s;
+            return r;
+        case TT_LOWER:
+            if (s >= beta) {
+                credit();
+                r.answered = true;
+                r.score = s;
+                return r;
+            }
+            break;
+        case TT_UPPER:
+            if (s <= a) {
+                r.answered = true;
+                r.score = s;
+                return r;
+            }
+            if (s < beta) r.nullAllowed = false;
+            break;
+        default:
+            break;
+        }
+    }
+    r.hashMove = e.move;
+    return r;
+}
+
+// Stores a node's result: type, score, move (0 for none), depth in 1/256 ply, the
+// principal-variation mark (open window) and the node's keys and ply.
+template <int Side>
+inline void storeTable(int type, int score, Move move, int depth, bool mark, const NodeState &node) {
+    TTEntry &e = ttEntryOf(node.hashKey, Side);
+    const int plies = depth >> 8;
+    if (ttType(e) != TT_EMPTY && ttDepth(e) > plies && ttAge(e) == tableAge) {
+        if (ttMatches(e, node.hashKey) && e.move == 0) e.move = static_cast<uint16_t>(move & 0xFFFF);
+        return;
+    }
+    const uint32_t check = static_cast<uint32_t>(node.hashKey[1]);
+    const int ply = node.searchPly;
+    int s = score;
+    if (s > 32000) s += ply;
+    else if (s < -32000) s -= ply;
+    uint16_t keptMove = e.check == check ? e.move : 0;
+    e.check = check;
+    e.tag = static_cast<uint16_t>(static_cast<uint32_t>(node.hashKey[0]) >> 16);
+    e.score = static_cast<int16_t>(s);
+    e.move = move != 0 ? static_cast<uint16_t>(move & 0xFFFF) : keptMove;
+    e.info = static_cast<uint16_t>(type | (plies & 63) << 3 | (tableAge & 63) << 9 | (mark ? TT_PV_MARK : 0));
+}
+
+// Writes the published principal variation into the table as move hints, from the root.
+void seedPvMoves(int side, const Position &root);

@@ -1,0 +1,152 @@
+#include "eval/evaluation_preparation.h"
+
+#include <cstring>
+
+#include "board/move_tables.h"
+#include "eval/evaluation.h"
+
+int32_t PieceSquareTable[2][7][64];
+int32_t rootKingSquare[2];
+int32_t rootPieceCount[2];
+
+const int32_t rankBonus[8] = {0, 0, 0, 0, 20, 40, 70, 70};
+
+// Rows from the first rank up.
+const int32_t pawnPlacement[64] = {
+    0,   0,   0,   0,   0,   0,   0,   0,    //
+    0,   0,   0,   0,   0,   0,   0,   0,    //
+    0,   0,   8,   20,  24,  8,   0,   0,    //
+    8,   8,   16,  28,  32,  16,  8,   8,    //
+    16,  16,  24,  36,  40,  24,  16,  16,   //
+    32,  32,  40,  42,  56,  40,  32,  32,   //
+    120, 120, 128, 140, 140, 128, 120, 120,  //
+    0,   0,   0,   0,   0,   0,   0,   0,    //
+};
+
+namespace {
+
+// Distance of a rank or file index from the centre: 0 on the four centre squares, 3 on the edge.
+constexpr int centreDistance[8] = {3, 2, 1, 0, 0, 1, 2, 3};
+
+int valueOfKind(int kind) { return kind >= KING && kind <= BLACK_PAWN ? KindValue[kind] : 0; }
+
+void buildPieceRows(int colour) {
+    int enemyKing = rootKingSquare[colour ^ 1];
+    for (int s = 0; s < 64; ++s) {
+        int r = rankOf(s), f = fileOf(s);
+        int ring = centreDistance[r] > centreDistance[f] ? centreDistance[r] : centreDistance[f];
+        int base = 10 * (3 - ring);
+        int near = 7 - KingDistance[s][enemyKing];
+        int rankTerm = rankBonus[colour == WHITE ? r : 7 - r];
+        int32_t(&table)[7][64] = PieceSquareTable[colour];
+        table[KING][s] = base / 4 + near;
+        table[QUEEN][s] = (rankTerm + base) / 4 + 3 * near;
+        table[ROOK][s] = base / 2 + 3 * near + rankTerm;
+        table[BISHOP][s] = base + 3 * near;
+        table[KNIGHT][s] = base + 5 * near;
+    }
+}
+
+}  // namespace
+
+int prepareEvaluation(Position &root) {
+    rootKingSquare[WHITE] = root.pieceSquare[WHITE_KING_SLOT];
+    rootKingSquare[BLACK] = root.pieceSquare[BLACK_KING_SLOT];
+
+    for (int side = 0; side < 2; ++side) {
+        root.pieceCount[side] = 0;
+        root.pawnCount[side] = 0;
+        for (int slot = side * 16; slot < side * 16 + 16; ++slot) {
+            if (root.pieceSquare[slot] < 0) continue;
+            int kind = root.pieceKind[slot];
+            if (kind >= QUEEN && kind <= KNIGHT) ++root.pieceCount[side];
+            else if (kind == WHITE_PAWN || kind == BLACK_PAWN) ++root.pawnCount[side];
+        }
+        rootPieceCount[side] = root.pieceCount[side];
+    }
+
+    static constexpr int homeKinds[8] = {KING, QUEEN, ROOK, ROOK, BISHOP, BISHOP, KNIGHT, KNIGHT};
+    for (int i = 0; i < 8; ++i) {
+        root.pieceKind[i] = homeKinds[i];
+        root.pieceKind[16 + i] = homeKinds[i];
+    }
+    root.materialBalance = 0;
+    root.nonPawnMaterial[WHITE] = root.nonPawnMaterial[BLACK] = 0;
+    for (int slot = 0; slot < 32; ++slot) {
+        int kind = root.pieceKind[slot];
+        root.pieceValue[slot] = valueOfKind(kind);
+        if (root.pieceSquare[slot] < 0 || kind == KING) continue;
+        int side = slot < 16 ? WHITE : BLACK;
+        root.materialBalance += side == WHITE ? root.pieceValue[slot] : -root.pieceValue[slot];
+        if (kind >= QUEEN && kind <= KNIGHT) root.nonPawnMaterial[side] += root.pieceValue[slot];
+    }
+    root.lastMove = 0;
+    root.pieceValue[EMPTY] = 0;
+    root.pieceKind[EMPTY] = -1;
+
+    root.gameStage = stageOf(root.castleKingside, root.castleQueenside, root.pieceCount, root.pawnCount,
+                             root.nonPawnMaterial);
+
+    root.pawnFiles[WHITE] = root.pawnFiles[BLACK] = 0;
+    for (int i = 0; i < 8; ++i) {
+        int w = 8 + i, b = 24 + i;
+        if (root.pieceSquare[w] >= 0 && root.pieceKind[w] == WHITE_PAWN)
+            root.pawnFiles[WHITE] |= 1 << fileOf(root.pieceSquare[w]);
+        if (root.pieceSquare[b] >= 0 && root.pieceKind[b] == BLACK_PAWN)
+            root.pawnFiles[BLACK] |= 1 << fileOf(root.pieceSquare[b]);
+    }
+
+    std::memset(PieceSquareTable, 0, sizeof PieceSquareTable);
+    buildPieceRows(WHITE);
+    buildPieceRows(BLACK);
+    for (int s = 0; s < 64; ++s) {
+        PieceSquareTable[WHITE][WHITE_PAWN][s] = pawnPlacement[s];
+        PieceSquareTable[BLACK][BLACK_PAWN][s] = pawnPlacement[s ^ 56];
+    }
+
+    int stage = root.gameStage;
+    if (stage <= 3) {
+        // Knights in the corners: the far corners are the worse ones.
+        PieceSquareTable[WHITE][KNIGHT][0] -= 60;
+        PieceSquareTable[WHITE][KNIGHT][7] -= 60;
+        PieceSquareTable[WHITE][KNIGHT][56] -= 99;
+        PieceSquareTable[WHITE][KNIGHT][63] -= 99;
+        PieceSquareTable[BLACK][KNIGHT][56] -= 60;
+        PieceSquareTable[BLACK][KNIGHT][63] -= 60;
+        PieceSquareTable[BLACK][KNIGHT][0] -= 99;
+        PieceSquareTable[BLACK][KNIGHT][7] -= 99;
+    }
+    if (stage == 3 || stage == 4) {
+        // In the endgame the kings keep near the files that hold pawns.
+        int lo = 8, hi = -1;
+        for (int f = 0; f < 8; ++f) {
+            for (int r = 1; r <= 6; ++r) {
+                int kind = root.pieceKind[root.board[r * 8 + f]];
+                if (kind == WHITE_PAWN || kind == BLACK_PAWN) {
+                    if (f < lo) lo = f;
+                    if (f > hi) hi = f;
+                    break;
+                }
+            }
+        }
+        for (int s = 0; s < 64; ++s) {
+            int f = fileOf(s);
+            if (f < lo - 1 || f > hi + 1) {
+                PieceSquareTable[WHITE][KING][s] = -40;
+                PieceSquareTable[BLACK][KING][s] = -40;
+            }
+        }
+    }
+
+    int placement = 0;
+    for (int slot = 0; slot < 32; ++slot) {
+        int square = root.pieceSquare[slot];
+        if (square < 0) continue;
+        int kind = root.pieceKind[slot];
+        if (kind < KING || kind > BLACK_PAWN) continue;
+        if (slot < 16) placement += PieceSquareTable[WHITE][kind][square];
+        else placement -= PieceSquareTable[BLACK][kind][square];
+    }
+    root.placementScore = placement;
+    return stage;
+}
