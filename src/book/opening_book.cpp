@@ -1,4 +1,42 @@
 #include "book/opening_book.h"
 
-// Placeholder until the book reader exists: no book moves.
-int bookMoveAtRoot(ScoredMove *, const Position &) { return 0; }
+#include <cstdio>
+
+#include "board/game.h"
+#include "book/book_choice.h"
+#include "book/book_file.h"
+#include "notation/fen.h"
+
+int bookMoveAtRoot(ScoredMove *list, const Position &) {
+    if (bookMissAllowance <= 0) return 0;
+    Move move = bookProbe();
+    if (move == 0) {
+        --bookMissAllowance;
+        return 0;
+    }
+    // A move not in the list (the game's position is not the one searched) costs no miss.
+    return putBookMoveFirst(list, move);
+}
+
+Move bookProbe() {
+    std::FILE *file = openBookFile();
+    if (file == nullptr) return 0;
+    char key[POSITION_TEXT_SIZE];
+    writePositionText(game, key);
+    Move move = bookMoveForKey(file, key);
+    std::fclose(file);
+    return move;
+}
+
+int putBookMoveFirst(ScoredMove *list, Move bookMove) {
+    for (int i = 0; list[i] != 0; ++i) {
+        // Marked entries are illegal here: playing one would be an illegal move.
+        if (isMarkedIllegal(list[i])) continue;
+        if ((list[i] & 0xFFF) != (bookMove & 0xFFF)) continue;
+        ScoredMove first = list[0];
+        list[0] = list[i];
+        list[i] = first;
+        return 1;
+    }
+    return 0;
+}

@@ -4,4 +4,14 @@
 #include "board/position.h"
 
 // Puts a book move first in the root list and returns 1, or returns 0 when the book has none.
+// Every probe that finds no move uses up one of the game's book misses; with none left the book
+// is not opened.
 int bookMoveAtRoot(ScoredMove *list, const Position &root);
+
+// The book's move for the game's current position (also while the search works on another
+// position, as when pondering), or 0.
+Move bookProbe();
+
+// Swaps the first legal entry with the book move's from and to squares to the front of the list;
+// 1 when there was one, else 0.
+int putBookMoveFirst(ScoredMove *list, Move bookMove);

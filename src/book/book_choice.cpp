@@ -1,0 +1,41 @@
+#include "book/book_choice.h"
+
+#include <cstring>
+
+#include "book/book_file.h"
+#include "platform/random.h"
+
+float bookEntryPercentage(const BookEntry &entry) {
+    if (entry.games == 0) return 50.0f;
+    return (entry.halfPoints * 0.5f / entry.games) * 100.0f;
+}
+
+int bookEntryWeight(const BookEntry &entry) {
+    int weight = 1 - static_cast<int>(bookEntryPercentage(entry) / -10.0f);
+    // More half points than two per game is not a real result; capping keeps five entries within
+    // the draw table.
+    if (weight > MAX_ENTRY_WEIGHT) weight = MAX_ENTRY_WEIGHT;
+    return weight;
+}
+
+Move bookChoose(const BookRecord &record) {
+    int count = bookEntryCount(record);
+    if (count == 0) return 0;
+    int drawTable[DRAW_TABLE_SIZE];
+    int filled = 0;
+    for (int i = 0; i < count; ++i) {
+        int weight = bookEntryWeight(record.entries[i]);
+        for (int k = 0; k < weight && filled < DRAW_TABLE_SIZE; ++k) drawTable[filled++] = i;
+    }
+    int slot = nextRandom() % filled;
+    return record.entries[drawTable[slot]].move;
+}
+
+Move bookMoveForKey(std::FILE *file, const char *key) {
+    BookRecord record;
+    if (!bookFind(file, key, record)) return 0;
+    if (std::strncmp(key, INITIAL_BOARD_TEXT, INITIAL_BOARD_LENGTH) == 0) {
+        return nextRandom() % 100 < 60 ? BOOK_E2E4 : BOOK_D2D4;
+    }
+    return bookChoose(record);
+}

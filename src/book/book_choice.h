@@ -1,0 +1,26 @@
+// Choosing a move from a book record: a draw weighted by each move's success.
+#pragma once
+
+#include <cstdio>
+
+#include "board/position.h"
+#include "book/book_record.h"
+
+inline constexpr int DRAW_TABLE_SIZE = 56;
+inline constexpr int MAX_ENTRY_WEIGHT = 11;  // a move that scored 100%
+inline constexpr const char *INITIAL_BOARD_TEXT = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
+inline constexpr int INITIAL_BOARD_LENGTH = 43;
+inline constexpr Move BOOK_E2E4 = 1804;
+inline constexpr Move BOOK_D2D4 = 1739;
+
+// The entry's score percentage, 50 when it holds no games.
+float bookEntryPercentage(const BookEntry &entry);
+// Draw-table slots the entry gets: 1 + tenths of its percentage, 1..11.
+int bookEntryWeight(const BookEntry &entry);
+
+// One of the record's moves by weighted draw, or 0 when it has none.
+Move bookChoose(const BookRecord &record);
+
+// The book move for a position key: the start position plays e2-e4 or d2-d4 (60:40) whatever its
+// record says; any other known position draws from its record. 0 when the file lacks the key.
+Move bookMoveForKey(std::FILE *file, const char *key);

@@ -1,0 +1,89 @@
+// Polyglot keys of positions walked by hand on a game's board, against the published test keys.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "board/game.h"
+#include "book/polyglot_key.h"
+
+namespace {
+
+int squareOf(const std::string &text) { return (text[0] - 'a') + 8 * (text[1] - '1'); }
+
+// Just enough board walking for the test lines: plain moves, captures, en passant, lost rights.
+struct HandBoard {
+    Game g;
+    HandBoard() {
+        for (int square = 0; square < 64; ++square) g.board[square] = EMPTY;
+        for (int slot = 0; slot < 32; ++slot) {
+            g.pieceKind[slot] = InitialKind[slot];
+            g.pieceSquare[slot] = InitialSquare[slot];
+            g.board[InitialSquare[slot]] = slot;
+        }
+        g.pieceKind[EMPTY] = -1;
+        g.castleKingside[WHITE] = g.castleKingside[BLACK] = 0;
+        g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = 0;
+        g.sideToMove = WHITE;
+        g.epSquare = 0;
+    }
+    void play(const std::string &move) {
+        int from = squareOf(move.substr(0, 2)), to = squareOf(move.substr(2, 2));
+        int slot = g.board[from];
+        int kind = g.pieceKind[slot];
+        int side = g.sideToMove;
+        bool pawn = kind >= WHITE_PAWN;
+        if (pawn && fileOf(from) != fileOf(to) && g.board[to] == EMPTY) {
+            int behind = side == WHITE ? to - 8 : to + 8;  // en passant
+            g.pieceSquare[g.board[behind]] = -1;
+            g.board[behind] = EMPTY;
+        }
+        if (g.board[to] != EMPTY) g.pieceSquare[g.board[to]] = -1;
+        g.board[to] = slot;
+        g.board[from] = EMPTY;
+        g.pieceSquare[slot] = to;
+        if (kind == KING) g.castleKingside[side] = g.castleQueenside[side] = -1;
+        if (slot == 2 || slot == 18) g.castleQueenside[side] = -1;
+        if (slot == 3 || slot == 19) g.castleKingside[side] = -1;
+        g.epSquare = 0;
+        if (pawn && (to - from == 16 || from - to == 16)) {
+            int enemyPawn = side == WHITE ? BLACK_PAWN : WHITE_PAWN;
+            auto enemyAt = [&](int s) { return g.board[s] != EMPTY && g.pieceKind[g.board[s]] == enemyPawn; };
+            if ((fileOf(to) > 0 && enemyAt(to - 1)) || (fileOf(to) < 7 && enemyAt(to + 1)))
+                g.epSquare = (from < to ? from : to) + 8;
+        }
+        g.sideToMove = 1 - side;
+    }
+};
+
+}  // namespace
+
+TEST(PolyglotKey, MatchesThePublishedTestKeys) {
+    struct Case { const char *moves; uint64_t key; };
+    const Case cases[] = {
+        {"", 0x463b96181691fc9cULL},
+        {"e2e4", 0x823c9b50fd114196ULL},
+        {"e2e4 d7d5", 0x0756b94461c50fb0ULL},
+        {"e2e4 d7d5 e4e5", 0x662fafb965db29d4ULL},
+        {"e2e4 d7d5 e4e5 f7f5", 0x22a48b5a8e47ff78ULL},
+        {"e2e4 d7d5 e4e5 f7f5 e1e2", 0x652a607ca3f242c1ULL},
+        {"e2e4 d7d5 e4e5 f7f5 e1e2 e8f7", 0x00fdd303c946bdd9ULL},
+        {"a2a4 b7b5 h2h4 b5b4 c2c4", 0x3c8123ea7b067637ULL},
+        {"a2a4 b7b5 h2h4 b5b4 c2c4 b4c3 a1a3", 0x5c3f9b829b279560ULL},
+    };
+    for (const Case &c : cases) {
+        HandBoard hand;
+        std::istringstream moves(c.moves);
+        for (std::string move; moves >> move;) hand.play(move);
+        EXPECT_EQ(polyglotKey(hand.g), c.key) << "after '" << c.moves << "'";
+    }
+}
+
+TEST(PolyglotKey, DecodesBigEndianEntries) {
+    const unsigned char bytes[16] = {0x46, 0x3b, 0x96, 0x18, 0x16, 0x91, 0xfc, 0x9c,
+                                     0x03, 0x1c, 0x01, 0x02, 9, 9, 9, 9};
+    PolyglotEntry entry = decodePolyglotEntry(bytes);
+    EXPECT_EQ(entry.key, 0x463b96181691fc9cULL);
+    EXPECT_EQ(entry.move, (12 << 6) | 28);  // e2e4: from in bits 6-11, to in bits 0-5
+    EXPECT_EQ(entry.weight, 0x0102);
+}
