@@ -1,6 +1,28 @@
 #include <cstdio>
+#include <cstdlib>
 
-int main() {
-    std::puts("Torvane 2.1");
+#include "board/game.h"
+#include "frontend/command_loop.h"
+#include "frontend/configuration.h"
+#include "frontend/game_log.h"
+#include "frontend/start_up.h"
+#include "platform/signals.h"
+#include "tablebase/tablebase_glue.h"
+
+namespace {
+void releaseGame() { destroyGame(game); }
+}  // namespace
+
+int main(int argc, char **argv) {
+    ignoreInterrupts();
+    constructGame(game);
+    std::atexit(releaseGame);
+    openGameLog(argc > 0 ? argv[0] : "torvane");
+    refreshLegalMoves(game);
+    startUp(argc, argv);
+    std::printf("Torvane 2.1\n(c) the Torvane authors; a chess engine for xboard and UCI interfaces\n");
+    std::fflush(stdout);
+    tbInit(tablebasePath, tablebaseCacheBytes);
+    runCommandLoop();
     return 0;
 }

@@ -1,0 +1,274 @@
+#include "frontend/command_loop.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "board/game.h"
+#include "frontend/clock_settings.h"
+#include "frontend/configuration.h"
+#include "frontend/engine_thread.h"
+#include "frontend/game_log.h"
+#include "frontend/go_command.h"
+#include "frontend/result_report.h"
+#include "frontend/shared_flags.h"
+#include "frontend/uci_commands.h"
+#include "notation/board_print.h"
+#include "notation/edit_mode.h"
+#include "notation/fen.h"
+#include "notation/game_file.h"
+#include "notation/line_input.h"
+#include "notation/move_text.h"
+#include "search/ordering_tables.h"
+#include "search/thinking_output.h"
+#include "search/transposition_table.h"
+#include "tablebase/tablebase_glue.h"
+
+namespace {
+
+bool forceMode = false;
+std::string replyLine;
+
+void flushReply() {
+    if (!replyLine.empty()) {
+        std::fputs(replyLine.c_str(), stdout);
+        replyLine.clear();
+    }
+    std::fflush(stdout);
+}
+
+void printLine(const char *text) {
+    std::puts(text);
+    std::fflush(stdout);
+}
+
+bool startsWith(const std::string &line, const char *word) { return line.compare(0, std::strlen(word), word) == 0; }
+
+bool startsWithAnyCase(const std::string &line, const char *word) {
+    size_t n = std::strlen(word);
+    return line.size() >= n && strncasecmp(line.c_str(), word, n) == 0;
+}
+
+void upperCasePrefix(std::string &line, size_t count) {
+    for (size_t i = 0; i < count && i < line.size(); ++i)
+        line[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+}
+
+void dispatchGo(bool &keepRunning) {
+    std::string go = "GO";
+    keepRunning = dispatchLine(go);
+}
+
+void newCommand() {
+    forceMode = false;
+    newGame(game);
+    refreshLegalMoves(game);
+    clearTranspositionTable();
+    clearPawnHashTable();
+    clearOrderingTables();
+    clockSettings.secondsPerMove = 0;
+    clockSettings.fixedDepth = 0;
+    writeLogHeader();
+}
+
+void memoryCommand(const std::string &line) {
+    long megabytes = std::strtol(line.c_str() + 6, nullptr, 10);
+    long cacheMegabytes = megabytes / 32 < 4 ? 4 : megabytes / 32;
+    tablebaseCacheBytes = cacheMegabytes * int64_t{1048576};
+    resizeTableMegabytes(megabytes);
+}
+
+void egtpathCommand(const std::string &line) {
+    size_t first = line.find(' ');
+    if (first == std::string::npos) return;
+    size_t second = line.find(' ', first + 1);
+    if (second == std::string::npos) return;
+    std::string type = line.substr(first + 1, second - first - 1);
+    if (type.size() < 7 || strncasecmp(type.c_str(), "NALIMOV", 7) != 0) return;
+    tablebasePath = line.substr(second + 1);
+    tbRelease();
+    tbInit(tablebasePath, tablebaseCacheBytes);
+}
+
+void optionCommand(const std::string &line) {
+    size_t at = line.find("USE_BOOK=");
+    if (at != std::string::npos) useBook = std::strtol(line.c_str() + at + 9, nullptr, 10) != 0 ? 1 : 0;
+    at = line.find("RESIGN=");
+    if (at != std::string::npos) resignEnabled = std::strtol(line.c_str() + at + 7, nullptr, 10) != 0 ? 1 : 0;
+}
+
+void protoverCommand() {
+    std::printf("feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov\" RESIGN=1 "
+                "USE_BOOK=1 done=1\n",
+                ENGINE_NAME);
+    std::printf("feature option=\"RESIGN -check %d\"\n", resignEnabled);
+    std::printf("feature option=\"USE_BOOK -check %d\"\n", useBook);
+    std::fflush(stdout);
+}
+
+bool moveCommand(std::string &line) {
+    std::string text = line;
+    Move move = parseMoveText(text.data(), game.sideToMove);
+    if (move == 0) {
+        std::printf("Error (unknown command): %s\n", line.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+    stopAndWait();
+    logMove(move, false);
+    int status = playMove(game, move);
+    if (status != 0) {
+        reportResult(status, line.c_str());
+        if (status < MOVE_REPETITION) return true;
+    }
+    bool keepRunning = true;
+    if (!forceMode) dispatchGo(keepRunning);
+    return keepRunning;
+}
+
+}  // namespace
+
+void resizeTableMegabytes(long megabytes) {
+    if (megabytes < 0) megabytes = 0;
+    allocateTables(static_cast<int64_t>(megabytes) * 1048576);
+}
+
+void applyCaseStep(std::string &line) {
+    if (startsWithAnyCase(line, "SETBOARD")) {
+        upperCasePrefix(line, 8);
+    } else if (startsWithAnyCase(line, "EGTPATH")) {
+        upperCasePrefix(line, 7);
+    } else if (startsWithAnyCase(line, "POSITION")) {
+        line.replace(0, 8, "position");
+    } else if (startsWithAnyCase(line, "PARTIE ")) {
+        upperCasePrefix(line, 7);  // the file name keeps its case
+    } else {
+        upperCasePrefix(line, line.size());
+    }
+}
+
+bool dispatchLine(std::string &line) {
+    bool keepRunning = true;
+    const bool uci = uciMode.load() != 0;
+    if (startsWith(line, "GO")) {
+        goCommand(line, forceMode);
+    } else if (line == "FORCE") {
+        stopAndWait();
+        forceMode = true;
+    } else if (line == "?") {
+        stopAndWait();
+    } else if (line == "UNDO") {
+        stopAndWait();
+        if (takeBack(game) != 0) {
+            printLine("Error (command not legal now): undo");
+        } else if (analyzeMode.load()) {
+            dispatchGo(keepRunning);
+        }
+    } else if (line == "REMOVE") {
+        stopAndWait();
+        takeBack(game);
+        if (takeBack(game) != 0) printLine("Error (command not legal now): remove");
+    } else if (startsWith(line, "LEVEL")) {
+        clockSettings.secondsPerMove = 0;
+        if (readLevelCommand(line.c_str() + 5) != 0) printLine("Error (command not legal)");
+    } else if (startsWith(line, "TIME")) {
+        readClockCommand(clockSettings.engineClock, line.c_str() + 4);
+    } else if (startsWith(line, "OTIM")) {
+        readClockCommand(clockSettings.opponentClock, line.c_str() + 4);
+    } else if (line == "EXIT") {
+        stopAndWait();
+        analyzeMode.store(0);
+    } else if (line == "WHITE" || line == "BLACK") {
+    } else if (line == ".") {
+        printStat01();
+    } else if (line == "POST" || line == "NOPOST") {
+        postThinking.exchange(line == "POST" ? 1 : 0);
+    } else if (line == "HARD" || line == "EASY") {
+        ponderEnabled.exchange(line == "HARD" ? 1 : 0);
+    } else if (line == "QUIT") {
+        stopAndWait();
+        closeGameLog();
+        return false;
+    } else if (line == "NEW") {
+        stopAndWait();
+        newCommand();
+        if (analyzeMode.load()) dispatchGo(keepRunning);
+    } else if (line == "ANALYZE") {
+        stopAndWait();
+        analyzeMode.exchange(1);
+        dispatchGo(keepRunning);
+    } else if (line == "EDIT") {
+        stopAndWait();
+        editPosition(game, game.sideToMove, stdin);
+        if (analyzeMode.load()) dispatchGo(keepRunning);
+    } else if (startsWith(line, "SETBOARD")) {
+        stopAndWait();
+        int result = readFen(game, line.c_str() + 8);
+        if (result < 0 || (result & 0x8000) != 0) printLine("tellusererror Illegal position");
+        if (analyzeMode.load()) dispatchGo(keepRunning);
+    } else if (line == "PRINT") {
+        LockGuard guard(gameLock);
+        printBoard(game);
+    } else if (startsWith(line, "PARTIE ")) {
+        stopAndWait();
+        loadGameFile(game, line.c_str() + 7);
+    } else if (startsWith(line, "XBOARD") || startsWith(line, "RESET")) {
+    } else if (startsWith(line, "PROTOVER 2")) {
+        protoverCommand();
+    } else if (startsWith(line, "NAME") || startsWith(line, "ACCEPTED")) {
+    } else if (startsWith(line, "RESULT")) {
+        stopAndWait();
+        size_t blank = line.find(' ');
+        if (blank != std::string::npos) logResultText(line.c_str() + blank + 1);
+    } else if (startsWith(line, "PING")) {
+        replyLine = "pong" + line.substr(4) + "\n";
+        flushReply();
+    } else if (startsWith(line, "MEMORY")) {
+        stopAndWait();
+        memoryCommand(line);
+    } else if (startsWithAnyCase(line, "EGTPATH")) {
+        stopAndWait();
+        egtpathCommand(line);
+    } else if (startsWithAnyCase(line, "option")) {
+        optionCommand(line);
+    } else if (line == "UCI") {
+        uciCommand();
+    } else if (uci && line == "ISREADY") {
+        replyLine = "readyok\n";
+        flushReply();
+    } else if (uci && startsWith(line, "position")) {
+        positionCommand(line, forceMode);
+    } else if (uci && line == "STOP") {
+        stopAndWait();
+    } else if (uci && startsWithAnyCase(line, "SETOPTION")) {
+        setOptionCommand(line);
+    } else if (startsWith(line, "UCINEWGAME")) {
+        uciNewGameCommand();
+    } else if (startsWith(line, "ST ")) {
+        clockSettings.secondsPerMove = static_cast<int32_t>(std::strtol(line.c_str() + 3, nullptr, 10));
+    } else if (startsWith(line, "SD ")) {
+        clockSettings.fixedDepth = static_cast<int32_t>(std::strtol(line.c_str() + 3, nullptr, 10));
+    } else {
+        keepRunning = moveCommand(line);
+    }
+    return keepRunning;
+}
+
+void runCommandLoop() {
+    replyLine.clear();
+    std::string line;
+    for (;;) {
+        if (!readLine(stdin, line)) {
+            if (std::ferror(stdin) && !std::feof(stdin)) {
+                std::clearerr(stdin);
+                continue;
+            }
+            line = "QUIT";  // the end of input ends the program as "quit" does
+        } else {
+            applyCaseStep(line);
+        }
+        if (!dispatchLine(line)) return;
+    }
+}

@@ -1,0 +1,19 @@
+// The main thread's loop: one command per line from standard input, in the xboard protocol and
+// in UCI, until "quit" or the end of input.
+#pragma once
+
+#include <string>
+
+inline constexpr const char *ENGINE_NAME = "Torvane 2.1b";
+
+// Returns when the program is to end.
+void runCommandLoop();
+
+// The case step: "SETBOARD", "EGTPATH", "PARTIE " and "position" lines keep the case of what
+// follows their word, every other line is upper-cased.
+void applyCaseStep(std::string &line);
+// Carries out one line after its case step; false when the program is to end.
+bool dispatchLine(std::string &line);
+
+// The transposition-table resize of "MEMORY" and of the UCI Hash option.
+void resizeTableMegabytes(long megabytes);

@@ -1,0 +1,9 @@
+// Starting a search: the clocks of a UCI go line, the time allocation with the fixed searches
+// layered over it, and the engine thread.
+#pragma once
+
+#include <string>
+
+// Does nothing while a search runs or when the game is over; otherwise leaves force mode
+// (through the flag it is given) and starts the engine thread.
+void goCommand(const std::string &line, bool &forceMode);

@@ -1,0 +1,67 @@
+#include "frontend/start_up.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/game.h"
+#include "frontend/configuration.h"
+#include "frontend/engine_thread.h"
+#include "frontend/shared_flags.h"
+#include "notation/fen.h"
+#include "notation/game_file.h"
+#include "search/transposition_table.h"
+#include "tablebase/tablebase_glue.h"
+
+namespace {
+
+void failFile() {
+    std::puts("fichier??");
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+}  // namespace
+
+void startUp(int argc, char **argv) {
+    readConfig();
+    bool batch = false;
+    bool tableSized = false;
+    for (int i = 1; i < argc; ++i) {
+        const char *word = argv[i];
+        if (word[0] != '-' || word[1] == '\0') continue;
+        const char *value = word + 2;
+        switch (word[1]) {
+        case 'd': tablebasePath = value; break;
+        case 'h': hashExponent = clampHashExponent(std::strtol(value, nullptr, 10)); break;
+        case 't': {
+            long seconds = std::strtol(value, nullptr, 10);
+            if (seconds > 0) {
+                game.moveTimeTarget = game.moveTimeLimit = static_cast<int>(seconds * 10);
+            } else {
+                std::puts("temps??");
+                std::fflush(stdout);
+            }
+            break;
+        }
+        case 'f':
+            // The table is sized with the exponent known at this point; a later "-h" comes too late.
+            allocateTables(tableRequestBytes());
+            tableSized = true;
+            if (loadGameFile(game, value) < 0) failFile();
+            batch = true;
+            break;
+        case 'p':
+            if (readPositionFile(game, value) < 0) failFile();
+            batch = true;
+            break;
+        default: break;
+        }
+    }
+    if (!tableSized && allocateTables(tableRequestBytes()) < 0) std::exit(1);
+    if (!batch) return;
+    tbInit(tablebasePath, tablebaseCacheBytes);
+    postThinking.store(1);
+    think(game);
+    std::fflush(stdout);
+    std::exit(0);
+}

@@ -1,0 +1,149 @@
+#include "frontend/uci_commands.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "board/game.h"
+#include "frontend/clock_settings.h"
+#include "frontend/command_loop.h"
+#include "frontend/engine_thread.h"
+#include "frontend/shared_flags.h"
+#include "notation/fen.h"
+#include "notation/move_text.h"
+#include "search/ordering_tables.h"
+#include "search/transposition_table.h"
+
+namespace {
+
+// The integer right after the keyword, or nothing when the line does not hold the keyword.
+bool valueAfter(const std::string &line, const char *keyword, long &value) {
+    size_t at = line.find(keyword);
+    if (at == std::string::npos) return false;
+    value = std::strtol(line.c_str() + at + std::strlen(keyword), nullptr, 10);
+    return true;
+}
+
+void resetGame(bool &forceMode) {
+    stopAndWait();
+    forceMode = false;
+    newGame(game);
+    refreshLegalMoves(game);
+}
+
+}  // namespace
+
+void uciCommand() {
+    uciMode.store(1);
+    game.uciMode = 1;
+    postThinking.store(1);
+    std::printf("id name %s\nid author Ferrant\n", ENGINE_NAME);
+    std::printf("option name Hash type spin default 120 min 30 max 1000\nuciok\n");
+    std::fflush(stdout);
+}
+
+void positionCommand(const std::string &line, bool &forceMode) {
+    size_t start = line.find("startpos");
+    size_t fen = line.find("fen");
+    size_t moves = line.find("moves");
+    if (start != std::string::npos) {
+        resetGame(forceMode);
+    } else if (fen != std::string::npos) {
+        resetGame(forceMode);
+        std::string text = fen + 4 <= line.size() ? line.substr(fen + 4) : std::string();
+        readFen(game, text.c_str());
+    }
+    if (moves != std::string::npos) {
+        size_t at = moves + 5;
+        while (at < line.size()) {
+            while (at < line.size() && line[at] == ' ') ++at;
+            if (at >= line.size()) break;
+            size_t tokenStart = at;
+            std::string token = line.substr(at, 4);
+            if (at + 4 < line.size() && std::isalpha(static_cast<unsigned char>(line[at + 4])))
+                token += line[at + 4];
+            Move move = parseMoveText(token.data(), game.sideToMove);
+            if (move != 0) {
+                stopAndWait();
+                playMove(game, move);
+            }
+            size_t blank = line.find(' ', tokenStart);
+            if (blank == std::string::npos) break;
+            at = blank;
+        }
+    } else if (start == std::string::npos && fen == std::string::npos) {
+        resetGame(forceMode);
+    }
+}
+
+void setOptionCommand(const std::string &line) {
+    stopAndWait();
+    static const char prefix[] = "setoption name Hash value";
+    if (strncasecmp(line.c_str(), prefix, sizeof prefix - 1) != 0) return;
+    long megabytes = std::strtol(line.c_str() + sizeof prefix - 1, nullptr, 10);
+    resizeTableMegabytes(megabytes);
+}
+
+void uciNewGameCommand() {
+    stopAndWait();
+    clearTranspositionTable();
+    clearPawnHashTable();
+    clearOrderingTables();
+    uciNewGame = 1;
+}
+
+UciSearchLimits readUciClock(const std::string &line) {
+    UciSearchLimits limits;
+    long value = 0;
+    clockSettings.incrementTenths = 0;
+    bool whiteToMove = game.sideToMove == WHITE;
+    if (valueAfter(line, "WTIME", value)) {
+        limits.clockField = true;
+        if (whiteToMove) {
+            clockSettings.engineClock = static_cast<int32_t>(value / 100);
+            if (uciNewGame) clockSettings.baseSeconds = static_cast<int32_t>(value / 1000);
+        } else {
+            clockSettings.opponentClock = static_cast<int32_t>(value / 100);
+        }
+    }
+    if (valueAfter(line, "BTIME", value)) {
+        limits.clockField = true;
+        if (!whiteToMove) {
+            clockSettings.engineClock = static_cast<int32_t>(value / 100);
+            if (uciNewGame) clockSettings.baseSeconds = static_cast<int32_t>(value / 1000);
+        } else {
+            clockSettings.opponentClock = static_cast<int32_t>(value / 100);
+        }
+    }
+    // The increment is kept in tenths so that 100 ms increments count.
+    if (valueAfter(line, "WINC", value) || valueAfter(line, "BINC", value)) {
+        limits.clockField = true;
+        clockSettings.incrementTenths = static_cast<int32_t>(value / 100);
+    }
+    if (valueAfter(line, "MOVESTOGO", value)) {
+        limits.clockField = true;
+        clockSettings.movesPerControl = value == 0 ? 0 : static_cast<int32_t>(value + game.currentPly / 2);
+    } else if (line.find("WTIME") != std::string::npos || line.find("BTIME") != std::string::npos) {
+        clockSettings.movesPerControl = 0;  // no moves to go: the clock is for the whole game
+    }
+    uciNewGame = 0;
+    limits.infinite = line.find("INFINITE") != std::string::npos;
+    if (valueAfter(line, "MOVETIME", value)) limits.moveTimeMs = static_cast<int>(value);
+    if (valueAfter(line, "DEPTH", value)) limits.depth = static_cast<int>(value);
+    return limits;
+}
+
+void applyUciSearchLimits(const UciSearchLimits &limits) {
+    if (limits.infinite) game.moveTimeTarget = game.moveTimeLimit = THIRTY_DAYS_TENTHS;
+    if (limits.moveTimeMs >= 0) {
+        int tenths = (limits.moveTimeMs - 100) / 100;
+        game.moveTimeTarget = game.moveTimeLimit = tenths < 1 ? 1 : tenths;
+    }
+    if (limits.depth >= 0) {
+        game.depthLimit = limits.depth;
+        if (!limits.clockField && limits.moveTimeMs < 0)
+            game.moveTimeTarget = game.moveTimeLimit = THIRTY_DAYS_TENTHS;
+    }
+}

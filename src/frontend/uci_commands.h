@@ -1,0 +1,25 @@
+// The UCI side of the command loop: the handshake, positions, the clock fields of "go",
+// options and new games.
+#pragma once
+
+#include <string>
+
+// What a go line asks beyond the clocks.
+struct UciSearchLimits {
+    bool infinite = false;
+    int moveTimeMs = -1;  // -1 when not given
+    int depth = -1;       // -1 when not given
+    bool clockField = false;
+};
+
+void uciCommand();
+// A line beginning with "position" (keeps its case); the game is stopped and set up anew.
+void positionCommand(const std::string &line, bool &forceMode);
+// "SETOPTION ..." as the case step left it; only Hash is known.
+void setOptionCommand(const std::string &line);
+void uciNewGameCommand();
+
+// Reads the clocks, increment and moves to go of an upper-case go line into the clock settings.
+UciSearchLimits readUciClock(const std::string &line);
+// Puts "INFINITE", "MOVETIME" and "DEPTH" over the budgets that the time allocation set.
+void applyUciSearchLimits(const UciSearchLimits &limits);
