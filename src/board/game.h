@@ -56,6 +56,9 @@ struct Game {
     int ponderTime = 0;
     int ponderDepth = 0;
     int ponderScore = 0;
+    // En-passant target a set-up position started with (0 if none): a take-back to the start offers
+    // the capture again.
+    int setupEpSquare = 0;
 };
 
 // The one game of the program. Constructed (constructGame) before anything else runs.
@@ -76,5 +79,11 @@ int finishSetup(Game &g, int side);
 void loadWorkPosition(Game &g);
 void storeWorkPosition(Game &g);
 
-// Number of entries before the terminator of a move list, and of its unmarked entries.
+// For a set-up position whose last move was a double step onto the square beyond target (3rd rank:
+// White moved, 6th rank: Black moved): appends the en-passant captures of the side to move's pawns
+// beside that pawn to legalMoves, marked like every entry, and sets epSquare when one exists. Returns
+// the number of captures appended.
+int addEnPassantTarget(Game &g, int target);
+
+// Number of unmarked (legal) entries before the terminator of a move list.
 int countLegalMoves(const ScoredMove *list);

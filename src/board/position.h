@@ -106,6 +106,15 @@ inline constexpr int keyIndex(int kind, int slot, int square) {
 }
 inline constexpr int WHITE_CASTLE_KEY_BASE = 0x1C0;
 inline constexpr int BLACK_CASTLE_KEY_BASE = 0x3C0;
+// Free words of the kind-7 rows: the game's repetition record folds an available en-passant
+// capture into its key with the word of the capture's file.
+inline constexpr int EN_PASSANT_KEY_BASE = 0x1C8;
+
+// Castling index of a side: base + 2 x (king-side right held) + (queen-side right held).
+inline constexpr int castleKeyIndex(const Position &position, int side) {
+    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) +
+           2 * (position.castleKingside[side] == 0) + (position.castleQueenside[side] == 0);
+}
 
 void fillKeyTables();
 void computeKeys(Position &position);

@@ -1,0 +1,398 @@
+#include "board/game.h"
+
+#include <cstring>
+#include <initializer_list>
+
+#include "board/draw_rules.h"
+#include "board/move_generator.h"
+#include "board/move_tables.h"
+#include "platform/random.h"
+#include "search/transposition_table.h"
+#include "tablebase/tablebase_glue.h"
+
+Game game;
+int32_t rootSide = WHITE;
+int32_t bookMissAllowance = 10;
+
+namespace {
+
+constexpr int BOOK_MISSES = 10;
+
+void resetHistory(Game &g) {
+    if (g.history == nullptr || g.historyCapacity != HISTORY_START_CAPACITY) {
+        delete[] g.history;
+        g.history = new HistoryEntry[HISTORY_START_CAPACITY];
+        g.historyCapacity = HISTORY_START_CAPACITY;
+    }
+    g.historyLast = -1;
+}
+
+void growHistory(Game &g) {
+    HistoryEntry *grown = new HistoryEntry[g.historyCapacity + HISTORY_GROWTH];
+    std::memcpy(grown, g.history, sizeof(HistoryEntry) * g.historyCapacity);
+    delete[] g.history;
+    g.history = grown;
+    g.historyCapacity += HISTORY_GROWTH;
+}
+
+// The twin whose mover is `side` plays that side's move and lists the opponent's replies.
+int playFor(int side, ScoredMove *list, Move move, Position &position) {
+    return side == WHITE ? makeAndGenerateBlack(list, move, position) : makeAndGenerateWhite(list, move, position);
+}
+
+// Lists the moves of the side to move on the game's board; an illegal set-up gets an empty list.
+int generateLegalMoves(Game &g) {
+    loadWorkPosition(g);
+    int status = g.sideToMove == WHITE ? makeAndGenerateWhite(g.legalMoves, 0, g.workPosition)
+                                       : makeAndGenerateBlack(g.legalMoves, 0, g.workPosition);
+    if (status & ILLEGAL_MOVE) g.legalMoves[0] = 0;
+    computeKeys(g.workPosition);
+    return status;
+}
+
+// The square a double step of a pawn of movingKind passed over when an enemy pawn stands beside its
+// to square, else 0. The squares beside are the same before and after the move.
+int enPassantTarget(const int32_t *board, const int32_t *pieceKind, int movingKind, Move move) {
+    const int from = moveFrom(move), to = moveTo(move);
+    if (movingKind != WHITE_PAWN && movingKind != BLACK_PAWN) return 0;
+    if (from - to != 16 && to - from != 16) return 0;
+    const int enemyPawn = movingKind == WHITE_PAWN ? BLACK_PAWN : WHITE_PAWN;
+    const bool beside = (fileOf(to) != 0 && pieceKind[board[to - 1]] == enemyPawn) ||
+                        (fileOf(to) != 7 && pieceKind[board[to + 1]] == enemyPawn);
+    return beside ? (from < to ? from : to) + 8 : 0;
+}
+
+// File of an en-passant capture the legal list offers, or -1.
+int enPassantFileOffered(const ScoredMove *list) {
+    for (; *list != 0; ++list)
+        if (!isMarkedIllegal(*list) && moveKind(*list) == MOVE_EN_PASSANT) return fileOf(moveTo(*list));
+    return -1;
+}
+
+// After a take-back the legal list is the one the last move on the board produced, so an en-passant
+// capture it allowed is offered again; the same holds for a set-up's own en-passant target.
+void regenerateAfterTakeBack(Game &g) {
+    g.epSquare = 0;
+    if (g.currentPly < 0) {
+        generateLegalMoves(g);
+        if (g.setupEpSquare != 0) addEnPassantTarget(g, g.setupEpSquare);
+        return;
+    }
+    const Move last = g.history[g.currentPly].move;
+    const int from = moveFrom(last), to = moveTo(last);
+    const int piece = g.board[to];
+    const bool doubleStep = moveKind(last) == MOVE_ORDINARY && (from - to == 16 || to - from == 16) &&
+                            (g.pieceKind[piece] == WHITE_PAWN || g.pieceKind[piece] == BLACK_PAWN);
+    if (!doubleStep) {
+        generateLegalMoves(g);
+        return;
+    }
+    // Replay the double step from the position before it.
+    loadWorkPosition(g);
+    Position &p = g.workPosition;
+    p.board[to] = EMPTY;
+    p.board[from] = piece;
+    p.pieceSquare[piece] = from;
+    const int mover = 1 - g.sideToMove;
+    int status = playFor(mover, g.legalMoves, last, p);
+    if (status & ILLEGAL_MOVE) {
+        generateLegalMoves(g);  // cannot happen for a move that was played; keep the list sound anyway
+        return;
+    }
+    computeKeys(p);
+    g.epSquare = enPassantTarget(g.board, g.pieceKind, g.pieceKind[piece], last);
+}
+
+}  // namespace
+
+void constructGame(Game &g) {
+    static bool sharedTablesBuilt = false;
+    delete[] g.history;
+    g.history = nullptr;
+    resetHistory(g);
+    std::memset(g.legalMoves, 0, sizeof g.legalMoves);
+    std::memset(&g.workPosition, 0, sizeof g.workPosition);
+    if (!sharedTablesBuilt) {
+        buildMoveTables();
+        fillKeyTables();
+        createRepetitionTables();
+        sharedTablesBuilt = true;
+    }
+    g.uciMode = 0;
+    newGame(g);
+    refreshLegalMoves(g);
+    g.moveTimeTarget = 60;
+    g.moveTimeLimit = 60;
+}
+
+void destroyGame(Game &g) {
+    delete[] g.history;
+    g.history = nullptr;
+    g.historyCapacity = 0;
+    g.historyLast = -1;
+    if (&g == &game) {
+        tbRelease();
+        releaseRepetitionTables();
+    }
+}
+
+void newGame(Game &g) {
+    for (int &slot : g.board) slot = EMPTY;
+    for (int slot = 0; slot < 32; ++slot) {
+        g.pieceSquare[slot] = InitialSquare[slot];
+        g.board[InitialSquare[slot]] = slot;
+        g.pieceKind[slot] = InitialKind[slot];
+        g.pieceValue[slot] = KindValue[InitialKind[slot]];
+    }
+    g.pieceKind[EMPTY] = -1;
+    g.pieceValue[EMPTY] = 0;
+    g.sideToMove = WHITE;
+    rootSide = WHITE;
+    g.castleKingside[WHITE] = g.castleKingside[BLACK] = 0;
+    g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = 0;
+    g.resultState = 0;
+    Position &p = g.workPosition;
+    p.materialBalance = 0;
+    p.gameStage = 0;
+    p.pieceCount[WHITE] = p.pieceCount[BLACK] = 0;
+    p.pawnCount[WHITE] = p.pawnCount[BLACK] = 0;
+    p.halfmoveClock = 0;
+    g.currentPly = -1;
+    bookMissAllowance = BOOK_MISSES;
+    g.depthLimit = 999;
+    g.lastMovePlayed = 0;
+    g.expectedReply = 0;
+    g.ponderTime = 0;
+    resetHistory(g);
+    g.epSquare = 0;
+    g.setupEpSquare = 0;
+    if (gameRepetitions != nullptr) clearRepetitionTable(gameRepetitions);
+    g.resignCount = 0;
+    g.lastReplyScore = 0;
+    seedRandomWithTime();
+}
+
+void refreshLegalMoves(Game &g) { generateLegalMoves(g); }
+
+int playMove(Game &g, Move move) {
+    move &= 0xFFFF;
+    int index = -1;
+    for (int i = 0; g.legalMoves[i] != 0; ++i) {
+        if (!isMarkedIllegal(g.legalMoves[i]) && (g.legalMoves[i] & 0xFFF) == (move & 0xFFF)) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0) return MOVE_NOT_LEGAL;
+    if (isPromotion(g.legalMoves[index])) {
+        if (!isPromotion(move)) return MOVE_NEEDS_PROMOTION;
+        index = -1;
+        for (int i = 0; g.legalMoves[i] != 0; ++i) {
+            if ((g.legalMoves[i] & 0xFFFF) == move) {
+                index = i;
+                break;
+            }
+        }
+        if (index < 0) return MOVE_NOT_LEGAL;
+    }
+
+    const int savedHistoryLast = g.historyLast, savedPly = g.currentPly;
+    const int savedLastMove = g.lastMovePlayed, savedEpSquare = g.epSquare;
+    const Move chosen = g.legalMoves[index] & 0xFFFF;
+    const int from = moveFrom(chosen), to = moveTo(chosen);
+    const int mover = g.sideToMove;
+
+    g.historyLast = g.currentPly;
+    ++g.currentPly;
+    if (g.currentPly >= g.historyCapacity) growHistory(g);
+    int captured = g.board[to];
+    if (moveKind(chosen) == MOVE_EN_PASSANT) captured = g.board[mover == WHITE ? to - 8 : to + 8];
+    const int castling = (g.castleKingside[WHITE] + 1) | (g.castleQueenside[WHITE] + 1) << 2 |
+                         (g.castleKingside[BLACK] + 1) << 4 | (g.castleQueenside[BLACK] + 1) << 6;
+    g.history[g.currentPly] = {static_cast<uint16_t>(chosen), static_cast<uint16_t>(captured),
+                               static_cast<uint16_t>(castling)};
+    g.historyLast = g.currentPly;
+
+    loadWorkPosition(g);
+    g.legalMoves[index] = chosen;
+    g.lastMovePlayed = chosen;
+
+    const int movingKind = g.pieceKind[g.board[from]];
+    const int irreversible = movingKind == WHITE_PAWN || movingKind == BLACK_PAWN || g.board[to] != EMPTY ||
+                             moveKind(chosen) != MOVE_ORDINARY;
+    g.epSquare = enPassantTarget(g.board, g.pieceKind, movingKind, chosen);
+
+    const int status = playFor(mover, g.legalMoves, chosen, g.workPosition);
+    if (status & ILLEGAL_MOVE) {
+        g.historyLast = savedHistoryLast;
+        g.currentPly = savedPly;
+        g.lastMovePlayed = savedLastMove;
+        g.epSquare = savedEpSquare;
+        return MOVE_INTERNAL_ERROR;
+    }
+
+    storeWorkPosition(g);
+    g.sideToMove = 1 - mover;
+    rootSide = g.sideToMove;
+
+    if (status == MATED) {
+        g.resultState = 2;
+        return MOVE_CHECKMATE;
+    }
+    if (status == STALEMATE) {
+        g.resultState = 3;
+        return MOVE_STALEMATE;
+    }
+    if (status == INSUFFICIENT_MATERIAL) return MOVE_INSUFFICIENT_MATERIAL;
+
+    if (gameRepetitions == nullptr) createRepetitionTables();
+    const int answer = recordPosition(gameRepetitions, g.sideToMove, irreversible, g.workPosition,
+                                      enPassantFileOffered(g.legalMoves));
+    if (answer == FIFTY_MOVE_PLIES) return MOVE_FIFTY_MOVES;
+    if (answer == 3) return MOVE_REPETITION;
+    return MOVE_OK;
+}
+
+int takeBack(Game &g) {
+    if (g.currentPly < 0) return 1;
+    const HistoryEntry &entry = g.history[g.currentPly];
+    const int from = moveFrom(entry.move), to = moveTo(entry.move), kind = moveKind(entry.move);
+    const int mover = 1 - g.sideToMove;
+    const int firstRank = mover == WHITE ? 0 : 56;
+    const int base = mover == WHITE ? 0 : 16;
+
+    const int piece = g.board[to];
+    g.board[from] = piece;
+    g.pieceSquare[piece] = from;
+    g.board[to] = EMPTY;
+    if (entry.captured != EMPTY) {
+        const int square = kind == MOVE_EN_PASSANT ? (mover == WHITE ? to - 8 : to + 8) : to;
+        g.board[square] = entry.captured;
+        g.pieceSquare[entry.captured] = square;
+    }
+    if (kind == MOVE_CASTLE_KINGSIDE) {
+        g.board[firstRank + 5] = EMPTY;
+        g.board[firstRank + 7] = base + 3;
+        g.pieceSquare[base + 3] = firstRank + 7;
+    } else if (kind == MOVE_CASTLE_QUEENSIDE) {
+        g.board[firstRank + 3] = EMPTY;
+        g.board[firstRank] = base + 2;
+        g.pieceSquare[base + 2] = firstRank;
+    } else if (isPromotion(entry.move)) {
+        g.pieceKind[piece] = mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    }
+    g.sideToMove = mover;
+    g.castleKingside[WHITE] = (entry.castling & 3) - 1;
+    g.castleQueenside[WHITE] = (entry.castling >> 2 & 3) - 1;
+    g.castleKingside[BLACK] = (entry.castling >> 4 & 3) - 1;
+    g.castleQueenside[BLACK] = (entry.castling >> 6 & 3) - 1;
+    --g.currentPly;
+
+    if (gameRepetitions != nullptr) clearRepetitionTable(gameRepetitions);
+    g.workPosition.halfmoveClock = 0;
+    g.resultState = 0;
+    if (g.currentPly < 20) bookMissAllowance = BOOK_MISSES;
+    rootSide = g.sideToMove;
+    regenerateAfterTakeBack(g);
+    g.lastMovePlayed = 0;
+    g.expectedReply = 0;
+    tableAge = 0;
+    return 0;
+}
+
+int finishSetup(Game &g, int side) {
+    int balance = 0;
+    for (int slot = 0; slot < 32; ++slot) {
+        if (g.pieceSquare[slot] < 0) continue;
+        g.board[g.pieceSquare[slot]] = slot;
+        balance += isWhiteSlot(slot) ? g.pieceValue[slot] : -g.pieceValue[slot];
+    }
+    g.pieceKind[EMPTY] = -1;
+    g.pieceValue[EMPTY] = 0;
+    g.workPosition.materialBalance = balance;
+    g.workPosition.gameStage = 0;
+
+    g.resultState = 0;
+    g.sideToMove = side;
+    rootSide = side;
+    g.workPosition.halfmoveClock = 0;
+    g.currentPly = -1;
+    bookMissAllowance = BOOK_MISSES;
+    resetHistory(g);
+    g.epSquare = 0;
+    g.setupEpSquare = 0;
+
+    const int status = generateLegalMoves(g);
+    if (status & ILLEGAL_MOVE) {
+        g.resultState = 1;
+        return ILLEGAL_MOVE;
+    }
+    if (status == MATED) g.resultState = 2;
+    else if (status == STALEMATE) g.resultState = 3;
+    return 0;
+}
+
+int addEnPassantTarget(Game &g, int target) {
+    if (g.resultState == 1 || target <= 0 || target >= 64) return 0;
+    const int side = g.sideToMove;
+    // The target lies on the 3rd rank after White's double step (Black to move), the 6th after Black's.
+    if (rankOf(target) != (side == BLACK ? 2 : 5)) return 0;
+    const int pawnSquare = side == BLACK ? target + 8 : target - 8;
+    const int startSquare = side == BLACK ? target - 8 : target + 8;
+    const int doubled = g.board[pawnSquare];
+    const int enemyPawn = side == BLACK ? WHITE_PAWN : BLACK_PAWN;
+    const int ownPawn = side == BLACK ? BLACK_PAWN : WHITE_PAWN;
+    if (doubled == EMPTY || (side == BLACK ? !isWhiteSlot(doubled) : !isBlackSlot(doubled))) return 0;
+    if (g.pieceKind[doubled] != enemyPawn || g.board[target] != EMPTY || g.board[startSquare] != EMPTY) return 0;
+
+    loadWorkPosition(g);
+    int n = 0;
+    while (g.legalMoves[n] != 0) ++n;
+    int appended = 0, legal = 0;
+    for (int beside : {pawnSquare - 1, pawnSquare + 1}) {
+        if (fileOf(beside) != fileOf(pawnSquare) - 1 && fileOf(beside) != fileOf(pawnSquare) + 1) continue;
+        const int slot = g.board[beside];
+        if (slot == EMPTY || (side == WHITE ? !isWhiteSlot(slot) : !isBlackSlot(slot))) continue;
+        if (g.pieceKind[slot] != ownPawn) continue;
+        const Move capture = makeMove(beside, target, MOVE_EN_PASSANT);
+        if (listContains(g.legalMoves, capture) || listContains(g.legalMoves, capture | MOVE_ILLEGAL_MARK)) continue;
+        if (n >= MAX_MOVES - 1) break;
+        const int marked = playFor(side, nullptr, capture, g.workPosition);
+        if (!(marked & ILLEGAL_MOVE)) ++legal;
+        g.legalMoves[n++] = marked;
+        g.legalMoves[n] = 0;
+        ++appended;
+    }
+    if (appended == 0) return 0;
+    g.epSquare = target;
+    if (g.currentPly < 0) g.setupEpSquare = target;
+    if (legal > 0 && (g.resultState == 2 || g.resultState == 3)) g.resultState = 0;
+    return appended;
+}
+
+void loadWorkPosition(Game &g) {
+    Position &p = g.workPosition;
+    std::memcpy(p.pieceSquare, g.pieceSquare, sizeof p.pieceSquare);
+    std::memcpy(p.board, g.board, sizeof p.board);
+    std::memcpy(p.pieceKind, g.pieceKind, sizeof p.pieceKind);
+    std::memcpy(p.castleKingside, g.castleKingside, sizeof p.castleKingside);
+    std::memcpy(p.castleQueenside, g.castleQueenside, sizeof p.castleQueenside);
+    std::memcpy(p.pieceValue, g.pieceValue, sizeof p.pieceValue);
+}
+
+void storeWorkPosition(Game &g) {
+    const Position &p = g.workPosition;
+    std::memcpy(g.pieceSquare, p.pieceSquare, sizeof p.pieceSquare);
+    std::memcpy(g.board, p.board, sizeof p.board);
+    std::memcpy(g.pieceKind, p.pieceKind, sizeof p.pieceKind);
+    std::memcpy(g.castleKingside, p.castleKingside, sizeof p.castleKingside);
+    std::memcpy(g.castleQueenside, p.castleQueenside, sizeof p.castleQueenside);
+    std::memcpy(g.pieceValue, p.pieceValue, sizeof p.pieceValue);
+}
+
+int countLegalMoves(const ScoredMove *list) {
+    int count = 0;
+    for (; *list != 0; ++list)
+        if (!isMarkedIllegal(*list)) ++count;
+    return count;
+}

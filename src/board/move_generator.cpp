@@ -1,0 +1,282 @@
+#include "board/move_generator.h"
+
+#include "board/move_tables.h"
+
+namespace {
+
+constexpr int firstSlot(int side) { return side == WHITE ? 0 : 16; }
+constexpr int pawnKind(int side) { return side == WHITE ? WHITE_PAWN : BLACK_PAWN; }
+
+template <int Side>
+constexpr bool ownsSlot(int slot) {
+    if constexpr (Side == WHITE) return isWhiteSlot(slot);
+    else return isBlackSlot(slot);
+}
+
+// Every square strictly between from and to, stepping by d, is empty.
+inline bool pathClear(const Position &p, int from, int to, int d) {
+    for (int square = from + d; square != to; square += d)
+        if (p.board[square] != EMPTY) return false;
+    return true;
+}
+
+template <int Attacker>
+bool attackedBy(const Position &p, int target) {
+    for (int slot = firstSlot(Attacker); slot < firstSlot(Attacker) + 16; ++slot) {
+        int from = p.pieceSquare[slot];
+        if (from < 0) continue;
+        int d = DirectionTable[from][target];
+        if (d == 0) continue;
+        int kind = p.pieceKind[slot];
+        switch (StepKind[d < 0 ? -d : d]) {
+        case STEP_ORTHOGONAL:
+            if (kind == QUEEN || kind == ROOK) {
+                if (pathClear(p, from, target, d)) return true;
+            } else if (kind == KING && from + d == target) {
+                return true;
+            }
+            break;
+        case STEP_DIAGONAL:
+            if (kind == QUEEN || kind == BISHOP) {
+                if (pathClear(p, from, target, d)) return true;
+            } else if (from + d == target) {
+                if (kind == KING || (kind == WHITE_PAWN && d > 0) || (kind == BLACK_PAWN && d < 0)) return true;
+            }
+            break;
+        case STEP_KNIGHT:
+            if (kind == KNIGHT) return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Takes the enemy's slot off the board and keeps the counts, material and castling rights right.
+template <int Mover>
+inline void removeCaptured(Position &p, int captured) {
+    constexpr int Enemy = 1 - Mover;
+    int value = p.pieceValue[captured];
+    p.pieceSquare[captured] = -1;
+    p.materialBalance += Enemy == WHITE ? -value : value;
+    int kind = p.pieceKind[captured];
+    if (kind == WHITE_PAWN || kind == BLACK_PAWN) {
+        --p.pawnCount[Enemy];
+    } else {
+        --p.pieceCount[Enemy];
+        p.nonPawnMaterial[Enemy] -= value;
+    }
+    if (captured == firstSlot(Enemy) + 3 && p.castleKingside[Enemy] == 0) p.castleKingside[Enemy] = -1;
+    else if (captured == firstSlot(Enemy) + 2 && p.castleQueenside[Enemy] == 0) p.castleQueenside[Enemy] = -1;
+}
+
+// Plays a move of Mover on p; false when it leaves Mover's king attacked (p is then garbage).
+template <int Mover>
+bool applyMove(Position &p, Move move) {
+    constexpr int Enemy = 1 - Mover;
+    constexpr int Base = firstSlot(Mover);
+    const int from = moveFrom(move), to = moveTo(move), kindBits = moveKind(move);
+
+    const int piece = p.board[from];
+    p.board[from] = EMPTY;
+    int captured = p.board[to];
+    p.board[to] = piece;
+    p.pieceSquare[piece] = to;
+    if (captured != EMPTY) removeCaptured<Mover>(p, captured);
+
+    switch (kindBits) {
+    case MOVE_ORDINARY:
+        if (piece == Base) {
+            if (p.castleKingside[Mover] == 0) p.castleKingside[Mover] = -1;
+            if (p.castleQueenside[Mover] == 0) p.castleQueenside[Mover] = -1;
+        } else if (piece == Base + 3) {
+            if (p.castleKingside[Mover] == 0) p.castleKingside[Mover] = -1;
+        } else if (piece == Base + 2) {
+            if (p.castleQueenside[Mover] == 0) p.castleQueenside[Mover] = -1;
+        }
+        break;
+    case MOVE_CASTLE_KINGSIDE: {
+        constexpr int h = Mover == WHITE ? 7 : 63;
+        p.board[h] = EMPTY;
+        p.board[h - 2] = Base + 3;
+        p.pieceSquare[Base + 3] = h - 2;
+        p.castleKingside[Mover] = 1;
+        p.castleQueenside[Mover] = -1;
+        break;
+    }
+    case MOVE_CASTLE_QUEENSIDE: {
+        constexpr int a = Mover == WHITE ? 0 : 56;
+        p.board[a] = EMPTY;
+        p.board[a + 3] = Base + 2;
+        p.pieceSquare[Base + 2] = a + 3;
+        p.castleQueenside[Mover] = 1;
+        p.castleKingside[Mover] = -1;
+        break;
+    }
+    case MOVE_EN_PASSANT: {
+        const int behind = Mover == WHITE ? to - 8 : to + 8;
+        captured = p.board[behind];
+        p.board[behind] = EMPTY;
+        removeCaptured<Mover>(p, captured);
+        break;
+    }
+    default: {
+        // Promotion: the pawn keeps its slot and takes the kind and the value of the new piece.
+        constexpr int ValueSlot[5] = {0, 1, 2, 4, 6};
+        const int newKind = (kindBits >> 12) - 3;
+        const int newValue = p.pieceValue[ValueSlot[newKind]];
+        p.nonPawnMaterial[Mover] += newValue;
+        --p.pawnCount[Mover];
+        ++p.pieceCount[Mover];
+        const int gain = newValue - p.pieceValue[piece];
+        p.materialBalance += Mover == WHITE ? gain : -gain;
+        p.pieceValue[piece] = newValue;
+        p.pieceKind[piece] = newKind;
+        break;
+    }
+    }
+
+    if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
+        const int passed = kindBits == MOVE_CASTLE_KINGSIDE ? to - 1 : to + 1;
+        if (attackedBy<Enemy>(p, to) || attackedBy<Enemy>(p, passed) || attackedBy<Enemy>(p, from)) return false;
+    } else if (attackedBy<Enemy>(p, p.pieceSquare[Base])) {
+        return false;
+    }
+    p.lastMove = (captured << 16) | (move & 0xFFFF);
+    return true;
+}
+
+bool insufficient(const Position &p) {
+    int count[2] = {0, 0}, last[2] = {EMPTY, EMPTY};
+    for (int side = 0; side < 2; ++side)
+        for (int slot = firstSlot(side) + 1; slot < firstSlot(side) + 16; ++slot)
+            if (p.pieceSquare[slot] >= 0) {
+                if (++count[side] >= 2) return false;
+                last[side] = slot;
+            }
+    if (count[WHITE] + count[BLACK] == 0) return true;
+    auto minor = [&](int slot) { return p.pieceKind[slot] == BISHOP || p.pieceKind[slot] == KNIGHT; };
+    if (count[WHITE] + count[BLACK] == 1) return minor(count[WHITE] ? last[WHITE] : last[BLACK]);
+    if (p.pieceKind[last[WHITE]] != BISHOP || p.pieceKind[last[BLACK]] != BISHOP) return false;
+    auto colour = [&](int slot) { int q = p.pieceSquare[slot]; return (rankOf(q) + fileOf(q)) & 1; };
+    return colour(last[WHITE]) == colour(last[BLACK]);
+}
+
+// Plays the Mover's move (if any), then lists the moves of Side = the opponent of Mover.
+template <int Side>
+int makeAndGenerate(ScoredMove *list, Move move, Position &position) {
+    constexpr int Mover = 1 - Side;
+    constexpr int OwnPawn = pawnKind(Side);
+    move &= 0xFFFF;
+
+    Position p = position;
+    if (move != 0) {
+        if (!applyMove<Mover>(p, move)) return move | ILLEGAL_MOVE;
+    } else if (attackedBy<Side>(p, p.pieceSquare[firstSlot(Mover)])) {
+        return ILLEGAL_MOVE;
+    }
+    if (list == nullptr) return move;
+
+    int n = 0;
+    // The bound of MAX_MOVES holds for any 16 pieces a side; the check keeps even a malformed
+    // position from writing past the list.
+    auto emit = [&](Move m) {
+        if (n < MAX_MOVES - 1) list[n++] = m;
+    };
+    auto enemyOn = [&](int square) { return ownsSlot<Mover>(p.board[square]); };
+
+    for (int slot = firstSlot(Side); slot < firstSlot(Side) + 16; ++slot) {
+        const int from = p.pieceSquare[slot];
+        if (from < 0) continue;
+        const int kind = p.pieceKind[slot];
+        if (kind == OwnPawn) {
+            for (const PawnStep *e = PawnMoveTable[Side][from]; e->target >= 0;) {
+                const int to = e->target;
+                if (e->flags & PAWN_ADVANCE) {
+                    if (p.board[to] != EMPTY) {
+                        e += e->skip;
+                        continue;
+                    }
+                } else if (!enemyOn(to)) {
+                    ++e;
+                    continue;
+                }
+                if (e->flags & PAWN_PROMOTES) {
+                    emit(makeMove(from, to, MOVE_PROMOTE_QUEEN));
+                    emit(makeMove(from, to, MOVE_PROMOTE_ROOK));
+                    emit(makeMove(from, to, MOVE_PROMOTE_BISHOP));
+                    emit(makeMove(from, to, MOVE_PROMOTE_KNIGHT));
+                } else {
+                    emit(makeMove(from, to));
+                }
+                ++e;
+            }
+        } else if (kind >= KING && kind <= KNIGHT) {
+            for (const PieceStep *e = PieceMoveTable[kind][from]; e->target >= 0;) {
+                const int occupant = p.board[e->target];
+                if (occupant == EMPTY) {
+                    emit(makeMove(from, e->target));
+                    ++e;
+                } else {
+                    if (ownsSlot<Mover>(occupant)) emit(makeMove(from, e->target));
+                    e += e->skip;
+                }
+            }
+        }
+    }
+
+    // En passant exists only right after the double advance that was played in this call.
+    if (move != 0 && moveKind(move) == MOVE_ORDINARY) {
+        const int from = moveFrom(move), to = moveTo(move);
+        constexpr int StartRank = Mover == WHITE ? 1 : 6;
+        constexpr int EndRank = Mover == WHITE ? 3 : 4;
+        if (p.pieceKind[p.board[to]] == pawnKind(Mover) && rankOf(from) == StartRank && rankOf(to) == EndRank) {
+            const int target = Side == WHITE ? to + 8 : to - 8;
+            auto ownPawnOn = [&](int square) {
+                int slot = p.board[square];
+                return ownsSlot<Side>(slot) && p.pieceKind[slot] == OwnPawn;
+            };
+            if (fileOf(to) != 0 && ownPawnOn(to - 1)) emit(makeMove(to - 1, target, MOVE_EN_PASSANT));
+            if (fileOf(to) != 7 && ownPawnOn(to + 1)) emit(makeMove(to + 1, target, MOVE_EN_PASSANT));
+        }
+    }
+
+    if constexpr (Side == WHITE) {
+        if (p.castleKingside[WHITE] == 0 && p.board[5] == EMPTY && p.board[6] == EMPTY) emit(WHITE_CASTLE_KINGSIDE);
+        if (p.castleQueenside[WHITE] == 0 && p.board[3] == EMPTY && p.board[2] == EMPTY && p.board[1] == EMPTY)
+            emit(WHITE_CASTLE_QUEENSIDE);
+    } else {
+        if (p.castleKingside[BLACK] == 0 && p.board[61] == EMPTY && p.board[62] == EMPTY) emit(BLACK_CASTLE_KINGSIDE);
+        if (p.castleQueenside[BLACK] == 0 && p.board[59] == EMPTY && p.board[58] == EMPTY && p.board[57] == EMPTY)
+            emit(BLACK_CASTLE_QUEENSIDE);
+    }
+    list[n] = 0;
+
+    bool anyLegal = false;
+    for (int i = 0; i < n; ++i) {
+        Position trial = p;
+        if (applyMove<Side>(trial, list[i])) anyLegal = true;
+        else list[i] |= MOVE_ILLEGAL_MARK;
+    }
+
+    position = p;
+    if (anyLegal) return insufficient(p) ? INSUFFICIENT_MATERIAL : move;
+    return attackedBy<Mover>(p, p.pieceSquare[firstSlot(Side)]) ? MATED : STALEMATE;
+}
+
+}  // namespace
+
+int makeAndGenerateWhite(ScoredMove *list, Move move, Position &position) {
+    return makeAndGenerate<WHITE>(list, move, position);
+}
+
+int makeAndGenerateBlack(ScoredMove *list, Move move, Position &position) {
+    return makeAndGenerate<BLACK>(list, move, position);
+}
+
+int squareAttacked(const Position &position, int square, int bySide) {
+    return bySide == WHITE ? attackedBy<WHITE>(position, square) : attackedBy<BLACK>(position, square);
+}
+
+int insufficientMaterial(const Position &position) { return insufficient(position); }

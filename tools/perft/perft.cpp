@@ -1,0 +1,114 @@
+// Counts the leaf nodes of the move tree below a position with the rules generator and prints them
+// per root move, for comparison with another engine's perft divide.
+//
+//   torvane-perft DEPTH [startpos | fen FEN...] [moves M1 M2 ...]
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board/game.h"
+#include "board/move_generator.h"
+#include "notation/fen.h"
+#include "notation/move_text.h"
+
+namespace {
+
+int fail(const std::string &message) {
+    std::fprintf(stderr, "torvane-perft: %s\n", message.c_str());
+    return 2;
+}
+
+// Plays the mover's move on the position and lists the replies.
+int playAndList(int mover, ScoredMove *list, Move move, Position &position) {
+    return mover == WHITE ? makeAndGenerateBlack(list, move, position) : makeAndGenerateWhite(list, move, position);
+}
+
+// Leaves `depth` plies below a node whose legal list is given; side is the side to move there.
+uint64_t countLeaves(const ScoredMove *list, const Position &position, int side, int depth) {
+    if (depth == 1) return static_cast<uint64_t>(countLegalMoves(list));
+    uint64_t leaves = 0;
+    MoveList replies;
+    for (; *list != 0; ++list) {
+        if (isMarkedIllegal(*list)) continue;
+        Position child = position;
+        playAndList(side, replies, *list & 0xFFFF, child);
+        leaves += countLeaves(replies, child, 1 - side, depth - 1);
+    }
+    return leaves;
+}
+
+bool parseDepth(const char *text, int &depth) {
+    char *end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > 12) return false;
+    depth = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) return fail("usage: torvane-perft DEPTH [startpos | fen FEN...] [moves M1 M2 ...]");
+    int depth = 0;
+    if (!parseDepth(argv[1], depth)) return fail(std::string("depth must be a number from 1 to 12: ") + argv[1]);
+
+    int at = 2;
+    std::string fen;
+    bool fromFen = false;
+    if (at < argc && std::strcmp(argv[at], "startpos") == 0) {
+        ++at;
+    } else if (at < argc && std::strcmp(argv[at], "fen") == 0) {
+        fromFen = true;
+        for (++at; at < argc && std::strcmp(argv[at], "moves") != 0; ++at) {
+            if (!fen.empty()) fen += ' ';
+            fen += argv[at];
+        }
+        if (fen.empty()) return fail("fen needs a position");
+    }
+    std::vector<std::string> moves;
+    if (at < argc && std::strcmp(argv[at], "moves") == 0)
+        for (++at; at < argc; ++at) moves.emplace_back(argv[at]);
+    if (at < argc) return fail(std::string("unexpected argument: ") + argv[at]);
+
+    constructGame(game);
+    if (fromFen && readFen(game, fen.c_str()) != 0) return fail("refused position: " + fen);
+    for (const std::string &text : moves) {
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back('\0');
+        Move move = parseMoveText(buffer.data(), game.sideToMove);
+        int status = move == 0 ? MOVE_NOT_LEGAL : playMove(game, move);
+        if (status < 0 || status == MOVE_NEEDS_PROMOTION) return fail("illegal move: " + text);
+    }
+
+    auto start = std::chrono::steady_clock::now();
+    uint64_t total = 0;
+    MoveList replies;
+    const int side = game.sideToMove;
+    for (const ScoredMove *entry = game.legalMoves; *entry != 0; ++entry) {
+        if (isMarkedIllegal(*entry)) continue;
+        const Move move = *entry & 0xFFFF;
+        uint64_t leaves = 1;
+        if (depth > 1) {
+            Position child = game.workPosition;
+            playAndList(side, replies, move, child);
+            leaves = countLeaves(replies, child, 1 - side, depth - 1);
+        }
+        char text[8];
+        formatMoveCoord(move, text);
+        std::printf("%s: %" PRIu64 "\n", text, leaves);
+        total += leaves;
+    }
+    std::printf("\nNodes searched: %" PRIu64 "\n", total);
+    std::fflush(stdout);
+
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double rate = seconds > 0 ? static_cast<double>(total) / seconds : 0.0;
+    std::fprintf(stderr, "time %.3f s, %.0f nodes per second\n", seconds, rate);
+    destroyGame(game);
+    return 0;
+}
