@@ -113,7 +113,10 @@ int tbScore(int table, int side, int64_t index) {
         std::find(std::begin(KPPKP_SPECIAL), std::end(KPPKP_SPECIAL), index) != std::end(KPPKP_SPECIAL))
         return -32639;
 
-    int value = kitValue(table, side, index);
+    return tbMapValue(kitValue(table, side, index));
+}
+
+int tbMapValue(int value) {
     if (value == 0) return 0;
     if (value >= 1 && value <= 126) return value + 32640;
     if (value == 127) return TB_NOT_FOUND;

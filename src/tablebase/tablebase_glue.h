@@ -51,3 +51,5 @@ int tbProbe(int side, int epSquare);
 // The stored value of a position given by the kit's table number, the side to move in the table's
 // orientation and the position's index, mapped to the score scale.
 int tbScore(int table, int side, int64_t index);
+// A stored value (a signed byte: 0 draw, positive the side to move wins) on the score scale.
+int tbMapValue(int value);
