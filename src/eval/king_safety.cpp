@@ -1,0 +1,163 @@
+#include "eval/king_safety.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "board/move_tables.h"
+#include "board/position.h"
+#include "eval/knowledge_switch.h"
+#include "search/search_board.h"
+
+const PatternRow BlackKingsideShelterRows[] = {
+    patternRow(+60, "!BP@f7 !BP@f6"),
+    patternRow(+60, "!BP@g7 !BP@g6"),
+    patternRow(+60, "!BP@h7 !BP@h6"),
+    patternRow(+13, "WP@f4|WP@g4|WP@h4"),
+    patternRow(+26, "WP@f5|WP@g5|WP@h5"),
+    patternRow(+39, "WP@f6|WP@g6|WP@h6"),
+    patternRow(+100, "!BP@g7 #1 WP@f6|WB@f6"),
+    // Knight and queen against h7 with the king on h8, or on g8 with its own rook on f8.
+    patternRow(+100, "WN@g5 #1@h6 !BP@g7 #16@h8|#16@g8 #16@h8|#19@f8"),
+};
+const size_t BlackKingsideShelterRowCount = std::size(BlackKingsideShelterRows);
+
+const PatternRow BlackQueensideShelterRows[] = {
+    patternRow(+60, "!BP@c7 !BP@c6"),
+    patternRow(+60, "!BP@b7 !BP@b6"),
+    patternRow(+60, "!BP@a7 !BP@a6"),
+    patternRow(+13, "WP@a4|WP@b4|WP@c4"),
+    patternRow(+26, "WP@a5|WP@b5|WP@c5"),
+    patternRow(+39, "WP@a6|WP@b6|WP@c6"),
+    patternRow(+100, "!BP@b7 #1 WP@c6|WB@c6"),
+};
+const size_t BlackQueensideShelterRowCount = std::size(BlackQueensideShelterRows);
+
+const PatternRow WhiteKingsideShelterRows[] = {
+    patternRow(-60, "!WP@f2 !WP@f3"),
+    patternRow(-60, "!WP@g2 !WP@g3"),
+    patternRow(-60, "!WP@h2 !WP@h3"),
+    patternRow(-13, "BP@f5|BP@g5|BP@h5"),
+    patternRow(-26, "BP@f4|BP@g4|BP@h4"),
+    patternRow(-39, "BP@f3|BP@g3|BP@h3"),
+    patternRow(-100, "!WP@g2 #17 BP@f3|BB@f3"),
+    patternRow(-100, "BN@g4 #17@h3 !WP@g2 #0@h1|#0@g1 #0@h1|#3@f1"),
+};
+const size_t WhiteKingsideShelterRowCount = std::size(WhiteKingsideShelterRows);
+
+const PatternRow WhiteQueensideShelterRows[] = {
+    patternRow(-60, "!WP@c2 !WP@c3"),
+    patternRow(-60, "!WP@b2 !WP@b3"),
+    patternRow(-60, "!WP@a2 !WP@a3"),
+    patternRow(-13, "BP@a5|BP@b5|BP@c5"),
+    patternRow(-26, "BP@a4|BP@b4|BP@c4"),
+    patternRow(-39, "BP@a3|BP@b3|BP@c3"),
+    patternRow(-100, "!WP@b2 #17 BP@c3|BB@c3"),
+};
+const size_t WhiteQueensideShelterRowCount = std::size(WhiteQueensideShelterRows);
+
+int heavyPiecesOnFile(int attacker, int square, const NodeState &node) {
+    int file = fileOf(square);
+    int defender = 1 - attacker;
+    if ((node.pawnFiles[defender] >> file) & 1) return 0;
+    int first = attacker == WHITE ? 1 : 17;
+    int count = 0;
+    for (int slot = first; slot < first + 3; ++slot) {
+        int at = searchBoard.pieceSquare[slot];
+        if (at != -1 && fileOf(at) == file) ++count;
+    }
+    return std::min(count, 2);
+}
+
+int castlingState(const NodeState &node) {
+    if (!evaluationKnowledgeOn) return 0;
+    int score = 0;
+    for (int side = 0; side < 2; ++side) {
+        int kingside = node.castleKingside[side];
+        int queenside = node.castleQueenside[side];
+        if (kingside == 0 && queenside == 0) continue;
+        int value = 0;
+        if (kingside == 1) {
+            value = 150;
+        } else if (queenside == 1) {
+            value = 100;
+        } else {
+            if (kingside == -1) value -= 75;
+            if (queenside == -1) value -= 50;
+        }
+        score += side == WHITE ? value : -value;
+    }
+    return score;
+}
+
+int queensAgainstKings(const NodeState &) {
+    if (!evaluationKnowledgeOn) return 0;
+    int wq = searchBoard.pieceSquare[1];
+    int bq = searchBoard.pieceSquare[17];
+    if (wq == -1 || bq == -1) return 0;
+    int wk = searchBoard.pieceSquare[WHITE_KING_SLOT];
+    int bk = searchBoard.pieceSquare[BLACK_KING_SLOT];
+    return 12 * (KingDistance[bq][bk] + KingDistance[bq][wk] - KingDistance[wq][bk] - KingDistance[wq][wk]);
+}
+
+namespace {
+
+bool fileOpen(const NodeState &node, int file) {
+    return (((node.pawnFiles[WHITE] | node.pawnFiles[BLACK]) >> file) & 1) == 0;
+}
+
+// The attack on the defender's king, positive for the attacker.
+int attackOnKing(int attacker, const NodeState &node) {
+    int defender = 1 - attacker;
+    int king = searchBoard.pieceSquare[defender == BLACK ? BLACK_KING_SLOT : WHITE_KING_SLOT];
+    // A king in the corner file is judged from the file next to it, so that all three files exist.
+    int centre = king;
+    if (fileOf(king) == 0) centre = king + 1;
+    if (fileOf(king) == 7) centre = king - 1;
+
+    int score = 0;
+    if (fileOpen(node, fileOf(centre))) score += 100 + 80 * heavyPiecesOnFile(attacker, centre, node);
+    if (fileOpen(node, fileOf(centre) - 1)) score += 80 + 80 * heavyPiecesOnFile(attacker, centre - 1, node);
+    if (fileOpen(node, fileOf(centre) + 1)) score += 80 + 80 * heavyPiecesOnFile(attacker, centre + 1, node);
+
+    // A king that has left its last two ranks.
+    int advance = defender == BLACK ? 7 - rankOf(centre) : rankOf(centre);
+    if (advance >= 2) score += advance * 19;
+
+    // The defender's queen far away on the other wing.
+    int queen = searchBoard.pieceSquare[defender == BLACK ? 17 : 1];
+    if (queen != -1) {
+        int queenFile = fileOf(queen);
+        int kingFile = fileOf(king);
+        if (queenFile <= 1 && kingFile >= 5) score += 59;
+        if (queenFile >= 6 && kingFile <= 2) score += 59;
+    }
+
+    int white;
+    if (defender == BLACK) {
+        if (node.castleKingside[BLACK] != -1)
+            white = sumPatternRows(BlackKingsideShelterRows);
+        else if (node.castleQueenside[BLACK] != -1)
+            white = sumPatternRows(BlackQueensideShelterRows);
+        else
+            white = 0;
+    } else {
+        if (node.castleKingside[WHITE] != -1)
+            white = sumPatternRows(WhiteKingsideShelterRows);
+        else if (node.castleQueenside[WHITE] != -1)
+            white = sumPatternRows(WhiteQueensideShelterRows);
+        else
+            white = 0;
+    }
+    // The rows carry White's sign; turn them to the attacker's.
+    return score + (attacker == WHITE ? white : -white);
+}
+
+}  // namespace
+
+int kingShelterAndAttack(const NodeState &node) {
+    if (!evaluationKnowledgeOn) return 0;
+    int score = 0;
+    if (node.nonPawnMaterial[WHITE] > ATTACK_MATERIAL_THRESHOLD) score += attackOnKing(WHITE, node);
+    if (node.nonPawnMaterial[BLACK] > ATTACK_MATERIAL_THRESHOLD) score -= attackOnKing(BLACK, node);
+    return score;
+}

@@ -1,0 +1,136 @@
+// Board patterns as rows of data: a weight and a few square conditions, written as short text so that
+// each row reads like the chess it describes and is turned into a compact record at compile time.
+//
+// Row text: conditions separated by blanks must all hold; alternatives inside one condition are
+// separated by '|' and at least one must hold. One alternative is
+//   WP@e5   a White pawn (kind test: WK WQ WR WB WN WP, and BK .. BP for Black) stands on e5
+//   #5@h7   slot 5 (the f1-bishop by its starting identity) stands on h7
+//   #17     slot 17 (Black's queen) is on the board
+//   WK~g2   White's king stands next to g2 (king distance 1); BK~g7 likewise for Black
+// and a leading '!' negates it ("!BP@e7": no Black pawn on e7; the square may hold anything else).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+enum PatternTest : int8_t {
+    TEST_SLOT_ON = 0,         // + slot: that slot stands on the square
+    TEST_WHITE_KIND_ON = 32,  // + kind: a White piece of that kind stands on the square
+    TEST_BLACK_KIND_ON = 40,  // + kind: a Black piece of that kind
+    TEST_WHITE_KING_NEAR = 48,
+    TEST_BLACK_KING_NEAR = 49,
+    TEST_SLOT_PRESENT = 64,   // + slot: that slot is on the board (square unused)
+};
+
+struct PatternAtom {
+    int8_t test;
+    int8_t square;
+    bool negated;
+};
+
+inline constexpr int PATTERN_ALTERNATIVES = 4;
+inline constexpr int PATTERN_CONDITIONS = 6;
+
+struct PatternCondition {
+    PatternAtom alternatives[PATTERN_ALTERNATIVES];
+    int8_t count;
+};
+
+struct PatternRow {
+    PatternCondition conditions[PATTERN_CONDITIONS];
+    int8_t count;
+    int16_t weight;
+};
+
+namespace pattern_text {
+
+// Not constexpr on purpose: reaching it while a row is parsed makes the row text a compile error.
+void malformedPatternRow();
+
+consteval int squareAt(const char *t) {
+    if (t[0] < 'a' || t[0] > 'h' || t[1] < '1' || t[1] > '8') malformedPatternRow();
+    return (t[1] - '1') * 8 + (t[0] - 'a');
+}
+
+consteval int kindOfLetter(char c, bool white) {
+    switch (c) {
+    case 'K': return 0;
+    case 'Q': return 1;
+    case 'R': return 2;
+    case 'B': return 3;
+    case 'N': return 4;
+    case 'P': return white ? 5 : 6;
+    default: malformedPatternRow(); return 0;
+    }
+}
+
+// Parses one alternative starting at t[i]; returns the index just past it.
+consteval int parseAtom(const char *t, int i, PatternAtom &atom) {
+    atom.negated = false;
+    if (t[i] == '!') {
+        atom.negated = true;
+        ++i;
+    }
+    if (t[i] == '#') {
+        ++i;
+        int slot = 0;
+        if (t[i] < '0' || t[i] > '9') malformedPatternRow();
+        while (t[i] >= '0' && t[i] <= '9') slot = slot * 10 + (t[i++] - '0');
+        if (slot > 31) malformedPatternRow();
+        if (t[i] == '@') {
+            atom.test = static_cast<int8_t>(TEST_SLOT_ON + slot);
+            atom.square = static_cast<int8_t>(squareAt(t + i + 1));
+            return i + 3;
+        }
+        atom.test = static_cast<int8_t>(TEST_SLOT_PRESENT + slot);
+        atom.square = 0;
+        return i;
+    }
+    if (t[i] != 'W' && t[i] != 'B') malformedPatternRow();
+    bool white = t[i] == 'W';
+    if (t[i + 1] == 'K' && t[i + 2] == '~') {
+        atom.test = white ? TEST_WHITE_KING_NEAR : TEST_BLACK_KING_NEAR;
+        atom.square = static_cast<int8_t>(squareAt(t + i + 3));
+        return i + 5;
+    }
+    int kind = kindOfLetter(t[i + 1], white);
+    if (t[i + 2] != '@') malformedPatternRow();
+    atom.test = static_cast<int8_t>((white ? TEST_WHITE_KIND_ON : TEST_BLACK_KIND_ON) + kind);
+    atom.square = static_cast<int8_t>(squareAt(t + i + 3));
+    return i + 5;
+}
+
+}  // namespace pattern_text
+
+consteval PatternRow patternRow(int weight, const char *text) {
+    PatternRow row{};
+    row.weight = static_cast<int16_t>(weight);
+    int i = 0;
+    while (text[i] != 0) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        if (row.count == PATTERN_CONDITIONS) pattern_text::malformedPatternRow();
+        PatternCondition &condition = row.conditions[row.count++];
+        for (;;) {
+            if (condition.count == PATTERN_ALTERNATIVES) pattern_text::malformedPatternRow();
+            i = pattern_text::parseAtom(text, i, condition.alternatives[condition.count++]);
+            if (text[i] != '|') break;
+            ++i;
+        }
+        if (text[i] != ' ' && text[i] != 0) pattern_text::malformedPatternRow();
+    }
+    return row;
+}
+
+// Whether the row's conditions all hold on the search board.
+bool patternHolds(const PatternRow &row);
+
+// The sum of the weights of the rows that hold on the search board.
+int sumPatternRows(const PatternRow *rows, size_t count);
+
+template <size_t N>
+int sumPatternRows(const PatternRow (&rows)[N]) {
+    return sumPatternRows(rows, N);
+}

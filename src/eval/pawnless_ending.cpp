@@ -1,0 +1,87 @@
+#include "eval/pawnless_ending.h"
+
+#include <algorithm>
+
+#include "board/game.h"
+#include "board/move_tables.h"
+#include "board/position.h"
+#include "eval/knowledge_switch.h"
+#include "frontend/shared_flags.h"
+#include "search/search_board.h"
+
+namespace {
+
+inline constexpr int A1 = 0, H1 = 7, A8 = 56, H8 = 63;
+
+struct SideMaterial {
+    int queens, rooks, bishops, knights;
+    int total() const { return queens + rooks + bishops + knights; }
+    int minors() const { return bishops + knights; }
+};
+
+// Counted by kind over every slot but the king's, so that promoted pieces count too.
+SideMaterial countMaterial(int side) {
+    SideMaterial m{0, 0, 0, 0};
+    int first = side == WHITE ? 1 : 17;
+    for (int slot = first; slot < first + 15; ++slot) {
+        if (searchBoard.pieceSquare[slot] == -1) continue;
+        switch (searchBoard.pieceKind[slot]) {
+        case QUEEN: ++m.queens; break;
+        case ROOK: ++m.rooks; break;
+        case BISHOP: ++m.bishops; break;
+        case KNIGHT: ++m.knights; break;
+        default: break;
+        }
+    }
+    return m;
+}
+
+int nearestOf(int square, int a, int b) {
+    return std::min(KingDistance[square][a], KingDistance[square][b]);
+}
+
+// What the side ahead gains for where the kings stand, given its own pieces; lightSquaredBishop
+// says whether its starting light-squared bishop is still on the board.
+int matingGradient(const SideMaterial &m, bool lightSquaredBishop, int loneKing, int kingDistance) {
+    int heavy = m.queens + m.rooks;
+    if (heavy >= 2) return -2 * edgeDistance(loneKing);
+    if (heavy == 1) return -kingDistance - 2 * edgeDistance(loneKing);
+    if (m.bishops == 2) return -kingDistance - 2 * std::min(nearestOf(loneKing, A1, H1), nearestOf(loneKing, A8, H8));
+    if (m.bishops == 1 && m.knights >= 1) {
+        // Bishop and knight mate only in a corner of the bishop's colour.
+        int corner = lightSquaredBishop ? nearestOf(loneKing, H1, A8) : nearestOf(loneKing, A1, H8);
+        return -kingDistance - 2 * corner;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int edgeDistance(int square) {
+    int f = fileOf(square);
+    int r = rankOf(square);
+    return std::min(std::min(f, 7 - f), std::min(r, 7 - r));
+}
+
+int evaluatePawnlessEnding(const NodeState &node) {
+    int balance = node.materialBalance;
+    if (!evaluationKnowledgeOn) return balance;
+
+    SideMaterial white = countMaterial(WHITE);
+    SideMaterial black = countMaterial(BLACK);
+    int pieces = white.total() + black.total();
+    // The configured draw score is meant for the side that searches.
+    int drawValue = rootSide == WHITE ? drawScore : -drawScore;
+    if (pieces == 0) return drawValue;
+    if (pieces == 1 && white.minors() + black.minors() == 1) return drawValue;
+    if (pieces == 2 && (white.knights == 2 || black.knights == 2 || (white.minors() == 1 && black.minors() == 1)))
+        return drawValue;
+
+    if (balance == 0) return 0;
+    int wk = searchBoard.pieceSquare[WHITE_KING_SLOT];
+    int bk = searchBoard.pieceSquare[BLACK_KING_SLOT];
+    int distance = KingDistance[wk][bk];
+    if (balance > 0) return balance + matingGradient(white, searchBoard.pieceSquare[5] != -1, bk, distance);
+    // Black's light-squared bishop is the c8-bishop.
+    return balance - matingGradient(black, searchBoard.pieceSquare[20] != -1, wk, distance);
+}
