@@ -1,0 +1,54 @@
+# Fuzz targets: every fuzz/<name>.cpp is one libFuzzer program, torvane-fuzz-<name>, linked with the
+# helpers in fuzz/support over a copy of the core library built with coverage, address and
+# undefined-behaviour instrumentation. The normal targets keep their own flags, so one build
+# directory can hold both. Needs clang++ (libFuzzer ships with it).
+#
+# Included from CMakeLists.txt when TORVANE_FUZZ is on; the targets are made once the whole
+# directory is read, so the include may stand anywhere after project().
+include_guard(GLOBAL)
+
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "fuzz targets need clang++: configure with -DCMAKE_CXX_COMPILER=clang++")
+endif()
+
+set(TORVANE_FUZZ_SANITIZERS "address,undefined" CACHE STRING "Sanitizers the fuzz targets run under")
+
+function(torvane_add_fuzz_targets)
+  if(NOT TARGET torvane_core)
+    message(FATAL_ERROR "fuzz targets: no torvane_core library to instrument")
+  endif()
+  set(instrument -fsanitize=${TORVANE_FUZZ_SANITIZERS} -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer -g -O2)
+
+  get_target_property(core_sources torvane_core SOURCES)
+  get_target_property(core_includes torvane_core INCLUDE_DIRECTORIES)
+  get_target_property(core_definitions torvane_core COMPILE_DEFINITIONS)
+  get_target_property(core_libraries torvane_core LINK_LIBRARIES)
+  add_library(torvane_fuzz_core STATIC EXCLUDE_FROM_ALL ${core_sources})
+  target_include_directories(torvane_fuzz_core PUBLIC ${core_includes})
+  if(core_definitions)
+    target_compile_definitions(torvane_fuzz_core PUBLIC ${core_definitions})
+  endif()
+  if(core_libraries)
+    target_link_libraries(torvane_fuzz_core PUBLIC ${core_libraries})
+  endif()
+  target_compile_options(torvane_fuzz_core PUBLIC ${instrument} -fsanitize=fuzzer-no-link)
+  target_link_options(torvane_fuzz_core PUBLIC -fsanitize=${TORVANE_FUZZ_SANITIZERS})
+
+  file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/support/*.cpp)
+  file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+  set(fuzz_targets "")
+  foreach(source ${fuzz_sources})
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(torvane-fuzz-${name} EXCLUDE_FROM_ALL ${source} ${support_sources})
+    target_include_directories(torvane-fuzz-${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
+    target_compile_definitions(torvane-fuzz-${name} PRIVATE TORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_link_libraries(torvane-fuzz-${name} PRIVATE torvane_fuzz_core)
+    target_link_options(torvane-fuzz-${name} PRIVATE -fsanitize=fuzzer)
+    list(APPEND fuzz_targets torvane-fuzz-${name})
+  endforeach()
+  # One name to build them all: cmake --build <dir> --target torvane-fuzz
+  add_custom_target(torvane-fuzz DEPENDS ${fuzz_targets})
+endfunction()
+
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL torvane_add_fuzz_targets)

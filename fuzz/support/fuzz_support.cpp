@@ -1,0 +1,164 @@
+#include "fuzz_support.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+const std::string &writeInputFile(const uint8_t *data, size_t size, const char *suffix) {
+    static std::string path;
+    if (path.empty()) {
+        const char *tmp = std::getenv("TMPDIR");
+        path = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/torvane-fuzz-" +
+               std::to_string(getpid()) + suffix;
+    }
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) fuzzFail("cannot write the scratch input file");
+    if (size != 0 && std::fwrite(data, 1, size, file) != size) fuzzFail("short write of the scratch input file");
+    std::fclose(file);
+    return path;
+}
+
+std::string inputText(const uint8_t *data, size_t size) {
+    std::string text(reinterpret_cast<const char *>(data), size);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+void fuzzFail(const char *what) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+void checkBoardConsistent(const Game &g, const char *where) {
+    char message[160];
+    auto fail = [&](const char *rule) {
+        std::snprintf(message, sizeof message, "%s: %s", where, rule);
+        fuzzFail(message);
+    };
+    for (int slot = 0; slot < 32; ++slot) {
+        const int square = g.pieceSquare[slot];
+        if (square == -1) continue;
+        if (square < 0 || square > 63) fail("slot square out of range");
+        if (g.board[square] != slot) fail("slot not found on its square");
+        if (g.pieceKind[slot] < KING || g.pieceKind[slot] > BLACK_PAWN) fail("kind out of range");
+        if ((slot == WHITE_KING_SLOT || slot == BLACK_KING_SLOT) != (g.pieceKind[slot] == KING))
+            fail("king kind outside a king slot");
+        if (g.pieceKind[slot] == WHITE_PAWN && (slot >= 16 || rankOf(square) == 7)) fail("misplaced white pawn");
+        if (g.pieceKind[slot] == BLACK_PAWN && (slot < 16 || rankOf(square) == 0)) fail("misplaced black pawn");
+    }
+    for (int square = 0; square < 64; ++square) {
+        const int slot = g.board[square];
+        if (slot == EMPTY) continue;
+        if (slot < 0 || slot > 31) fail("square holds no slot number");
+        if (g.pieceSquare[slot] != square) fail("square names a slot standing elsewhere");
+    }
+    if (g.pieceSquare[WHITE_KING_SLOT] < 0 || g.pieceSquare[BLACK_KING_SLOT] < 0) fail("a king is missing");
+    if (g.sideToMove != WHITE && g.sideToMove != BLACK) fail("side to move out of range");
+}
+
+void checkLegalList(const Game &g, const char *where) {
+    char message[160];
+    auto fail = [&](const char *rule) {
+        std::snprintf(message, sizeof message, "%s: %s", where, rule);
+        fuzzFail(message);
+    };
+    int i = 0;
+    for (; i < MAX_MOVES && g.legalMoves[i] != 0; ++i) {
+        const ScoredMove entry = g.legalMoves[i];
+        if (isMarkedIllegal(entry)) continue;
+        const int from = moveFrom(entry), to = moveTo(entry);
+        const int mover = g.board[from];
+        if (mover == EMPTY) fail("legal move from an empty square");
+        if ((mover < 16) != (g.sideToMove == WHITE)) fail("legal move of the side not to move");
+        const int target = g.board[to];
+        if (target != EMPTY && (target < 16) == (mover < 16) && moveKind(entry) != MOVE_CASTLE_KINGSIDE &&
+            moveKind(entry) != MOVE_CASTLE_QUEENSIDE)
+            fail("legal move onto an own piece");
+        if (target == WHITE_KING_SLOT || target == BLACK_KING_SLOT) fail("legal move captures a king");
+    }
+    if (i == MAX_MOVES) fail("legal list not terminated");
+}
+
+namespace {
+
+struct Snapshot {
+    int32_t pieceSquare[32];
+    int32_t board[64];
+    int32_t kindOnBoard[32];
+    int32_t castling[4];
+    int sideToMove;
+    int epSquare;
+    int currentPly;
+    std::vector<int> legal;
+};
+
+Snapshot take(const Game &g) {
+    Snapshot s{};
+    std::memcpy(s.pieceSquare, g.pieceSquare, sizeof s.pieceSquare);
+    std::memcpy(s.board, g.board, sizeof s.board);
+    for (int slot = 0; slot < 32; ++slot) s.kindOnBoard[slot] = g.pieceSquare[slot] >= 0 ? g.pieceKind[slot] : -1;
+    s.castling[0] = g.castleKingside[WHITE];
+    s.castling[1] = g.castleQueenside[WHITE];
+    s.castling[2] = g.castleKingside[BLACK];
+    s.castling[3] = g.castleQueenside[BLACK];
+    s.sideToMove = g.sideToMove;
+    s.epSquare = g.epSquare;
+    s.currentPly = g.currentPly;
+    for (int i = 0; i < MAX_MOVES && g.legalMoves[i] != 0; ++i)
+        if (!isMarkedIllegal(g.legalMoves[i])) s.legal.push_back(g.legalMoves[i] & 0x7FFF);
+    std::sort(s.legal.begin(), s.legal.end());
+    return s;
+}
+
+bool same(const Snapshot &a, const Snapshot &b, const char *&differs) {
+    if (std::memcmp(a.pieceSquare, b.pieceSquare, sizeof a.pieceSquare) != 0) differs = "piece squares";
+    else if (std::memcmp(a.board, b.board, sizeof a.board) != 0) differs = "board";
+    else if (std::memcmp(a.kindOnBoard, b.kindOnBoard, sizeof a.kindOnBoard) != 0) differs = "piece kinds";
+    else if (std::memcmp(a.castling, b.castling, sizeof a.castling) != 0) differs = "castling states";
+    else if (a.sideToMove != b.sideToMove) differs = "side to move";
+    else if (a.currentPly != b.currentPly) differs = "ply";
+    else if (a.legal != b.legal) differs = "legal moves";
+    else return true;
+    return false;
+}
+
+}  // namespace
+
+void checkPlayAndTakeBack(Game &g, int maxMoves) {
+    const Snapshot before = take(g);
+    const std::vector<int> moves = before.legal;
+    int tried = 0;
+    for (int move : moves) {
+        if (tried++ == maxMoves) break;
+        const int status = playMove(g, move);
+        if (status < 0) {
+            char message[120];
+            std::snprintf(message, sizeof message, "legal move %04x refused by playMove (%d)", move, status);
+            fuzzFail(message);
+        }
+        checkBoardConsistent(g, "after playMove");
+        checkLegalList(g, "after playMove");
+        if (takeBack(g) != 0) fuzzFail("takeBack refused right after a move");
+        checkBoardConsistent(g, "after takeBack");
+        const char *differs = "";
+        if (!same(before, take(g), differs)) {
+            char message[160];
+            std::snprintf(message, sizeof message, "play and take back of %04x changed the %s", move, differs);
+            fuzzFail(message);
+        }
+    }
+}
+
+void freshGame() {
+    static bool built = false;
+    if (!built) {
+        constructGame(game);
+        built = true;
+    }
+    newGame(game);
+    refreshLegalMoves(game);
+}
