@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Plays games of the engine against fairymax under a real xboard (headless, in a virtual display):
+# first in the xboard protocol, then in UCI through polyglot. Checks the games and xboard's debug
+# log for illegal moves, losses on time and protocol errors, and prints the engine's score.
+#
+# Usage: scripts/gui-games.sh [GAMES] [BASE] [INCREMENT] [MOVES_PER_CONTROL]
+#   GAMES per protocol (default 2), BASE as minutes:seconds (default 0:20), INCREMENT in seconds
+#   (default 0.2; 0 for none), MOVES_PER_CONTROL for a repeating control (then no increment).
+# The engine is build/torvane unless TORVANE names another binary; KEEP=1 keeps the work folder.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+engine=${TORVANE:-$root/build/torvane}
+games=${1:-2}
+base=${2:-0:20}
+increment=${3:-0.2}
+mps=${4:-}
+export PATH=/usr/games:$PATH
+
+for tool in xboard xvfb-run fairymax polyglot; do
+  command -v "$tool" >/dev/null || { echo "gui-games: $tool is not installed" >&2; exit 2; }
+done
+[ -x "$engine" ] || { echo "gui-games: no engine at $engine" >&2; exit 2; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/torvane-gui-XXXXXX")
+if [ "${KEEP:-0}" = 1 ]; then echo "gui-games: work folder $work"; else trap 'rm -rf "$work"' EXIT; fi
+
+# The engine runs from a folder of its own with its configuration and books beside it, so that its
+# game log lands there and not in the build folder.
+engine_dir=$work/engine
+mkdir -p "$engine_dir"
+cp "$engine" "$engine_dir/torvane"
+for beside in "$(dirname "$engine")"/torvane.cfg "$(dirname "$engine")"/*.bo2; do
+  [ -f "$beside" ] && cp "$beside" "$engine_dir/"
+done
+
+clock=(-tc "$base")
+if [ -n "$mps" ]; then clock+=(-mps "$mps"); else clock+=(-inc "$increment"); fi
+# Generous: every game may use both clocks in full plus an increment for 150 moves each.
+minutes=${base%%:*}; seconds=${base##*:}
+limit=$(( games * (2 * (10#$minutes * 60 + 10#$seconds) + 2 * 150 * ${increment%%.*} + 90) + 60 ))
+
+failed=0
+play() {  # protocol name, then the extra xboard options for the engine
+  local name=$1; shift
+  local dir=$work/$name
+  mkdir -p "$dir"
+  echo "gui-games: $name: $games games, ${clock[*]}"
+  ( cd "$dir" && timeout "$limit" xvfb-run -a xboard -noGUI -saveSettingsOnExit false -soundProgram "" \
+      -xexit -autoflag -mg "$games" -fcp fairymax -scp "./torvane" -sd "$engine_dir" "$@" \
+      "${clock[@]}" -sgf games.pgn -debug -nameOfDebugFile debug.txt >xboard.out 2>&1 ) || {
+    echo "gui-games: $name: xboard did not finish (status $?)" >&2; failed=1; }
+  [ -f "$dir/games.pgn" ] || { echo "gui-games: $name: no games were saved" >&2; failed=1; return; }
+
+  local played
+  played=$(grep -c '^\[Result ' "$dir/games.pgn" || true)
+  [ "$played" = "$games" ] || { echo "gui-games: $name: $played of $games games finished" >&2; failed=1; }
+
+  # Game ends that mean a fault of either side's handling of the game.
+  if grep -Ei '\{[^}]*(on time|illegal|forfeit|disconnect|crash|exited|not respond)[^}]*\}' "$dir/games.pgn"; then
+    echo "gui-games: $name: a game ended by a fault (above)" >&2; failed=1
+  fi
+  # What the engine printed (xboard marks it "<second"): no refusals and no error replies.
+  if grep -E '^[0-9]* *<second *: *(Error|Illegal move|tellusererror)' "$dir/debug.txt"; then
+    echo "gui-games: $name: protocol errors from the engine (above)" >&2; failed=1
+  fi
+  awk -v me="Torvane" '
+    /^\[White / { white = $0 } /^\[Black / { black = $0 }
+    /^\[Result / {
+      r = $2; gsub(/[]"]/, "", r)
+      mine = index(white, me) ? "w" : (index(black, me) ? "b" : "")
+      if (r == "1/2-1/2") d++
+      else if ((r == "1-0" && mine == "w") || (r == "0-1" && mine == "b")) w++
+      else if (r == "1-0" || r == "0-1") l++
+    }
+    END { printf "gui-games: %s: Torvane won %d, lost %d, drew %d\n", proto, w, l, d }' proto="$name" "$dir/games.pgn"
+}
+
+play xboard
+play uci -sUCI
+
+exit $failed

@@ -1,0 +1,107 @@
+// The engine thread seen through the xboard protocol: replies, result lines after its own move,
+// stops, analysis and pondering.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine_process.h"
+
+namespace {
+
+int countOf(const std::string &text, const std::string &word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+class EngineDialogue : public ::testing::Test {
+protected:
+    ScratchDir dir;
+};
+
+TEST_F(EngineDialogue, GoPlaysTheReplyOnTheGame) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("new\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
+    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+    engine.send("force\nprint\nundo\nprint\nquit\n");
+    EXPECT_EQ(engine.finish(), 0);
+    std::string out = withoutStartLines(engine.output());
+    // One white move was played and taken back again.
+    std::string start = "TCFDRFCT\nPPPPPPPP\n........\n........\n........\n........\npppppppp\ntcfdrfct\n";
+    size_t first = out.find("TCFDRFCT\nPPPPPPPP\n");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.substr(first, start.size()), start) << out;
+    EXPECT_NE(out.find(start, first + 1), std::string::npos) << out;
+    EXPECT_EQ(countOf(out, "move "), 1) << out;
+}
+
+TEST_F(EngineDialogue, OpponentMoveOutsideForceModeGetsAReply) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("new\nlevel 0 1 0\ntime 6000\notim 6000\ne2e4\n");
+    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+    EXPECT_EQ(engine.finish(), 0);
+}
+
+TEST_F(EngineDialogue, DrawByTheOpponentsMoveStillGetsAReply) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("new\nsetboard 8/8/8/8/8/8/3q4/4K2k w - - 0 1\ne1d2\n");
+    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+    EXPECT_EQ(engine.finish(), 0);
+    std::string out = engine.output();
+    EXPECT_LT(out.find("1/2-1/2 {Insufficient material}\n"), out.find("move "));
+}
+
+TEST_F(EngineDialogue, TheEnginesOwnMoveCanEndTheGame) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("new\nsetboard K7/8/8/8/8/8/6N1/7k b - - 0 1\ngo\n");
+    ASSERT_TRUE(engine.waitFor("1/2-1/2 {Insufficient material}\n")) << engine.output();
+    std::string out = engine.output();
+    EXPECT_LT(out.find("move "), out.find("1/2-1/2"));
+    EXPECT_EQ(engine.finish(), 0);
+}
+
+TEST_F(EngineDialogue, GoAfterMateOrWhileThinkingDoesNothing) {
+    EngineRun run = runEngine("new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\ngo\ng1f3\n", dir.path());
+    EXPECT_EQ(withoutStartLines(run.out), "0-1 {Black mates}\nIllegal move: G1F3\n");
+    // Force mode stays on after the refused go: the legal move below gets no reply.
+    run = runEngine("new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\ngo\nundo\na7a6\nping 1\n", dir.path());
+    EXPECT_EQ(withoutStartLines(run.out), "0-1 {Black mates}\npong 1\n");
+}
+
+TEST_F(EngineDialogue, QuestionMarkAndPingWhileThinking) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("new\nlevel 0 60 0\ntime 600000\notim 600000\ngo\nping 1\n");
+    ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
+    engine.send("?\nping 2\n");
+    ASSERT_TRUE(engine.waitFor("pong 2")) << engine.output();
+    std::string out = engine.output();
+    // The stopped search has printed its move before the ping that followed "?" was answered.
+    EXPECT_LT(out.find("move "), out.find("pong 2")) << out;
+    EXPECT_EQ(engine.finish(), 0);
+    EXPECT_EQ(countOf(engine.output(), "move "), 1) << engine.output();
+}
+
+TEST_F(EngineDialogue, AnalysisRunsUntilExitAndPrintsNoMove) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("new\npost\nanalyze\nping 1\n");
+    ASSERT_TRUE(engine.waitFor("pong 1"));
+    engine.send("e2e4\nundo\nnew\nsetboard 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1\n.\nexit\nping 2\n");
+    ASSERT_TRUE(engine.waitFor("pong 2")) << engine.output();
+    EXPECT_EQ(engine.finish(), 0);
+    std::string out = engine.output();
+    EXPECT_EQ(countOf(out, "move "), 0) << out;
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+}
+
+TEST_F(EngineDialogue, PonderingEndsWithTheNextCommand) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("new\nhard\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
+    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+    engine.drain(300);  // pondering now, if the search found a reply to expect
+    engine.send("force\nping 1\n");
+    ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
+    EXPECT_EQ(engine.finish(), 0);
+    EXPECT_EQ(countOf(engine.output(), "move "), 1) << engine.output();
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+
+#include "engine_process.h"
+#include "frontend/game_log.h"
+#include "search/principal_variation.h"
+#include "search/search_driver.h"
+
+namespace {
+
+TEST(ScoreText, PawnsMatesAndBounds) {
+    const struct {
+        int score;
+        const char *text;
+    } cases[] = {
+        {100, "+0.25 "},   {-1000, "-2.50 "},   {0, "+0.00 "},     {-1, "-0.00 "},
+        {32699, "+MAT1 "}, {-32690, "-MAT5 "},  {32697, "+MAT2 "}, {-32698, "-MAT1 "},
+        {32767, "+INF "},  {-32767, "-INF "},   {NO_SCORE, " "},   {31999, "+80.00 "},
+    };
+    for (const auto &c : cases) EXPECT_EQ(scoreText(c.score), c.text) << c.score;
+}
+
+TEST(VariationText, WritesANewVariationOnceWithItsScore) {
+    std::memset(loggedVariation, 0, sizeof loggedVariation);
+    std::memset(displayVariation, 0, sizeof displayVariation);
+    bestScore = 100;
+    EXPECT_EQ(variationText(), "") << "an empty variation equals the empty logged one";
+    displayVariation[0] = 0x070C;  // e2e4
+    displayVariation[1] = 0x0934;  // e7e5
+    EXPECT_EQ(variationText(), "+0.25 e2e4 e7e5 ");
+    EXPECT_EQ(variationText(), "") << "the same variation again gives empty braces";
+    displayVariation[1] = 0;
+    bestScore = NO_SCORE;
+    EXPECT_EQ(variationText(), " e2e4 ") << "a book move: a blank for the missing score";
+    std::memset(displayVariation, 0, sizeof displayVariation);
+    std::memset(loggedVariation, 0, sizeof loggedVariation);
+}
+
+TEST(GameLogFile, HeadersMovesAndResultTextOfAGame) {
+    ScratchDir dir;
+    EngineRun run = runEngine("new\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nf1b5\nresult 1-0 {White wins}\nquit\n", dir.path());
+    ASSERT_EQ(run.status, 0);
+    std::string log = dir.read("torvane.log");
+    EXPECT_TRUE(std::regex_match(log, std::regex("\\[Event \"Computer chess game\"\\]\n"
+                                                 "\\[Date \"20[0-9]{2}\\.[01][0-9]\\.[0-3][0-9]\"\\]\n"
+                                                 "1\\.   e4 \\(\\{\\}\\)\n"
+                                                 "1\\.\\.\\. e5 \\(\\{\\}\\)\n"
+                                                 "2\\.   Nf3 \\(\\{\\}\\)\n"
+                                                 "2\\.\\.\\. Nc6 \\(\\{\\}\\)\n"
+                                                 "3\\.   Bb5 \\(\\{\\}\\)\n"
+                                                 "1-0 \\{WHITE WINS\\}\n")))
+        << log;
+}
+
+TEST(GameLogFile, EveryRunAppendsAndIllegalMovesAreLogged) {
+    ScratchDir dir;
+    ASSERT_EQ(runEngine("force\ne2e4\n", dir.path()).status, 0);
+    ASSERT_EQ(runEngine("force\nd2d4\nd2d5\n", dir.path()).status, 0);
+    // A refused move is logged before the game refuses it, with empty text for its move.
+    EXPECT_EQ(dir.read("torvane.log"), "1.   e4 ({})\n1.   d4 ({})\n1... ({})\n");
+}
+
+}  // namespace

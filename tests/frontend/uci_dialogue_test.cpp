@@ -1,0 +1,167 @@
+// UCI dialogues through the real binary, and the clock fields of a go line.
+#include <gtest/gtest.h>
+
+#include "board/game.h"
+#include "engine_process.h"
+#include "frontend/clock_settings.h"
+#include "frontend/engine_thread.h"
+#include "frontend/shared_flags.h"
+#include "frontend/uci_commands.h"
+#include "search/time_control.h"
+
+namespace {
+
+const char *START_DIAGRAM =
+    "TCFDRFCT\nPPPPPPPP\n........\n........\n........\n........\npppppppp\ntcfdrfct\n";
+
+class UciDialogue : public ::testing::Test {
+protected:
+    std::string talk(const std::string &script) {
+        EngineRun run = runEngine(script, dir.path());
+        EXPECT_EQ(run.status, 0) << run.out;
+        return withoutStartLines(run.out);
+    }
+    ScratchDir dir;
+};
+
+TEST_F(UciDialogue, HandshakeAndReadiness) {
+    EXPECT_EQ(talk("uci\nisready\nsetoption name Hash value 64\nsetoption name Ponder value true\nucinewgame\n"
+                   "stop\nisready\n"),
+              "id name Torvane 2.1b\nid author Ferrant\n"
+              "option name Hash type spin default 120 min 30 max 1000\nuciok\n"
+              "readyok\nreadyok\n");
+}
+
+TEST_F(UciDialogue, PositionLinesSetUpTheGame) {
+    EXPECT_EQ(talk("uci\nposition startpos moves e2e4 e7e5\nprint\n"
+                   "position startpos moves e2e4 xx e7e5 g1f3\nprint\n"
+                   "Position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1\nprint\n"
+                   "position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1 moves e1c1 e8f7\nprint\n"
+                   "position\nprint\n")
+                  .substr(sizeof "id name Torvane 2.1b\nid author Ferrant\n"
+                                 "option name Hash type spin default 120 min 30 max 1000\nuciok\n" - 1),
+              std::string("TCFDRFCT\nPPPP.PPP\n........\n....P...\n....p...\n........\npppp.ppp\ntcfdrfct\n"
+                          "TCFDRFCT\nPPPP.PPP\n........\n....P...\n....p...\n.....c..\npppp.ppp\ntcfdrf.t\n"
+                          "....R...\n........\n........\n........\n........\n........\n........\nt...r...\n"
+                          "........\n.....R..\n........\n........\n........\n........\n........\n..rt....\n") +
+                  START_DIAGRAM);
+}
+
+TEST_F(UciDialogue, BestmoveLeavesTheGameUnchanged) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("uci\nposition startpos\ngo depth 2\n");
+    ASSERT_TRUE(engine.waitFor("bestmove "));
+    engine.send("print\nquit\n");
+    EXPECT_EQ(engine.finish(), 0);
+    std::string out = engine.output();
+    EXPECT_NE(out.find(START_DIAGRAM, out.find("bestmove ")), std::string::npos) << out;
+}
+
+TEST_F(UciDialogue, GoOnAMatedOrStalematedPositionIsIgnored) {
+    EXPECT_EQ(talk("uci\nposition startpos moves f2f3 e7e5 g2g4 d8h4\ngo wtime 1000 btime 1000\nisready\n"
+                   "position fen k7/2Q5/1K6/8/8/8/8/8 b - - 0 1\ngo\nisready\n")
+                  .find("bestmove"),
+              std::string::npos);
+}
+
+TEST_F(UciDialogue, StopEndsAnInfiniteSearchWithItsBestMove) {
+    EngineProcess engine(engineBinary(), dir.path());
+    // Sent together, the stop may arrive before the search thread has begun: it must not be lost.
+    engine.send("uci\nposition startpos moves e2e4\ngo infinite\nstop\n");
+    ASSERT_TRUE(engine.waitFor("bestmove ", 10000)) << engine.output();
+    engine.send("isready\n");
+    ASSERT_TRUE(engine.waitFor("readyok"));
+    engine.send("go infinite\n");
+    engine.drain(300);
+    engine.send("stop\n");
+    ASSERT_TRUE(engine.waitFor("bestmove ", 10000, engine.output().find("readyok"))) << engine.output();
+    EXPECT_EQ(engine.finish(), 0);
+}
+
+TEST_F(UciDialogue, TheLogHoldsOnlyTheEnginesMovesNumberedFromThePosition) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("uci\nucinewgame\nposition startpos moves e2e4 e7e5\ngo depth 1\n");
+    ASSERT_TRUE(engine.waitFor("bestmove "));
+    engine.send("position startpos moves e2e4\ngo depth 1\n");
+    ASSERT_TRUE(engine.waitFor("bestmove ", 10000, engine.output().find("bestmove ") + 1));
+    EXPECT_EQ(engine.finish(), 0);
+    std::string log = dir.read("torvane.log");
+    EXPECT_EQ(log.rfind("2.   ", 0), 0u) << log;
+    EXPECT_NE(log.find("\n1... "), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+}
+
+class UciClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        constructGame(game);
+        clockSettings = ClockSettings{};
+        uciNewGame = 0;
+    }
+    void TearDown() override {
+        clockSettings = ClockSettings{};
+        uciNewGame = 0;
+        newGame(game);
+        refreshLegalMoves(game);
+    }
+};
+
+TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
+    uciNewGame = 1;
+    readUciClock("GO WTIME 60000 BTIME 50000 WINC 1000 BINC 2000");
+    EXPECT_EQ(clockSettings.engineClock, 600);
+    EXPECT_EQ(clockSettings.opponentClock, 500);
+    EXPECT_EQ(clockSettings.incrementTenths, 10) << "WINC is taken whichever side moves";
+    EXPECT_EQ(clockSettings.baseSeconds, 60);
+    EXPECT_EQ(clockSettings.movesPerControl, 0) << "no moves to go: the clock is for the whole game";
+    EXPECT_EQ(uciNewGame, 0);
+
+    game.sideToMove = BLACK;
+    readUciClock("GO WTIME 30000 BTIME 20000 BINC 100");
+    EXPECT_EQ(clockSettings.engineClock, 200);
+    EXPECT_EQ(clockSettings.opponentClock, 300);
+    EXPECT_EQ(clockSettings.incrementTenths, 1) << "a tenth of a second still counts";
+    EXPECT_EQ(clockSettings.baseSeconds, 60) << "only the first go of a new game sets the base";
+}
+
+TEST_F(UciClock, MovesToGoCountsFromTheCurrentMove) {
+    readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 20");
+    EXPECT_EQ(clockSettings.movesPerControl, 20) << "read without a preceding ucinewgame too";
+    game.currentPly = 9;
+    readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 15");
+    EXPECT_EQ(clockSettings.movesPerControl, 19);
+    readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 0");
+    EXPECT_EQ(clockSettings.movesPerControl, 0);
+    clockSettings.movesPerControl = 7;
+    readUciClock("GO DEPTH 3");
+    EXPECT_EQ(clockSettings.movesPerControl, 7) << "a go line without clocks leaves the control";
+}
+
+TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
+    const struct {
+        const char *line;
+        int target, limit, depth;
+    } cases[] = {
+        {"GO INFINITE", THIRTY_DAYS_TENTHS, THIRTY_DAYS_TENTHS, 999},
+        {"GO MOVETIME 1000", 9, 9, 999},
+        {"GO MOVETIME 50", 1, 1, 999},
+        {"GO DEPTH 5", THIRTY_DAYS_TENTHS, THIRTY_DAYS_TENTHS, 5},
+        {"GO DEPTH 4 MOVETIME 2500", 24, 24, 4},
+    };
+    for (const auto &c : cases) {
+        UciSearchLimits limits = readUciClock(c.line);
+        allocateTime(game);
+        applyUciSearchLimits(limits);
+        EXPECT_EQ(game.moveTimeTarget, c.target) << c.line;
+        EXPECT_EQ(game.moveTimeLimit, c.limit) << c.line;
+        EXPECT_EQ(game.depthLimit, c.depth) << c.line;
+    }
+    UciSearchLimits limits = readUciClock("GO WTIME 100000 BTIME 100000 DEPTH 6");
+    allocateTime(game);
+    int target = game.moveTimeTarget;
+    applyUciSearchLimits(limits);
+    EXPECT_EQ(game.depthLimit, 6);
+    EXPECT_EQ(game.moveTimeTarget, target) << "with a clock the depth does not lift the time limit";
+}
+
+}  // namespace
