@@ -1,0 +1,17 @@
+// The subcommands of the book tool; each takes the arguments after its name and returns the exit status.
+#pragma once
+
+#include <string>
+
+#include "board/game.h"
+
+int runBuild(int argc, char **argv);
+int runFromPolyglot(int argc, char **argv);
+int runProbe(int argc, char **argv);
+
+// Shared by the subcommands.
+int failWith(const std::string &message);
+std::string positionKey(const Game &g);
+std::string moveText(Move move);
+// Reads "--name N" options from the arguments, leaving the rest in order; false on a bad value.
+bool takeNumberOption(int &argc, char **argv, const char *name, long &value);

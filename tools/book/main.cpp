@@ -1,0 +1,75 @@
+// The opening book tool: builds book files from PGN games or from a Polyglot book, and shows what a
+// book holds for a position.
+//
+//   torvane-book build OUT.bo2 GAMES.pgn... [--max-ply N] [--min-games N]
+//   torvane-book from-polyglot OUT.bo2 BOOK.bin [--max-ply N]
+//   torvane-book probe BOOK.bo2 [FEN | startpos [moves M1 M2 ...]]
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/game.h"
+#include "book/book_record.h"
+#include "book_commands.h"
+#include "notation/fen.h"
+#include "notation/move_text.h"
+
+namespace {
+
+const char *Usage =
+    "usage: torvane-book build OUT.bo2 GAMES.pgn... [--max-ply N] [--min-games N]\n"
+    "       torvane-book from-polyglot OUT.bo2 BOOK.bin [--max-ply N]\n"
+    "       torvane-book probe BOOK.bo2 [FEN | startpos [moves M1 M2 ...]]\n";
+
+}  // namespace
+
+int failWith(const std::string &message) {
+    std::fprintf(stderr, "torvane-book: %s\n", message.c_str());
+    return 1;
+}
+
+std::string positionKey(const Game &g) {
+    char text[POSITION_TEXT_SIZE];
+    writePositionText(g, text);
+    return text;
+}
+
+std::string moveText(Move move) {
+    char text[8];
+    formatMoveCoord(move, text);
+    return text;
+}
+
+bool takeNumberOption(int &argc, char **argv, const char *name, long &value) {
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) != 0) continue;
+        if (i + 1 >= argc) return false;
+        char *end = nullptr;
+        long number = std::strtol(argv[i + 1], &end, 10);
+        if (end == argv[i + 1] || *end != '\0' || number < 0) return false;
+        value = number;
+        for (int k = i; k + 2 < argc; ++k) argv[k] = argv[k + 2];
+        argc -= 2;
+        --i;
+    }
+    return true;
+}
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        std::fputs(Usage, stderr);
+        return 1;
+    }
+    constructGame(game);
+    int status;
+    if (std::strcmp(argv[1], "build") == 0) status = runBuild(argc - 2, argv + 2);
+    else if (std::strcmp(argv[1], "from-polyglot") == 0) status = runFromPolyglot(argc - 2, argv + 2);
+    else if (std::strcmp(argv[1], "probe") == 0) status = runProbe(argc - 2, argv + 2);
+    else {
+        std::fputs(Usage, stderr);
+        status = 1;
+    }
+    destroyGame(game);
+    return status;
+}
