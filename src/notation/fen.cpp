@@ -25,8 +25,6 @@ void commitSetupBoard(const SetupBoard &setup, Game &g)
     std::memcpy(g.pieceValue, setup.pieceValue, sizeof setup.pieceValue);
     std::memcpy(g.castleKingside, setup.castleKingside, sizeof setup.castleKingside);
     std::memcpy(g.castleQueenside, setup.castleQueenside, sizeof setup.castleQueenside);
-    // A set-up position has no en-passant target unless the FEN names one.
-    g.epSquare = 0;
 }
 
 static void emptySquares(SetupBoard &setup)
@@ -77,6 +75,9 @@ static int pieceSlot(const SetupBoard &setup, int base, int first, int second)
     return highestFreePawnSlot(setup, base);
 }
 
+// A pawn takes the slot of its own file or of a file close by; when those are all taken (doubled
+// pawns crowding one wing of a legal position) it takes the highest free pawn slot, as an extra
+// piece does, so that only a ninth user of the pawn slots is refused.
 static int pawnSlot(const SetupBoard &setup, int base, int file)
 {
     static const int Offsets[5] = {0, -1, 1, -2, 2};
@@ -85,7 +86,7 @@ static int pawnSlot(const SetupBoard &setup, int base, int file)
         if (f >= 0 && f < 8 && isFree(setup, base + 8 + f))
             return base + 8 + f;
     }
-    return -1;
+    return highestFreePawnSlot(setup, base);
 }
 
 static int findSlot(const SetupBoard &setup, int side, int kind, int square)
@@ -265,7 +266,8 @@ int readFen(Game &g, const char *text)
 
     commitSetupBoard(setup, g);
     const int result = finishSetup(g, side);
-    (void)epTarget;
+    if (result == 0 && epTarget >= 0)
+        addEnPassantTarget(g, epTarget);
     return result;
 }
 
