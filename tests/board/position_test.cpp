@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "board_fixture.h"
+
+namespace {
+
+using boardtest::BoardTest;
+using boardtest::mv;
+
+TEST_F(BoardTest, NewGameHasTheInitialSlotsAndRights) {
+    const int white[16] = {4, 3, 0, 7, 2, 5, 1, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    const int black[16] = {60, 59, 56, 63, 58, 61, 57, 62, 48, 49, 50, 51, 52, 53, 54, 55};
+    for (int s = 0; s < 16; ++s) {
+        EXPECT_EQ(g.pieceSquare[s], white[s]) << s;
+        EXPECT_EQ(g.pieceSquare[16 + s], black[s]) << s;
+        EXPECT_EQ(g.board[white[s]], s);
+        EXPECT_EQ(g.pieceKind[s], InitialKind[s]);
+        EXPECT_EQ(g.pieceValue[16 + s], KindValue[InitialKind[16 + s]]);
+    }
+    for (int side : {WHITE, BLACK}) {
+        EXPECT_EQ(g.castleKingside[side], 0);
+        EXPECT_EQ(g.castleQueenside[side], 0);
+    }
+    EXPECT_EQ(g.workPosition.materialBalance, 0);
+    // An empty square reads as kind -1 and value 0 through the pseudo-slot.
+    EXPECT_EQ(g.pieceKind[g.board[28]], -1);
+    EXPECT_EQ(g.pieceValue[g.board[28]], 0);
+    EXPECT_EQ(g.currentPly, -1);
+    EXPECT_EQ(g.sideToMove, WHITE);
+}
+
+TEST_F(BoardTest, KeyTablesAreRepeatableAndDistinct) {
+    std::vector<uint32_t> a(KeyTableA, KeyTableA + 1024), b(KeyTableB, KeyTableB + 1024);
+    fillKeyTables();
+    EXPECT_EQ(a, std::vector<uint32_t>(KeyTableA, KeyTableA + 1024));
+    EXPECT_EQ(b, std::vector<uint32_t>(KeyTableB, KeyTableB + 1024));
+    std::set<uint32_t> words(a.begin(), a.end());
+    words.insert(b.begin(), b.end());
+    EXPECT_EQ(words.size(), 2048u);
+}
+
+TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
+    Position start = g.workPosition;
+    computeKeys(start);
+    play({"g1f3", "g8f6", "f3g1", "f6g8"});
+    computeKeys(g.workPosition);
+    EXPECT_EQ(g.workPosition.hashKey[0], start.hashKey[0]);
+    EXPECT_EQ(g.workPosition.hashKey[1], start.hashKey[1]);
+
+    // A knight move leaves the pawn key alone; a pawn move changes it.
+    Position knight = start;
+    knight.board[6] = EMPTY, knight.board[21] = 7, knight.pieceSquare[7] = 21;
+    computeKeys(knight);
+    EXPECT_EQ(knight.pawnKey[0], start.pawnKey[0]);
+    EXPECT_NE(knight.hashKey[0], start.hashKey[0]);
+    Position pawn = start;
+    pawn.board[12] = EMPTY, pawn.board[28] = 12, pawn.pieceSquare[12] = 28;
+    computeKeys(pawn);
+    EXPECT_NE(pawn.pawnKey[0], start.pawnKey[0]);
+    EXPECT_NE(pawn.pawnKey[1], start.pawnKey[1]);
+
+    // Losing White's last right moves its castling word to the base index.
+    Position kingside = start;
+    kingside.castleQueenside[WHITE] = -1;
+    computeKeys(kingside);
+    Position none = kingside;
+    none.castleKingside[WHITE] = -1;
+    computeKeys(none);
+    EXPECT_EQ(castleKeyIndex(none, WHITE), WHITE_CASTLE_KEY_BASE);
+    EXPECT_EQ(static_cast<uint32_t>(none.hashKey[0] ^ kingside.hashKey[0]), KeyTableA[0x1C2] ^ KeyTableA[0x1C0]);
+    EXPECT_EQ(static_cast<uint32_t>(none.hashKey[1] ^ kingside.hashKey[1]), KeyTableB[0x1C2] ^ KeyTableB[0x1C0]);
+    EXPECT_EQ(none.pawnKey[0], start.pawnKey[0]);
+}
+
+TEST_F(BoardTest, ListLookupsCompareTheLowSixteenBits) {
+    ScoredMove list[] = {mv("e2e4") | (5 << 16), mv("d2d4"), mv("g1f3") | MOVE_ILLEGAL_MARK, mv("e7e8q"), 0};
+    EXPECT_EQ(listContains(list, mv("e2e4")), 1);
+    EXPECT_EQ(listContains(list, mv("g1f3")), 0);  // marked illegal
+    EXPECT_EQ(listContains(list, mv("g1f3") | MOVE_ILLEGAL_MARK), 1);
+    EXPECT_EQ(listContains(list, mv("e7e8n")), 0);
+    EXPECT_EQ(listContains(list, mv("e7e8q")), 1);
+
+    moveToFront(list, mv("e7e8q") | (7 << 16));
+    EXPECT_EQ(list[0], mv("e7e8q") | (7 << 16));
+    EXPECT_EQ(list[3], mv("e2e4") | (5 << 16));
+    ScoredMove before[5];
+    std::copy(list, list + 5, before);
+    moveToFront(list, mv("a2a3"));
+    EXPECT_TRUE(std::equal(list, list + 5, before));
+}
+
+}  // namespace
