@@ -1,17 +1,256 @@
 #include "search/search_driver.h"
 
-// Placeholder until the search exists: it answers with the first legal move, unscored.
-std::atomic<int32_t> bestScore{NO_SCORE};
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
-int searchRoot(int, ScoredMove *list, int, int, int, int, int, int &, int, Position &, int) {
-    bestScore = NO_SCORE;
-    for (int i = 0; list[i] != 0; ++i) {
+#include "board/game.h"
+#include "book/opening_book.h"
+#include "eval/evaluation_preparation.h"
+#include "frontend/shared_flags.h"
+#include "platform/clock.h"
+#include "search/node_search.h"
+#include "search/node_state.h"
+#include "search/ordering_tables.h"
+#include "search/principal_variation.h"
+#include "search/search_board.h"
+#include "search/thinking_output.h"
+#include "search/time_control.h"
+#include "search/transposition_table.h"
+
+std::atomic<int32_t> bestScore{NO_SCORE};
+std::atomic<uint32_t> nodeCount{0};
+std::atomic<uint32_t> searchStartTime{0};
+std::atomic<int32_t> iterationDepth{0};
+std::atomic<int32_t> currentRootMove{0};
+std::atomic<int32_t> rootMovesTotal{0};
+std::atomic<int32_t> rootMovesLeft{0};
+int32_t rootMaterial = 0;
+int32_t extensionPlyLimit = 0;
+int32_t maxIterations = 60;
+
+namespace {
+
+constexpr int SCORE_DROP = 133;
+constexpr int EASY_MOVE_MARGIN = 2000;
+
+bool isMateScore(int s) {
+    int a = std::abs(s);
+    return a > MATE_RANGE && a <= MATE_SCORE;
+}
+
+void setEntryScore(ScoredMove &entry, int score) {
+    entry = static_cast<ScoredMove>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(entry) & 0xFFFF));
+}
+
+int entryCount(const ScoredMove *list) {
+    int n = 0;
+    while (n < MAX_MOVES - 1 && list[n] != 0) ++n;
+    return n;
+}
+
+void resetScores(ScoredMove *list) {
+    for (int i = 0; list[i] != 0; ++i) setEntryScore(list[i], -INFINITE_SCORE);
+}
+
+uint32_t elapsedMs() { return tickCount() - searchStartTime.load(std::memory_order_relaxed); }
+
+}  // namespace
+
+int rootSearch(int side, Move move, int flags, int plies, int alpha, int beta, const Position &root) {
+    const NodeState rootNode = nodeStateOf(root);
+    fillSearchBoard(root);
+    const int m = move & 0xFFFF;
+    if (side == BLACK) return searchNodeWhite(m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
+    return searchNodeBlack(m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
+}
+
+void sortRootMoves(ScoredMove *list) {
+    static ScoredMove copy[MAX_MOVES];
+    const int n = entryCount(list);
+    std::memcpy(copy, list, static_cast<size_t>(n) * sizeof(ScoredMove));
+    std::stable_sort(copy, copy + n, [](ScoredMove a, ScoredMove b) { return moveScore(a) > moveScore(b); });
+    std::memcpy(list, copy, static_cast<size_t>(n) * sizeof(ScoredMove));
+}
+
+bool shouldStop(int scoreChange, int depth, const StopRecord &record) {
+    if (abortSearch.load() != 0) return true;
+    if (softTimeExpired.load() != 0 && scoreChange > -SCORE_DROP && record.changesThisIteration < 3) return true;
+    return record.iterationFinished && record.easyMove && record.changesThisSearch == 0 && depth >= 9;
+}
+
+bool orderRootMoves(int side, ScoredMove *list, const Position &root) {
+    resetScores(list);
+    iterationDepth.exchange(0);
+    extensionPlyLimit = 0;
+    try {
+        for (int i = 0; list[i] != 0; ++i) {
+            if (isMarkedIllegal(list[i])) continue;
+            setEntryScore(list[i], -rootSearch(side, list[i], 0, 0, -INFINITE_SCORE, INFINITE_SCORE, root));
+        }
+    } catch (const SearchAborted &) {
+    }
+    sortRootMoves(list);
+    const int best = moveScore(list[0]);
+    for (int i = 1; list[i] != 0; ++i)
+        if (!isMarkedIllegal(list[i]) && moveScore(list[i]) >= best - EASY_MOVE_MARGIN) return false;
+    return true;
+}
+
+int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int, int softBudget, int hardBudget,
+               int &depthLimit, int fresh, Position &root, int uci) {
+    bestScore.exchange(NO_SCORE);
+    nodeCount.store(0);
+    searchStartTime.store(tickCount());
+    failHighPending.store(0);
+    scoreDropping.store(0);
+    if (fresh) clearPv();
+    computeKeys(root);
+
+    const int total = entryCount(list);
+    // The book is not asked while analysing, nor in a search that only a stop ends.
+    if (useBook && analyzeMode.load() == 0 && softBudget != UNLIMITED_BUDGET && bookMoveAtRoot(list, root)) {
+        currentRootMove.exchange(list[0] & 0xFFFF);
+        bestScore.exchange(NO_SCORE);
+        {
+            LockGuard guard(pvLock);
+            std::memset(displayVariation, 0, sizeof displayVariation);
+            displayVariation[0] = list[0] & 0xFFFF;
+        }
+        nodeCount.store(1);
+        printThinking(list, list[0] & 0xFFFF, 0, 1, 2, side, root, uci);
+        rootMovesTotal.store(total);
+        rootMovesLeft.store(total - 1);
+        iterationDepth.exchange(0);
+        return 1;
+    }
+
+    prepareEvaluation(root);
+    rootMaterial = root.materialBalance;
+    if (startTimer(softBudget, hardBudget)) return -INFINITE_SCORE;
+    advanceAge();
+    int score = 0, depth = 2;
+    clearOrderingTables();
+    rootSide = side;
+    StopRecord record{0, 0, false, false};
+    root.searchPly = 0;
+
+    int legal = 0, lastLegal = -1;
+    for (int i = 0; i < total; ++i)
         if (!isMarkedIllegal(list[i])) {
-            ScoredMove chosen = list[i];
-            list[i] = list[0];
-            list[0] = chosen;
-            break;
+            ++legal;
+            lastLegal = i;
+        }
+    if (legal == 1) {
+        moveToFront(list, list[lastLegal]);
+        maxIterations = 3;
+    } else {
+        if (total > 0 && isMarkedIllegal(list[0]) && lastLegal > 0) std::swap(list[0], list[lastLegal]);
+        maxIterations = 60;
+        record.easyMove = orderRootMoves(side, list, root);
+    }
+    if (!fresh && principalVariation[0] != 0) moveToFront(list, principalVariation[0]);
+    if (!fresh) seedPvMoves(side, root);
+
+    int previous = previousScore;
+    while (abortSearch.load() == 0) {
+        if (depth >= maxIterations || isMateScore(score)) break;
+        record.changesThisIteration = 0;
+        int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
+        if (depth >= 4 && previous != -INFINITE_SCORE) {
+            alpha = std::max(previous - halfWidth, -INFINITE_SCORE);
+            beta = std::min(previous + halfWidth, INFINITE_SCORE);
+        }
+        score = alpha;
+        resetScores(list);
+        int firstIndex = 0;
+        while (list[firstIndex] != 0 && isMarkedIllegal(list[firstIndex])) ++firstIndex;
+        if (list[firstIndex] == 0) break;
+
+        root.searchPly = 0;
+        iterationDepth.exchange(depth);
+        extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
+        currentRootMove.exchange(list[firstIndex] & 0xFFFF);
+        rootMovesTotal.store(total);
+        rootMovesLeft.store(total - firstIndex - 1);
+        record.iterationFinished = false;
+
+        bool hasResult = false;
+        int change = 0;
+        try {
+            ScoredMove &firstEntry = list[firstIndex];
+            const Move firstMove = firstEntry & 0xFFFF;
+            int v = -rootSearch(side, firstMove, FIRST_MOVE, depth - 1, -beta, -alpha, root);
+            if (v <= alpha || v >= beta) seedPvMoves(side, root);
+            if (v <= alpha) {
+                setEntryScore(firstEntry, v);
+                v = -rootSearch(side, firstMove, FIRST_MOVE, depth - 1, -((alpha + beta) / 2), INFINITE_SCORE, root);
+            } else if (v >= beta) {
+                failHighPending.store(1);
+                setEntryScore(firstEntry, v);
+                v = -rootSearch(side, firstMove, FIRST_MOVE, depth - 1, -INFINITE_SCORE, -alpha, root);
+            }
+            score = v;
+            change = v - previous;
+            failHighPending.store(0);
+            scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
+            bestScore.exchange(v);
+            setEntryScore(firstEntry, v);
+            publishPv();
+            seedPvMoves(side, root);
+            hasResult = true;
+            printThinking(list, firstMove, bestScore.load(), elapsedMs(), depth, side, root, uci);
+
+            for (int i = firstIndex + 1;; ++i) {
+                if (shouldStop(change, depth, record)) break;
+                if (abortSearch.load() != 0 || list[i] == 0) {
+                    record.iterationFinished = true;
+                    break;
+                }
+                if (isMarkedIllegal(list[i])) continue;
+                const Move move = list[i] & 0xFFFF;
+                currentRootMove.exchange(move);
+                rootMovesLeft.store(total - i - 1);
+                v = -rootSearch(side, move, 0, depth - 1, -score - 1, -score, root);
+                if (v > score) {
+                    failHighPending.store(1);
+                    bestScore.exchange(v);
+                    ++record.changesThisIteration;
+                    ++record.changesThisSearch;
+                    setEntryScore(list[i], v);
+                    printThinking(list, move, v, elapsedMs(), depth, side, root, uci);
+                    const int b2 = isMateScore(score) ? INFINITE_SCORE : score + halfWidth;
+                    v = -rootSearch(side, move, FIRST_MOVE, depth - 1, -b2, -score, root);
+                    if (v >= b2) {
+                        setEntryScore(list[i], v);
+                        seedPvMoves(side, root);
+                        v = -rootSearch(side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, -b2, root);
+                    }
+                    score = v;
+                    change = v - previous;
+                    failHighPending.store(0);
+                    scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
+                    bestScore.exchange(v);
+                    publishPv();
+                    seedPvMoves(side, root);
+                    setEntryScore(list[i], v);
+                    printThinking(list, move, v, elapsedMs(), depth, side, root, uci);
+                }
+            }
+        } catch (const SearchAborted &) {
+        }
+
+        if (hasResult) {
+            sortRootMoves(list);
+            if (shouldStop(score - previous, depth, record) || depth >= depthLimit) abortSearch.exchange(1);
+            scoreDropping.store(0);
+            previous = score;
+            ++depth;
+            if (abortSearch.load() == 0) seedPvMoves(side, root);
         }
     }
-    return NO_SCORE;
+
+    stopTimer();
+    depthLimit = depth - 1;
+    return bestScore.load();
 }

@@ -11,8 +11,39 @@ inline constexpr int NO_SCORE = 32761;
 // Score of the best root move so far, NO_SCORE until one was scored; read by the game log.
 extern std::atomic<int32_t> bestScore;
 
+// Search globals, one set for the one search that runs at a time. The command loop's thread reads
+// the stat01 figures while the search runs.
+extern std::atomic<uint32_t> nodeCount;
+extern std::atomic<uint32_t> searchStartTime;
+extern std::atomic<int32_t> iterationDepth;
+extern std::atomic<int32_t> currentRootMove;
+extern std::atomic<int32_t> rootMovesTotal;
+extern std::atomic<int32_t> rootMovesLeft;
+extern int32_t rootMaterial;
+extern int32_t extensionPlyLimit;
+extern int32_t maxIterations;
+
 // Returns the best score from the root side's view with the best move first in the list;
 // 1 for a book move, -32767 when the timer could not be started.
 int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int unused,
                int softBudget, int hardBudget, int &depthLimit, int fresh, Position &root,
                int uciMode);
+
+// One root move searched to the given plies with the window, from the replying side's view.
+int rootSearch(int side, Move move, int flags, int plies, int alpha, int beta, const Position &root);
+
+// Stable sort of the list by the signed score in the high halves, best first.
+void sortRootMoves(ScoredMove *list);
+
+// What the stop test reads besides the shared flags.
+struct StopRecord {
+    int changesThisIteration;
+    int changesThisSearch;
+    bool easyMove;
+    bool iterationFinished;
+};
+bool shouldStop(int scoreChange, int depth, const StopRecord &record);
+
+// The quiescence pass over the root moves that orders them first; returns whether one move stands
+// out (easy move).
+bool orderRootMoves(int side, ScoredMove *list, const Position &root);

@@ -1,3 +1,64 @@
 #include "search/thinking_output.h"
 
-void printStat01() {}
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/shared_flags.h"
+#include "notation/move_text.h"
+#include "platform/clock.h"
+#include "search/principal_variation.h"
+#include "search/search_driver.h"
+
+void formatUciScore(int s, char *out, size_t size) {
+    if (s > 32000) std::snprintf(out, size, "mate %d", (32699 - s) / 2 + 1);
+    else if (s < -32000) std::snprintf(out, size, "mate %d", -1 - (s + 32699) / 2);
+    else std::snprintf(out, size, "cp %d", s / 4);
+}
+
+int xboardScore(int s) {
+    if (s > 32000) return (32699 - s) / 2 + 100001;
+    if (s < -32000) return -100001 - (s + 32699) / 2;
+    return s / 4;
+}
+
+void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint32_t nodes,
+                    const Move *variation, int uci) {
+    if (elapsedMs == 0) elapsedMs = 1;
+    size_t used;
+    if (uci) {
+        char scoreText[32];
+        formatUciScore(score, scoreText, sizeof scoreText);
+        used = static_cast<size_t>(
+            std::snprintf(out, size, "info depth %d score %s time %u nodes %u pv ", depth, scoreText, elapsedMs, nodes));
+    } else {
+        used = static_cast<size_t>(
+            std::snprintf(out, size, "%d %3d %5u %7u\t", depth, xboardScore(score), elapsedMs / 10, nodes));
+    }
+    for (int i = 0; i < PV_LENGTH - 1 && variation[i] != 0 && used + 8 < size; ++i) {
+        char text[16];
+        formatMoveCoord(variation[i], text);
+        used += static_cast<size_t>(std::snprintf(out + used, size - used, "%s ", text));
+    }
+}
+
+void printThinking(const ScoredMove *, Move, int score, uint32_t elapsedMs, int depth, int, const Position &,
+                   int uci) {
+    if (postThinking.load() == 0) return;
+    // The display variation has no other writer than this thread.
+    char line[1024];
+    formatThinking(line, sizeof line - 1, score, elapsedMs, depth, nodeCount.load(std::memory_order_relaxed),
+                   displayVariation, uci);
+    std::strcat(line, "\n");
+    std::fputs(line, stdout);
+    std::fflush(stdout);
+}
+
+void printStat01() {
+    char move[16] = "";
+    const int current = currentRootMove.load();
+    if (current != 0) formatMoveCoord(current, move);
+    std::printf("stat01: %d %u %d %d %d %s\n", static_cast<int>((tickCount() - searchStartTime.load()) / 10),
+                nodeCount.load(std::memory_order_relaxed), iterationDepth.load(), rootMovesLeft.load(),
+                rootMovesTotal.load(), move);
+    std::fflush(stdout);
+}

@@ -1,0 +1,315 @@
+#include "search/node_search.h"
+
+#include "board/draw_rules.h"
+#include "board/move_tables.h"
+#include "eval/evaluation.h"
+#include "search/ordering_tables.h"
+#include "search/principal_variation.h"
+#include "search/quiescence.h"
+#include "search/search_driver.h"
+#include "search/search_move_generator.h"
+#include "search/search_moves.h"
+#include "search/transposition_table.h"
+#include "tablebase/tablebase_glue.h"
+
+ScoredMove plyMoves[MAX_PLY + 1][MAX_MOVES];
+
+namespace {
+
+// Late-move pruning: quiet moves searched before the rest are skipped, by remaining plies.
+constexpr int lateMoveLimit[9] = {0, 4, 6, 8, 16, 22, 28, 36, 44};
+
+inline int sideView(int whiteScore, int side) { return side == WHITE ? whiteScore : -whiteScore; }
+
+// Is square t guarded by a pawn of the side Mover?
+template <int Mover>
+inline bool pawnDefends(int t) {
+    const SearchBoard &b = searchBoard;
+    if constexpr (Mover == BLACK) {
+        if (fileOf(t) > 0 && t + 7 < 64 && b.pieceKind[b.board[t + 7]] == BLACK_PAWN) return true;
+        if (fileOf(t) < 7 && t + 9 < 64 && b.pieceKind[b.board[t + 9]] == BLACK_PAWN) return true;
+    } else {
+        if (fileOf(t) < 7 && t - 7 >= 0 && b.pieceKind[b.board[t - 7]] == WHITE_PAWN) return true;
+        if (fileOf(t) > 0 && t - 9 >= 0 && b.pieceKind[b.board[t - 9]] == WHITE_PAWN) return true;
+    }
+    return false;
+}
+
+// The full-width part of a node (depth of at least one ply). The move is already on the board.
+template <int Side>
+int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int beta, bool inCheck,
+              NodeState &node, const NodeState *parent) {
+    constexpr int Enemy = Side ^ 1;
+    constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    constexpr int enemyKingSlot = Side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT;
+    constexpr int enemyQueenSlot = enemyKingSlot + 1;
+    const int ply = node.searchPly;
+    const int P = ply - 1;
+    const int plies = depth >> 8;
+    const int alphaArgument = alpha;
+    const SearchBoard &b = searchBoard;
+
+    // Repetition and fifty moves.
+    RepetitionEntry *entry = nullptr;
+    const bool nullLine = (flags & NULL_LINE) != 0;
+    if (!nullLine) {
+        entry = &searchRepetitions[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)];
+        const int movedKind = move != 0 ? b.pieceKind[b.board[moveTo(move)]] : KING;
+        const int captured = static_cast<uint32_t>(node.lastMove) >> 16;
+        if (captured == EMPTY && movedKind != WHITE_PAWN && movedKind != BLACK_PAWN && moveKind(move) == 0)
+            ++node.halfmoveClock;
+        else
+            node.halfmoveClock = 0;
+        if (node.halfmoveClock >= 4 && entry->count != 0 && entry->check == static_cast<uint32_t>(node.hashKey[1]) &&
+            entry->tag == (static_cast<uint32_t>(node.hashKey[0]) >> 16))
+            return drawValue<Side>();
+        if (node.halfmoveClock == 100) return drawValue<Side>();
+    }
+
+    // The rest of the node frees its repetition mark on every way out.
+    struct Unregister {
+        RepetitionEntry *entry;
+        int ply;
+        ~Unregister() {
+            if (entry != nullptr && entry->searchPly >= ply) {
+                entry->count = 0;
+                entry->searchPly = REPETITION_CLEARED_PLY;
+            }
+        }
+    } unregister{entry, ply};
+
+    // Mate distance.
+    const int a = alpha > ply - MATE_SCORE ? alpha : ply - MATE_SCORE;
+    if (beta > MATE_SCORE - 1 - ply) beta = MATE_SCORE - 1 - ply;
+    if (a >= beta) return a;
+    const bool openWindow = beta - alphaArgument > 1;
+
+    if (entry != nullptr && entry->searchPly >= ply) {
+        entry->check = static_cast<uint32_t>(node.hashKey[1]);
+        entry->tag = static_cast<uint16_t>(static_cast<uint32_t>(node.hashKey[0]) >> 16);
+        entry->count = 1;
+        entry->searchPly = static_cast<uint8_t>(ply);
+    }
+
+    const ProbeResult probe = probeTable<Side>(node, depth, a, beta);
+    if (probe.answered) return probe.score;
+    Move hashMove = probe.hashMove;
+
+    // Tablebases, near the root or after a capture or promotion.
+    if (ply < iterationDepth.load(std::memory_order_relaxed) &&
+        node.pieceCount[0] + node.pieceCount[1] + node.pawnCount[0] + node.pawnCount[1] + 2 <= tbMaxPieces &&
+        (ply <= 3 || (move != 0 && ((static_cast<uint32_t>(node.lastMove) >> 16) != EMPTY || isPromotion(move))))) {
+        if (tbCountPieces(b.pieceSquare, b.pieceKind) == 0) return drawValue<Side>();
+        tbBuildLists(b.pieceSquare, b.pieceKind);
+        const int r = tbProbe(Side, -1);
+        if (r != TB_NOT_FOUND && r > -32767) {
+            int s = r == 0 ? drawValue<Side>() : r > 0 ? 2 * r - ply - 32833 : 2 * r + ply + 32832;
+            int storeDepth = depth + 1536 < 15104 ? depth + 1536 : 15104;
+            storeTable<Side>(TT_TABLEBASE, s, 0, storeDepth, true, node);
+            return s;
+        }
+    }
+
+    // Null move.
+    if (probe.nullAllowed && plies >= 2 && !inCheck && !openWindow && node.pieceCount[Side] > 0 && move != 0 &&
+        ply < MAX_PLY && beta >= -31999 && beta <= 31999) {
+        const int v = -searchNode<Enemy>(0, (flags & (REDUCED_LINE | NULL_LINE)) | NULL_LINE,
+                                         depth - (4 + plies / 7) * ONE_PLY, -beta, -beta + 1, &node);
+        if (v >= beta) return v > MATE_RANGE ? beta : v;
+    }
+
+    if (ply == MAX_PLY) return evaluate(Side, node);
+    ScoredMove *const list = plyMoves[ply];
+    generateSearchMoves<Side>(list, move, node);
+
+    if (inCheck) {
+        ScoredMove *kept = list;
+        for (ScoredMove *m = list; *m != 0; ++m)
+            if (searchNode<Enemy>(*m, TEST_ONLY | CHECK_LEGALITY, 0, 0, 0, &node) != ILLEGAL_SCORE) *kept++ = *m;
+        *kept = 0;
+        if (kept == list) {
+            storeTable<Side>(TT_EXACT, ply - MATE_SCORE, 0, depth, true, node);
+            return ply - MATE_SCORE;
+        }
+    }
+
+    // Internal iterative deepening finds a move to try first.
+    if (!inCheck && hashMove == 0 && move != 0 && !nullLine && (flags & FIRST_MOVE) && depthArgument > 6 * ONE_PLY) {
+        const int captured = static_cast<uint32_t>(node.lastMove) >> 16;
+        takeBackBoardOnly<Enemy>(move, captured);
+        searchNode<Side>(move, flags, ((depthArgument >> 8) / 2) * ONE_PLY, a, beta, parent);
+        replayBoardOnly<Enemy>(move);
+        hashMove = ttEntryOf(node.hashKey, Side).move;
+        generateSearchMoves<Side>(list, move, node);  // the inner search used this ply's storage
+    }
+
+    if (openWindow && hashMove == 0) {
+        const PvNode *next = PvLines[P]->next;
+        if (next != nullptr) hashMove = next->move;
+    }
+
+    orderMoves<Side>(list, hashMove, move, node);
+
+    const int ownMaterial = sideView(node.materialBalance, Side);
+    const bool ownPiecesAndPawns = node.pawnCount[Side] > 0 && node.pieceCount[Side] > 0;
+    const int enemyKingSquare = b.pieceSquare[enemyKingSlot];
+    int searched = 0, quiet = 0;
+    bool pruned = false;
+    Move best = 0;
+    int queenPromotionSquares = -1;
+
+    for (ScoredMove *next = list; *next != 0; ++next) {
+        ScoredMove *pick = next;
+        for (ScoredMove *m = next + 1; *m != 0; ++m)
+            if ((static_cast<uint32_t>(*m) >> 16) > (static_cast<uint32_t>(*pick) >> 16)) pick = m;
+        const ScoredMove picked = *pick;
+        *pick = *next;
+        *next = picked;
+        const Move m = picked & 0xFFFF;
+        const int from = moveFrom(m), to = moveTo(m);
+
+        if (isPromotion(m) && moveKind(m) != MOVE_PROMOTE_QUEEN && (m & 0xFFF) == queenPromotionSquares) continue;
+
+        int childFlags = flags & (NULL_LINE | REDUCED_LINE);
+        if (searched == 0 && (flags & FIRST_MOVE)) childFlags |= FIRST_MOVE;
+        int R = 0;
+        bool countsQuiet = false;
+        if (!inCheck && moveKind(m) == MOVE_ORDINARY && b.board[to] == EMPTY) {
+            const int moverKind = b.pieceKind[b.board[from]];
+            const bool exempt = (moverKind == ownPawn && makesPassedPawn<Side>(to, node)) ||
+                                attacksSquare<Side>(from, to, enemyKingSquare);
+            if (!exempt) {
+                countsQuiet = true;
+                const bool prunable = !openWindow && alpha < MATE_RANGE && ownPiecesAndPawns;
+                if (prunable && plies <= 6) {
+                    const int r = plies < 3 ? 0 : searched < 10 ? 1 : plies / 3;
+                    if (ownMaterial + (plies - r) * 1000 <= alpha) {
+                        pruned = true;
+                        continue;
+                    }
+                }
+                if (prunable && plies <= 8 && quiet >= lateMoveLimit[plies]) {
+                    pruned = true;
+                    continue;
+                }
+                if (depth >= 3 * ONE_PLY && quiet >= 3 && alpha > -MATE_RANGE && ownPiecesAndPawns && !openWindow &&
+                    (static_cast<uint32_t>(picked) >> 16) < 2000 &&
+                    !(moverKind != ownPawn && KingDistance[to][enemyKingSquare] <= 2) &&
+                    !attacksSquare<Side>(from, to, b.pieceSquare[enemyQueenSlot])) {
+                    R = quiet < 10 ? ONE_PLY : (plies / 3) * ONE_PLY;
+                    if (ownMaterial + 3600 <= alpha) R = (plies / 3) * ONE_PLY;
+                    childFlags |= REDUCED_LINE | REDUCED_MOVE;
+                }
+            }
+        }
+
+        int v = searched == 0
+                    ? -searchNode<Enemy>(m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -beta, -alpha, &node)
+                    : -searchNode<Enemy>(m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -alpha - 1, -alpha, &node);
+        if (v == -ILLEGAL_SCORE) continue;
+        if (searched > 0 && v > alpha && (v < beta || R > 0)) {
+            int again = childFlags;
+            if (R > 0 && !(flags & REDUCED_LINE)) again &= ~(REDUCED_LINE | REDUCED_MOVE);
+            v = -searchNode<Enemy>(m, again, depth - ONE_PLY, -beta, -alpha, &node);
+        }
+        ++searched;
+        if (countsQuiet) ++quiet;
+
+        if (v > alpha) {
+            if (openWindow) spliceLine(P);
+            const bool quietTarget = b.board[to] == EMPTY;
+            if (quietTarget && !isPromotion(m)) creditHistory(Side, b.pieceKind[b.board[from]], to, plies);
+            if (v >= beta) {
+                if (quietTarget) {
+                    if (move != 0) {
+                        const int q = moveTo(move);
+                        recordCounterMove(Side, b.pieceKind[b.board[q]], q, m);
+                    }
+                    if (!nullLine) pushKiller(Side, ply, m);
+                }
+                storeTable<Side>(TT_LOWER, v, m, depth, openWindow, node);
+                return v;
+            }
+            if (moveKind(m) == MOVE_PROMOTE_QUEEN) queenPromotionSquares = m & 0xFFF;
+            best = m;
+            alpha = v;
+        }
+    }
+
+    if (searched == 0 && !pruned) {
+        const int draw = drawValue<Side>();
+        storeTable<Side>(TT_EXACT, draw, 0, depth, true, node);
+        return draw;
+    }
+    if (alpha == alphaArgument) {
+        storeTable<Side>(TT_UPPER, alpha, hashMove, depth, openWindow, node);
+        return alpha;
+    }
+    storeTable<Side>(TT_EXACT, alpha, best, depth, openWindow, node);
+    return alpha;
+}
+
+}  // namespace
+
+template <int Side>
+int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
+    constexpr int Enemy = Side ^ 1;
+    if (abortSearch.load(std::memory_order_relaxed) != 0) throw SearchAborted{};
+
+    NodeState node = *parent;
+    if (!(flags & TEST_ONLY)) nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+
+    PlayedMove played;
+    if (!playSearchMove<Enemy>(move, node, played)) return ILLEGAL_SCORE;
+    struct TakeBack {
+        const PlayedMove &played;
+        ~TakeBack() { takeBackSearchMove<Enemy>(played.move, played.captured); }
+    } takeBack{played};
+
+    if ((flags & CHECK_LEGALITY) && move != 0 && moverKingAttacked<Enemy>(move)) return ILLEGAL_SCORE;
+    if (flags & TEST_ONLY) return 0;
+
+    const int c = played.captured;
+    const int P = parent->searchPly;
+    startLine(P, move);
+    node.searchPly = P + 1;
+    const int ply = P + 1;
+    node.lastMove = static_cast<int32_t>((static_cast<uint32_t>(c) << 16) | static_cast<uint32_t>(move & 0xFFFF));
+
+    const int depthArgument = depth;
+    const bool inCheck = depth / ONE_PLY >= 0 && move != 0 && findChecker<Side>() >= 0;
+
+    if (flags & REDUCED_MOVE) {
+        flags &= ~REDUCED_MOVE;
+        if (inCheck) {
+            depth += ONE_PLY;
+            flags &= ~REDUCED_LINE;
+        }
+    }
+
+    if (c != EMPTY && node.pawnCount[0] == 0 && node.pawnCount[1] == 0 && node.nonPawnMaterial[0] < 1600 &&
+        node.nonPawnMaterial[1] < 1600)
+        return drawValue<Side>();
+
+    if (depth / ONE_PLY >= 0 && ply <= extensionPlyLimit && move != 0) {
+        const int t = moveTo(move);
+        constexpr int enemyPawn = Enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
+        const bool pawnToSeventh = searchBoard.pieceKind[searchBoard.board[t]] == enemyPawn &&
+                                   (Enemy == BLACK ? (t >= 8 && t <= 15) : (t >= 48 && t <= 55));
+        if (inCheck) {
+            depth += ONE_PLY;
+        } else if (pawnToSeventh) {
+            depth += ONE_PLY;
+        } else if (c != EMPTY && (static_cast<uint32_t>(parent->lastMove) >> 16) != EMPTY &&
+                   node.materialBalance == rootMaterial && !pawnDefends<Enemy>(t)) {
+            const int capturedKind = searchBoard.pieceKind[c];
+            if (capturedKind >= QUEEN && capturedKind <= KNIGHT) depth += ONE_PLY;
+        }
+    }
+
+    if (depth < ONE_PLY) return quiescence<Side>(move, depth, alpha, beta, node);
+    return fullWidth<Side>(move, flags, depth, depthArgument, alpha, beta, inCheck, node, parent);
+}
+
+template int searchNode<WHITE>(Move, int, int, int, int, const NodeState *);
+template int searchNode<BLACK>(Move, int, int, int, int, const NodeState *);

@@ -1,0 +1,53 @@
+// The recursive alpha-beta search of one move and the position after it, as two mirror-image
+// twins: searchNodeWhite plays a Black move and searches with White to move, searchNodeBlack the
+// reverse.
+#pragma once
+
+#include <cstdint>
+
+#include "board/game.h"
+#include "board/position.h"
+#include "frontend/shared_flags.h"
+#include "search/node_state.h"
+
+inline constexpr int MATE_SCORE = 32700;
+inline constexpr int MATE_RANGE = 32000;     // beyond this a score is a forced mate or a tablebase result
+inline constexpr int MATE_CLAMP = 32200;
+inline constexpr int ILLEGAL_SCORE = 32760;  // the incoming move was illegal
+inline constexpr int INFINITE_SCORE = 32767;
+inline constexpr int MAX_PLY = 59;
+
+// Node flags.
+inline constexpr int CHECK_LEGALITY = 0x2;
+inline constexpr int FIRST_MOVE = 0x8;
+inline constexpr int TEST_ONLY = 0x10;
+inline constexpr int NULL_LINE = 0x80;
+inline constexpr int REDUCED_LINE = 0x800;
+inline constexpr int REDUCED_MOVE = 0x4000;
+
+inline constexpr int ONE_PLY = 256;
+
+// Thrown at the entry of a node once abortSearch is set; caught at the driver's abort point.
+struct SearchAborted {};
+
+// Side is the side to move in the node; the move is the other side's (0 for a null move). Returns
+// the score from the point of view of the side to move, ILLEGAL_SCORE for an illegal move, and 0
+// for a legal move under TEST_ONLY.
+template <int Side>
+int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeState *parent);
+
+inline int searchNodeWhite(Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
+    return searchNode<WHITE>(move, flags, depth, alpha, beta, parent);
+}
+inline int searchNodeBlack(Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
+    return searchNode<BLACK>(move, flags, depth, alpha, beta, parent);
+}
+
+// A draw is worth drawScore to the side that was to move at the root.
+template <int Side>
+inline int drawValue() {
+    return Side == rootSide ? drawScore : -drawScore;
+}
+
+// Move storage of the node at each ply, so that no list lives on the engine thread's small stack.
+extern ScoredMove plyMoves[MAX_PLY + 1][MAX_MOVES];

@@ -1,0 +1,125 @@
+#include "search/quiescence.h"
+
+#include "board/move_tables.h"
+#include "eval/evaluation.h"
+#include "search/node_search.h"
+#include "search/principal_variation.h"
+#include "search/search_board.h"
+
+namespace {
+
+// Ordering scores of the captures: the most valuable victim by the least valuable attacker first.
+constexpr int QUEEN_PROMOTION_SCORE = 103;
+constexpr int EN_PASSANT_SCORE = 10;
+constexpr int DELTA_MARGIN = 1000;
+
+inline ScoredMove scored(Move move, int score) {
+    return static_cast<ScoredMove>((static_cast<uint32_t>(score) << 16) | static_cast<uint32_t>(move));
+}
+
+}  // namespace
+
+template <int Side>
+int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
+    constexpr int Enemy = Side ^ 1;
+    constexpr int first = Side == WHITE ? 0 : 16;
+    constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    constexpr int enemyKingSlot = Side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT;
+    const SearchBoard &b = searchBoard;
+    const int ply = node.searchPly;
+    const int alphaArgument = alpha;
+
+    if (ply == MAX_PLY) return evaluate(Side, node);
+    const int e = evaluate(Side, node);
+    if (e > alpha) {
+        if (e >= beta) return e;
+        alpha = e;
+    }
+
+    auto isEnemy = [](int slot) { return Side == WHITE ? isBlackSlot(slot) : isWhiteSlot(slot); };
+    auto captureScore = [&](int from, int to) {
+        return 12 + (b.pieceValue[b.board[to]] - b.pieceValue[b.board[from]]) / 400;
+    };
+
+    ScoredMove *const list = plyMoves[ply];
+    ScoredMove *out = list;
+    for (int slot = first; slot < first + 16; ++slot) {
+        const int s = b.pieceSquare[slot];
+        if (s < 0) continue;
+        const int kind = b.pieceKind[slot];
+        if (kind == ownPawn) {
+            for (const PawnStep *step = PawnMoveTable[Side][s]; step->target >= 0;) {
+                const int t = step->target;
+                if (step->flags & PAWN_ADVANCE) {
+                    if ((step->flags & PAWN_PROMOTES) && b.board[t] == EMPTY)
+                        *out++ = scored(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
+                    step += step->skip;
+                    continue;
+                }
+                const int occupant = b.board[t];
+                if (isEnemy(occupant)) {
+                    if (occupant == enemyKingSlot) return ILLEGAL_SCORE;
+                    if (step->flags & PAWN_PROMOTES)
+                        *out++ = scored(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
+                    else
+                        *out++ = scored(makeMove(s, t), captureScore(s, t));
+                }
+                ++step;
+            }
+        } else {
+            for (const PieceStep *step = PieceMoveTable[kind][s]; step->target >= 0;) {
+                const int occupant = b.board[step->target];
+                if (occupant == EMPTY) {
+                    ++step;
+                    continue;
+                }
+                if (isEnemy(occupant)) {
+                    if (occupant == enemyKingSlot) return ILLEGAL_SCORE;
+                    *out++ = scored(makeMove(s, step->target), captureScore(s, step->target));
+                }
+                step += step->skip;
+            }
+        }
+    }
+    if (move != 0) {
+        const int f = moveFrom(move), t = moveTo(move);
+        constexpr int enemyPawn = Side == WHITE ? BLACK_PAWN : WHITE_PAWN;
+        const bool doubleStep = Side == WHITE ? (f >= 48 && f <= 55 && t >= 32 && t <= 39)
+                                              : (f >= 8 && f <= 15 && t >= 24 && t <= 31);
+        if (doubleStep && moveKind(move) == MOVE_ORDINARY && b.pieceKind[b.board[t]] == enemyPawn) {
+            const int behind = Side == WHITE ? t + 8 : t - 8;
+            if (fileOf(t) > 0 && b.pieceKind[b.board[t - 1]] == ownPawn)
+                *out++ = scored(makeMove(t - 1, behind, MOVE_EN_PASSANT), EN_PASSANT_SCORE);
+            if (fileOf(t) < 7 && b.pieceKind[b.board[t + 1]] == ownPawn)
+                *out++ = scored(makeMove(t + 1, behind, MOVE_EN_PASSANT), EN_PASSANT_SCORE);
+        }
+    }
+    *out = 0;
+    if (out == list) return e;
+
+    for (ScoredMove *next = list; *next != 0; ++next) {
+        ScoredMove *pick = next;
+        for (ScoredMove *m = next + 1; *m != 0; ++m)
+            if ((static_cast<uint32_t>(*m) >> 16) > (static_cast<uint32_t>(*pick) >> 16)) pick = m;
+        const ScoredMove picked = *pick;
+        *pick = *next;
+        *next = picked;
+        const Move m = picked & 0xFFFF;
+
+        int gain = moveKind(m) == MOVE_EN_PASSANT ? 400 : b.pieceValue[b.board[moveTo(m)]];
+        if (isPromotion(m)) gain += 4000;
+        if (e + DELTA_MARGIN + gain < alpha) continue;
+
+        const int v = -searchNode<Enemy>(m, CHECK_LEGALITY, depth - ONE_PLY, -beta, -alpha, &node);
+        if (v == -ILLEGAL_SCORE) continue;
+        if (v > alpha) {
+            if (beta - alphaArgument > 1) spliceLine(ply - 1);
+            if (v >= beta) return v;
+            alpha = v;
+        }
+    }
+    return alpha;
+}
+
+template int quiescence<WHITE>(Move, int, int, int, NodeState &);
+template int quiescence<BLACK>(Move, int, int, int, NodeState &);

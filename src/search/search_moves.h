@@ -1,0 +1,377 @@
+// Playing moves in place on the search board, with the node state's keys, material, placement and
+// pawn files kept current, and the attack tests around them.
+//
+// Templates take the side whose piece moves (Mover); the node that plays the move has the other
+// side to move.
+#pragma once
+
+#include <cstdlib>
+
+#include "board/move_tables.h"
+#include "board/position.h"
+#include "eval/evaluation_preparation.h"
+#include "search/node_state.h"
+#include "search/search_board.h"
+
+namespace search_detail {
+
+inline void xorKey(NodeState &node, int index) {
+    node.hashKey[0] ^= static_cast<int32_t>(KeyTableA[index]);
+    node.hashKey[1] ^= static_cast<int32_t>(KeyTableB[index]);
+}
+
+inline void xorPawnKey(NodeState &node, int index) {
+    node.pawnKey[0] ^= static_cast<int32_t>(KeyTableA[index]);
+    node.pawnKey[1] ^= static_cast<int32_t>(KeyTableB[index]);
+}
+
+inline int castleIndex(const int32_t kingside[2], const int32_t queenside[2], int side) {
+    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) + 2 * (kingside[side] == 0) +
+           (queenside[side] == 0);
+}
+
+// Placement of one piece, signed from White's point of view.
+inline int placementOf(int slot, int kind, int square) {
+    return slot < 16 ? PieceSquareTable[WHITE][kind][square] : -PieceSquareTable[BLACK][kind][square];
+}
+
+// Does a pawn of the colour stand on the file (ranks 2 to 7)?
+inline bool pawnOnFile(int colour, int file) {
+    const int pawnKind = colour == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    for (int s = 8 + file; s < 56; s += 8)
+        if (searchBoard.pieceKind[searchBoard.board[s]] == pawnKind) return true;
+    return false;
+}
+
+inline void refreshPawnFile(NodeState &node, int colour, int file) {
+    if (pawnOnFile(colour, file)) node.pawnFiles[colour] |= 1 << file;
+    else node.pawnFiles[colour] &= ~(1 << file);
+}
+
+// Every square strictly between from and to, stepping by d, is empty.
+inline bool lineEmpty(int from, int to, int d) {
+    for (int s = from + d; s != to; s += d)
+        if (searchBoard.board[s] != EMPTY) return false;
+    return true;
+}
+
+// Does the piece of the slot standing on q attack square k?
+inline bool slotAttacks(int slot, int q, int k) {
+    const int d = DirectionTable[q][k];
+    if (d == 0) return false;
+    const int kind = searchBoard.pieceKind[slot];
+    switch (StepKind[std::abs(d)]) {
+    case STEP_ORTHOGONAL:
+        if (kind == QUEEN || kind == ROOK) return lineEmpty(q, k, d);
+        return kind == KING && k == q + d;
+    case STEP_DIAGONAL:
+        if (kind == QUEEN || kind == BISHOP) return lineEmpty(q, k, d);
+        if (kind == WHITE_PAWN) return k == q + d && d > 0;
+        if (kind == BLACK_PAWN) return k == q + d && d < 0;
+        return kind == KING && k == q + d;
+    case STEP_KNIGHT:
+        return kind == KNIGHT;
+    default:
+        return false;
+    }
+}
+
+}  // namespace search_detail
+
+// Is square k attacked by a piece of the side Attacker?
+template <int Attacker>
+inline bool squareAttackedBy(int k) {
+    constexpr int first = Attacker == WHITE ? 0 : 16;
+    for (int slot = first; slot < first + 16; ++slot) {
+        const int q = searchBoard.pieceSquare[slot];
+        if (q >= 0 && search_detail::slotAttacks(slot, q, k)) return true;
+    }
+    return false;
+}
+
+// What a node needs to take its move back.
+struct PlayedMove {
+    Move move;
+    int captured;  // slot taken, EMPTY for none (for en passant the pawn behind the target)
+};
+
+// Plays the move of Mover on the search board and the node state. Refused, with nothing changed,
+// when the target holds the king of the side now to move (the position before was illegal).
+template <int Mover>
+inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
+    using namespace search_detail;
+    constexpr int Enemy = Mover ^ 1;
+    constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
+    constexpr int enemyKing = Mover == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT;
+    constexpr int sign = Mover == WHITE ? 1 : -1;
+    SearchBoard &b = searchBoard;
+
+    played.move = move;
+    played.captured = EMPTY;
+    if (move == 0) return true;
+    const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
+    if (b.board[t] == enemyKing) return false;
+
+    const int32_t oldKingside[2] = {node.castleKingside[0], node.castleKingside[1]};
+    const int32_t oldQueenside[2] = {node.castleQueenside[0], node.castleQueenside[1]};
+
+    const int p = b.board[f];
+    const int kind = b.pieceKind[p];
+    int c = b.board[t];
+    b.board[f] = EMPTY;
+    b.board[t] = p;
+    b.pieceSquare[p] = t;
+    xorKey(node, keyIndex(kind, p, f));
+    xorKey(node, keyIndex(kind, p, t));
+    node.placementScore += placementOf(p, kind, t) - placementOf(p, kind, f);
+    const bool pawnMove = kind == WHITE_PAWN || kind == BLACK_PAWN;
+    if (pawnMove) {
+        xorPawnKey(node, keyIndex(kind, p, f));
+        xorPawnKey(node, keyIndex(kind, p, t));
+    }
+
+    int victimSquare = t;
+    if (kindBits == MOVE_EN_PASSANT) {
+        victimSquare = Mover == WHITE ? t - 8 : t + 8;
+        c = b.board[victimSquare];
+        b.board[victimSquare] = EMPTY;
+    }
+    if (c != EMPTY) {
+        const int ck = b.pieceKind[c];
+        const int cv = b.pieceValue[c];
+        b.pieceSquare[c] = -1;
+        node.materialBalance += sign * cv;
+        xorKey(node, keyIndex(ck, c, victimSquare));
+        node.placementScore -= placementOf(c, ck, victimSquare);
+        if (ck == WHITE_PAWN || ck == BLACK_PAWN) {
+            --node.pawnCount[Enemy];
+            xorPawnKey(node, keyIndex(ck, c, victimSquare));
+            refreshPawnFile(node, Enemy, fileOf(victimSquare));
+        } else {
+            --node.pieceCount[Enemy];
+            node.nonPawnMaterial[Enemy] -= cv;
+        }
+        if (c == enemyKing + 3) {
+            if (node.castleKingside[Enemy] == 0) node.castleKingside[Enemy] = -1;
+        } else if (c == enemyKing + 2) {
+            if (node.castleQueenside[Enemy] == 0) node.castleQueenside[Enemy] = -1;
+        }
+        if (pawnMove) {
+            node.pawnFiles[Mover] |= 1 << fileOf(t);
+            refreshPawnFile(node, Mover, fileOf(f));
+        }
+    }
+    played.captured = c;
+
+    switch (kindBits) {
+    case MOVE_ORDINARY:
+    case MOVE_EN_PASSANT:
+        if (p == ownKing) {
+            if (node.castleKingside[Mover] == 0) node.castleKingside[Mover] = -1;
+            if (node.castleQueenside[Mover] == 0) node.castleQueenside[Mover] = -1;
+        } else if (p == ownKing + 3) {
+            if (node.castleKingside[Mover] == 0) node.castleKingside[Mover] = -1;
+        } else if (p == ownKing + 2) {
+            if (node.castleQueenside[Mover] == 0) node.castleQueenside[Mover] = -1;
+        }
+        break;
+    case MOVE_CASTLE_KINGSIDE:
+    case MOVE_CASTLE_QUEENSIDE: {
+        const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
+        const int rook = ownKing + (kingside ? 3 : 2);
+        const int corner = kingside ? t + 1 : t - 2;
+        const int landing = kingside ? t - 1 : t + 1;
+        b.board[corner] = EMPTY;
+        b.board[landing] = rook;
+        b.pieceSquare[rook] = landing;
+        xorKey(node, keyIndex(ROOK, rook, corner));
+        xorKey(node, keyIndex(ROOK, rook, landing));
+        node.placementScore += placementOf(rook, ROOK, landing) - placementOf(rook, ROOK, corner);
+        node.castleKingside[Mover] = kingside ? 1 : -1;
+        node.castleQueenside[Mover] = kingside ? -1 : 1;
+        break;
+    }
+    default: {  // promotion: the pawn keeps its slot with the new kind
+        static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
+        static constexpr int valueSlot[4] = {1, 2, 4, 6};
+        const int index = (kindBits >> 12) - 4;
+        const int newKind = promotedKind[index];
+        const int newValue = b.pieceValue[valueSlot[index]];
+        const int oldValue = b.pieceValue[p];
+        b.pieceKind[p] = newKind;
+        b.pieceValue[p] = newValue;
+        node.nonPawnMaterial[Mover] += newValue;
+        --node.pawnCount[Mover];
+        ++node.pieceCount[Mover];
+        node.materialBalance += sign * (newValue - oldValue);
+        xorKey(node, keyIndex(kind, p, t));
+        xorKey(node, keyIndex(newKind, p, t));
+        xorPawnKey(node, keyIndex(kind, p, t));
+        node.placementScore += placementOf(p, newKind, t) - placementOf(p, kind, t);
+        refreshPawnFile(node, Mover, fileOf(t));
+        break;
+    }
+    }
+
+    for (int side = 0; side < 2; ++side) {
+        int before = castleIndex(oldKingside, oldQueenside, side);
+        int after = castleIndex(node.castleKingside, node.castleQueenside, side);
+        if (before != after) {
+            xorKey(node, before);
+            xorKey(node, after);
+        }
+    }
+    return true;
+}
+
+// The board part of taking a move of Mover back (the node state is discarded with the node).
+template <int Mover>
+inline void takeBackSearchMove(Move move, int captured) {
+    if (move == 0) return;
+    SearchBoard &b = searchBoard;
+    constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
+    const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
+    const int p = b.board[t];
+    b.board[f] = p;
+    b.pieceSquare[p] = f;
+    b.board[t] = EMPTY;
+    switch (kindBits) {
+    case MOVE_ORDINARY:
+        break;
+    case MOVE_EN_PASSANT: {
+        const int victimSquare = Mover == WHITE ? t - 8 : t + 8;
+        b.board[victimSquare] = captured;
+        b.pieceSquare[captured] = victimSquare;
+        return;
+    }
+    case MOVE_CASTLE_KINGSIDE:
+    case MOVE_CASTLE_QUEENSIDE: {
+        const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
+        const int rook = ownKing + (kingside ? 3 : 2);
+        const int corner = kingside ? t + 1 : t - 2;
+        const int landing = kingside ? t - 1 : t + 1;
+        b.board[landing] = EMPTY;
+        b.board[corner] = rook;
+        b.pieceSquare[rook] = corner;
+        break;
+    }
+    default:
+        b.pieceKind[p] = Mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
+        b.pieceValue[p] = PAWN_VALUE;
+        break;
+    }
+    if (captured != EMPTY) {
+        b.board[t] = captured;
+        b.pieceSquare[captured] = t;
+    }
+}
+
+// The same board changes without any node state, around internal iterative deepening.
+template <int Mover>
+inline void takeBackBoardOnly(Move move, int captured) {
+    takeBackSearchMove<Mover>(move, captured);
+}
+
+template <int Mover>
+inline void replayBoardOnly(Move move) {
+    if (move == 0) return;
+    SearchBoard &b = searchBoard;
+    constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
+    const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
+    const int p = b.board[f];
+    int c = b.board[t];
+    int victimSquare = t;
+    if (kindBits == MOVE_EN_PASSANT) {
+        victimSquare = Mover == WHITE ? t - 8 : t + 8;
+        c = b.board[victimSquare];
+        b.board[victimSquare] = EMPTY;
+    }
+    if (c != EMPTY) b.pieceSquare[c] = -1;
+    b.board[f] = EMPTY;
+    b.board[t] = p;
+    b.pieceSquare[p] = t;
+    if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
+        const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
+        const int rook = ownKing + (kingside ? 3 : 2);
+        const int corner = kingside ? t + 1 : t - 2;
+        const int landing = kingside ? t - 1 : t + 1;
+        b.board[corner] = EMPTY;
+        b.board[landing] = rook;
+        b.pieceSquare[rook] = landing;
+    } else if (isPromotion(move)) {
+        static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
+        static constexpr int valueSlot[4] = {1, 2, 4, 6};
+        const int index = (kindBits >> 12) - 4;
+        b.pieceKind[p] = promotedKind[index];
+        b.pieceValue[p] = b.pieceValue[valueSlot[index]];
+    }
+}
+
+// After Mover's move: is Mover's king attacked (for castling also the square passed over and the
+// square it started from)?
+template <int Mover>
+inline bool moverKingAttacked(Move move) {
+    constexpr int Enemy = Mover ^ 1;
+    const int k = searchBoard.pieceSquare[Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT];
+    if (squareAttackedBy<Enemy>(k)) return true;
+    const int kindBits = moveKind(move);
+    if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
+        const int t = moveTo(move);
+        const int passed = kindBits == MOVE_CASTLE_KINGSIDE ? t - 1 : t + 1;
+        if (squareAttackedBy<Enemy>(passed)) return true;
+        if (squareAttackedBy<Enemy>(moveFrom(move))) return true;
+    }
+    return false;
+}
+
+// The first enemy slot that attacks the king of Side (the side to move), or -1.
+template <int Side>
+inline int findChecker() {
+    constexpr int firstEnemy = Side == WHITE ? 17 : 1;
+    const int k = searchBoard.pieceSquare[Side == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT];
+    for (int slot = firstEnemy; slot < firstEnemy + 15; ++slot) {
+        const int q = searchBoard.pieceSquare[slot];
+        if (q >= 0 && search_detail::slotAttacks(slot, q, k)) return slot;
+    }
+    return -1;
+}
+
+// Would a pawn of Side arriving on s be passed?
+template <int Side>
+inline bool makesPassedPawn(int s, const NodeState &node) {
+    constexpr int Enemy = Side ^ 1;
+    constexpr int enemyPawn = Enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    constexpr int ahead = Side == WHITE ? 8 : -8;
+    const int mask = node.pawnFiles[Enemy];
+    const int f = fileOf(s);
+    auto enemyPawnAhead = [&](int from) {
+        for (int q = from; q >= 0 && q < 64; q += ahead)
+            if (searchBoard.pieceKind[searchBoard.board[q]] == enemyPawn) return true;
+        return false;
+    };
+    if ((mask >> f & 1) && enemyPawnAhead(s + ahead)) return false;
+    if (f > 0 && (mask >> (f - 1) & 1) && enemyPawnAhead(s - 1 + ahead)) return false;
+    if (f < 7 && (mask >> (f + 1) & 1) && enemyPawnAhead(s + 1 + ahead)) return false;
+    return true;
+}
+
+// Would Side's piece on from, moved to to, attack target directly (the piece still stands on from)?
+template <int Side>
+inline bool attacksSquare(int from, int to, int target) {
+    if (target < 0) return false;
+    const int d = DirectionTable[to][target];
+    if (d == 0) return false;
+    const int kind = searchBoard.pieceKind[searchBoard.board[from]];
+    switch (StepKind[std::abs(d)]) {
+    case STEP_ORTHOGONAL:
+        return (kind == QUEEN || kind == ROOK) && search_detail::lineEmpty(to, target, d);
+    case STEP_DIAGONAL:
+        if (kind == QUEEN || kind == BISHOP) return search_detail::lineEmpty(to, target, d);
+        if constexpr (Side == WHITE) return kind == WHITE_PAWN && to + d == target && d > 0;
+        else return kind == BLACK_PAWN && to + d == target && d < 0;
+    case STEP_KNIGHT:
+        return kind == KNIGHT;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,182 @@
+#include "search/search_perft.h"
+
+#include <cstdio>
+
+#include "eval/evaluation_preparation.h"
+#include "search/search_board.h"
+#include "search/search_move_generator.h"
+#include "search/search_moves.h"
+
+namespace {
+
+struct PerftStopped {};
+
+std::string *perftFailure = nullptr;
+ScoredMove perftLists[64][MAX_MOVES];
+// The moves from the root to the node being counted, for the failure message.
+Move perftLine[64];
+
+#if TORVANE_CHECKING
+std::string lineText(int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        char square[8];
+        std::snprintf(square, sizeof square, "%c%c%c%c", 'a' + fileOf(moveFrom(perftLine[i])),
+                      '1' + rankOf(moveFrom(perftLine[i])), 'a' + fileOf(moveTo(perftLine[i])),
+                      '1' + rankOf(moveTo(perftLine[i])));
+        if (!text.empty()) text += ' ';
+        text += square;
+    }
+    return text;
+}
+#endif
+
+template <int Side>
+uint64_t perftNode(const NodeState &node, Move incoming, int depth, int ply) {
+    ScoredMove *list = perftLists[ply];
+    generateSearchMoves<Side>(list, incoming, node);
+    uint64_t leaves = 0;
+    for (ScoredMove *entry = list; *entry != 0; ++entry) {
+        const Move move = *entry & 0xFFFF;
+        NodeState child = node;
+        PlayedMove played;
+        if (!playSearchMove<Side>(move, child, played)) continue;
+        if (moverKingAttacked<Side>(move)) {
+            takeBackSearchMove<Side>(move, played.captured);
+            continue;
+        }
+        perftLine[ply] = move;
+#if TORVANE_CHECKING
+        std::string difference = compareWithRecomputation(child);
+        if (!difference.empty()) {
+            if (perftFailure != nullptr) *perftFailure = "after " + lineText(ply + 1) + ": " + difference;
+            throw PerftStopped{};
+        }
+#endif
+        leaves += depth <= 1 ? 1 : perftNode<Side ^ 1>(child, move, depth - 1, ply + 1);
+        takeBackSearchMove<Side>(move, played.captured);
+    }
+    return leaves;
+}
+
+NodeState prepareRoot(const Position &root) {
+    Position copy = root;
+    prepareEvaluation(copy);
+    computeKeys(copy);
+    copy.searchPly = 0;
+    fillSearchBoard(copy);
+    return nodeStateOf(copy);
+}
+
+}  // namespace
+
+uint64_t searchPerft(const Position &root, int side, int depth, std::string *failure) {
+    if (depth <= 0) return 1;
+    const NodeState node = prepareRoot(root);
+    perftFailure = failure;
+    try {
+        return side == WHITE ? perftNode<WHITE>(node, 0, depth, 0) : perftNode<BLACK>(node, 0, depth, 0);
+    } catch (const PerftStopped &) {
+        return 0;
+    }
+}
+
+uint64_t searchPerftDivide(const Position &root, int side, int depth, PerftDivideEntry *entries, int &count,
+                           std::string *failure) {
+    count = 0;
+    if (depth <= 0) return 1;
+    const NodeState node = prepareRoot(root);
+    perftFailure = failure;
+    static ScoredMove rootList[MAX_MOVES];
+    side == WHITE ? generateSearchMoves<WHITE>(rootList, 0, node) : generateSearchMoves<BLACK>(rootList, 0, node);
+    uint64_t total = 0;
+    try {
+        for (ScoredMove *entry = rootList; *entry != 0; ++entry) {
+            const Move move = *entry & 0xFFFF;
+            NodeState child = node;
+            PlayedMove played;
+            bool legal = side == WHITE ? playSearchMove<WHITE>(move, child, played) : playSearchMove<BLACK>(move, child, played);
+            if (!legal) continue;
+            legal = !(side == WHITE ? moverKingAttacked<WHITE>(move) : moverKingAttacked<BLACK>(move));
+            uint64_t leaves = 0;
+            if (legal) {
+                perftLine[0] = move;
+#if TORVANE_CHECKING
+                std::string difference = compareWithRecomputation(child);
+                if (!difference.empty()) {
+                    if (failure != nullptr) *failure = "after " + lineText(1) + ": " + difference;
+                    throw PerftStopped{};
+                }
+#endif
+                leaves = depth == 1 ? 1
+                         : side == WHITE ? perftNode<BLACK>(child, move, depth - 1, 1)
+                                         : perftNode<WHITE>(child, move, depth - 1, 1);
+            }
+            side == WHITE ? takeBackSearchMove<WHITE>(move, played.captured) : takeBackSearchMove<BLACK>(move, played.captured);
+            if (!legal) continue;
+            entries[count++] = {move, leaves};
+            total += leaves;
+        }
+    } catch (const PerftStopped &) {
+        return 0;
+    }
+    return total;
+}
+
+std::string compareWithRecomputation(const NodeState &node) {
+    const SearchBoard &b = searchBoard;
+    Position p{};
+    for (int i = 0; i < 32; ++i) p.pieceSquare[i] = b.pieceSquare[i];
+    for (int i = 0; i < 64; ++i) p.board[i] = b.board[i];
+    for (int i = 0; i < 33; ++i) {
+        p.pieceKind[i] = b.pieceKind[i];
+        p.pieceValue[i] = b.pieceValue[i];
+    }
+    for (int side = 0; side < 2; ++side) {
+        p.castleKingside[side] = node.castleKingside[side];
+        p.castleQueenside[side] = node.castleQueenside[side];
+    }
+    computeKeys(p);
+
+    int material = 0, nonPawn[2] = {0, 0}, pieces[2] = {0, 0}, pawns[2] = {0, 0}, files[2] = {0, 0}, placement = 0;
+    for (int slot = 0; slot < 32; ++slot) {
+        const int s = b.pieceSquare[slot];
+        if (s < 0) continue;
+        const int side = slot < 16 ? WHITE : BLACK, kind = b.pieceKind[slot];
+        placement += side == WHITE ? PieceSquareTable[WHITE][kind][s] : -PieceSquareTable[BLACK][kind][s];
+        if (kind == KING) continue;
+        material += side == WHITE ? b.pieceValue[slot] : -b.pieceValue[slot];
+        if (kind == WHITE_PAWN || kind == BLACK_PAWN) {
+            ++pawns[side];
+            files[side] |= 1 << fileOf(s);
+        } else {
+            ++pieces[side];
+            nonPawn[side] += b.pieceValue[slot];
+        }
+    }
+
+    char text[160];
+    auto differs = [&](const char *name, long have, long want) {
+        std::snprintf(text, sizeof text, "%s is %ld, recomputed %ld", name, have, want);
+        return std::string(text);
+    };
+    if (node.hashKey[0] != p.hashKey[0]) return differs("hashKey word", node.hashKey[0], p.hashKey[0]);
+    if (node.hashKey[1] != p.hashKey[1]) return differs("hashKey check", node.hashKey[1], p.hashKey[1]);
+    if (node.pawnKey[0] != p.pawnKey[0]) return differs("pawnKey word", node.pawnKey[0], p.pawnKey[0]);
+    if (node.pawnKey[1] != p.pawnKey[1]) return differs("pawnKey check", node.pawnKey[1], p.pawnKey[1]);
+    if (node.materialBalance != material) return differs("materialBalance", node.materialBalance, material);
+    static const char *const sideName[2] = {"White", "Black"};
+    for (int side = 0; side < 2; ++side) {
+        std::string who = std::string(" of ") + sideName[side];
+        if (node.nonPawnMaterial[side] != nonPawn[side])
+            return differs(("nonPawnMaterial" + who).c_str(), node.nonPawnMaterial[side], nonPawn[side]);
+        if (node.pieceCount[side] != pieces[side])
+            return differs(("pieceCount" + who).c_str(), node.pieceCount[side], pieces[side]);
+        if (node.pawnCount[side] != pawns[side])
+            return differs(("pawnCount" + who).c_str(), node.pawnCount[side], pawns[side]);
+        if (node.pawnFiles[side] != files[side])
+            return differs(("pawnFiles" + who).c_str(), node.pawnFiles[side], files[side]);
+    }
+    if (node.placementScore != placement) return differs("placementScore", node.placementScore, placement);
+    return {};
+}

@@ -1,0 +1,28 @@
+// Leaf counts made with the search's own generation, play and take-back, as a check of those
+// against the rules generator; and the comparison of a node's incremental fields with a full
+// recomputation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "board/position.h"
+#include "search/node_state.h"
+
+// Leaves at depth plies below the position with the side to move. The position's evaluation fields
+// are prepared first. In a checking build every node is compared with a recomputation; on the
+// first difference the count stops and failure (when given) describes it.
+uint64_t searchPerft(const Position &root, int side, int depth, std::string *failure = nullptr);
+
+// Per root move: the counts below each legal move, in generation order; returns the total.
+struct PerftDivideEntry {
+    Move move;
+    uint64_t leaves;
+};
+uint64_t searchPerftDivide(const Position &root, int side, int depth, PerftDivideEntry *entries, int &count,
+                           std::string *failure = nullptr);
+
+// Empty when the node's keys, pawn keys, material, piece material, counts, placement and pawn
+// files equal those recomputed from the search board and the node's castling states; else the
+// first field that differs, with both values.
+std::string compareWithRecomputation(const NodeState &node);
