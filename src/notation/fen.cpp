@@ -182,8 +182,11 @@ static const char *skipBlanks(const char *p)
     return p;
 }
 
-// The end of a FEN field; the quotation mark and bracket of a PGN tag end it too.
-static bool endsField(char c) { return c == '\0' || isBlank(c) || c == '"' || c == ']'; }
+// The end of a FEN field; a line end and the quotation mark and bracket of a PGN tag end it too.
+static bool endsField(char c)
+{
+    return c == '\0' || isBlank(c) || c == '\r' || c == '\n' || c == '"' || c == ']';
+}
 
 // The castling field keeps a right only where it names it; a text that ends before the
 // field keeps every inferred right.

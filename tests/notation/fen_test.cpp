@@ -195,6 +195,8 @@ TEST_F(NotationTest, ShortFenSetsUpWhatWasRead) {
 TEST_F(NotationTest, FenInsidePgnTagAndWithLeadingBlanks) {
     ASSERT_EQ(readFen(g, " \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\"]"), 0);
     EXPECT_EQ(positionText(g), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR/ b KQkq -");
+    ASSERT_EQ(readFen(g, "4k3/8/8/3pP3/8/8/8/4K3 w - d6\r\n"), 0);
+    EXPECT_EQ(g.epSquare, squareOf("d6"));
     ASSERT_EQ(readFen(g, "\t 4k3/8/8/8/8/8/8/R3K2R W KQ"), 0);
     EXPECT_EQ(g.sideToMove, WHITE);
     EXPECT_EQ(g.castleKingside[WHITE], 0);
