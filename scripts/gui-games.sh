@@ -59,10 +59,14 @@ play() {  # protocol name, then the extra xboard options for the engine
   if grep -Ei '\{[^}]*(on time|illegal|forfeit|disconnect|crash|exited|not respond)[^}]*\}' "$dir/games.pgn"; then
     echo "gui-games: $name: a game ended by a fault (above)" >&2; failed=1
   fi
-  # What the engine printed (xboard marks it "<second"): no refusals and no error replies.
-  if grep -E '^[0-9]* *<second *: *(Error|Illegal move|tellusererror)' "$dir/debug.txt"; then
+  # What the engine printed (xboard marks it "<second"): no refused moves or commands. Commands
+  # the engine does not know ("computer", "random") are answered as unknown, which xboard accepts.
+  if grep -E '<second *: *(Illegal move|tellusererror|Error \(command not legal)' "$dir/debug.txt"; then
     echo "gui-games: $name: protocol errors from the engine (above)" >&2; failed=1
   fi
+  local unknown
+  unknown=$(grep -E '<second *: *Error \(unknown command\)' "$dir/debug.txt" | sed 's/.*: //' | sort | uniq -c | tr -s ' ' | paste -sd ';' || true)
+  [ -z "$unknown" ] || echo "gui-games: $name: commands answered as unknown:$unknown"
   awk -v me="Torvane" '
     /^\[White / { white = $0 } /^\[Black / { black = $0 }
     /^\[Result / {

@@ -110,7 +110,13 @@ void protoverCommand() {
 
 bool moveCommand(std::string &line) {
     std::string text = line;
-    Move move = parseMoveText(text.data(), game.sideToMove);
+    int side;
+    {
+        // The engine thread may be playing its own move right now.
+        LockGuard guard(gameLock);
+        side = game.sideToMove;
+    }
+    Move move = parseMoveText(text.data(), side);
     if (move == 0) {
         std::printf("Error (unknown command): %s\n", line.c_str());
         std::fflush(stdout);
