@@ -7,14 +7,13 @@ if(TORVANE_GAVIOTA)
   find_library(GAVIOTA_STATIC_LIBRARY NAMES libgaviotatb.a)
   find_library(GAVIOTA_SHARED_LIBRARY NAMES gaviotatb)
   find_package(ZLIB QUIET)
-endif()
-if(NOT TORVANE_GAVIOTA)
-elseif(GAVIOTA_INCLUDE_DIR AND GAVIOTA_STATIC_LIBRARY AND ZLIB_FOUND)
-  # The static library is C and needs zlib, the maths library and threads.
-  set(GAVIOTA_LINK ${GAVIOTA_STATIC_LIBRARY} ZLIB::ZLIB m Threads::Threads)
-elseif(GAVIOTA_INCLUDE_DIR AND GAVIOTA_SHARED_LIBRARY)
-  # The shared library brings its own zlib.
-  set(GAVIOTA_LINK ${GAVIOTA_SHARED_LIBRARY} m Threads::Threads)
+  if(GAVIOTA_INCLUDE_DIR AND GAVIOTA_STATIC_LIBRARY AND ZLIB_FOUND)
+    # The static library is C and needs zlib, the maths library and threads.
+    set(GAVIOTA_LINK ${GAVIOTA_STATIC_LIBRARY} ZLIB::ZLIB m Threads::Threads)
+  elseif(GAVIOTA_INCLUDE_DIR AND GAVIOTA_SHARED_LIBRARY)
+    # The shared library brings its own zlib.
+    set(GAVIOTA_LINK ${GAVIOTA_SHARED_LIBRARY} m Threads::Threads)
+  endif()
 endif()
 if(GAVIOTA_LINK)
   list(GET GAVIOTA_LINK 0 GAVIOTA_USED)
