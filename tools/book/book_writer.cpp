@@ -26,10 +26,14 @@ BookEntry toEntry(const Candidate &c) {
     uint64_t games = c.tally.games, halfPoints = c.tally.halfPoints;
     uint64_t largest = std::max(games, halfPoints);
     if (largest > 0xFFFF) {
-        double scale = 65535.0 / static_cast<double>(largest);
-        games = static_cast<uint64_t>(std::llround(static_cast<double>(games) * scale));
-        halfPoints = static_cast<uint64_t>(std::llround(static_cast<double>(halfPoints) * scale));
-        if (games == 0) games = 1;
+        // Games rounded down, half points from the games kept: the score stays as it was, and
+        // neither goes past 65,535.
+        uint64_t scaledGames = games * 0xFFFF / largest;
+        if (scaledGames == 0) scaledGames = 1;
+        halfPoints = static_cast<uint64_t>(std::llround(static_cast<double>(halfPoints) * static_cast<double>(scaledGames) /
+                                                        static_cast<double>(games)));
+        games = scaledGames;
+        if (halfPoints > 0xFFFF) halfPoints = 0xFFFF;
     }
     return BookEntry{static_cast<uint16_t>(games), static_cast<uint16_t>(halfPoints), static_cast<uint16_t>(c.move)};
 }
