@@ -70,25 +70,25 @@ NodeState prepareRoot(const Position &root) {
 
 }  // namespace
 
-uint64_t searchPerft(const Position &root, int side, int depth, std::string *failure) {
+uint64_t searchPerft(const Position &root, int side, int depth, Move incoming, std::string *failure) {
     if (depth <= 0) return 1;
     const NodeState node = prepareRoot(root);
     perftFailure = failure;
     try {
-        return side == WHITE ? perftNode<WHITE>(node, 0, depth, 0) : perftNode<BLACK>(node, 0, depth, 0);
+        return side == WHITE ? perftNode<WHITE>(node, incoming, depth, 0) : perftNode<BLACK>(node, incoming, depth, 0);
     } catch (const PerftStopped &) {
         return 0;
     }
 }
 
-uint64_t searchPerftDivide(const Position &root, int side, int depth, PerftDivideEntry *entries, int &count,
-                           std::string *failure) {
+uint64_t searchPerftDivide(const Position &root, int side, int depth, Move incoming, PerftDivideEntry *entries,
+                           int &count, std::string *failure) {
     count = 0;
     if (depth <= 0) return 1;
     const NodeState node = prepareRoot(root);
     perftFailure = failure;
     static ScoredMove rootList[MAX_MOVES];
-    side == WHITE ? generateSearchMoves<WHITE>(rootList, 0, node) : generateSearchMoves<BLACK>(rootList, 0, node);
+    side == WHITE ? generateSearchMoves<WHITE>(rootList, incoming, node) : generateSearchMoves<BLACK>(rootList, incoming, node);
     uint64_t total = 0;
     try {
         for (ScoredMove *entry = rootList; *entry != 0; ++entry) {
@@ -121,6 +121,14 @@ uint64_t searchPerftDivide(const Position &root, int side, int depth, PerftDivid
         return 0;
     }
     return total;
+}
+
+Move rootIncomingMove(const Game &g) {
+    if (g.currentPly >= 0) return g.history[g.currentPly].move;
+    if (g.epSquare == 0) return 0;
+    // White to move: Black's pawn went from the seventh rank over the square to the fifth.
+    const int over = g.epSquare;
+    return g.sideToMove == WHITE ? makeMove(over + 8, over - 8) : makeMove(over - 8, over + 8);
 }
 
 std::string compareWithRecomputation(const NodeState &node) {
