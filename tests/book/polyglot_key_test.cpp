@@ -3,9 +3,11 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "board/game.h"
 #include "book/polyglot_key.h"
+#include "notation/fen.h"
 
 namespace {
 
@@ -86,4 +88,40 @@ TEST(PolyglotKey, DecodesBigEndianEntries) {
     EXPECT_EQ(entry.key, 0x463b96181691fc9cULL);
     EXPECT_EQ(entry.move, (12 << 6) | 28);  // e2e4: from in bits 6-11, to in bits 0-5
     EXPECT_EQ(entry.weight, 0x0102);
+}
+
+TEST(PolyglotKey, TheGameRecordGivesTheSameKeys) {
+    // The game's own en-passant target decides the en-passant part of the key.
+    struct Case { std::vector<Move> moves; uint64_t key; };
+    const Case cases[] = {
+        {{}, 0x463b96181691fc9cULL},
+        {{makeMove(12, 28), makeMove(51, 35), makeMove(28, 36), makeMove(53, 37)}, 0x22a48b5a8e47ff78ULL},
+        {{makeMove(12, 28), makeMove(51, 35), makeMove(28, 36), makeMove(53, 37), makeMove(4, 12), makeMove(60, 53)},
+         0x00fdd303c946bdd9ULL},
+        {{makeMove(8, 24), makeMove(49, 33), makeMove(15, 31), makeMove(33, 25), makeMove(10, 26)},
+         0x3c8123ea7b067637ULL},
+        {{makeMove(8, 24), makeMove(49, 33), makeMove(15, 31), makeMove(33, 25), makeMove(10, 26),
+          makeMove(25, 18, MOVE_EN_PASSANT), makeMove(0, 16)},
+         0x5c3f9b829b279560ULL},
+    };
+    constructGame(game);
+    for (const Case &c : cases) {
+        newGame(game);
+        refreshLegalMoves(game);
+        for (Move move : c.moves) ASSERT_GE(playMove(game, move), 0);
+        EXPECT_EQ(polyglotKey(game), c.key) << c.moves.size() << " moves";
+    }
+}
+
+TEST(PolyglotKey, BookMovesBecomeTheGamesMoves) {
+    constructGame(game);
+    ASSERT_EQ(readFen(game, "r2nk2r/4P3/8/8/8/8/8/R3K2R w KQkq - 0 1"), 0);
+    auto polyglotMove = [](int from, int to, int promotion = 0) { return (promotion << 12) | (from << 6) | to; };
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(4, 7)), WHITE_CASTLE_KINGSIDE);  // e1h1
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(4, 0)), WHITE_CASTLE_QUEENSIDE);
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(4, 5)), makeMove(4, 5));
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(52, 59, 1)), makeMove(52, 59, MOVE_PROMOTE_KNIGHT));  // exd8=N
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(52, 60, 4)), 0);  // e8 is taken by the king
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(52, 59)), 0);     // a promotion without its piece
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(12, 28)), 0);     // no piece on e2
 }

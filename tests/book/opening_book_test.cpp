@@ -1,0 +1,79 @@
+// The book as the search driver sees it: the ten-miss allowance over a game, and the book move
+// brought to the front of the root list.
+#include <gtest/gtest.h>
+
+#include "board/game.h"
+#include "book/opening_book.h"
+#include "notation/fen.h"
+
+namespace {
+
+// No book file holds a bare king-and-rook position, so every probe is a miss.
+const char *NoBookFen = "4k3/8/8/8/8/8/8/4K2R w K - 0 1";
+
+class BookAllowance : public testing::Test {
+protected:
+    void SetUp() override { constructGame(game); }
+    void TearDown() override { constructGame(game); }
+
+    int probeRoot() {
+        MoveList list;
+        int i = 0;
+        for (; game.legalMoves[i] != 0; ++i) list[i] = game.legalMoves[i];
+        list[i] = 0;
+        return bookMoveAtRoot(list, game.workPosition);
+    }
+};
+
+}  // namespace
+
+TEST_F(BookAllowance, TenMissesEndTheProbingUntilANewGameOrSetUp) {
+    ASSERT_EQ(readFen(game, NoBookFen), 0);
+    EXPECT_EQ(bookMissAllowance, 10);
+    for (int miss = 1; miss <= 10; ++miss) {
+        EXPECT_EQ(probeRoot(), 0);
+        EXPECT_EQ(bookMissAllowance, 10 - miss);
+    }
+    EXPECT_EQ(probeRoot(), 0);
+    EXPECT_EQ(bookMissAllowance, 0);
+
+    newGame(game);
+    refreshLegalMoves(game);
+    EXPECT_EQ(bookMissAllowance, 10);
+
+    bookMissAllowance = 0;
+    ASSERT_EQ(readFen(game, NoBookFen), 0);
+    EXPECT_EQ(bookMissAllowance, 10);
+}
+
+TEST_F(BookAllowance, TakingBackIntoTheFirstTwentyPliesRestoresIt) {
+    // Knights out and back: 22 plies, the allowance used up on the way.
+    const Move shuffle[4] = {makeMove(6, 21), makeMove(62, 45), makeMove(21, 6), makeMove(45, 62)};
+    for (int ply = 0; ply < 22; ++ply) ASSERT_GE(playMove(game, shuffle[ply % 4]), 0) << ply;
+    bookMissAllowance = 0;
+    ASSERT_EQ(takeBack(game), 0);  // 21 plies left on the board
+    EXPECT_EQ(bookMissAllowance, 0);
+    ASSERT_EQ(takeBack(game), 0);  // 20
+    EXPECT_EQ(bookMissAllowance, 10);
+}
+
+TEST(BookMoveFirst, SwapsTheLegalEntryWithTheBookMovesSquares) {
+    const ScoredMove e2e3 = makeMove(12, 20), e2e4 = makeMove(12, 28), d2d4 = makeMove(11, 27);
+    ScoredMove list[] = {e2e3, d2d4 | (5 << 16), e2e4 | (7 << 16), 0};
+    ASSERT_EQ(putBookMoveFirst(list, e2e4), 1);
+    EXPECT_EQ(list[0], e2e4 | (7 << 16));
+    EXPECT_EQ(list[2], e2e3);
+    EXPECT_EQ(list[1], d2d4 | (5 << 16));
+
+    // Only the squares count: the book's queen promotion finds the list's first promotion entry.
+    const ScoredMove knight = makeMove(52, 60, MOVE_PROMOTE_KNIGHT), queen = makeMove(52, 60, MOVE_PROMOTE_QUEEN);
+    ScoredMove promotions[] = {e2e3, knight, queen, 0};
+    ASSERT_EQ(putBookMoveFirst(promotions, queen), 1);
+    EXPECT_EQ(promotions[0], knight);
+
+    // A marked entry is illegal in this position and is never brought forward.
+    ScoredMove marked[] = {e2e3, e2e4 | MOVE_ILLEGAL_MARK, 0};
+    EXPECT_EQ(putBookMoveFirst(marked, e2e4), 0);
+    EXPECT_EQ(marked[0], e2e3);
+    EXPECT_EQ(putBookMoveFirst(marked, d2d4), 0);
+}
