@@ -104,4 +104,62 @@ TEST_F(EngineDialogue, PonderingEndsWithTheNextCommand) {
     EXPECT_EQ(countOf(engine.output(), "move "), 1) << engine.output();
 }
 
+// Black's lone king against queen and rook: lost by far more than a piece, with no mate inside
+// a three-ply search; White's a-pawn moves stay legal whatever the king does.
+std::string lostGameReplies(const char *option) {
+    return std::string(option) + "new\nsetboard 8/8/8/4k3/8/8/P6R/K6Q b - - 0 1\nsd 3\ngo\n";
+}
+
+TEST_F(EngineDialogue, ThirdLostReplyResignsUnlessResigningIsOff) {
+    for (const char *option : {"", "option RESIGN=0\n"}) {
+        EngineProcess engine(engineBinary(), dir.path());
+        engine.send(lostGameReplies(option));
+        ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+        engine.send("a2a3\n");
+        ASSERT_TRUE(engine.waitFor("move ", 10000, engine.output().find("move ") + 1)) << engine.output();
+        engine.send("a3a4\n");
+        ASSERT_TRUE(engine.waitFor("move ", 10000, engine.output().rfind("move ") + 1)) << engine.output();
+        engine.send("ping 1\n");
+        ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
+        EXPECT_EQ(engine.finish(), 0);
+        std::string out = engine.output();
+        EXPECT_EQ(countOf(out, "move "), 3) << out;
+        if (*option == '\0') {
+            EXPECT_EQ(countOf(out, "resign\n"), 1) << out;
+            EXPECT_LT(out.rfind("move "), out.find("resign\n")) << "the move comes before the resignation";
+        } else {
+            EXPECT_EQ(countOf(out, "resign\n"), 0) << out;
+        }
+    }
+}
+
+// The reply the engine expects is the second move of the last thinking line before its move.
+std::string expectedReply(const std::string &out) {
+    size_t move = out.rfind("move ");
+    size_t lineStart = out.rfind('\t', move);
+    if (lineStart == std::string::npos) return "";
+    std::string variation = out.substr(lineStart + 1, out.find('\n', lineStart) - lineStart - 1);
+    size_t blank = variation.find(' ');
+    if (blank == std::string::npos || blank + 5 > variation.size()) return "";
+    return variation.substr(blank + 1, variation.find(' ', blank + 1) - blank - 1);
+}
+
+TEST_F(EngineDialogue, PonderHitAnswersTheExpectedMove) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("new\nhard\npost\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
+    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+    std::string reply = expectedReply(engine.output());
+    ASSERT_FALSE(reply.empty()) << engine.output();
+    engine.drain(2500);  // longer than the planned time, so the ponder result is played at once
+    size_t before = engine.output().size();
+    engine.send(reply + "\n");
+    ASSERT_TRUE(engine.waitFor("move ", 10000, before)) << engine.output();
+    engine.send("force\nping 1\n");
+    ASSERT_TRUE(engine.waitFor("pong 1"));
+    EXPECT_EQ(engine.finish(), 0);
+    std::string out = engine.output();
+    EXPECT_EQ(countOf(out, "move "), 2) << out;
+    EXPECT_EQ(out.find("Illegal"), std::string::npos) << out;
+}
+
 }  // namespace
