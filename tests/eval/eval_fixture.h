@@ -1,0 +1,106 @@
+// Positions for the evaluation tests: set up from FEN or reached by replaying game move lists, prepared
+// as at a search root and put on the search board, plus the colour mirror of a position.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/game.h"
+#include "eval/evaluation.h"
+#include "eval/evaluation_preparation.h"
+#include "notation/fen.h"
+#include "notation/move_text.h"
+#include "search/node_state.h"
+#include "search/search_board.h"
+
+namespace evaltest {
+
+inline int sq(const char *name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+
+// A position and whose turn it is there.
+struct SidedPosition {
+    Position position;
+    int side;
+};
+
+// Prepares the position as the search root does and puts it on the search board; returns its node.
+inline NodeState putOnBoard(Position position) {
+    computeKeys(position);
+    prepareEvaluation(position);
+    fillSearchBoard(position);
+    NodeState node = nodeStateOf(position);
+    classifyStage(node);
+    return node;
+}
+
+// The same position with the colours exchanged and the board turned: every slot s on square q becomes
+// slot s ^ 16 on square q ^ 56, pawns change kind, castle states change sides.
+inline Position mirrored(const Position &p) {
+    Position m = p;
+    for (int q = 0; q < 64; ++q) m.board[q ^ 56] = p.board[q] == EMPTY ? EMPTY : p.board[q] ^ 16;
+    for (int s = 0; s < 32; ++s) {
+        int kind = p.pieceKind[s];
+        if (kind == WHITE_PAWN) kind = BLACK_PAWN;
+        else if (kind == BLACK_PAWN) kind = WHITE_PAWN;
+        m.pieceSquare[s ^ 16] = p.pieceSquare[s] < 0 ? -1 : p.pieceSquare[s] ^ 56;
+        m.pieceKind[s ^ 16] = kind;
+        m.pieceValue[s ^ 16] = p.pieceValue[s];
+    }
+    for (int side = 0; side < 2; ++side) {
+        m.castleKingside[side] = p.castleKingside[1 - side];
+        m.castleQueenside[side] = p.castleQueenside[1 - side];
+    }
+    return m;
+}
+
+// Every position of the move lists in tests/data/perft-random-public.txt, from the start position on,
+// after each move.
+inline std::vector<SidedPosition> gamePositions() {
+    static std::vector<SidedPosition> positions;
+    if (!positions.empty()) return positions;
+    std::ifstream in(std::string(TORVANE_TEST_DATA) + "/perft-random-public.txt");
+    EXPECT_TRUE(in.good());
+    Game g;
+    constructGame(g);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("moves ", 0) != 0) continue;
+        newGame(g);
+        refreshLegalMoves(g);
+        positions.push_back({g.workPosition, g.sideToMove});
+        std::istringstream words(line.substr(6));
+        std::string word;
+        while (words >> word && word != ";") {
+            char text[16];
+            std::snprintf(text, sizeof text, "%s", word.c_str());
+            int status = playMove(g, parseMoveText(text, g.sideToMove));
+            EXPECT_TRUE(status >= 0 && status != MOVE_NEEDS_PROMOTION) << word;
+            if (status < 0) break;
+            positions.push_back({g.workPosition, g.sideToMove});
+        }
+    }
+    destroyGame(g);
+    return positions;
+}
+
+// A game of its own per test; setUp puts a FEN position on the search board.
+class EvalTest : public ::testing::Test {
+protected:
+    Game g;
+    NodeState node{};
+
+    void SetUp() override { constructGame(g); }
+    void TearDown() override { destroyGame(g); }
+
+    void setUp(const char *fen) {
+        ASSERT_EQ(readFen(g, fen), 0) << fen;
+        node = putOnBoard(g.workPosition);
+    }
+};
+
+}  // namespace evaltest

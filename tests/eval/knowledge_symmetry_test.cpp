@@ -1,0 +1,69 @@
+// Every knowledge group treats the colours alike: on the colour mirror of a position (with the other
+// side to move) each group's score is negated and the leading passers are mirrored. Checked over
+// every position of a few hundred random games, where the twins' code for the two colours must agree.
+#include "eval/king_safety.h"
+#include "eval/mobility.h"
+#include "eval/pawn_structure.h"
+#include "eval/pawnless_ending.h"
+#include "eval/piece_patterns.h"
+#include "eval_fixture.h"
+#include "frontend/shared_flags.h"
+#include "search/transposition_table.h"
+
+using namespace evaltest;
+
+namespace {
+
+struct GroupScores {
+    int values[10];
+};
+
+GroupScores scoresOf(const Position &position, int blackToMove) {
+    NodeState n = putOnBoard(position);
+    clearPawnHashTable();
+    GroupScores s{};
+    int w = 0, b = 0;
+    s.values[0] = evaluatePawns(n, blackToMove, w, b);
+    s.values[1] = w;
+    s.values[2] = b;
+    s.values[3] = developmentPatterns(n);
+    s.values[4] = trappedPieces(n) + 1000 * trappedRooks(n);
+    s.values[5] = castlingState(n);
+    s.values[6] = queensAgainstKings(n);
+    s.values[7] = kingShelterAndAttack(n);
+    s.values[8] = evaluateMobility();
+    s.values[9] = n.pawnCount[WHITE] + n.pawnCount[BLACK] == 0 ? evaluatePawnlessEnding(n) : 0;
+    return s;
+}
+
+const char *GroupNames[10] = {"pawns", "white passer", "black passer", "development", "trapped",
+                              "castling", "queens", "king attack", "mobility", "pawnless"};
+
+}  // namespace
+
+TEST(KnowledgeSymmetry, MirroredPositionsScoreNegated) {
+    std::vector<SidedPosition> positions = gamePositions();
+    ASSERT_GT(positions.size(), 1000u);
+    // The pawn table is cleared before every call; a zero draw score keeps draws symmetric.
+    allocateTables(12 * 8192);
+    int savedDrawScore = drawScore;
+    drawScore = 0;
+    int failures = 0;
+    for (size_t i = 0; i < positions.size() && failures < 5; ++i) {
+        const SidedPosition &p = positions[i];
+        int btm = p.side == BLACK;
+        GroupScores original = scoresOf(p.position, btm);
+        GroupScores mirror = scoresOf(mirrored(p.position), 1 - btm);
+        int expected[10];
+        for (int k = 0; k < 10; ++k) expected[k] = -original.values[k];
+        expected[1] = original.values[2] ? original.values[2] ^ 56 : 0;
+        expected[2] = original.values[1] ? original.values[1] ^ 56 : 0;
+        for (int k = 0; k < 10; ++k)
+            if (mirror.values[k] != expected[k]) {
+                ADD_FAILURE() << "position " << i << ": " << GroupNames[k] << " " << original.values[k]
+                              << " mirrored " << mirror.values[k];
+                ++failures;
+            }
+    }
+    drawScore = savedDrawScore;
+}

@@ -1,0 +1,70 @@
+#include "eval/pawnless_ending.h"
+
+#include "eval_fixture.h"
+#include "frontend/shared_flags.h"
+
+using namespace evaltest;
+
+namespace {
+
+class PawnlessEndingTest : public EvalTest {
+protected:
+    int savedDrawScore = 0, savedRootSide = 0;
+    void SetUp() override {
+        EvalTest::SetUp();
+        savedDrawScore = drawScore;
+        savedRootSide = rootSide;
+    }
+    void TearDown() override {
+        drawScore = savedDrawScore;
+        rootSide = savedRootSide;
+        EvalTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// The draw value is meant for the side searching at the root.
+TEST_F(PawnlessEndingTest, MaterialThatCannotWinIsADraw) {
+    const char *draws[] = {
+        "4k3/8/8/8/8/8/8/4K3 w - - 0 1",  "4k3/8/8/8/8/8/8/4KN2 w - - 0 1", "4k3/8/8/8/8/8/8/4KB2 w - - 0 1",
+        "4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", "4kn2/8/8/8/8/8/8/4KB2 w - - 0 1", "1n2k1n1/8/8/8/8/8/8/4K3 w - - 0 1",
+    };
+    drawScore = 400;
+    for (const char *fen : draws) {
+        setUp(fen);
+        EXPECT_EQ(node.gameStage, 5) << fen;
+        rootSide = WHITE;
+        EXPECT_EQ(evaluatePawnlessEnding(node), 400) << fen;
+        rootSide = BLACK;
+        EXPECT_EQ(evaluatePawnlessEnding(node), -400) << fen;
+    }
+}
+
+TEST_F(PawnlessEndingTest, MatingGradients) {
+    struct {
+        const char *fen;
+        int expected;
+    } cases[] = {
+        // Rook: king distance and the lone king's distance from the edge.
+        {"8/8/8/4k3/8/8/8/R3K3 w - - 0 1", 2200 - 4 - 2 * 3},
+        {"8/8/8/8/8/8/2K4R/k7 w - - 0 1", 2200 - 2},
+        // Two rooks: only the edge.
+        {"8/8/8/4k3/8/8/8/R3K2R w - - 0 1", 4400 - 2 * 3},
+        // Two bishops: the nearest corner of any colour.
+        {"8/8/8/3k4/8/8/8/2B1KB2 w - - 0 1", 2880 - 4 - 2 * 3},
+        // Bishop and knight drive to the corners of the bishop's colour: h1 and a8 for the
+        // light-squared f1-bishop, a1 and h8 for the c1-bishop.
+        {"8/8/8/3K4/8/8/8/1N3B1k w - - 0 1", 2880 - 4},
+        {"8/8/8/3K4/8/8/8/kN3B2 w - - 0 1", 2880 - 4 - 2 * 7},
+        {"8/8/8/3K4/8/8/8/k1B4N w - - 0 1", 2880 - 4},
+        {"8/8/8/3k4/8/8/8/1n3b1K w - - 0 1", -2880 + 4},
+        // Equal material, and a lead the gradient has no plan for.
+        {"r3k3/8/8/8/8/8/8/R3K3 w - - 0 1", 0},
+        {"1n2k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", 1440},
+    };
+    for (const auto &c : cases) {
+        setUp(c.fen);
+        EXPECT_EQ(evaluatePawnlessEnding(node), c.expected) << c.fen;
+    }
+}

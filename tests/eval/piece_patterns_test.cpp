@@ -1,0 +1,62 @@
+#include "eval/piece_patterns.h"
+
+#include "eval_fixture.h"
+
+using namespace evaltest;
+
+namespace {
+
+struct PatternCase {
+    const char *fen;
+    int development;
+    int trapped;
+    int trappedRooks;
+};
+
+class PiecePatternsTest : public EvalTest {};
+
+}  // namespace
+
+// Each position makes one row fire (or shows a near miss that must not fire); the three groups are
+// checked together so that a row in the wrong group shows too.
+TEST_F(PiecePatternsTest, RowsFireOnTheirSquares) {
+    const PatternCase cases[] = {
+        // Blocked bishops and shut-in rooks cancel between the sides.
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 0, 0},
+        // 1. e4 frees the f1-bishop.
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 80, 0, 0},
+        // The c1-bishop blocked by the d-pawn; a bishop on c1 in a pawn slot (both bishop slots
+        // taken by a3 and h3) is not the c1-bishop.
+        {"4k3/8/8/8/8/7B/3P4/2B1K3 w - - 0 1", -80, 0, 0},
+        {"4k3/8/8/8/8/B6B/3P4/2B1K3 w - - 0 1", 0, 0, 0},
+        // The h-rook beside an uncastled king on f1.
+        {"4k3/8/8/8/8/8/8/5K1R w - - 0 1", -32, 0, 0},
+        {"4k3/8/8/8/8/6P1/6B1/6K1 w - - 0 1", 20, 0, 0},
+        {"4k3/8/8/8/8/3B4/3P4/4K3 w - - 0 1", -25, 0, 0},
+        // A knight on d6 with its pawn on e5: only c7 and e7 must be free of black pawns.
+        {"7k/8/2pN4/4P3/8/8/8/4K3 w - - 0 1", 100, 0, 0},
+        {"7k/4p3/3N4/4P3/8/8/8/4K3 w - - 0 1", 0, 0, 0},
+        {"4k3/8/8/4p3/3n4/8/8/4K3 w - - 0 1", -50, 0, 0},
+        {"4k3/8/8/4p3/3n4/2P5/8/4K3 w - - 0 1", 0, 0, 0},
+        // The f1-bishop caught on h7: f7 empty, a black knight on e7 closes the way out.
+        {"4k3/4n2B/6p1/8/8/8/8/4K3 w - - 0 1", 0, -475, 0},
+        {"4k3/7B/6p1/8/8/8/8/4K3 w - - 0 1", 0, 0, 0},
+        // The c8-bishop on a2 behind b3, with White's own c-pawn (slot 10) on c2; a c2 pawn in
+        // another slot (the c4 pawn took slot 10) does not close the trap.
+        {"4k3/8/8/8/8/1P6/b1P5/4K3 w - - 0 1", 0, 475, 0},
+        {"4k3/8/8/8/2P5/1P6/b1P5/4K3 w - - 0 1", 0, 0, 0},
+        {"4k3/6pN/5p2/8/8/8/8/4K3 w - - 0 1", 0, -120, 0},
+        {"4k3/8/8/7p/6p1/7B/6P1/4K3 w - - 0 1", 0, -475, 0},
+        {"4k3/rp6/pN6/8/8/8/8/4K3 w - - 0 1", 0, 120, 0},
+        {"N3k3/p7/8/8/8/8/8/4K3 w - - 0 1", 0, -120, 0},
+        {"4k3/8/8/8/8/8/P7/n3K3 w - - 0 1", 0, 120, 0},
+        {"4k3/6bR/7p/8/8/8/8/4K3 w - - 0 1", 0, 0, -200},
+        {"4k3/8/8/8/8/P7/rB6/4K3 w - - 0 1", 0, 0, 200},
+    };
+    for (const PatternCase &c : cases) {
+        setUp(c.fen);
+        EXPECT_EQ(developmentPatterns(node), c.development) << c.fen;
+        EXPECT_EQ(trappedPieces(node), c.trapped) << c.fen;
+        EXPECT_EQ(trappedRooks(node), c.trappedRooks) << c.fen;
+    }
+}
