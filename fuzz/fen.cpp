@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const BoardCopy start = copyBoard(game);
     const std::string text = inputText(data, size);
 
-    const int result = readFen(game, text.c_str());
+    const int result = readFen(game, exactCopy(text).get());
     if (result == -2) {
         if (!sameBoard(game, start)) fuzzFail("a refused FEN changed the board");
         return 0;
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // The position text is itself a FEN: reading it back must give the same slots and states.
     const BoardCopy read = copyBoard(game);
-    if (readFen(game, positionText) != 0) fuzzFail("the position text of an accepted FEN is refused");
+    if (readFen(game, exactCopy(positionText).get()) != 0) fuzzFail("the position text of an accepted FEN is refused");
     if (!sameBoard(game, read)) fuzzFail("the position text reads back into another position");
 
     checkPlayAndTakeBack(game);

@@ -17,15 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (lineEnd != std::string::npos) {
         const std::string fen = text.substr(0, lineEnd);
         text.erase(0, lineEnd + 1);
-        if (readFen(game, fen.c_str()) != 0) freshGame();
+        if (readFen(game, exactCopy(fen).get()) != 0) freshGame();
     }
 
-    std::string original = text;
-    const Move move = parseMoveText(text.data(), game.sideToMove);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(original[i]);
-        const char expected = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : original[i];
-        if (text[i] != expected) fuzzFail("parseMoveText changed more than the case of a-z");
+    std::unique_ptr<char[]> parsed = exactCopy(text);
+    const Move move = parseMoveText(parsed.get(), game.sideToMove);
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const char expected = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : text[i];
+        if (parsed[i] != expected) fuzzFail("parseMoveText changed more than the case of a-z");
     }
     if ((move & ~0x7FFF) != 0) fuzzFail("parsed move has bits above the kind");
 

@@ -27,6 +27,12 @@ std::string inputText(const uint8_t *data, size_t size) {
     return text;
 }
 
+std::unique_ptr<char[]> exactCopy(const std::string &text) {
+    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+    std::memcpy(copy.get(), text.c_str(), text.size() + 1);
+    return copy;
+}
+
 void fuzzFail(const char *what) {
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
     std::fflush(stderr);

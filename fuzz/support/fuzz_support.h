@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "board/game.h"
@@ -14,6 +15,10 @@ const std::string &writeInputFile(const uint8_t *data, size_t size, const char *
 
 // The input as a NUL-terminated text (bytes after an embedded 0 are simply not seen).
 std::string inputText(const uint8_t *data, size_t size);
+
+// A heap copy of the text holding exactly its characters and the ending 0, so that the address
+// sanitizer sees a read past the end of the text.
+std::unique_ptr<char[]> exactCopy(const std::string &text);
 
 // Reports the broken rule on stderr and aborts.
 [[noreturn]] void fuzzFail(const char *what);

@@ -1,0 +1,55 @@
+// Move texts cut short, padded out or holding bytes outside ASCII: the parser reads no further
+// than the text's end and changes nothing but the case of a-z.
+#include <string>
+
+#include "bad_input_checks.h"
+#include "guarded_text.h"
+#include "notation/move_text.h"
+
+namespace {
+
+struct CutCase {
+    const char *text;
+    Move move;
+};
+
+TEST(MoveTextBadInput, CutTextsAreReadWithinTheirEnd) {
+    const CutCase cases[] = {
+        {"", 0}, {"O", 0}, {"O-", 0}, {"O-O", WHITE_CASTLE_KINGSIDE}, {"O-O-", 0},
+        {"O-O-O", WHITE_CASTLE_QUEENSIDE}, {"0-0", WHITE_CASTLE_KINGSIDE}, {"0-0-", 0}, {"0", 0},
+        {"e", 0}, {"e7", 0}, {"e7e", 0}, {"e7e8", makeMove(52, 60)}, {"e7e8=", makeMove(52, 60)},
+        {"e7e8=q", makeMove(52, 60, MOVE_PROMOTE_QUEEN)}, {"e5d6e", makeMove(36, 43)},
+        {"e5d6ep", makeMove(36, 43, MOVE_EN_PASSANT)},
+    };
+    for (const CutCase &c : cases) {
+        GuardedText text(c.text);
+        EXPECT_EQ(parseMoveText(text.get(), WHITE), c.move) << '"' << c.text << '"';
+    }
+}
+
+TEST(MoveTextBadInput, StrayBytesAndOversizedTexts) {
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
+    const CutCase cases[] = {
+        {"\xe9" "2e4", 0}, {"e2\xe9" "4", 0}, {"e2e4\xe9", makeMove(12, 28)}, {"\xff\xff\xff\xff\xff", 0},
+        {"e2e4\t\x7f", makeMove(12, 28)}, {"h7h8=\xd1", makeMove(55, 63)},
+    };
+    for (const CutCase &c : cases) {
+        GuardedText text(c.text);
+        EXPECT_EQ(parseMoveText(text.get(), WHITE), c.move) << shown(c.text);
+        // only a-z change
+        std::string expected = c.text;
+        for (char &ch : expected)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        EXPECT_EQ(std::string(text.get()), expected) << shown(c.text);
+    }
+    GuardedText bytes(everyByte);
+    EXPECT_EQ(parseMoveText(bytes.get(), BLACK), 0);
+
+    GuardedText padded("e2e4" + std::string(1 << 20, ' '));
+    EXPECT_EQ(parseMoveText(padded.get(), WHITE), makeMove(12, 28));
+    GuardedText castling("O-O-O" + std::string(1 << 20, '+'));
+    EXPECT_EQ(parseMoveText(castling.get(), BLACK), BLACK_CASTLE_QUEENSIDE);
+}
+
+}  // namespace
