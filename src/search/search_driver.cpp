@@ -28,6 +28,7 @@ std::atomic<int32_t> rootMovesLeft{0};
 int32_t rootMaterial = 0;
 int32_t extensionPlyLimit = 0;
 int32_t maxIterations = 60;
+RootSearchObserver rootSearchObserver = nullptr;
 
 namespace {
 
@@ -54,6 +55,13 @@ void resetScores(ScoredMove *list) {
 }
 
 uint32_t elapsedMs() { return tickCount() - searchStartTime.load(std::memory_order_relaxed); }
+
+// A root move searched within the root window (alpha, beta), scored from the root side's view.
+int searchRootMove(int side, Move move, int flags, int depth, int alpha, int beta, const Position &root) {
+    const int v = -rootSearch(side, move, flags, depth - 1, -beta, -alpha, root);
+    if (rootSearchObserver != nullptr) rootSearchObserver(depth, move, flags, alpha, beta, v);
+    return v;
+}
 
 }  // namespace
 
@@ -180,15 +188,15 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
         try {
             ScoredMove &firstEntry = list[firstIndex];
             const Move firstMove = firstEntry & 0xFFFF;
-            int v = -rootSearch(side, firstMove, FIRST_MOVE, depth - 1, -beta, -alpha, root);
+            int v = searchRootMove(side, firstMove, FIRST_MOVE, depth, alpha, beta, root);
             if (v <= alpha || v >= beta) seedPvMoves(side, root);
             if (v <= alpha) {
                 setEntryScore(firstEntry, v);
-                v = -rootSearch(side, firstMove, FIRST_MOVE, depth - 1, -((alpha + beta) / 2), INFINITE_SCORE, root);
+                v = searchRootMove(side, firstMove, FIRST_MOVE, depth, -INFINITE_SCORE, (alpha + beta) / 2, root);
             } else if (v >= beta) {
                 failHighPending.store(1);
                 setEntryScore(firstEntry, v);
-                v = -rootSearch(side, firstMove, FIRST_MOVE, depth - 1, -INFINITE_SCORE, -alpha, root);
+                v = searchRootMove(side, firstMove, FIRST_MOVE, depth, alpha, INFINITE_SCORE, root);
             }
             score = v;
             change = v - previous;
@@ -211,7 +219,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
                 const Move move = list[i] & 0xFFFF;
                 currentRootMove.exchange(move);
                 rootMovesLeft.store(total - i - 1);
-                v = -rootSearch(side, move, 0, depth - 1, -score - 1, -score, root);
+                v = searchRootMove(side, move, 0, depth, score, score + 1, root);
                 if (v > score) {
                     failHighPending.store(1);
                     bestScore.exchange(v);
@@ -220,11 +228,11 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
                     setEntryScore(list[i], v);
                     printThinking(list, move, v, elapsedMs(), depth, side, root, uci);
                     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + halfWidth;
-                    v = -rootSearch(side, move, FIRST_MOVE, depth - 1, -b2, -score, root);
+                    v = searchRootMove(side, move, FIRST_MOVE, depth, score, b2, root);
                     if (v >= b2) {
                         setEntryScore(list[i], v);
                         seedPvMoves(side, root);
-                        v = -rootSearch(side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, -b2, root);
+                        v = searchRootMove(side, move, FIRST_MOVE, depth, b2, INFINITE_SCORE, root);
                     }
                     score = v;
                     change = v - previous;

@@ -44,6 +44,12 @@ struct StopRecord {
 };
 bool shouldStop(int scoreChange, int depth, const StopRecord &record);
 
+// Called after every root search of the iterations with the iteration depth, the move, its flags,
+// the root window and the score from the root side's view; null in play, set by tests that check
+// the window rules.
+using RootSearchObserver = void (*)(int depth, Move move, int flags, int alpha, int beta, int score);
+extern RootSearchObserver rootSearchObserver;
+
 // The quiescence pass over the root moves that orders them first; returns whether one move stands
 // out (easy move).
 bool orderRootMoves(int side, ScoredMove *list, const Position &root);
