@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -13,7 +14,10 @@ struct PerftRun {
 };
 
 PerftRun runPerft(const std::string &arguments) {
-    const std::string errFile = testing::TempDir() + "perft-stderr.txt";
+    // ctest runs tests in parallel processes: each run gets its own file.
+    static int runs = 0;
+    const std::string errFile =
+        testing::TempDir() + "perft-stderr-" + std::to_string(getpid()) + "-" + std::to_string(runs++) + ".txt";
     const std::string command = std::string(TORVANE_BINARY_DIR) + "/torvane-perft " + arguments + " 2>" + errFile;
     PerftRun run;
     FILE *pipe = popen(command.c_str(), "r");
@@ -23,6 +27,7 @@ PerftRun runPerft(const std::string &arguments) {
     FILE *err = std::fopen(errFile.c_str(), "r");
     while (err && std::fgets(buffer, sizeof buffer, err)) run.err += buffer;
     if (err) std::fclose(err);
+    std::remove(errFile.c_str());
     return run;
 }
 
