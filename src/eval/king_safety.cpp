@@ -1,14 +1,17 @@
 #include "eval/king_safety.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "board/move_tables.h"
 #include "board/position.h"
 #include "eval/knowledge_switch.h"
+#include "eval/pattern_row.h"
 #include "search/search_board.h"
 
-const PatternRow BlackKingsideShelterRows[] = {
+namespace {
+
+// Shelter and storm rows by the wing the defending king calls home, with White's sign.
+constexpr PatternRow BlackKingsideShelterRows[] = {
     patternRow(+60, "!BP@f7 !BP@f6"),
     patternRow(+60, "!BP@g7 !BP@g6"),
     patternRow(+60, "!BP@h7 !BP@h6"),
@@ -19,9 +22,8 @@ const PatternRow BlackKingsideShelterRows[] = {
     // Knight and queen against h7 with the king on h8, or on g8 with its own rook on f8.
     patternRow(+100, "WN@g5 #1@h6 !BP@g7 #16@h8|#16@g8 #16@h8|#19@f8"),
 };
-const size_t BlackKingsideShelterRowCount = std::size(BlackKingsideShelterRows);
 
-const PatternRow BlackQueensideShelterRows[] = {
+constexpr PatternRow BlackQueensideShelterRows[] = {
     patternRow(+60, "!BP@c7 !BP@c6"),
     patternRow(+60, "!BP@b7 !BP@b6"),
     patternRow(+60, "!BP@a7 !BP@a6"),
@@ -30,9 +32,8 @@ const PatternRow BlackQueensideShelterRows[] = {
     patternRow(+39, "WP@a6|WP@b6|WP@c6"),
     patternRow(+100, "!BP@b7 #1 WP@c6|WB@c6"),
 };
-const size_t BlackQueensideShelterRowCount = std::size(BlackQueensideShelterRows);
 
-const PatternRow WhiteKingsideShelterRows[] = {
+constexpr PatternRow WhiteKingsideShelterRows[] = {
     patternRow(-60, "!WP@f2 !WP@f3"),
     patternRow(-60, "!WP@g2 !WP@g3"),
     patternRow(-60, "!WP@h2 !WP@h3"),
@@ -42,9 +43,8 @@ const PatternRow WhiteKingsideShelterRows[] = {
     patternRow(-100, "!WP@g2 #17 BP@f3|BB@f3"),
     patternRow(-100, "BN@g4 #17@h3 !WP@g2 #0@h1|#0@g1 #0@h1|#3@f1"),
 };
-const size_t WhiteKingsideShelterRowCount = std::size(WhiteKingsideShelterRows);
 
-const PatternRow WhiteQueensideShelterRows[] = {
+constexpr PatternRow WhiteQueensideShelterRows[] = {
     patternRow(-60, "!WP@c2 !WP@c3"),
     patternRow(-60, "!WP@b2 !WP@b3"),
     patternRow(-60, "!WP@a2 !WP@a3"),
@@ -53,7 +53,8 @@ const PatternRow WhiteQueensideShelterRows[] = {
     patternRow(-39, "BP@a3|BP@b3|BP@c3"),
     patternRow(-100, "!WP@b2 #17 BP@c3|BB@c3"),
 };
-const size_t WhiteQueensideShelterRowCount = std::size(WhiteQueensideShelterRows);
+
+}  // namespace
 
 int heavyPiecesOnFile(int attacker, int square, const NodeState &node) {
     int file = fileOf(square);
@@ -135,16 +136,16 @@ int attackOnKing(int attacker, const NodeState &node) {
     int white;
     if (defender == BLACK) {
         if (node.castleKingside[BLACK] != -1)
-            white = sumPatternRows(BlackKingsideShelterRows);
+            white = sumPatternRows<BlackKingsideShelterRows>();
         else if (node.castleQueenside[BLACK] != -1)
-            white = sumPatternRows(BlackQueensideShelterRows);
+            white = sumPatternRows<BlackQueensideShelterRows>();
         else
             white = 0;
     } else {
         if (node.castleKingside[WHITE] != -1)
-            white = sumPatternRows(WhiteKingsideShelterRows);
+            white = sumPatternRows<WhiteKingsideShelterRows>();
         else if (node.castleQueenside[WHITE] != -1)
-            white = sumPatternRows(WhiteQueensideShelterRows);
+            white = sumPatternRows<WhiteQueensideShelterRows>();
         else
             white = 0;
     }

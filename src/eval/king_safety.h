@@ -3,22 +3,9 @@
 // point of view, for stages 0..2.
 #pragma once
 
-#include <cstddef>
-
-#include "eval/pattern_row.h"
 #include "search/node_state.h"
 
 inline constexpr int ATTACK_MATERIAL_THRESHOLD = 5200;  // the attacker needs more than this
-
-// Shelter and storm rows by the wing the defending king calls home.
-extern const PatternRow BlackKingsideShelterRows[];
-extern const size_t BlackKingsideShelterRowCount;
-extern const PatternRow BlackQueensideShelterRows[];
-extern const size_t BlackQueensideShelterRowCount;
-extern const PatternRow WhiteKingsideShelterRows[];
-extern const size_t WhiteKingsideShelterRowCount;
-extern const PatternRow WhiteQueensideShelterRows[];
-extern const size_t WhiteQueensideShelterRowCount;
 
 // The attacker's queen (slot 1 or 17) and starting rooks standing on the square's file, at most 2;
 // 0 when the defender has a pawn on that file.

@@ -12,6 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <utility>
+
+#include "board/move_tables.h"
+#include "search/search_board.h"
 
 enum PatternTest : int8_t {
     TEST_SLOT_ON = 0,         // + slot: that slot stands on the square
@@ -124,13 +129,51 @@ consteval PatternRow patternRow(int weight, const char *text) {
     return row;
 }
 
-// Whether the row's conditions all hold on the search board.
-bool patternHolds(const PatternRow &row);
+// Matching. The rows are constants, so each table is matched by code unrolled at compile time: every
+// alternative becomes one comparison on the search board, as if the rows were written out by hand.
+namespace pattern_match {
 
-// The sum of the weights of the rows that hold on the search board.
-int sumPatternRows(const PatternRow *rows, size_t count);
+template <PatternAtom A>
+inline bool atomHolds() {
+    const SearchBoard &b = searchBoard;
+    bool holds;
+    if constexpr (A.test < TEST_WHITE_KIND_ON) {
+        holds = b.pieceSquare[A.test - TEST_SLOT_ON] == A.square;
+    } else if constexpr (A.test < TEST_BLACK_KIND_ON) {
+        int slot = b.board[A.square];
+        holds = slot < 16 && b.pieceKind[slot] == A.test - TEST_WHITE_KIND_ON;
+    } else if constexpr (A.test < TEST_WHITE_KING_NEAR) {
+        int slot = b.board[A.square];
+        holds = slot >= 16 && slot < 32 && b.pieceKind[slot] == A.test - TEST_BLACK_KIND_ON;
+    } else if constexpr (A.test == TEST_WHITE_KING_NEAR) {
+        holds = KingDistance[b.pieceSquare[0]][A.square] == 1;
+    } else if constexpr (A.test == TEST_BLACK_KING_NEAR) {
+        holds = KingDistance[b.pieceSquare[16]][A.square] == 1;
+    } else {
+        holds = b.pieceSquare[A.test - TEST_SLOT_PRESENT] != -1;
+    }
+    return holds != A.negated;
+}
 
-template <size_t N>
-int sumPatternRows(const PatternRow (&rows)[N]) {
-    return sumPatternRows(rows, N);
+template <PatternCondition C, size_t... I>
+inline bool conditionHolds(std::index_sequence<I...>) {
+    return (atomHolds<C.alternatives[I]>() || ...);
+}
+
+template <PatternRow R, size_t... I>
+inline bool rowHolds(std::index_sequence<I...>) {
+    return (conditionHolds<R.conditions[I]>(std::make_index_sequence<R.conditions[I].count>{}) && ...);
+}
+
+template <const auto &Rows, size_t... I>
+inline int sumRows(std::index_sequence<I...>) {
+    return ((rowHolds<Rows[I]>(std::make_index_sequence<Rows[I].count>{}) ? Rows[I].weight : 0) + ...);
+}
+
+}  // namespace pattern_match
+
+// The sum of the weights of the rows of a constant table that hold on the search board.
+template <const auto &Rows>
+inline int sumPatternRows() {
+    return pattern_match::sumRows<Rows>(std::make_index_sequence<std::size(Rows)>{});
 }

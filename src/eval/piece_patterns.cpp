@@ -1,12 +1,13 @@
 #include "eval/piece_patterns.h"
 
-#include <iterator>
-
 #include "eval/knowledge_switch.h"
+#include "eval/pattern_row.h"
+
+namespace {
 
 // Slots by starting identity: 0 king, 1 queen, 2 a1-rook, 3 h1-rook, 4 c1-bishop, 5 f1-bishop,
 // 6 b1-knight, 7 g1-knight, 8..15 the a- to h-pawns; Black's are the same plus 16.
-const PatternRow DevelopmentRows[] = {
+constexpr PatternRow DevelopmentRows[] = {
     // Centre bishops blocked by their own unmoved centre pawn.
     patternRow(-80, "#4@c1 #11@d2"),
     patternRow(-80, "#5@f1 #12@e2"),
@@ -43,9 +44,8 @@ const PatternRow DevelopmentRows[] = {
     patternRow(-50, "BN@d4 BP@e5|BP@c5 !WP@e2 !WP@c2 !WP@e3 !WP@c3"),
     patternRow(-50, "BN@e4 BP@d5|BP@f5 !WP@d2 !WP@f2 !WP@d3 !WP@f3"),
 };
-const size_t DevelopmentRowCount = std::size(DevelopmentRows);
 
-const PatternRow TrappedPieceRows[] = {
+constexpr PatternRow TrappedPieceRows[] = {
     // Bishops trapped behind pawns after taking one on the wing.
     patternRow(-475, "#5@h7 BP@g6 #29@f7|BB@f7|#16@f7|BN@e7"),
     patternRow(-475, "#4@a7 BP@b6 #26@c7|BB@c7|#16@c7|BN@d7"),
@@ -87,24 +87,24 @@ const PatternRow TrappedPieceRows[] = {
     patternRow(+120, "BN@a1 WP@a2"),
     patternRow(+120, "BN@h1 WP@h2"),
 };
-const size_t TrappedPieceRowCount = std::size(TrappedPieceRows);
 
-const PatternRow TrappedRookRows[] = {
+constexpr PatternRow TrappedRookRows[] = {
     patternRow(+200, "BR@h2 WP@h3 WB@g2"),
     patternRow(+200, "BR@a2 WP@a3 WB@b2"),
     patternRow(-200, "WR@h7 BP@h6 BB@g7"),
     patternRow(-200, "WR@a7 BP@a6 BB@b7"),
 };
-const size_t TrappedRookRowCount = std::size(TrappedRookRows);
+
+}  // namespace
 
 int developmentPatterns(const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows(DevelopmentRows) : 0;
+    return evaluationKnowledgeOn ? sumPatternRows<DevelopmentRows>() : 0;
 }
 
 int trappedPieces(const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows(TrappedPieceRows) : 0;
+    return evaluationKnowledgeOn ? sumPatternRows<TrappedPieceRows>() : 0;
 }
 
 int trappedRooks(const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows(TrappedRookRows) : 0;
+    return evaluationKnowledgeOn ? sumPatternRows<TrappedRookRows>() : 0;
 }
