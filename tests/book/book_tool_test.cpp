@@ -158,6 +158,22 @@ TEST(BookTool, BuildScalesLargeCountsKeepingTheScore) {
     EXPECT_NE(run.err.find("30000 games read"), std::string::npos) << run.err;
 }
 
+TEST(BookTool, BuildCountsAGameOncePerPositionAndMove) {
+    Scratch dir;
+    dir.write("back.pgn", "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Nc3 1-0\n");
+    ToolRun run = runTool(dir, "build " + dir.file("out.bo2") + " " + dir.file("back.pgn") + " --min-games 1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string AfterNf3Nf6 = "rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R/ w KQkq -";
+    // The start position was left twice by g1-f3: one game. After 1.Nf3 Nf6 two different moves.
+    ToolRun probe = runTool(dir, "probe " + dir.file("out.bo2") + " startpos");
+    EXPECT_NE(probe.out.find("\ng1f3         1           2  100.0%"), std::string::npos) << probe.out;
+    probe = runTool(dir, "probe " + dir.file("out.bo2") + " startpos moves g1f3 g8f6");
+    EXPECT_EQ(probe.out, "position: " + AfterNf3Nf6 + "\n"
+                         "move     games  halfPoints   score  weight\n"
+                         "f3g1         1           2  100.0%   11/22\n"
+                         "b1c3         1           2  100.0%   11/22\n");
+}
+
 TEST(BookTool, ProbeListsTheRecord) {
     Scratch dir;
     ASSERT_EQ(runTool(dir, "build " + dir.file("out.bo2") + " " + fixture("book-games.pgn") +

@@ -59,11 +59,14 @@ bool countGame(const PgnGame &pgn, const char *fileName, int whitePoints, long m
         played.emplace_back(std::move(key), move);
         moverPoints.push_back(mover == WHITE ? whitePoints : 2 - whitePoints);
     }
+    // A game that comes back to a position counts there once per move.
+    std::set<std::pair<std::string, Move>> counted;
     for (size_t i = 0; i < played.size(); ++i) {
         if (played[i].first.size() > static_cast<size_t>(BOOK_KEY_MAX_LENGTH)) {
             counts.tooLong.insert(played[i].first);
             continue;
         }
+        if (!counted.insert(played[i]).second) continue;
         tallyMove(tallies, played[i].first, played[i].second, 1, static_cast<uint64_t>(moverPoints[i]));
     }
     return true;
