@@ -124,7 +124,8 @@ bool readPgnGame(PgnReader &r, PgnGame &game) {
             break;
         }
         token = withoutMoveNumber(token);
-        if (token.empty() || token == "e.p.") continue;
+        // Annotation signs written apart from their move belong to it.
+        if (token.empty() || token == "e.p." || token.find_first_not_of("!?+#") == std::string::npos) continue;
         game.moves.push_back(token);
     }
     if (!started) return false;
