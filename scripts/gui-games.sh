@@ -77,6 +77,49 @@ play() {  # protocol name, then the extra xboard options for the engine
       else if (r == "1-0" || r == "0-1") l++
     }
     END { printf "gui-games: %s: Torvane won %d, lost %d, drew %d\n", proto, w, l, d }' proto="$name" "$dir/games.pgn"
+  check_time_use "$name" "$dir/games.pgn" || failed=1
+}
+
+# No move of the engine before move 30 may take more than a quarter of what its clock held; the
+# times come from xboard's move comments ("{+0.25/9 1.3}": 1.3 seconds).
+check_time_use() {
+  command -v python3 >/dev/null || { echo "gui-games: $1: python3 missing, time use not checked"; return 0; }
+  python3 - "$1" "$2" "$base" "$increment" "${mps:-0}" <<'PY'
+import re, sys
+name, pgn, base, inc, mps = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4]), int(sys.argv[5])
+minutes, _, seconds = base.partition(":")
+base = int(minutes) * 60 + float(seconds or 0)
+if mps: inc = 0.0
+text = open(pgn, encoding="utf-8", errors="replace").read()
+games = re.split(r"\n(?=\[Event )", text)
+worst, bad = 0.0, 0
+for game in games:
+    white = re.search(r'\[White "([^"]*)"', game)
+    if not white: continue
+    side = 0 if "Torvane" in white.group(1) else 1
+    body = game[game.rfind("]") + 1:]
+    ply, used, move = -1, 0.0, 0
+    for token in re.findall(r"\{[^}]*\}|[^\s{}]+", body):
+        if token.startswith("{"):
+            t = re.search(r"/-?\d+\s+([\d.]+)\s*\}", token)
+            if ply % 2 != side or not t: continue
+            spent = float(t.group(1))
+            periods = (move - 1) // mps + 1 if mps else 1
+            clock = base * periods + (move - 1) * inc - used
+            if move < 30 and clock > 0:
+                worst = max(worst, spent / clock)
+                if spent > clock / 4 + 0.1:
+                    bad += 1
+                    print(f"gui-games: {name}: move {move} took {spent} s of {clock:.1f} s left")
+            used += spent
+        elif re.fullmatch(r"\d+\.(\.\.)?|1-0|0-1|1/2-1/2|\*", token):
+            continue
+        else:
+            ply += 1
+            if ply % 2 == side: move += 1
+print(f"gui-games: {name}: largest share of the clock for one move before move 30: {worst:.2f}")
+sys.exit(1 if bad else 0)
+PY
 }
 
 play xboard
