@@ -3,6 +3,7 @@
 #include "engine_process.h"
 #include "frontend/configuration.h"
 #include "frontend/shared_flags.h"
+#include "search/transposition_table.h"
 
 namespace {
 
@@ -66,6 +67,20 @@ TEST_F(ConfigFile, MissingFileKeepsDefaults) {
     EXPECT_FALSE(readConfigFile(dir.file("nothing.cfg")));
     EXPECT_EQ(hashExponent, 0);
     EXPECT_EQ(tablebaseCacheBytes, DEFAULT_TB_CACHE_BYTES);
+}
+
+TEST_F(ConfigFile, TheDefaultFileBesideTheEngineAsksForA96MiBTable) {
+    ASSERT_TRUE(readConfigFile(std::string(TORVANE_BINARY_DIR) + "/torvane.cfg"));
+    EXPECT_EQ(hashExponent, 23);
+    EXPECT_EQ(tableRequestBytes(), int64_t{96} << 20);
+    ASSERT_GT(allocateTables(tableRequestBytes()), 0);
+    EXPECT_EQ(ttEntries * int64_t{sizeof(TTEntry)}, int64_t{96} << 20);
+    EXPECT_EQ(useBook, 1);
+    EXPECT_EQ(resignEnabled, 1);
+    EXPECT_EQ(drawScore, 0);
+    EXPECT_EQ(tablebasePath, "");
+    EXPECT_EQ(tablebaseCacheBytes, DEFAULT_TB_CACHE_BYTES);
+    allocateTables(12 << 10);
 }
 
 }  // namespace
