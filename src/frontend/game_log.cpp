@@ -85,4 +85,5 @@ void logMove(int32_t move, bool withVariation) {
 void logResultText(const char *text) {
     if (gameLog == nullptr) return;
     std::fprintf(gameLog, "%s\n", text);
+    std::fflush(gameLog);
 }

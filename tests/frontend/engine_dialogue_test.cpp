@@ -162,4 +162,33 @@ TEST_F(EngineDialogue, PonderHitAnswersTheExpectedMove) {
     EXPECT_EQ(out.find("Illegal"), std::string::npos) << out;
 }
 
+TEST_F(EngineDialogue, AnalysisFollowsNewPositionsFromSetboardAndEdit) {
+    EngineProcess engine(engineBinary(), dir.path());
+    // In both positions White's king has a single move.
+    engine.send("new\npost\nanalyze\nsetboard k7/8/8/8/8/p7/P7/K7 w - - 0 1\n");
+    ASSERT_TRUE(engine.waitFor("\ta1b1 ")) << engine.output();
+    engine.send(".\n");
+    ASSERT_TRUE(engine.waitFor("stat01: ")) << engine.output();
+    size_t before = engine.output().size();
+    engine.send("edit\n#\nKH1\nPH2\nc\nKH8\nPH3\n.\n");
+    ASSERT_TRUE(engine.waitFor("\th1g1 ", 10000, before)) << engine.output();
+    engine.send("exit\nping 1\n");
+    ASSERT_TRUE(engine.waitFor("pong 1"));
+    EXPECT_EQ(engine.finish(), 0);
+    EXPECT_EQ(countOf(engine.output(), "move "), 0) << engine.output();
+}
+
+TEST_F(EngineDialogue, FixedDepthAndTimePerMove) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("new\npost\nsd 2\ngo\n");
+    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+    std::string out = withoutStartLines(engine.output());
+    EXPECT_EQ(out.find("\n3 "), std::string::npos) << "no iteration beyond depth 2: " << out;
+    // With ten minutes for 40 moves the allocation would give about 15 seconds; "st 1" gives one.
+    size_t before = engine.output().size();
+    engine.send("new\nlevel 40 10 0\ntime 60000\notim 60000\nst 1\ngo\n");
+    ASSERT_TRUE(engine.waitFor("move ", 8000, before)) << engine.output();
+    EXPECT_EQ(engine.finish(), 0);
+}
+
 }  // namespace

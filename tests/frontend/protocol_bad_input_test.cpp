@@ -1,0 +1,142 @@
+// Protocol lines that are far too long, numbers beyond every range, truncated commands, and
+// commands fired faster than any search can finish, all through the real engine binary. The
+// engine answers what it can, goes on unchanged otherwise, and never dies or stops answering.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine_process.h"
+
+namespace {
+
+const char *const START_DIAGRAM =
+    "TCFDRFCT\nPPPPPPPP\n........\n........\n........\n........\npppppppp\ntcfdrfct\n";
+const char *const AFTER_E4_DIAGRAM =
+    "TCFDRFCT\nPPPPPPPP\n........\n........\n....p...\n........\npppp.ppp\ntcfdrfct\n";
+
+int countOf(const std::string &text, const std::string &word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+class BadInputDialogue : public ::testing::Test {
+protected:
+    std::string talk(const std::string &script, int timeoutMs = 60000) {
+        EngineRun run = runEngine(script, dir.path(), {}, engineBinary(), timeoutMs);
+        EXPECT_EQ(run.status, 0) << run.out.substr(0, 2000);
+        return withoutStartLines(run.out);
+    }
+    ScratchDir dir;
+};
+
+TEST_F(BadInputDialogue, OversizedLinesAreAnsweredAndTheLoopGoesOn) {
+    const std::string huge(2 << 20, 'x');
+    const std::string out = talk(huge + "\n" + std::string(100000, ' ') + "\nnew\nforce\n" +
+                                 "e2e4" + std::string(1 << 20, ' ') + "\nprint\n" +
+                                 "setboard " + std::string(1 << 20, 'K') + "\nprint\n" +
+                                 "ping 1\n");
+    // the long line is echoed whole, the blank one as an empty command
+    EXPECT_EQ(out.rfind("Error (unknown command): " + std::string(2 << 20, 'X') + "\n", 0), 0u)
+        << out.substr(0, 200);
+    EXPECT_NE(out.find("Error (unknown command): " + std::string(100000, ' ') + "\n"), std::string::npos);
+    // the padded move is played; the refused position leaves the game as it was
+    const std::string tail = out.substr(out.find(std::string(100000, ' ') + "\n") + 100001);
+    EXPECT_EQ(tail, std::string(AFTER_E4_DIAGRAM) + "tellusererror Illegal position\n" + AFTER_E4_DIAGRAM + "pong 1\n");
+}
+
+TEST_F(BadInputDialogue, TruncatedCommandsChangeNothing) {
+    const std::string out = talk(
+        "new\nforce\nsetboard\nsetboard \nsetboard 4k3/8/8/3pP3/8/8/8/4K3 w - d\nprint\n"
+        "new\nforce\nlevel 40\nlevel 40 0:\nlevel 4 5:\ntime\notim\nst\nsd\nmemory\nmemory \n"
+        "egtpath\negtpath nalimov\nresult\nping\nprint\n");
+    // setboard without a board, and the cut en-passant field
+    EXPECT_EQ(countOf(out, "tellusererror Illegal position\n"), 2) << out;
+    EXPECT_NE(out.find("pong\n" + std::string(START_DIAGRAM)), std::string::npos) << out;
+}
+
+// Numbers far beyond what their fields hold: clocks, levels, fixed searches, table sizes. None may
+// overflow into undefined arithmetic, and the search must still answer "?".
+TEST_F(BadInputDialogue, NumbersBeyondEveryRange) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send(
+        "xboard\nprotover 2\noption USE_BOOK=0\nnew\n"
+        "memory 99999999999999999999\nmemory -99999999999999999999\nmemory 9223372036854775807\nmemory 1\n"
+        "level 99999999999 99999999999 99999999999\nlevel 40 0:99999999999 1e308\nlevel -5 -5 -5\n"
+        "level 40 99999999999:99999999999 nan\nlevel 2147483647 35791395 2147483647\n"
+        "time 99999999999999999999\notim -99999999999999999999\ntime -99999999999\n"
+        "st 99999999999\nsd 99999999999\nst 2147483647\nsd 2147483647\n"
+        "option USE_BOOK=99999999999999999999 RESIGN=-99999999999999999999\noption USE_BOOK=0\n"
+        "ping 1\ngo\n");
+    ASSERT_TRUE(engine.waitFor("pong 1\n", 60000)) << engine.output();
+    engine.drain(500);
+    engine.send("?\n");
+    ASSERT_TRUE(engine.waitFor("move ", 60000)) << engine.output();
+    engine.send("new\nlevel 40 5 0\ntime 99999999999\notim 99999999999\nsd 9999\ngo\n");
+    engine.drain(500);
+    engine.send("?\nping 2\n");
+    ASSERT_TRUE(engine.waitFor("pong 2\n", 60000)) << engine.output();
+    engine.send("quit\n");
+    EXPECT_EQ(engine.finish(60000), 0) << engine.output();
+    EXPECT_EQ(countOf(engine.output(), "move "), 2) << engine.output();
+}
+
+TEST_F(BadInputDialogue, UciLinesBeyondEveryRange) {
+    std::string manyMoves = "position startpos moves";
+    for (int i = 0; i < 5000; ++i) manyMoves += i % 4 == 0 ? " g1f3" : i % 4 == 1 ? " g8f6" : i % 4 == 2 ? " f3g1" : " f6g8";
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send(
+        "uci\nsetoption name Hash value 99999999999999999999\nsetoption name Hash value -99999999999999999999\n"
+        "setoption name Hash value 1\nsetoption name Hash value\nsetoption name\nsetoption\n"
+        "position\nposition fen\nposition fen \nposition fen 8/8/8 w\nposition fen 4k3/8/8/8/8/8/8/4K3 w - e\n"
+        "position startpos moves\nposition startpos moves e2e4 zz9 e7e5 e1e1 \xff\xfe e2e4" +
+        std::string(100000, ' ') + "\n" + manyMoves + "\nisready\n");
+    ASSERT_TRUE(engine.waitFor("readyok\n", 60000)) << engine.output();
+    const std::string searches[] = {
+        "go wtime 99999999999999999999 btime -99999999999999999999 winc 99999999999 binc -99999999999 "
+        "movestogo 99999999999",
+        "go wtime 1 btime 1 movestogo -99999999999",
+        "go movetime 99999999999999",
+        "go movetime -99999999999999",
+        "go depth 99999999999",
+        "go depth 2147483647 movetime 2147483647",
+        "go wtime",
+        "go infinite depth -1 nodes 99999999999999999999 mate 99999999999",
+    };
+    size_t from = engine.output().size();
+    for (const std::string &go : searches) {
+        engine.send("position startpos moves e2e4 e7e5\n" + go + "\n");
+        engine.drain(300);
+        engine.send("stop\n");
+        ASSERT_TRUE(engine.waitFor("bestmove ", 60000, from)) << go << "\n" << engine.output().substr(from);
+        from = engine.output().find("bestmove ", from) + 9;
+        engine.send("isready\n");
+        ASSERT_TRUE(engine.waitFor("readyok\n", 60000, from)) << go;
+    }
+    engine.send("quit\n");
+    EXPECT_EQ(engine.finish(60000), 0) << engine.output();
+}
+
+// Commands that start, stop and restart the engine thread as fast as the loop can read them. Every
+// ping is answered, in order, and the engine ends cleanly: the thread sanitizer build runs this.
+TEST_F(BadInputDialogue, RapidFireStartsAndStopsOfTheEngineThread) {
+    std::string script = "xboard\nprotover 2\noption USE_BOOK=0\nlevel 0 1 0\n";
+    const int rounds = 25;
+    for (int i = 0; i < rounds; ++i) {
+        script += "new\ngo\n?\nping " + std::to_string(i) + "\n";
+        script += "analyze\nexit\nanalyze\nundo\nnew\nexit\n";
+        script += "hard\nnew\nforce\ne2e4\ngo\nping x" + std::to_string(i) + "\n?\neasy\n";
+        script += "post\n.\nnopost\nsetboard 4k3/8/8/8/8/8/8/4K2R b K - 0 1\ngo\n?\nremove\nundo\n";
+    }
+    const std::string out = talk(script + "quit\n", 120000);
+    size_t at = 0;
+    for (int i = 0; i < rounds; ++i) {
+        size_t pong = out.find("pong " + std::to_string(i) + "\n", at);
+        ASSERT_NE(pong, std::string::npos) << i << "\n" << out.substr(at, 2000);
+        size_t other = out.find("pong x" + std::to_string(i) + "\n", pong);
+        ASSERT_NE(other, std::string::npos) << i << "\n" << out.substr(pong, 2000);
+        at = other;
+    }
+}
+
+}  // namespace
