@@ -35,9 +35,11 @@ done
 
 clock=(-tc "$base")
 if [ -n "$mps" ]; then clock+=(-mps "$mps"); else clock+=(-inc "$increment"); fi
-# Generous: every game may use both clocks in full plus an increment for 150 moves each.
-minutes=${base%%:*}; seconds=${base##*:}
-limit=$(( games * (2 * (10#$minutes * 60 + 10#$seconds) + 2 * 150 * ${increment%%.*} + 90) + 60 ))
+# Generous: every game may last 150 moves and use both clocks in full, every period and increment.
+limit=$(awk -v g="$games" -v b="$base" -v i="$increment" -v m="${mps:-0}" 'BEGIN {
+  split(b, t, ":"); s = t[1] * 60 + t[2]; periods = m > 0 ? int((150 + m - 1) / m) : 1
+  if (m > 0) i = 0
+  printf "%d", g * (2 * (s * periods + 150 * i) + 90) + 60 }')
 
 failed=0
 play() {  # protocol name, then the extra xboard options for the engine
