@@ -31,18 +31,25 @@ protected:
 };
 
 TEST_F(BadInputDialogue, OversizedLinesAreAnsweredAndTheLoopGoesOn) {
-    const std::string huge(2 << 20, 'x');
-    const std::string out = talk(huge + "\n" + std::string(100000, ' ') + "\nnew\nforce\n" +
-                                 "e2e4" + std::string(1 << 20, ' ') + "\nprint\n" +
-                                 "setboard " + std::string(1 << 20, 'K') + "\nprint\n" +
-                                 "ping 1\n");
+    // Each long line is sent alone and its echo read before the next: a pipe holds far less.
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send(std::string(2 << 20, 'x'));
+    ASSERT_TRUE(engine.waitFor("X\n", 60000)) << engine.output().substr(0, 300);
     // the long line is echoed whole, the blank one as an empty command
-    EXPECT_EQ(out.rfind("Error (unknown command): " + std::string(2 << 20, 'X') + "\n", 0), 0u)
-        << out.substr(0, 200);
-    EXPECT_NE(out.find("Error (unknown command): " + std::string(100000, ' ') + "\n"), std::string::npos);
+    EXPECT_NE(engine.output().find("Error (unknown command): " + std::string(2 << 20, 'X') + "\n"), std::string::npos);
+    size_t from = engine.output().size();
+    engine.send(std::string(100000, ' '));
+    ASSERT_TRUE(engine.waitFor(std::string(1000, ' ') + "\n", 60000, from));
+    EXPECT_EQ(engine.output().substr(from), "Error (unknown command): " + std::string(100000, ' ') + "\n");
+    from = engine.output().size();
     // the padded move is played; the refused position leaves the game as it was
-    const std::string tail = out.substr(out.find(std::string(100000, ' ') + "\n") + 100001);
-    EXPECT_EQ(tail, std::string(AFTER_E4_DIAGRAM) + "tellusererror Illegal position\n" + AFTER_E4_DIAGRAM + "pong 1\n");
+    engine.send("new\nforce\ne2e4" + std::string(1 << 20, ' ') + "\nprint\nsetboard " + std::string(1 << 20, 'K') +
+                "\nprint\nping 1\n");
+    ASSERT_TRUE(engine.waitFor("pong 1\n", 60000, from)) << engine.output().substr(from, 2000);
+    EXPECT_EQ(engine.output().substr(from),
+              std::string(AFTER_E4_DIAGRAM) + "tellusererror Illegal position\n" + AFTER_E4_DIAGRAM + "pong 1\n");
+    engine.send("quit\n");
+    EXPECT_EQ(engine.finish(60000), 0);
 }
 
 TEST_F(BadInputDialogue, TruncatedCommandsChangeNothing) {
@@ -125,7 +132,7 @@ TEST_F(BadInputDialogue, RapidFireStartsAndStopsOfTheEngineThread) {
     for (int i = 0; i < rounds; ++i) {
         script += "new\ngo\n?\nping " + std::to_string(i) + "\n";
         script += "analyze\nexit\nanalyze\nundo\nnew\nexit\n";
-        script += "hard\nnew\nforce\ne2e4\ngo\nping x" + std::to_string(i) + "\n?\neasy\n";
+        script += "hard\nnew\nforce\ne2e4\ngo\nping " + std::to_string(1000 + i) + "\n?\neasy\n";
         script += "post\n.\nnopost\nsetboard 4k3/8/8/8/8/8/8/4K2R b K - 0 1\ngo\n?\nremove\nundo\n";
     }
     const std::string out = talk(script + "quit\n", 120000);
@@ -133,7 +140,7 @@ TEST_F(BadInputDialogue, RapidFireStartsAndStopsOfTheEngineThread) {
     for (int i = 0; i < rounds; ++i) {
         size_t pong = out.find("pong " + std::to_string(i) + "\n", at);
         ASSERT_NE(pong, std::string::npos) << i << "\n" << out.substr(at, 2000);
-        size_t other = out.find("pong x" + std::to_string(i) + "\n", pong);
+        size_t other = out.find("pong " + std::to_string(1000 + i) + "\n", pong);
         ASSERT_NE(other, std::string::npos) << i << "\n" << out.substr(pong, 2000);
         at = other;
     }
