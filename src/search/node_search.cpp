@@ -274,6 +274,7 @@ int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeS
     startLine(P, move);
     node.searchPly = P + 1;
     const int ply = P + 1;
+    if (ply > deepestPly) deepestPly = ply;
     node.lastMove = static_cast<int32_t>((static_cast<uint32_t>(c) << 16) | static_cast<uint32_t>(move & 0xFFFF));
 
     const int depthArgument = depth;

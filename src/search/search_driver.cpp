@@ -28,6 +28,7 @@ std::atomic<int32_t> rootMovesLeft{0};
 int32_t rootMaterial = 0;
 int32_t extensionPlyLimit = 0;
 int32_t maxIterations = 60;
+int32_t deepestPly = 0;
 RootSearchObserver rootSearchObserver = nullptr;
 
 namespace {
@@ -109,6 +110,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
                int &depthLimit, int fresh, Position &root, int uci) {
     bestScore.exchange(NO_SCORE);
     nodeCount.store(0);
+    deepestPly = 0;
     searchStartTime.store(tickCount());
     failHighPending.store(0);
     scoreDropping.store(0);

@@ -22,6 +22,8 @@ extern std::atomic<int32_t> rootMovesLeft;
 extern int32_t rootMaterial;
 extern int32_t extensionPlyLimit;
 extern int32_t maxIterations;
+// The largest ply a node of this search reached.
+extern int32_t deepestPly;
 
 // Returns the best score from the root side's view with the best move first in the list;
 // 1 for a book move, -32767 when the timer could not be started.
