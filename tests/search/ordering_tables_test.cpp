@@ -1,0 +1,152 @@
+// Ordering scores of a full-width node, the history, counter-move and killer updates, and the
+// principal-variation lines.
+#include "eval/evaluation_preparation.h"
+#include "search/ordering_tables.h"
+#include "search/principal_variation.h"
+#include "search/search_board.h"
+#include "search/search_move_generator.h"
+#include "search_fixture.h"
+
+using namespace searchtest;
+
+namespace {
+
+class OrderingTest : public SearchTest {
+protected:
+    NodeState node{};
+    // Puts the position on the search board and scores its moves with the given first move.
+    void order(const char *fen, Move first = 0, Move previous = 0) {
+        setUp(fen);
+        Position p = g.workPosition;
+        prepareEvaluation(p);
+        computeKeys(p);
+        fillSearchBoard(p);
+        node = nodeStateOf(p);
+        node.searchPly = 4;
+        if (g.sideToMove == WHITE) {
+            generateSearchMoves<WHITE>(list, previous, node);
+            orderMoves<WHITE>(list, first, previous, node);
+        } else {
+            generateSearchMoves<BLACK>(list, previous, node);
+            orderMoves<BLACK>(list, first, previous, node);
+        }
+    }
+    int scoreOf(const char *move) const {
+        for (const ScoredMove *m = list; *m != 0; ++m)
+            if (moveText(*m & 0xFFFF) == move) return static_cast<int>(static_cast<uint32_t>(*m) >> 16);
+        ADD_FAILURE() << move << " not generated";
+        return -1;
+    }
+    MoveList list;
+};
+
+TEST_F(OrderingTest, CapturesPromotionsAndSquaresGuardedByPawns) {
+    // The b4 pawn and the d3 knight can take the queen on c5; the h5 queen can take the h7 pawn,
+    // which no pawn guards, and the g6 pawn, which the f7 and h7 pawns guard.
+    order("4k3/5p1p/3p2p1/2q4Q/1P6/3N4/6P1/4K3 w - - 0 1");
+    EXPECT_EQ(scoreOf("b4c5"), 65510 + 10) << "a pawn taking a queen";
+    EXPECT_EQ(scoreOf("h5h7"), 65510 - 10) << "a queen taking a pawn no enemy pawn guards";
+    EXPECT_EQ(scoreOf("h5g6"), 12 - 10) << "the same onto a pawn-guarded square";
+    EXPECT_EQ(scoreOf("d3c5"), 65510 + (4400 - 1440) / 400);
+    EXPECT_EQ(scoreOf("d3e5"), 12 - 1440 / 400) << "a knight onto a square an enemy pawn attacks";
+    EXPECT_EQ(scoreOf("d3f4"), 12) << "a quiet move without history";
+    EXPECT_EQ(scoreOf("e1e2"), 12);
+}
+
+TEST_F(OrderingTest, FirstMoveQueenPromotionEnPassantAndTheMirroredSide) {
+    order("3r3k/2P5/8/8/8/8/8/4K3 w - - 0 1", makeMove(sq("e1"), sq("d1")));
+    EXPECT_EQ(scoreOf("e1d1"), 65535);
+    EXPECT_EQ(scoreOf("c7c8q"), 65530);
+    EXPECT_EQ(scoreOf("c7d8q"), 65530);
+    EXPECT_EQ(scoreOf("c7d8n"), 65510 + (2200 - 400) / 400) << "an under-promotion by capture is a capture";
+    EXPECT_EQ(scoreOf("c7c8r"), 12) << "an under-promotion without capture is a quiet move";
+
+    // Black to move after White's double step: en passant, and pieces moved onto squares White's
+    // pawns attack.
+    setUp("4k3/8/8/8/4p3/8/3P4/4K2n w - - 0 1");
+    ASSERT_TRUE(playMoves(g, "d2d4"));
+    Position p = g.workPosition;
+    prepareEvaluation(p);
+    computeKeys(p);
+    fillSearchBoard(p);
+    node = nodeStateOf(p);
+    const Move doubleStep = makeMove(sq("d2"), sq("d4"));
+    generateSearchMoves<BLACK>(list, doubleStep, node);
+    orderMoves<BLACK>(list, 0, doubleStep, node);
+    EXPECT_EQ(scoreOf("e4d3"), 65510);
+    EXPECT_EQ(scoreOf("h1g3"), 12);
+    EXPECT_EQ(scoreOf("e8d7"), 12);
+}
+
+TEST_F(OrderingTest, KillersCounterMovesAndHistory) {
+    const Move a = makeMove(sq("c3"), sq("e4")), b = makeMove(sq("c3"), sq("b5"));
+    pushKiller(WHITE, 4, a);
+    pushKiller(WHITE, 4, b);
+    EXPECT_EQ(KillerTable[WHITE][4], (static_cast<uint32_t>(a) << 16) | static_cast<uint32_t>(b));
+    const Move previous = makeMove(sq("h7"), sq("h6"));
+    // The counter move is kept by the kind of the piece that made the previous move and its target.
+    recordCounterMove(WHITE, BLACK_PAWN, sq("h6"), makeMove(sq("e1"), sq("d2")));
+    // History 40,000 gives a shift of 1.
+    HistoryTable[WHITE][KING][sq("d2")] = 40000;
+    historyMax[WHITE] = 40000;
+    HistoryTable[WHITE][KING][sq("f2")] = 40000;
+    order("4k3/5p2/3p2pp/2q4Q/1P6/2N5/6P1/4K3 w - - 0 1", 0, previous);
+    EXPECT_EQ(historyShift[WHITE], 1);
+    EXPECT_EQ(scoreOf("c3b5"), 65498) << "newest killer";
+    EXPECT_EQ(scoreOf("c3e4"), 65497) << "older killer";
+    EXPECT_EQ(scoreOf("e1f2"), 12 + 20000);
+    EXPECT_EQ(scoreOf("e1d2"), 12 + 20000 + 1000) << "the counter move";
+
+    pushKiller(WHITE, 4, b);
+    EXPECT_EQ(KillerTable[WHITE][4], (static_cast<uint32_t>(b) << 16) | static_cast<uint32_t>(b));
+
+    creditHistory(BLACK, ROOK, 3, 5);
+    creditHistory(BLACK, ROOK, 3, 5);
+    EXPECT_EQ(HistoryTable[BLACK][ROOK][3], 50);
+    EXPECT_EQ(historyMax[BLACK], 50);
+    clearOrderingTables();
+    EXPECT_EQ(HistoryTable[WHITE][KING][sq("d2")], 0);
+    EXPECT_EQ(historyMax[WHITE], 0);
+    EXPECT_EQ(KillerTable[WHITE][4], 0u);
+    EXPECT_EQ(CounterMoveTable[WHITE][BLACK_PAWN][sq("h6")], 0);
+}
+
+TEST_F(OrderingTest, LinesSpliceWithoutCopyingAndPublish) {
+    clearPv();
+    // The node at ply 3 (chain 2) found a line; its parent at ply 2 (chain 1) takes it.
+    startLine(2, 0x111);
+    startLine(3, 0x222);
+    startLine(4, 0x333);
+    spliceLine(3);  // ply-4 node takes the ply-5 node's line: 0x222 0x333
+    spliceLine(2);  // ply-3 node takes it: 0x111 0x222 0x333
+    std::vector<Move> line;
+    for (const PvNode *link = PvLines[2]; link != nullptr && link->move != 0; link = link->next)
+        line.push_back(link->move);
+    EXPECT_EQ(line, (std::vector<Move>{0x111, 0x222, 0x333}));
+    // Every chain keeps its length after the exchanges.
+    for (int p = 0; p < PV_PLIES; ++p) {
+        int length = 0;
+        for (const PvNode *link = PvLines[p]; link != nullptr; link = link->next) ++length;
+        EXPECT_EQ(length, PV_PLIES - p) << p;
+    }
+
+    startLine(0, 0x444);
+    startLine(1, 0x555);
+    spliceLine(0);
+    publishPv();
+    {
+        LockGuard guard(pvLock);
+        EXPECT_EQ(principalVariation[0], 0x444);
+        EXPECT_EQ(principalVariation[1], 0x555);
+        EXPECT_EQ(principalVariation[2], 0);
+        EXPECT_EQ(displayVariation[1], 0x555);
+    }
+    EXPECT_EQ(dropFirstPvMove(), 1);
+    EXPECT_EQ(principalVariation[0], 0x555);
+    EXPECT_EQ(dropFirstPvMove(), 0) << "fewer than two moves";
+    clearPv();
+    EXPECT_EQ(principalVariation[0], 0);
+    EXPECT_EQ(PvLines[0]->move, 0);
+}
+
+}  // namespace

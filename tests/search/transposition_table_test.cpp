@@ -1,0 +1,198 @@
+// Sizes, bounds, mate clamps, ageing and replacement of the transposition table.
+#include "eval/pawn_hash_table.h"
+#include "platform/physical_memory.h"
+#include "search/principal_variation.h"
+#include "search/transposition_table.h"
+#include "search_fixture.h"
+
+using namespace searchtest;
+
+namespace {
+
+class TranspositionTableTest : public SearchTest {
+protected:
+    NodeState node{};
+    void SetUp() override {
+        SearchTest::SetUp();
+        node.hashKey[0] = 0x12345670;
+        node.hashKey[1] = 0x0BADBEEF;
+        node.searchPly = 7;
+        // An empty board: no table move is refused for lack of a piece on its from square.
+        for (int &s : searchBoard.board) s = EMPTY;
+    }
+};
+
+TEST_F(TranspositionTableTest, SizesFromTheRequest) {
+    struct Case {
+        int64_t bytes, entries;
+    };
+    const Case cases[] = {
+        {120 * 1048576LL, 8388608},  // 120 MiB: 96 MiB of entries
+        {100 * 1048576LL, 8388608},
+        {12, 8},                     // the start-up default: the minimum of 8 entries
+        {95, 8},
+        {96, 8},
+        {12 * 16 + 11, 16},
+        {int64_t{3} << 31, 536870912},  // 6 GiB requests are taken in 64 bits
+    };
+    const uint64_t physical = physicalMemoryBytes();
+    for (const Case &c : cases) {
+        if (physical != 0 && static_cast<uint64_t>(c.entries) * 12 > physical / 2) continue;
+        ASSERT_EQ(allocateTables(c.bytes), c.entries * 12) << c.bytes;
+        EXPECT_EQ(ttEntries, c.entries);
+        EXPECT_EQ(ttMask, static_cast<uint64_t>(c.entries - 1));
+        EXPECT_EQ(pawnHashMask, static_cast<uint64_t>(c.entries / 8 - 1));
+        EXPECT_EQ(tableAge, 0);
+    }
+    allocateTables(1 << 20);
+}
+
+TEST_F(TranspositionTableTest, RequestsBeyondTheMachineAreCappedAndRefusalsKeepTheTables) {
+    const uint64_t physical = physicalMemoryBytes();
+    ASSERT_GT(allocateTables(1 << 20), 0);
+    const int64_t granted = allocateTables(int64_t{1} << 50);
+    ASSERT_GT(granted, 0);
+    EXPECT_LE(static_cast<uint64_t>(granted), physical != 0 ? physical / 2 : uint64_t{12} << 32);
+    EXPECT_LE(ttEntries, int64_t{1} << 32) << "the 32-bit key word cannot index more";
+    allocateTables(1 << 20);
+}
+
+TEST_F(TranspositionTableTest, TheTwoSidesShareAPair) {
+    TTEntry &white = ttEntryOf(node.hashKey, WHITE);
+    TTEntry &black = ttEntryOf(node.hashKey, BLACK);
+    EXPECT_EQ(&black - &white, 1);
+    EXPECT_EQ((&white - transpositionTable) % 2, 0);
+}
+
+TEST_F(TranspositionTableTest, BoundsAnswerOnlyWithEnoughDepthAndTheRightWindow) {
+    storeTable<WHITE>(TT_LOWER, 100, 0, 5 * 256, false, node);
+    ProbeResult r = probeTable<WHITE>(node, 5 * 256, 79, 80);
+    EXPECT_TRUE(r.answered);
+    EXPECT_EQ(r.score, 100);
+    EXPECT_FALSE(probeTable<WHITE>(node, 6 * 256, 79, 80).answered) << "not deep enough";
+    EXPECT_FALSE(probeTable<WHITE>(node, 5 * 256, 0, 80).answered) << "open window, no mark";
+    EXPECT_FALSE(probeTable<BLACK>(node, 5 * 256, 79, 80).answered) << "the other side's entry";
+    EXPECT_FALSE(probeTable<WHITE>(node, 5 * 256, 100, 101).answered) << "a lower bound below beta";
+
+    storeTable<WHITE>(TT_LOWER, 100, 0, 5 * 256, true, node);
+    EXPECT_TRUE(probeTable<WHITE>(node, 5 * 256, 0, 80).answered) << "the mark lets an open window use it";
+
+    clearTranspositionTable();
+    storeTable<WHITE>(TT_UPPER, -50, 0, 4 * 256, true, node);
+    r = probeTable<WHITE>(node, 4 * 256, -50, -49);
+    EXPECT_TRUE(r.answered);
+    EXPECT_EQ(r.score, -50);
+    r = probeTable<WHITE>(node, 4 * 256, -60, -59);
+    EXPECT_FALSE(r.answered);
+    EXPECT_TRUE(r.nullAllowed) << "an upper bound at or above beta still allows the null move";
+    r = probeTable<WHITE>(node, 4 * 256, -100, 0);
+    EXPECT_FALSE(r.answered);
+    EXPECT_FALSE(r.nullAllowed) << "an upper bound inside the window forbids the null move";
+}
+
+TEST_F(TranspositionTableTest, MateScoresAreRelativeToTheNodeAndClampedWhenReadBack) {
+    // A mate in 5 plies from a node at ply 7, found by a normal search: read back at any node only
+    // as a bound of 32200.
+    storeTable<WHITE>(TT_EXACT, 32700 - 12, 0, 8 * 256, true, node);
+    node.searchPly = 3;
+    ProbeResult r = probeTable<WHITE>(node, 8 * 256, 0, 100);
+    EXPECT_TRUE(r.answered) << "a lower bound of 32200 is at or above beta";
+    EXPECT_EQ(r.score, 32200);
+    EXPECT_FALSE(probeTable<WHITE>(node, 8 * 256, 0, 32300).answered);
+
+    clearTranspositionTable();
+    node.searchPly = 7;
+    storeTable<WHITE>(TT_EXACT, -(32700 - 12), 0, 8 * 256, true, node);
+    r = probeTable<WHITE>(node, 8 * 256, -100, 0);
+    EXPECT_EQ(r.score, -32200);
+
+    // A tablebase entry keeps its exact distance and answers even a deeper probe.
+    clearTranspositionTable();
+    storeTable<WHITE>(TT_TABLEBASE, 32700 - 12, 0, 2 * 256, true, node);
+    node.searchPly = 5;
+    r = probeTable<WHITE>(node, 20 * 256, -32767, 32767);
+    EXPECT_TRUE(r.answered);
+    EXPECT_EQ(r.score, 32700 - 10);
+
+    // Being mated in the node itself is stored as -32700 and read back at the reading node's ply.
+    clearTranspositionTable();
+    node.searchPly = 7;
+    storeTable<WHITE>(TT_EXACT, 7 - 32700, 0, 3 * 256, true, node);
+    EXPECT_EQ(ttEntryOf(node.hashKey, WHITE).score, -32700);
+    node.searchPly = 9;
+    r = probeTable<WHITE>(node, 3 * 256, -32767, 32767);
+    EXPECT_TRUE(r.answered);
+    EXPECT_EQ(r.score, 9 - 32700);
+}
+
+TEST_F(TranspositionTableTest, AgeingAndReplacement) {
+    for (int i = 0; i < 63; ++i) advanceAge();
+    EXPECT_EQ(tableAge, 63);
+    advanceAge();
+    EXPECT_EQ(tableAge, 1) << "63 is followed by 1, not 0";
+
+    const Move deep = makeMove(sq("e2"), sq("e4")), shallow = makeMove(sq("d2"), sq("d4"));
+    storeTable<WHITE>(TT_EXACT, 10, deep, 6 * 256, true, node);
+    storeTable<WHITE>(TT_EXACT, 20, shallow, 3 * 256, true, node);
+    const TTEntry &e = ttEntryOf(node.hashKey, WHITE);
+    EXPECT_EQ(e.score, 10) << "a deeper entry of the running search stays";
+    EXPECT_EQ(e.move, deep);
+    advanceAge();
+    storeTable<WHITE>(TT_EXACT, 20, shallow, 3 * 256, true, node);
+    EXPECT_EQ(e.score, 20) << "an entry of an earlier search is replaced by any store";
+
+    // A store without a move keeps the move of the same position, not of another.
+    storeTable<WHITE>(TT_UPPER, 5, 0, 4 * 256, false, node);
+    EXPECT_EQ(e.move, shallow);
+    NodeState other = node;
+    other.hashKey[1] ^= 1;
+    storeTable<WHITE>(TT_UPPER, 5, 0, 5 * 256, false, other);
+    EXPECT_EQ(e.move, 0);
+    EXPECT_EQ(ttDepth(e), 5);
+    EXPECT_EQ(ttType(e), TT_UPPER);
+}
+
+TEST_F(TranspositionTableTest, AMoveWhoseFromSquareIsNotOwnIsAMiss) {
+    const Move move = makeMove(sq("e2"), sq("e4"));
+    storeTable<WHITE>(TT_EXACT, 10, move, 3 * 256, true, node);
+    searchBoard.board[sq("e2")] = 24;  // a black piece on the from square
+    EXPECT_FALSE(probeTable<WHITE>(node, 3 * 256, 0, 1).answered);
+    EXPECT_EQ(probeTable<WHITE>(node, 3 * 256, 0, 1).hashMove, 0);
+    searchBoard.board[sq("e2")] = 12;
+    const ProbeResult r = probeTable<WHITE>(node, 3 * 256, 0, 1);
+    EXPECT_TRUE(r.answered);
+    EXPECT_EQ(r.hashMove, 0) << "an answered probe needs no move";
+    EXPECT_EQ(probeTable<WHITE>(node, 4 * 256, 0, 1).hashMove, move);
+}
+
+TEST_F(TranspositionTableTest, ThePrincipalVariationIsSeededAlongItsLine) {
+    newGame(g);
+    refreshLegalMoves(g);
+    {
+        LockGuard guard(pvLock);
+        principalVariation[0] = makeMove(sq("e2"), sq("e4"));
+        principalVariation[1] = makeMove(sq("e7"), sq("e5"));
+        principalVariation[2] = makeMove(sq("g1"), sq("f3"));
+        principalVariation[3] = 0;
+    }
+    advanceAge();
+    seedPvMoves(WHITE, g.workPosition);
+    Position p = g.workPosition;
+    int side = WHITE;
+    for (const char *moves : {"", "e2e4", "e7e5"}) {
+        if (*moves) {
+            ASSERT_TRUE(playMoves(g, moves));
+        }
+        p = g.workPosition;
+        side = g.sideToMove;
+        computeKeys(p);
+        const TTEntry &e = ttEntryOf(p.hashKey, side);
+        EXPECT_EQ(ttType(e), TT_MOVE_ONLY) << moves;
+        EXPECT_TRUE(ttMatches(e, p.hashKey)) << moves;
+        EXPECT_EQ(ttAge(e), tableAge);
+    }
+    EXPECT_EQ(ttEntryOf(p.hashKey, side).move, makeMove(sq("g1"), sq("f3")));
+    clearPv();
+}
+
+}  // namespace
