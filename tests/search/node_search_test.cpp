@@ -1,0 +1,181 @@
+// The node search and the quiescence search on small positions: illegal moves, the test-only
+// probe, stalemate and draw values, bare minor pieces, repetitions, the fifty-move rule, and the
+// stand-pat and delta rules below the horizon.
+#include <cstring>
+
+#include "eval/evaluation.h"
+#include "eval/evaluation_preparation.h"
+#include "search/node_search.h"
+#include "search/quiescence.h"
+#include "search/search_board.h"
+#include "search_fixture.h"
+
+using namespace searchtest;
+
+namespace {
+
+class NodeSearchTest : public SearchTest {
+protected:
+    NodeState root{};
+    Position rootPosition{};
+
+    // Puts the game's position on the search board as the driver does before a root move.
+    void prepare() {
+        loadWorkPosition(g);
+        copyRepetitionTable();
+        rootPosition = g.workPosition;
+        computeKeys(rootPosition);
+        prepareEvaluation(rootPosition);
+        rootPosition.searchPly = 0;
+        rootMaterial = rootPosition.materialBalance;
+        rootSide = g.sideToMove;
+        iterationDepth.store(4);
+        extensionPlyLimit = 8;
+        fillSearchBoard(rootPosition);
+        root = nodeStateOf(rootPosition);
+    }
+    // The score of the root side's move, from the point of view of the side that replies.
+    int search(const char *move, int flags, int plies, int alpha = -32767, int beta = 32767) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s", move);
+        const Move m = parseMoveText(text, g.sideToMove);
+        // The list entry carries the move's kind (castling, en passant, promotion).
+        Move exact = m;
+        for (const ScoredMove *e = g.legalMoves; *e != 0; ++e)
+            if (((*e ^ m) & 0xFFF) == 0 && (!isPromotion(m) || ((*e ^ m) & 0x7000) == 0)) exact = *e & 0x7FFF;
+        return g.sideToMove == WHITE ? searchNodeBlack(exact, flags, plies * 256, alpha, beta, &root)
+                                     : searchNodeWhite(exact, flags, plies * 256, alpha, beta, &root);
+    }
+};
+
+TEST_F(NodeSearchTest, IllegalMovesAndTheTestOnlyProbe) {
+    setUp("4k3/8/8/8/4r3/8/8/5K2 b - - 0 1");
+    prepare();
+    nodeCount.store(0);
+    EXPECT_EQ(search("e4d4", TEST_ONLY | CHECK_LEGALITY, 0), 0);
+    EXPECT_EQ(search("e8d8", TEST_ONLY | CHECK_LEGALITY, 0), 0);
+    EXPECT_EQ(nodeCount.load(), 0u) << "test-only calls are not counted";
+
+    setUp("4k3/8/8/8/4R3/8/8/4K3 b - - 0 1");
+    prepare();
+    EXPECT_EQ(search("e8e7", TEST_ONLY | CHECK_LEGALITY, 0), ILLEGAL_SCORE);
+    EXPECT_EQ(search("e8e7", CHECK_LEGALITY, 2), ILLEGAL_SCORE);
+    EXPECT_NE(search("e8d8", CHECK_LEGALITY, 2), ILLEGAL_SCORE);
+    const SearchBoard now = searchBoard;
+    search("e8d7", CHECK_LEGALITY, 3);
+    EXPECT_EQ(std::memcmp(&now, &searchBoard, sizeof now), 0) << "every node takes its move back";
+
+    // Castling through an attacked square, or out of check, is illegal; an attacked b8 is not.
+    setUp("r3k2r/8/8/8/8/8/8/1R1RK3 b kq - 0 1");
+    prepare();
+    EXPECT_EQ(search("e8c8", TEST_ONLY | CHECK_LEGALITY, 0), ILLEGAL_SCORE) << "d8 attacked";
+    EXPECT_EQ(search("e8g8", TEST_ONLY | CHECK_LEGALITY, 0), 0);
+    setUp("r3k2r/8/8/8/8/8/8/1R2K3 b kq - 0 1");
+    prepare();
+    EXPECT_EQ(search("e8c8", TEST_ONLY | CHECK_LEGALITY, 0), 0) << "only b8 attacked";
+    setUp("r3k2r/8/8/8/8/8/8/4KR2 b kq - 0 1");
+    prepare();
+    EXPECT_EQ(search("e8g8", TEST_ONLY | CHECK_LEGALITY, 0), ILLEGAL_SCORE) << "f8 attacked";
+}
+
+TEST_F(NodeSearchTest, StalemateScoresTheDrawValueOfTheRootSide) {
+    setUp("7k/8/6Q1/8/8/8/8/K7 w - - 0 1");  // Qf7 leaves the h8 king no square
+    for (int draw : {0, 400}) {
+        drawScore = draw;
+        clearTranspositionTable();
+        prepare();
+        // Black, to move after Qf7, has no move and is not in check; White was to move at the root.
+        EXPECT_EQ(search("g6f7", CHECK_LEGALITY, 2), -draw);
+    }
+    drawScore = 0;
+}
+
+TEST_F(NodeSearchTest, BareMinorPiecesAfterACaptureAreADraw) {
+    drawScore = 400;
+    setUp("8/8/3k4/8/4n3/8/2B5/3K4 w - - 0 1");
+    prepare();
+    nodeCount.store(0);
+    EXPECT_EQ(search("c2e4", CHECK_LEGALITY, 4), -400) << "bishop takes knight: bare kings and a bishop";
+    EXPECT_EQ(nodeCount.load(), 1u) << "answered at once";
+    setUp("8/8/3k4/8/4p3/8/2B5/3K3n w - - 0 1");
+    prepare();
+    EXPECT_EQ(search("c2e4", CHECK_LEGALITY, 1), -400) << "king and bishop against king and knight";
+    drawScore = 0;
+}
+
+TEST_F(NodeSearchTest, RepetitionsAndTheFiftyMoveRule) {
+    drawScore = 400;
+    // After Nf3 Nf6 Ng1 Ng8 the position after Nf3 was recorded by the game; reaching it again in
+    // the search is a draw.
+    newGame(g);
+    refreshLegalMoves(g);
+    ASSERT_TRUE(playMoves(g, "g1f3 g8f6 f3g1 f6g8"));
+    prepare();
+    root.halfmoveClock = 4;
+    EXPECT_EQ(search("g1f3", CHECK_LEGALITY, 3), -400);
+    // Without the history it is no draw.
+    newGame(g);
+    refreshLegalMoves(g);
+    prepare();
+    EXPECT_NE(search("g1f3", CHECK_LEGALITY, 3), -400);
+    prepare();
+    root.halfmoveClock = 99;
+    EXPECT_EQ(search("g1f3", CHECK_LEGALITY, 3), -400) << "the 100th reversible ply";
+    root.halfmoveClock = 98;
+    EXPECT_NE(search("e2e4", CHECK_LEGALITY, 3), -400) << "a pawn move starts the count again";
+    drawScore = 0;
+}
+
+TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
+    // A quiet position: the evaluation is the answer, even below alpha.
+    setUp("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    prepare();
+    NodeState n = root;
+    n.searchPly = 1;
+    const int e = evaluate(0, n);
+    EXPECT_EQ(quiescence<WHITE>(0, 0, e + 1000, e + 2000, n), e);
+
+    // Only a pawn to take and the evaluation 2000 below alpha: the capture is not searched.
+    setUp("4k3/8/8/8/3p4/4P3/8/4K3 w - - 0 1");
+    prepare();
+    n = root;
+    n.searchPly = 1;
+    int stand = evaluate(0, n);
+    nodeCount.store(0);
+    EXPECT_EQ(quiescence<WHITE>(0, 0, stand + 2000, stand + 3000, n), stand + 2000);
+    EXPECT_EQ(nodeCount.load(), 0u);
+    EXPECT_EQ(quiescence<WHITE>(0, 0, stand - 100, stand + 3000, n) > stand - 100, true);
+    EXPECT_GT(nodeCount.load(), 0u);
+
+    // A queen to take is worth searching even then.
+    setUp("4k3/8/8/8/3q4/4P3/8/4K3 w - - 0 1");
+    prepare();
+    n = root;
+    n.searchPly = 1;
+    stand = evaluate(0, n);
+    nodeCount.store(0);
+    quiescence<WHITE>(0, 0, stand + 2000, stand + 3000, n);
+    EXPECT_EQ(nodeCount.load(), 1u);
+
+    // The enemy king en prise: the move that led here was illegal.
+    setUp("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    ASSERT_EQ(readFen(g, "4k2R/8/8/8/8/8/8/4K3 w - - 0 1"), 0x8000);
+    loadWorkPosition(g);
+    rootPosition = g.workPosition;
+    computeKeys(rootPosition);
+    prepareEvaluation(rootPosition);
+    fillSearchBoard(rootPosition);
+    n = nodeStateOf(rootPosition);
+    n.searchPly = 1;
+    EXPECT_EQ(quiescence<WHITE>(0, 0, -32767, 32767, n), ILLEGAL_SCORE);
+
+    // At ply 59 the evaluation is returned, without stand-pat logic.
+    setUp("4k3/8/8/8/3q4/4P3/8/4K3 w - - 0 1");
+    prepare();
+    n = root;
+    n.searchPly = 59;
+    stand = evaluate(0, n);
+    EXPECT_EQ(quiescence<WHITE>(0, 0, stand + 2000, stand + 3000, n), stand);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Thinking lines in both forms and the score conversions.
+#include <cstring>
+
+#include "search/principal_variation.h"
+#include "search/thinking_output.h"
+#include "search_fixture.h"
+
+using namespace searchtest;
+
+namespace {
+
+std::string line(int score, uint32_t ms, int depth, uint32_t nodes, std::vector<Move> pv, int uci) {
+    pv.push_back(0);
+    char text[1024];
+    formatThinking(text, sizeof text, score, ms, depth, nodes, pv.data(), uci);
+    return text;
+}
+
+TEST(ThinkingOutput, BothFormsOfALine) {
+    const std::vector<Move> pv = {makeMove(sq("e2"), sq("e4")), makeMove(sq("e7"), sq("e5"))};
+    EXPECT_EQ(line(1000, 2500, 7, 123456, pv, 1), "info depth 7 score cp 250 time 2500 nodes 123456 pv e2e4 e7e5 ");
+    EXPECT_EQ(line(1000, 2500, 7, 123456, pv, 0), "7 250   250  123456\te2e4 e7e5 ");
+    EXPECT_EQ(line(0, 0, 2, 1, {}, 1), "info depth 2 score cp 0 time 1 nodes 1 pv ") << "no moves; time 0 shows 1";
+    EXPECT_EQ(line(0, 0, 2, 1, {}, 0), "2   0     0       1\t");
+}
+
+TEST(ThinkingOutput, ScoresInBothForms) {
+    struct Case {
+        int score;
+        const char *uci;
+        int xboard;
+    };
+    const Case cases[] = {
+        {32699, "mate 1", 100001},   {32697, "mate 2", 100002}, {-32698, "mate -1", -100001},
+        {-32696, "mate -2", -100002}, {-3, "cp 0", 0},           {-5, "cp -1", -1},
+        {32000, "cp 8000", 8000},    {400, "cp 100", 100},
+    };
+    for (const Case &c : cases) {
+        char text[32];
+        formatUciScore(c.score, text, sizeof text);
+        EXPECT_STREQ(text, c.uci) << c.score;
+        EXPECT_EQ(xboardScore(c.score), c.xboard) << c.score;
+    }
+}
+
+TEST(ThinkingOutput, NothingWhilePostingIsOff) {
+    postThinking.store(0);
+    Position root{};
+    testing::internal::CaptureStdout();
+    printThinking(nullptr, 0, 100, 10, 3, WHITE, root, 1);
+    printThinking(nullptr, 0, 100, 10, 3, WHITE, root, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    postThinking.store(1);
+    testing::internal::CaptureStdout();
+    printThinking(nullptr, 0, 100, 10, 3, WHITE, root, 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    postThinking.store(0);
+    EXPECT_EQ(out.rfind("info depth 3 score cp 25 time 10 nodes ", 0), 0u) << out;
+    EXPECT_EQ(out.back(), '\n');
+}
+
+TEST(ThinkingOutput, Stat01Line) {
+    nodeCount.store(4321);
+    iterationDepth.store(6);
+    rootMovesLeft.store(3);
+    rootMovesTotal.store(20);
+    currentRootMove.store(makeMove(sq("g1"), sq("f3")));
+    testing::internal::CaptureStdout();
+    printStat01();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("stat01: ", 0), 0u);
+    EXPECT_NE(out.find(" 4321 6 3 20 g1f3\n"), std::string::npos) << out;
+}
+
+}  // namespace
