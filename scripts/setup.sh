@@ -4,7 +4,7 @@ set -euo pipefail
 # build tools and tests; the tablebase library and its 3-man tables; the Polyglot book the default
 # book is made from; a real GUI (xboard under a virtual display, polyglot for UCI) and a sparring engine.
 packages=(build-essential cmake libgtest-dev
-          libgaviotatb-dev gaviotatb
+          libgaviotatb-dev gaviotatb zlib1g-dev
           gnuchess-book
           xboard polyglot fairymax xvfb xauth)
 missing=()
