@@ -74,7 +74,7 @@ void newCommand() {
 }
 
 void memoryCommand(const std::string &line) {
-    long megabytes = std::strtol(line.c_str() + 6, nullptr, 10);
+    long megabytes = clampValue(std::strtol(line.c_str() + 6, nullptr, 10), INT32_MIN, MAX_TABLE_MEGABYTES);
     long cacheMegabytes = megabytes / 32 < 4 ? 4 : megabytes / 32;
     tablebaseCacheBytes = cacheMegabytes * int64_t{1048576};
     resizeTableMegabytes(megabytes);
@@ -137,8 +137,8 @@ bool moveCommand(std::string &line) {
 }  // namespace
 
 void resizeTableMegabytes(long megabytes) {
-    if (megabytes < 0) megabytes = 0;
-    allocateTables(static_cast<int64_t>(megabytes) * 1048576);
+    // The table caps itself at what the machine holds; this only keeps the byte count in range.
+    allocateTables(int64_t{clampValue(megabytes, 0, MAX_TABLE_MEGABYTES)} * 1048576);
 }
 
 void applyCaseStep(std::string &line) {
@@ -253,9 +253,9 @@ bool dispatchLine(std::string &line) {
     } else if (startsWith(line, "UCINEWGAME")) {
         uciNewGameCommand();
     } else if (startsWith(line, "ST ")) {
-        clockSettings.secondsPerMove = static_cast<int32_t>(std::strtol(line.c_str() + 3, nullptr, 10));
+        clockSettings.secondsPerMove = clampValue(std::strtol(line.c_str() + 3, nullptr, 10), 0, BASE_LIMIT_SECONDS);
     } else if (startsWith(line, "SD ")) {
-        clockSettings.fixedDepth = static_cast<int32_t>(std::strtol(line.c_str() + 3, nullptr, 10));
+        clockSettings.fixedDepth = clampToInt32(std::strtol(line.c_str() + 3, nullptr, 10));
     } else {
         keepRunning = moveCommand(line);
     }

@@ -15,5 +15,7 @@ void applyCaseStep(std::string &line);
 // Carries out one line after its case step; false when the program is to end.
 bool dispatchLine(std::string &line);
 
+inline constexpr int32_t MAX_TABLE_MEGABYTES = 1 << 30;
+
 // The transposition-table resize of "MEMORY" and of the UCI Hash option.
 void resizeTableMegabytes(long megabytes);

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "frontend/clock_settings.h"
 #include "frontend/shared_flags.h"
+#include "notation/line_input.h"
 #include "platform/module_directory.h"
 
 int32_t hashExponent = 0;
@@ -23,6 +25,15 @@ int64_t tableRequestBytes() { return int64_t{12} << hashExponent; }
 namespace {
 
 bool startsWithKey(const char *line, const char *key) { return strncasecmp(line, key, std::strlen(key)) == 0; }
+
+// The draw value stays a plain score whatever the file says: never one that reads as a mate.
+int32_t drawScoreOf(const char *value) {
+    double score = std::strtod(value, nullptr) * 400;
+    if (!(score == score)) return 0;  // not a number
+    if (score > LARGEST_DRAW_SCORE) return LARGEST_DRAW_SCORE;
+    if (score < -LARGEST_DRAW_SCORE) return -LARGEST_DRAW_SCORE;
+    return static_cast<int32_t>(score);
+}
 
 void readPathValue(const char *value) {
     while (*value == ' ' || *value == '\t') ++value;
@@ -43,11 +54,12 @@ void readConfigLine(const char *line) {
     } else if (startsWithKey(line, "TABLEBASE")) {
         readPathValue(value);
     } else if (startsWithKey(line, "NULLEVAL")) {
-        drawScore = static_cast<int32_t>(std::strtod(value, nullptr) * 400);
+        drawScore = drawScoreOf(value);
     } else if (startsWithKey(line, "TB_CACHE_SIZE")) {
-        tablebaseCacheBytes = std::strtol(value, nullptr, 10) * int64_t{1048576};
+        // Kept with its sign: the tablebase set-up clamps it to its own range.
+        tablebaseCacheBytes = int64_t{clampValue(std::strtol(value, nullptr, 10), -(1 << 30), 1 << 30)} * 1048576;
     } else if (startsWithKey(line, "USE_BOOK")) {
-        useBook = static_cast<int32_t>(std::strtol(value, nullptr, 10));
+        useBook = clampToInt32(std::strtol(value, nullptr, 10));
     } else if (startsWithKey(line, "RESIGN")) {
         resignEnabled = std::strtol(value, nullptr, 10) != 0 ? 1 : 0;
     }
@@ -58,8 +70,9 @@ void readConfigLine(const char *line) {
 bool readConfigFile(const std::string &path) {
     std::FILE *file = std::fopen(path.c_str(), "r");
     if (file == nullptr) return false;
-    char line[128];
-    while (std::fgets(line, sizeof line, file) != nullptr) readConfigLine(line);
+    // Whole lines, however long, so that the rest of a long comment is never read as a setting.
+    std::string line;
+    while (readLine(file, line)) readConfigLine(line.c_str());
     std::fclose(file);
     return true;
 }

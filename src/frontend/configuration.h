@@ -6,6 +6,7 @@
 
 inline constexpr int MAX_HASH_EXPONENT = 27;  // 12 x 2^27 bytes is the largest request that fits 32 bits
 inline constexpr int64_t DEFAULT_TB_CACHE_BYTES = 4 * 1048576;
+inline constexpr int32_t LARGEST_DRAW_SCORE = 32000;  // beyond it scores are mates
 
 // The transposition table is requested as 12 x 2^hashExponent bytes.
 extern int32_t hashExponent;

@@ -102,48 +102,53 @@ UciSearchLimits readUciClock(const std::string &line) {
     if (valueAfter(line, "WTIME", value)) {
         limits.clockField = true;
         if (whiteToMove) {
-            clockSettings.engineClock = static_cast<int32_t>(value / 100);
-            if (uciNewGame) clockSettings.baseSeconds = static_cast<int32_t>(value / 1000);
+            clockSettings.engineClock = clampClock(value / 100);
+            if (uciNewGame) clockSettings.baseSeconds = clampBase(value / 1000);
         } else {
-            clockSettings.opponentClock = static_cast<int32_t>(value / 100);
+            clockSettings.opponentClock = clampClock(value / 100);
         }
     }
     if (valueAfter(line, "BTIME", value)) {
         limits.clockField = true;
         if (!whiteToMove) {
-            clockSettings.engineClock = static_cast<int32_t>(value / 100);
-            if (uciNewGame) clockSettings.baseSeconds = static_cast<int32_t>(value / 1000);
+            clockSettings.engineClock = clampClock(value / 100);
+            if (uciNewGame) clockSettings.baseSeconds = clampBase(value / 1000);
         } else {
-            clockSettings.opponentClock = static_cast<int32_t>(value / 100);
+            clockSettings.opponentClock = clampClock(value / 100);
         }
     }
     // The increment is kept in tenths so that 100 ms increments count.
     if (valueAfter(line, "WINC", value) || valueAfter(line, "BINC", value)) {
         limits.clockField = true;
-        clockSettings.incrementTenths = static_cast<int32_t>(value / 100);
+        clockSettings.incrementTenths = clampClock(value / 100);
     }
     if (valueAfter(line, "MOVESTOGO", value)) {
         limits.clockField = true;
-        clockSettings.movesPerControl = value == 0 ? 0 : static_cast<int32_t>(value + game.currentPly / 2);
+        int64_t movesToGo = clampToInt32(value);
+        clockSettings.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + game.currentPly / 2);
     } else if (line.find("WTIME") != std::string::npos || line.find("BTIME") != std::string::npos) {
         clockSettings.movesPerControl = 0;  // no moves to go: the clock is for the whole game
     }
     uciNewGame = 0;
     limits.infinite = line.find("INFINITE") != std::string::npos;
-    if (valueAfter(line, "MOVETIME", value)) limits.moveTimeMs = static_cast<int>(value);
-    if (valueAfter(line, "DEPTH", value)) limits.depth = static_cast<int>(value);
+    if (valueAfter(line, "MOVETIME", value)) {
+        // One tick of headroom: the timer starts after the thread, the reply comes after the abort.
+        limits.hasMoveTime = true;
+        limits.moveTimeTenths = clampValue((int64_t{clampToInt32(value)} - 100) / 100, 1, CLOCK_LIMIT_TENTHS);
+    }
+    if (valueAfter(line, "DEPTH", value)) {
+        limits.hasDepth = true;
+        limits.depth = clampToInt32(value);
+    }
     return limits;
 }
 
 void applyUciSearchLimits(const UciSearchLimits &limits) {
     if (limits.infinite) game.moveTimeTarget = game.moveTimeLimit = THIRTY_DAYS_TENTHS;
-    if (limits.moveTimeMs >= 0) {
-        int tenths = (limits.moveTimeMs - 100) / 100;
-        game.moveTimeTarget = game.moveTimeLimit = tenths < 1 ? 1 : tenths;
-    }
-    if (limits.depth >= 0) {
+    if (limits.hasMoveTime) game.moveTimeTarget = game.moveTimeLimit = limits.moveTimeTenths;
+    if (limits.hasDepth) {
         game.depthLimit = limits.depth;
-        if (!limits.clockField && limits.moveTimeMs < 0)
+        if (!limits.clockField && !limits.hasMoveTime)
             game.moveTimeTarget = game.moveTimeLimit = THIRTY_DAYS_TENTHS;
     }
 }

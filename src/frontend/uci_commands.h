@@ -2,13 +2,16 @@
 // options and new games.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What a go line asks beyond the clocks.
 struct UciSearchLimits {
     bool infinite = false;
-    int moveTimeMs = -1;  // -1 when not given
-    int depth = -1;       // -1 when not given
+    bool hasMoveTime = false;
+    int32_t moveTimeTenths = 0;
+    bool hasDepth = false;
+    int32_t depth = 0;
     bool clockField = false;
 };
 

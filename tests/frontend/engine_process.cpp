@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +54,10 @@ EngineProcess::EngineProcess(const std::string &binary, const std::string &workD
                              const std::vector<std::string> &args) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+    // Later children must not hold these ends open; the writing end never blocks (send polls).
+    fcntl(in[1], F_SETFD, FD_CLOEXEC);
+    fcntl(out[0], F_SETFD, FD_CLOEXEC);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
     signal(SIGPIPE, SIG_IGN);
     pid_ = fork();
     if (pid_ == 0) {
@@ -90,8 +96,17 @@ void EngineProcess::send(const std::string &lines) {
     std::string text = lines;
     if (text.empty() || text.back() != '\n') text += '\n';
     size_t done = 0;
+    // Reads the engine's output while writing: a long script can fill both pipes otherwise, with
+    // each side waiting for the other.
     while (done < text.size() && toChild_ >= 0) {
-        ssize_t n = ::write(toChild_, text.data() + done, text.size() - done);
+        pollfd p[2] = {{toChild_, POLLOUT, 0}, {fromChild_, POLLIN, 0}};
+        int count = fromChild_ >= 0 ? 2 : 1;
+        if (poll(p, count, 10000) <= 0) break;
+        if (count == 2 && (p[1].revents & (POLLIN | POLLHUP)) != 0) readSome(0);
+        if ((p[0].revents & (POLLERR | POLLHUP)) != 0) break;
+        if ((p[0].revents & POLLOUT) == 0) continue;
+        ssize_t n = ::write(toChild_, text.data() + done, std::min<size_t>(text.size() - done, 65536));
+        if (n < 0 && errno == EAGAIN) continue;
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
