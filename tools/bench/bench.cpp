@@ -1,0 +1,131 @@
+// Searches a fixed list of positions to a fixed depth, each with a freshly cleared 64 MiB table,
+// and prints per position the best move, score and nodes, then the totals. The node count is
+// deterministic: it is the signature of the search.
+//
+//   torvane-bench [DEPTH]
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "board/draw_rules.h"
+#include "board/game.h"
+#include "frontend/shared_flags.h"
+#include "notation/fen.h"
+#include "notation/move_text.h"
+#include "search/ordering_tables.h"
+#include "search/search_driver.h"
+#include "search/time_control.h"
+#include "search/transposition_table.h"
+
+namespace {
+
+constexpr int DEFAULT_DEPTH = 8;
+constexpr int64_t TABLE_BYTES = int64_t{64} << 20;
+
+// "fen ..." or "moves ..." from the start position.
+const char *const benchPositions[] = {
+    "moves ",
+    "moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1",
+    "moves d2d4 g8f6 c2c4 e7e6 b1c3 f8b4 d1c2 e8g8",
+    "moves e2e4 c7c5 g1f3 d7d6 d2d4 c5d4 f3d4 g8f6 b1c3 a7a6",
+    "moves d2d4 d7d5 c2c4 c7c6 g1f3 g8f6 b1c3 d5c4 a2a4",
+    "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "fen r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "fen rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    "fen r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+    "fen r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8",
+    "fen 2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
+    "fen 5rk1/1ppb3p/p1pb4/6q1/3P1p1r/2P1R2P/PP1BQ1P1/5RKN w - - 0 1",
+    "fen r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - - 0 1",
+    "fen 1r1q1rk1/1b1nbppp/pp1ppn2/8/2PNP3/1PN1BP2/P2QB1PP/1R1R2K1 w - - 0 14",
+    "fen r2q1rk1/ppp2ppp/2n1bn2/2b1p3/3pP3/3P1NPP/PPP1NPB1/R1BQ1RK1 b - - 0 9",
+    "fen 3r1rk1/pp3ppp/2n1b3/q1pp2B1/8/P1Q2NP1/1PP1PP1P/2KR3R w - - 0 15",
+    "fen r2qk2r/pb4pp/1n2Pb2/2B2Q2/p1p5/2P5/2B2PPP/RN2R1K1 w - - 1 0",
+    "fen r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 0 1",
+    "fen r3k2r/ppp2Npp/1b5n/4p2b/2B1P2q/BQP2P2/P5PP/RN5K w kq - 0 1",
+    "fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+    "fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "fen 8/8/1p1k4/1P1p4/3P4/4K3/8/8 w - - 0 1",
+    "fen 8/5pk1/6p1/7p/7P/6P1/5PK1/3R4 b - - 0 1",
+    "fen 6k1/5p2/6p1/8/7p/8/6PP/6K1 b - - 0 1",
+    "fen 8/8/3k4/8/8/4K3/4P3/8 w - - 0 1",
+    "fen 8/P7/8/8/8/8/7k/K7 w - - 0 1",
+    "fen 8/8/8/8/8/4k3/p7/4K3 b - - 0 1",
+    "fen 4k3/8/8/8/8/8/8/R3K3 w - - 0 1",
+    "fen 5k2/8/4K3/5P2/8/8/8/8 w - - 0 1",
+    "fen 2r3k1/1q1nbppp/r3p3/3pP3/pPpP4/P1Q2N2/2RN1PPP/2R4K b - - 0 23",
+};
+
+int fail(const std::string &message) {
+    std::fprintf(stderr, "torvane-bench: %s\n", message.c_str());
+    return 2;
+}
+
+bool setUpPosition(Game &g, const std::string &text) {
+    if (text.rfind("fen ", 0) == 0) return readFen(g, text.c_str() + 4) == 0;
+    newGame(g);
+    refreshLegalMoves(g);
+    std::istringstream words(text.substr(6));
+    std::string word;
+    while (words >> word) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%s", word.c_str());
+        const int status = playMove(g, parseMoveText(buffer, g.sideToMove));
+        if (status < 0 || status == MOVE_NEEDS_PROMOTION) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    int depth = DEFAULT_DEPTH;
+    if (argc > 2) return fail("usage: torvane-bench [DEPTH]");
+    if (argc == 2) {
+        char *end = nullptr;
+        const long value = std::strtol(argv[1], &end, 10);
+        if (end == argv[1] || *end != '\0' || value < 1 || value > 59) return fail(std::string("depth must be 1 to 59: ") + argv[1]);
+        depth = static_cast<int>(value);
+    }
+
+    constructGame(game);
+    if (allocateTables(TABLE_BYTES) < 0) return fail("no memory for the table");
+    useBook = 0;
+    postThinking.store(0);
+    drawScore = 0;
+
+    uint64_t totalNodes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    int index = 0;
+    for (const char *text : benchPositions) {
+        ++index;
+        if (!setUpPosition(game, text)) return fail(std::string("refused position: ") + text);
+        clearTranspositionTable();
+        clearPawnHashTable();
+        clearOrderingTables();
+        loadWorkPosition(game);
+        copyRepetitionTable();
+        abortSearch.store(0);
+        int depthWord = depth;
+        const int score = searchRoot(game.sideToMove, game.legalMoves, -32767, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET,
+                                     depthWord, 1, game.workPosition, 0);
+        abortSearch.store(0);
+        char move[16];
+        formatMoveCoord(game.legalMoves[0] & 0x7FFF, move);
+        const uint32_t nodes = nodeCount.load();
+        totalNodes += nodes;
+        std::printf("%2d %-6s score %6d depth %2d nodes %10u\n", index, move, score, depthWord, nodes);
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    std::printf("\nNodes searched: %" PRIu64 "\n", totalNodes);
+    std::printf("Time (ms): %lld\n", static_cast<long long>(ms));
+    std::printf("Nodes/second: %" PRIu64 "\n", ms > 0 ? totalNodes * 1000 / static_cast<uint64_t>(ms) : totalNodes);
+    std::fflush(stdout);
+    destroyGame(game);
+    return 0;
+}
