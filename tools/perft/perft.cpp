@@ -1,7 +1,10 @@
 // Counts the leaf nodes of the move tree below a position with the rules generator and prints them
 // per root move, for comparison with another engine's perft divide.
 //
-//   torvane-perft DEPTH [startpos | fen FEN...] [moves M1 M2 ...]
+//   torvane-perft [--search] DEPTH [startpos | fen FEN...] [moves M1 M2 ...]
+//
+// With --search the counts are made with the search's own generation, play and take-back instead;
+// a checking build then compares every node with a full recomputation.
 
 #include <chrono>
 #include <cinttypes>
@@ -15,6 +18,7 @@
 #include "board/move_generator.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
+#include "search/search_perft.h"
 
 namespace {
 
@@ -53,6 +57,11 @@ bool parseDepth(const char *text, int &depth) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    const bool searchMode = argc > 1 && std::strcmp(argv[1], "--search") == 0;
+    if (searchMode) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) return fail("usage: torvane-perft DEPTH [startpos | fen FEN...] [moves M1 M2 ...]");
     int depth = 0;
     if (!parseDepth(argv[1], depth)) return fail(std::string("depth must be a number from 1 to 12: ") + argv[1]);
@@ -87,6 +96,29 @@ int main(int argc, char **argv) {
 
     auto start = std::chrono::steady_clock::now();
     uint64_t total = 0;
+    if (searchMode) {
+        static PerftDivideEntry entries[MAX_MOVES];
+        int count = 0;
+        std::string failure;
+        total = searchPerftDivide(game.workPosition, game.sideToMove, depth, rootIncomingMove(game), entries, count,
+                                  &failure);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "torvane-perft: the search's incremental state differs %s\n", failure.c_str());
+            return 1;
+        }
+        for (int i = 0; i < count; ++i) {
+            char text[8];
+            formatMoveCoord(entries[i].move, text);
+            std::printf("%s: %" PRIu64 "\n", text, entries[i].leaves);
+        }
+        std::printf("\nNodes searched: %" PRIu64 "\n", total);
+        std::fflush(stdout);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(stderr, "time %.3f s, %.0f nodes per second\n", seconds,
+                     seconds > 0 ? static_cast<double>(total) / seconds : 0.0);
+        destroyGame(game);
+        return 0;
+    }
     MoveList replies;
     const int side = game.sideToMove;
     for (const ScoredMove *entry = game.legalMoves; *entry != 0; ++entry) {
