@@ -1,5 +1,7 @@
 // The search's own generation, play and take-back against published leaf counts, and every node's
 // incremental fields against a full recomputation.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "search/search_board.h"
@@ -78,6 +80,59 @@ TEST_F(SearchPerftTest, IncrementalFieldsEqualRecomputationAndTakeBackRestoresTh
         else walk<BLACK>(node, rootIncomingMove(g), depth, faults);
         EXPECT_TRUE(faults.empty()) << (c.fen.empty() ? c.moves : c.fen) << "\n" << faults[0];
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SearchPerftTest, RecomputationNamesTheFirstFieldThatDiffers) {
+    newGame(g);
+    refreshLegalMoves(g);
+    Position root = g.workPosition;
+    prepareEvaluation(root);
+    computeKeys(root);
+    fillSearchBoard(root);
+    NodeState node = nodeStateOf(root);
+    NodeState child = node;
+    PlayedMove played;
+    ASSERT_TRUE(playSearchMove<WHITE>(makeMove(sq("e2"), sq("e4")), child, played));
+    EXPECT_EQ(compareWithRecomputation(child), "");
+    NodeState wrong = child;
+    wrong.pawnFiles[WHITE] ^= 1;
+    EXPECT_EQ(compareWithRecomputation(wrong).rfind("pawnFiles of White is", 0), 0u);
+    wrong = child;
+    wrong.placementScore += 1;
+    EXPECT_EQ(compareWithRecomputation(wrong).rfind("placementScore", 0), 0u);
+    wrong = child;
+    wrong.pawnKey[1] ^= 4;
+    EXPECT_EQ(compareWithRecomputation(wrong).rfind("pawnKey check", 0), 0u);
+    takeBackSearchMove<WHITE>(makeMove(sq("e2"), sq("e4")), played.captured);
+}
+
+TEST(SearchPerftTool, SearchModePrintsTheDivideOfTheRulesPerft) {
+    const std::string tool = std::string(TORVANE_BINARY_DIR) + "/torvane-perft";
+    auto run = [&](const std::string &args) {
+        std::string out;
+        FILE *pipe = popen((tool + " " + args + " 2>/dev/null").c_str(), "r");
+        char buffer[256];
+        while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+        if (pipe != nullptr) pclose(pipe);
+        return out;
+    };
+    const std::string search = run("--search 3 startpos moves e2e4 d7d5 e4e5 f7f5");
+    const std::string rules = run("3 startpos moves e2e4 d7d5 e4e5 f7f5");
+    EXPECT_NE(search.find("e5f6: "), std::string::npos) << "en passant after the last double step";
+    std::vector<std::string> a, b;
+    std::istringstream sa(search), sb(rules);
+    for (std::string line; std::getline(sa, line);) a.push_back(line);
+    for (std::string line; std::getline(sb, line);) b.push_back(line);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(run("--search 4 fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1")
+                  .find("Nodes searched: 4085603"),
+              std::string::npos);
 }
 
 }  // namespace
