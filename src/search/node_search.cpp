@@ -242,7 +242,7 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
         return draw;
     }
     if (alpha == alphaArgument) {
-        storeTable<Side>(TT_UPPER, alpha, hashMove, depth, openWindow, node);
+        storeTable<Side>(TT_UPPER, alpha, probe.hashMove, depth, openWindow, node);
         return alpha;
     }
     storeTable<Side>(TT_EXACT, alpha, best, depth, openWindow, node);

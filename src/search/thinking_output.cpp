@@ -54,9 +54,8 @@ void printThinking(const ScoredMove *, Move, int score, uint32_t elapsedMs, int 
 }
 
 void printStat01() {
-    char move[16] = "";
-    const int current = currentRootMove.load();
-    if (current != 0) formatMoveCoord(current, move);
+    char move[16];
+    formatMoveCoord(currentRootMove.load(), move);
     std::printf("stat01: %d %u %d %d %d %s\n", static_cast<int>((tickCount() - searchStartTime.load()) / 10),
                 nodeCount.load(std::memory_order_relaxed), iterationDepth.load(), rootMovesLeft.load(),
                 rootMovesTotal.load(), move);
