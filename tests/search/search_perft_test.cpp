@@ -136,3 +136,28 @@ TEST(SearchPerftTool, SearchModePrintsTheDivideOfTheRulesPerft) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SearchPerftTest, NineQueensASideStayWithinTheLists) {
+    // More moves than any game reaches: every list must hold them all.
+    setUp("qQq2Qq1/1q6/q5Q1/2Q5/k2q3Q/7Q/1qqQQ2K/1Q3q2 w - - 0 1");
+    Position root = g.workPosition;
+    prepareEvaluation(root);
+    computeKeys(root);
+    fillSearchBoard(root);
+    const NodeState node = nodeStateOf(root);
+    static ScoredMove list[MAX_MOVES];
+    const int count = generateSearchMoves<WHITE>(list, 0, node);
+    EXPECT_GT(count, 120) << "more than the 120 entries a game list once had";
+    EXPECT_LT(count, MAX_MOVES);
+    uint64_t rules = 0;
+    for (const ScoredMove *e = g.legalMoves; *e != 0; ++e) rules += !isMarkedIllegal(*e);
+    EXPECT_EQ(searchPerft(g.workPosition, WHITE, 1), rules);
+    // And a search over them: its lists, the root copy and the ordering hold every entry.
+    searchToDepth(3);
+    EXPECT_FALSE(isMarkedIllegal(g.legalMoves[0]));
+    EXPECT_TRUE(listContains(g.legalMoves, bestMove()));
+}
+
+}  // namespace
