@@ -216,7 +216,8 @@ static const char *applyCastlingField(const char *p, SetupBoard &setup)
 static int readEnPassantField(const char *p, int side)
 {
     const char file = static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
-    if (file < 'a' || file > 'h' || !endsField(p[2]))
+    // The square's two characters must both be there before the field's end is looked at.
+    if (file < 'a' || file > 'h' || p[1] == '\0' || !endsField(p[2]))
         return -1;
     const int rank = p[1] - '1';
     if ((rank == 2 && side == BLACK) || (rank == 5 && side == WHITE))
