@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
         std::string san;
         appendSan(san, move, game.legalMoves, game.workPosition);
-        char small[8];
+        char small[8] = "";
         appendSan(small, sizeof small, move, game.legalMoves, game.workPosition);
         if (std::memchr(small, 0, sizeof small) == nullptr) fuzzFail("SAN buffer not ended within its capacity");
         if (!san.empty() && san.back() != ' ') fuzzFail("SAN not followed by a blank");
