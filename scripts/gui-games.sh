@@ -6,7 +6,8 @@
 # Usage: scripts/gui-games.sh [GAMES] [BASE] [INCREMENT] [MOVES_PER_CONTROL]
 #   GAMES per protocol (default 2), BASE as minutes:seconds (default 0:20), INCREMENT in seconds
 #   (default 0.2; 0 for none), MOVES_PER_CONTROL for a repeating control (then no increment).
-# The engine is build/torvane unless TORVANE names another binary; KEEP=1 keeps the work folder.
+# The engine is build/torvane unless TORVANE names another binary; KEEP=1 keeps the work folder;
+# PROTOCOLS=uci (or xboard) plays only those games.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 engine=${TORVANE:-$root/build/torvane}
@@ -124,7 +125,12 @@ sys.exit(1 if bad else 0)
 PY
 }
 
-play xboard
-play uci -sUCI
+for protocol in ${PROTOCOLS:-xboard uci}; do
+  case $protocol in
+    xboard) play xboard ;;
+    uci) play uci -sUCI ;;
+    *) echo "gui-games: unknown protocol $protocol" >&2; exit 2 ;;
+  esac
+done
 
 exit $failed
