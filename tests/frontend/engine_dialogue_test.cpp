@@ -191,4 +191,16 @@ TEST_F(EngineDialogue, FixedDepthAndTimePerMove) {
     EXPECT_EQ(engine.finish(), 0);
 }
 
+TEST_F(EngineDialogue, PostAndNopostSwitchTheThinkingLines) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("new\nsd 2\npost\ngo\n");
+    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+    size_t first = engine.output().find("move ");
+    EXPECT_NE(engine.output().rfind('\t', first), std::string::npos) << engine.output();
+    engine.send("new\nsd 2\nnopost\ngo\n");
+    ASSERT_TRUE(engine.waitFor("move ", 10000, first + 1)) << engine.output();
+    EXPECT_EQ(engine.output().find('\t', first), std::string::npos) << engine.output();
+    EXPECT_EQ(engine.finish(), 0);
+}
+
 }  // namespace
