@@ -16,7 +16,7 @@ uint64_t bits(std::initializer_list<const char *> squares) {
 
 }  // namespace
 
-TEST(Mobility, KingZoneCentres) {
+TEST_F(MobilityTest, KingZoneCentres) {
     // Black's king on g8: the zone reaches from g7 down to the sixth rank; on g1 it is centred on g1.
     EXPECT_EQ(kingZone(sq("g8"), BLACK), bits({"f8", "g8", "h8", "f7", "g7", "h7", "f6", "g6", "h6"}));
     EXPECT_EQ(kingZone(sq("g1"), BLACK), bits({"f1", "g1", "h1", "f2", "g2", "h2"}));
