@@ -226,6 +226,12 @@ int kitInitialise(const std::string &path) {
             std::printf("*** tablebase directory not found: %s\n", dir.c_str());
             continue;
         }
+        // The library builds each file name in a buffer of its own fixed size: a longer directory
+        // would overrun it, so it is passed over.
+        if (dir.size() + 32 > static_cast<std::size_t>(tb_MAXPATHLEN)) {
+            std::printf("*** tablebase directory path too long: %.60s...\n", dir.c_str());
+            continue;
+        }
         dirs.push_back(dir);
         for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
             int scheme = 0;
