@@ -86,7 +86,9 @@ void egtpathCommand(const std::string &line) {
     size_t second = line.find(' ', first + 1);
     if (second == std::string::npos) return;
     std::string type = line.substr(first + 1, second - first - 1);
-    if (type.size() < 7 || strncasecmp(type.c_str(), "NALIMOV", 7) != 0) return;
+    // Both table formats xboard may name lead to the one probing kit.
+    if (type.size() < 7) return;
+    if (strncasecmp(type.c_str(), "NALIMOV", 7) != 0 && strncasecmp(type.c_str(), "GAVIOTA", 7) != 0) return;
     tablebasePath = line.substr(second + 1);
     tbRelease();
     tbInit(tablebasePath, tablebaseCacheBytes);
@@ -100,7 +102,7 @@ void optionCommand(const std::string &line) {
 }
 
 void protoverCommand() {
-    std::printf("feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov\" RESIGN=1 "
+    std::printf("feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" RESIGN=1 "
                 "USE_BOOK=1 done=1\n",
                 ENGINE_NAME);
     std::printf("feature option=\"RESIGN -check %d\"\n", resignEnabled);

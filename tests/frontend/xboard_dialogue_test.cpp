@@ -24,7 +24,7 @@ const char *START_DIAGRAM =
 
 TEST_F(XboardDialogue, HandshakeAnswersWithTheFeatureLines) {
     EXPECT_EQ(talk("xboard\nprotover 2\naccepted ping\nquit\n"),
-              "feature myname=\"Torvane 2.1b\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov\" "
+              "feature myname=\"Torvane 2.1b\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" "
               "RESIGN=1 USE_BOOK=1 done=1\n"
               "feature option=\"RESIGN -check 1\"\n"
               "feature option=\"USE_BOOK -check 1\"\n");

@@ -33,6 +33,14 @@ TEST(TablebaseEngine, EgtpathReinitialisesWithTheNewPath) {
     EXPECT_NE(run.out.find("TbPath=<" + dir.path() + ">\nInitTb=0\npong 2\n"), std::string::npos) << run.out;
 }
 
+TEST(TablebaseEngine, EgtpathTakesTheGaviotaTypeWordToo) {
+    if (!haveTables()) GTEST_SKIP() << "the Gaviota library or its 3-man tables are not installed";
+    ScratchDir dir;
+    EngineRun run = runEngine("xboard\negtpath gaviota " + TABLES + "\nping 1\negtpath syzygy /x\nping 2\n", dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("TbPath=<" + TABLES + ">\nInitTb=3\npong 1\npong 2\n"), std::string::npos) << run.out;
+}
+
 TEST(TablebaseEngine, StartUpPathFromTheCommandLine) {
     if (!haveTables()) GTEST_SKIP() << "the Gaviota library or its 3-man tables are not installed";
     ScratchDir dir;
