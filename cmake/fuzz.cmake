@@ -11,6 +11,8 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "fuzz targets need clang++: configure with -DCMAKE_CXX_COMPILER=clang++")
 endif()
 
+# Not the thread sanitizer: the fuzzer's coverage counters are shared by every thread on purpose,
+# and it reports each of them as a race. The protocol dialogues run under it instead.
 set(TORVANE_FUZZ_SANITIZERS "address,undefined" CACHE STRING "Sanitizers the fuzz targets run under")
 
 function(torvane_add_fuzz_targets)
