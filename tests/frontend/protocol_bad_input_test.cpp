@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine_process.h"
 
@@ -122,6 +123,26 @@ TEST_F(BadInputDialogue, UciLinesBeyondEveryRange) {
     }
     engine.send("quit\n");
     EXPECT_EQ(engine.finish(60000), 0) << engine.output();
+}
+
+// Command-line words beyond their ranges, cut short, or naming what cannot be read.
+TEST_F(BadInputDialogue, CommandLineWordsBeyondTheirRanges) {
+    const std::vector<std::string> words = {"-t99999999999999999999", "-t300000000", "-h99999999999999999999",
+                                            "-h-99999999999999999999", "-d" + std::string(100000, 'x'), "-",
+                                            "-x", "--", "-t", "-h", "-d", std::string(100000, 'w')};
+    EngineRun run = runEngine("ping 1\n", dir.path(), words);
+    EXPECT_EQ(run.status, 0) << run.out.substr(0, 300);
+    EXPECT_TRUE(run.out.ends_with("pong 1\n")) << run.out.substr(0, 300);
+    EXPECT_NE(run.out.find("temps??\n"), std::string::npos);
+
+    // batch files that cannot be read: a directory, a name too long for any file system
+    const std::string refused[] = {"-p" + dir.path(), "-p" + std::string(100000, 'p'), "-f" + std::string(100000, 'f'),
+                                   "-p", "-f"};
+    for (const std::string &word : refused) {
+        EngineRun batch = runEngine("", dir.path(), {word});
+        EXPECT_EQ(batch.status, 1) << word.substr(0, 40);
+        EXPECT_EQ(batch.out, "fichier??\n") << word.substr(0, 40);
+    }
 }
 
 // Commands that start, stop and restart the engine thread as fast as the loop can read them. Every
