@@ -61,7 +61,10 @@ void engineMain(void *) {
             status = playMove(game, move);
         }
         char coord[8];
-        formatMoveCoord(move, coord);
+        if (uciMode.load())
+            formatMoveUci(move, coord);
+        else
+            formatMoveCoord(move, coord);
         std::string text = coord;
         if (uciMode.load()) {
             std::printf("bestmove %s\n", text.c_str());

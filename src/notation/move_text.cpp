@@ -1,5 +1,6 @@
 #include "notation/move_text.h"
 
+#include <cctype>
 #include <cstring>
 
 static bool isFileLetter(char c) { return c >= 'A' && c <= 'H'; }
@@ -65,6 +66,13 @@ void formatMoveCoord(Move move, char *out)
     if (isPromotion(move))
         *out++ = PIECE_LETTERS[promotedKind(move)];
     *out = '\0';
+}
+
+void formatMoveUci(Move move, char *out)
+{
+    formatMoveCoord(move, out);
+    if (out[4] != '\0')
+        out[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[4])));
 }
 
 void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const Position &workPosition)

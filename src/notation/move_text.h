@@ -13,6 +13,9 @@ Move parseMoveText(char *text, int side);
 // From and to square, plus the promotion letter in upper case (e7e8Q); out holds 6 bytes.
 void formatMoveCoord(Move move, char *out);
 
+// The same with the promotion letter in lower case (e7e8q), as UCI interfaces require.
+void formatMoveUci(Move move, char *out);
+
 // Appends the move in standard algebraic notation and one blank, taking the move kind from
 // the legal list; appends nothing when the move is not in the list. Call it before the move
 // is played, with the game's legal list and work position. No check or mate sign is written.

@@ -36,7 +36,10 @@ void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int d
     }
     for (int i = 0; i < PV_LENGTH - 1 && variation[i] != 0 && used + 8 < size; ++i) {
         char text[16];
-        formatMoveCoord(variation[i], text);
+        if (uci)
+            formatMoveUci(variation[i], text);
+        else
+            formatMoveCoord(variation[i], text);
         used += static_cast<size_t>(std::snprintf(out + used, size - used, "%s ", text));
     }
 }

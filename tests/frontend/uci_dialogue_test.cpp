@@ -165,3 +165,21 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
 }
 
 }  // namespace
+
+namespace {
+
+// UCI interfaces read promotion pieces in lower case, in the best move and in the variation
+// (here the promotion mates at once).
+TEST_F(UciDialogue, PromotionsAreWrittenInLowerCase) {
+    EngineProcess engine(engineBinary(), dir.path());
+    engine.send("uci\nposition fen 7k/P7/6K1/8/8/8/8/8 w - - 0 1\ngo depth 3");
+    ASSERT_TRUE(engine.waitFor("bestmove")) << engine.output();
+    engine.drain(100);
+    EXPECT_EQ(engine.finish(), 0);
+    const std::string &out = engine.output();
+    EXPECT_NE(out.find("bestmove a7a8q\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(" pv a7a8q"), std::string::npos) << out;
+    EXPECT_EQ(out.find("a7a8Q"), std::string::npos) << out;
+}
+
+}  // namespace
