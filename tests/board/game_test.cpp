@@ -76,7 +76,8 @@ void expectConsistent(const Game &g, bool keysCurrent) {
             continue;
         }
         ScoredMove one[2] = {*e, 0};
-        withoutEp += (withoutEp.empty() ? "" : " ") + listText(one);
+        if (!withoutEp.empty()) withoutEp += ' ';
+        withoutEp += listText(one);
     }
     ASSERT_EQ(withoutEp, listText(list));
     ASSERT_EQ(anyEp, g.epSquare != 0) << text;

@@ -77,7 +77,9 @@ TEST_F(BoardTest, CastlingIsRefusedThroughAttackedSquaresButNotB1) {
     };
     for (const Case &c : cases) {
         ASSERT_EQ(setUp(g, c.placement, WHITE, "KQ"), 0) << c.placement;
-        const std::string text = " " + listText(g.legalMoves) + " ";
+        std::string text = " ";
+        text += listText(g.legalMoves);
+        text += " ";
         EXPECT_TRUE(contains(text, c.kingside ? " e1g1 " : " !e1g1 ")) << c.placement << ": " << text;
         if (std::string(c.placement).find("Rn") != std::string::npos) {
             EXPECT_FALSE(contains(text, "e1c1")) << text;
