@@ -3,5 +3,6 @@
 
 #include <cstdint>
 
-// Bytes of physical memory, or 0 when the system does not say.
+// Bytes of physical memory, or 0 when the system does not say; TORVANE_PHYSICAL_MEMORY_MB in the
+// environment stands in for the system's figure.
 uint64_t physicalMemoryBytes();

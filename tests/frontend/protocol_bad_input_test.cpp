@@ -3,6 +3,7 @@
 // engine answers what it can, goes on unchanged otherwise, and never dies or stops answering.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ int countOf(const std::string &text, const std::string &word) {
 
 class BadInputDialogue : public ::testing::Test {
 protected:
+    // Oversized table requests are granted up to half of the memory: these engines plan with a
+    // small machine, so that tests running side by side never take the real one's memory.
+    void SetUp() override { setenv("TORVANE_PHYSICAL_MEMORY_MB", "256", 1); }
+    void TearDown() override { unsetenv("TORVANE_PHYSICAL_MEMORY_MB"); }
     std::string talk(const std::string &script, int timeoutMs = 60000) {
         EngineRun run = runEngine(script, dir.path(), {}, engineBinary(), timeoutMs);
         EXPECT_EQ(run.status, 0) << run.out.substr(0, 2000);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/module_directory.h"
 #include "platform/periodic_timer.h"
+#include "platform/physical_memory.h"
 #include "platform/random.h"
 #include "platform/thread.h"
 
@@ -79,4 +81,17 @@ TEST(Platform, RandomStaysInRangeAndRepeatsFromSeed) {
         large = large || value > 30000;
     }
     EXPECT_TRUE(large);
+}
+
+TEST(Platform, PhysicalMemoryComesFromTheSystemUnlessTheEnvironmentSays) {
+    unsetenv("TORVANE_PHYSICAL_MEMORY_MB");
+    uint64_t real = physicalMemoryBytes();
+    EXPECT_GT(real, uint64_t{64} << 20);
+    setenv("TORVANE_PHYSICAL_MEMORY_MB", "256", 1);
+    EXPECT_EQ(physicalMemoryBytes(), uint64_t{256} << 20);
+    for (const char *bad : {"", "0", "-5", "12x", "99999999999999999999"}) {
+        setenv("TORVANE_PHYSICAL_MEMORY_MB", bad, 1);
+        EXPECT_EQ(physicalMemoryBytes(), real) << bad;
+    }
+    unsetenv("TORVANE_PHYSICAL_MEMORY_MB");
 }
