@@ -31,7 +31,6 @@ constexpr char MEN_LETTER[MEN_KINDS] = {'P', 'N', 'B', 'R', 'Q'};
 // pawns 13-16.
 constexpr int LIST_FIRST[MEN_KINDS] = {13, 10, 7, 4, 1};
 constexpr int LIST_END[MEN_KINDS] = {17, 13, 10, 7, 4};
-constexpr int LIST_SIZE = 17;
 
 int menTotal(const SideMen &m) {
     int total = 0;
