@@ -10,6 +10,7 @@
 
 #include "board/draw_rules.h"
 #include "board/game.h"
+#include "board/perft.h"
 #include "board/move_generator.h"
 
 namespace boardtest {
@@ -120,24 +121,10 @@ inline int setUpFen(Game &g, const std::string &fen) {
 }
 
 inline int playFor(int mover, ScoredMove *list, Move move, Position &position) {
-    return mover == WHITE ? makeAndGenerateBlack(list, move, position) : makeAndGenerateWhite(list, move, position);
+    return playAndList(mover, list, move, position);
 }
 
-// Leaves `depth` plies below a node whose marked list is given; side is the side to move there.
-inline uint64_t perft(const ScoredMove *list, const Position &position, int side, int depth) {
-    if (depth == 1) return static_cast<uint64_t>(countLegalMoves(list));
-    uint64_t leaves = 0;
-    MoveList replies;
-    for (; *list != 0; ++list) {
-        if (isMarkedIllegal(*list)) continue;
-        Position child = position;
-        playFor(side, replies, *list & 0xFFFF, child);
-        leaves += perft(replies, child, 1 - side, depth - 1);
-    }
-    return leaves;
-}
-
-inline uint64_t perft(const Game &g, int depth) { return perft(g.legalMoves, g.workPosition, g.sideToMove, depth); }
+inline uint64_t perft(const Game &g, int depth) { return countLeaves(g, depth); }
 
 // A game of its own for each test; the shared tables are built by the first construction.
 class BoardTest : public ::testing::Test {

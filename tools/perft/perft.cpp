@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board/game.h"
+#include "board/perft.h"
 #include "board/move_generator.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
@@ -25,25 +26,6 @@ namespace {
 int fail(const std::string &message) {
     std::fprintf(stderr, "torvane-perft: %s\n", message.c_str());
     return 2;
-}
-
-// Plays the mover's move on the position and lists the replies.
-int playAndList(int mover, ScoredMove *list, Move move, Position &position) {
-    return mover == WHITE ? makeAndGenerateBlack(list, move, position) : makeAndGenerateWhite(list, move, position);
-}
-
-// Leaves `depth` plies below a node whose legal list is given; side is the side to move there.
-uint64_t countLeaves(const ScoredMove *list, const Position &position, int side, int depth) {
-    if (depth == 1) return static_cast<uint64_t>(countLegalMoves(list));
-    uint64_t leaves = 0;
-    MoveList replies;
-    for (; *list != 0; ++list) {
-        if (isMarkedIllegal(*list)) continue;
-        Position child = position;
-        playAndList(side, replies, *list & 0xFFFF, child);
-        leaves += countLeaves(replies, child, 1 - side, depth - 1);
-    }
-    return leaves;
 }
 
 bool parseDepth(const char *text, int &depth) {
