@@ -5,29 +5,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "configuration_fixture.h"
 #include "engine_process.h"
 #include "frontend/configuration.h"
 #include "frontend/shared_flags.h"
 
 namespace {
 
-class ConfigBadInput : public ::testing::Test {
-protected:
-    void SetUp() override {
-        hashExponent = 0;
-        tablebasePath.clear();
-        tablebaseCacheBytes = DEFAULT_TB_CACHE_BYTES;
-        drawScore = 0;
-        useBook = 1;
-        resignEnabled = 1;
-    }
-    void TearDown() override { SetUp(); }
-    bool read(const std::string &bytes) {
-        dir.write("torvane.cfg", bytes);
-        return readConfigFile(dir.file("torvane.cfg"));
-    }
-    ScratchDir dir;
-};
+class ConfigBadInput : public ConfigurationTest {};
 
 constexpr int64_t MEGABYTE = 1048576;
 constexpr int64_t LARGEST_NON_MATE_SCORE = 32000;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "configuration_fixture.h"
 #include "engine_process.h"
 #include "frontend/configuration.h"
 #include "frontend/shared_flags.h"
@@ -7,23 +8,7 @@
 
 namespace {
 
-class ConfigFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        hashExponent = 0;
-        tablebasePath.clear();
-        tablebaseCacheBytes = DEFAULT_TB_CACHE_BYTES;
-        drawScore = 0;
-        useBook = 1;
-        resignEnabled = 1;
-    }
-    void TearDown() override { SetUp(); }
-    bool read(const std::string &text) {
-        dir.write("torvane.cfg", text);
-        return readConfigFile(dir.file("torvane.cfg"));
-    }
-    ScratchDir dir;
-};
+class ConfigFile : public ConfigurationTest {};
 
 TEST_F(ConfigFile, ReadsEveryKey) {
     ASSERT_TRUE(read("; a comment line\n"
