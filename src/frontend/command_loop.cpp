@@ -225,7 +225,9 @@ bool dispatchLine(std::string &line) {
     } else if (startsWith(line, "XBOARD") || startsWith(line, "RESET")) {
     } else if (startsWith(line, "PROTOVER 2")) {
         protoverCommand();
-    } else if (startsWith(line, "NAME") || startsWith(line, "ACCEPTED")) {
+    } else if (startsWith(line, "NAME") || startsWith(line, "ACCEPTED") || startsWith(line, "REJECTED")) {
+        // Interfaces answer every feature of the handshake, the ones they do not know (RESIGN,
+        // USE_BOOK) with "rejected": that is their reply, not a command to refuse.
     } else if (startsWith(line, "RESULT")) {
         stopAndWait();
         size_t blank = line.find(' ');

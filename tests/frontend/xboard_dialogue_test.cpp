@@ -23,7 +23,7 @@ const char *START_DIAGRAM =
     "TCFDRFCT\nPPPPPPPP\n........\n........\n........\n........\npppppppp\ntcfdrfct\n";
 
 TEST_F(XboardDialogue, HandshakeAnswersWithTheFeatureLines) {
-    EXPECT_EQ(talk("xboard\nprotover 2\naccepted ping\nquit\n"),
+    EXPECT_EQ(talk("xboard\nprotover 2\naccepted ping\nrejected RESIGN\nrejected USE_BOOK\nquit\n"),
               "feature myname=\"Torvane 2.1b\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" "
               "RESIGN=1 USE_BOOK=1 done=1\n"
               "feature option=\"RESIGN -check 1\"\n"
