@@ -137,8 +137,15 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
     if (!inCheck && hashMove == 0 && move != 0 && !nullLine && (flags & FIRST_MOVE) && depthArgument > 6 * ONE_PLY) {
         const int captured = static_cast<uint32_t>(node.lastMove) >> 16;
         takeBackBoardOnly<Enemy>(move, captured);
-        searchNode<Side>(move, flags, ((depthArgument >> 8) / 2) * ONE_PLY, a, beta, parent);
-        replayBoardOnly<Enemy>(move);
+        {
+            // Replayed also when an abort leaves the inner search, so that the node's own take-back
+            // on the way out finds its move on the board.
+            struct Replay {
+                Move move;
+                ~Replay() { replayBoardOnly<Enemy>(move); }
+            } replay{move};
+            searchNode<Side>(move, flags, ((depthArgument >> 8) / 2) * ONE_PLY, a, beta, parent);
+        }
         hashMove = ttEntryOf(node.hashKey, Side).move;
         generateSearchMoves<Side>(list, move, node);  // the inner search used this ply's storage
     }

@@ -1,0 +1,50 @@
+// A search stopped from outside at any moment leaves through every node's take-back, so the
+// search board stands on the root position again, whatever node the stop caught.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "search/search_board.h"
+#include "search_fixture.h"
+
+using namespace searchtest;
+
+namespace {
+
+class SearchAbortTest : public SearchTest {};
+
+TEST_F(SearchAbortTest, AStopAnywhereLeavesTheBoardOnTheRoot) {
+    // A table of the smallest size misses nearly always, so internal iterative deepening runs in
+    // most full-width nodes and a stop often catches one inside its inner search.
+    ASSERT_GT(allocateTables(96), 0);
+    const std::vector<PerftCase> cases = readPerftFile("perft-random-public.txt");
+    ASSERT_GE(cases.size(), 12u);
+    for (size_t i = 0; i < 12; ++i) {
+        const std::string &moves = cases[i].moves;
+        for (int delayMs : {30, 60, 100, 150, 210, 280}) {
+            setUp(cases[i]);
+            loadWorkPosition(g);
+            copyRepetitionTable();
+            abortSearch.store(0);
+            std::thread stopper([delayMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                abortSearch.store(1);
+            });
+            int depthWord = 999;
+            searchRoot(g.sideToMove, g.legalMoves, -32767, 200, 1, 25920000, 25920000, depthWord, 1, g.workPosition,
+                       0);
+            stopper.join();
+            EXPECT_EQ(std::memcmp(searchBoard.pieceSquare, g.workPosition.pieceSquare, sizeof searchBoard.pieceSquare),
+                      0)
+                << moves << " stopped after " << delayMs << " ms";
+            EXPECT_EQ(std::memcmp(searchBoard.board, g.workPosition.board, sizeof searchBoard.board), 0)
+                << moves << " stopped after " << delayMs << " ms";
+            EXPECT_EQ(std::memcmp(searchBoard.pieceKind, g.workPosition.pieceKind, sizeof searchBoard.pieceKind), 0)
+                << moves << " stopped after " << delayMs << " ms";
+        }
+    }
+}
+
+}  // namespace
