@@ -1,9 +1,11 @@
 #include "frontend/start_up.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "board/game.h"
+#include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
 #include "frontend/shared_flags.h"
@@ -34,9 +36,10 @@ void startUp(int argc, char **argv) {
         case 'd': tablebasePath = value; break;
         case 'h': hashExponent = clampHashExponent(std::strtol(value, nullptr, 10)); break;
         case 't': {
-            long seconds = std::strtol(value, nullptr, 10);
+            long long seconds = std::strtoll(value, nullptr, 10);
             if (seconds > 0) {
-                game.moveTimeTarget = game.moveTimeLimit = static_cast<int>(seconds * 10);
+                // Far beyond any game the budget is thirty days, the most the search is ever given.
+                game.moveTimeTarget = game.moveTimeLimit = clampValue(int64_t{10} * std::min(seconds, 2592000LL), 1, 25920000);
             } else {
                 std::puts("temps??");
                 std::fflush(stdout);
