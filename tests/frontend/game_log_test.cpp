@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <regex>
+#include <cstdio>
 
 #include "engine_process.h"
 #include "frontend/game_log.h"
@@ -43,15 +43,25 @@ TEST(GameLogFile, HeadersMovesAndResultTextOfAGame) {
     EngineRun run = runEngine("new\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nf1b5\nresult 1-0 {White wins}\nquit\n", dir.path());
     ASSERT_EQ(run.status, 0);
     std::string log = dir.read("torvane.log");
-    EXPECT_TRUE(std::regex_match(log, std::regex("\\[Event \"Computer chess game\"\\]\n"
-                                                 "\\[Date \"20[0-9]{2}\\.[01][0-9]\\.[0-3][0-9]\"\\]\n"
-                                                 "1\\.   e4 \\(\\{\\}\\)\n"
-                                                 "1\\.\\.\\. e5 \\(\\{\\}\\)\n"
-                                                 "2\\.   Nf3 \\(\\{\\}\\)\n"
-                                                 "2\\.\\.\\. Nc6 \\(\\{\\}\\)\n"
-                                                 "3\\.   Bb5 \\(\\{\\}\\)\n"
-                                                 "1-0 \\{WHITE WINS\\}\n")))
-        << log;
+    // The date line is today's: compare its form, then the rest exactly.
+    const std::string event = "[Event \"Computer chess game\"]\n";
+    ASSERT_EQ(log.compare(0, event.size(), event), 0) << log;
+    const size_t dateEnd = log.find('\n', event.size());
+    ASSERT_NE(dateEnd, std::string::npos) << log;
+    const std::string date = log.substr(event.size(), dateEnd - event.size());
+    int year = 0, month = 0, day = 0;
+    char closing[3] = {};
+    EXPECT_EQ(std::sscanf(date.c_str(), "[Date \"%4d.%2d.%2d%2c", &year, &month, &day, closing), 4) << date;
+    EXPECT_EQ(date.size(), std::string("[Date \"2026.12.18\"]").size()) << date;
+    EXPECT_TRUE(year >= 2000 && month >= 1 && month <= 12 && day >= 1 && day <= 31) << date;
+    EXPECT_EQ(std::string(closing), "\"]") << date;
+    EXPECT_EQ(log.substr(dateEnd + 1),
+              "1.   e4 ({})\n"
+              "1... e5 ({})\n"
+              "2.   Nf3 ({})\n"
+              "2... Nc6 ({})\n"
+              "3.   Bb5 ({})\n"
+              "1-0 {WHITE WINS}\n");
 }
 
 TEST(GameLogFile, EveryRunAppendsAndIllegalMovesAreLogged) {
