@@ -5,6 +5,7 @@
 #include "search/node_search.h"
 #include "search/principal_variation.h"
 #include "search/search_board.h"
+#include "search/search_move_generator.h"
 
 namespace {
 
@@ -81,19 +82,7 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
             }
         }
     }
-    if (move != 0) {
-        const int f = moveFrom(move), t = moveTo(move);
-        constexpr int enemyPawn = Side == WHITE ? BLACK_PAWN : WHITE_PAWN;
-        const bool doubleStep = Side == WHITE ? (f >= 48 && f <= 55 && t >= 32 && t <= 39)
-                                              : (f >= 8 && f <= 15 && t >= 24 && t <= 31);
-        if (doubleStep && moveKind(move) == MOVE_ORDINARY && b.pieceKind[b.board[t]] == enemyPawn) {
-            const int behind = Side == WHITE ? t + 8 : t - 8;
-            if (fileOf(t) > 0 && b.pieceKind[b.board[t - 1]] == ownPawn)
-                *out++ = scored(makeMove(t - 1, behind, MOVE_EN_PASSANT), EN_PASSANT_SCORE);
-            if (fileOf(t) < 7 && b.pieceKind[b.board[t + 1]] == ownPawn)
-                *out++ = scored(makeMove(t + 1, behind, MOVE_EN_PASSANT), EN_PASSANT_SCORE);
-        }
-    }
+    out = addEnPassantCaptures<Side>(out, move, EN_PASSANT_SCORE);
     *out = 0;
     if (out == list) return e;
 

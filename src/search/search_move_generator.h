@@ -26,6 +26,27 @@ inline bool holdsEnemy(int slot) {
 
 // Fills the list (room for MAX_MOVES, which no position exceeds) and ends it with 0; returns the
 // number of moves. incoming is the opponent's move into the node (0 for none).
+// The en-passant captures of Side's pawns after the opponent's move, if it was a double step,
+// each with the given ordering score; returns the end of the list.
+template <int Side>
+inline ScoredMove *addEnPassantCaptures(ScoredMove *out, Move incoming, int score) {
+    if (incoming == 0) return out;
+    const SearchBoard &b = searchBoard;
+    constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    constexpr int enemyPawn = Side == WHITE ? BLACK_PAWN : WHITE_PAWN;
+    const int f = moveFrom(incoming), t = moveTo(incoming);
+    const bool doubleStep = Side == WHITE ? (f >= 48 && f <= 55 && t >= 32 && t <= 39)
+                                          : (f >= 8 && f <= 15 && t >= 24 && t <= 31);
+    if (!doubleStep || moveKind(incoming) != MOVE_ORDINARY || b.pieceKind[b.board[t]] != enemyPawn) return out;
+    const int behind = Side == WHITE ? t + 8 : t - 8;
+    const ScoredMove scoreBits = static_cast<ScoredMove>(static_cast<uint32_t>(score) << 16);
+    if (fileOf(t) > 0 && b.pieceKind[b.board[t - 1]] == ownPawn)
+        *out++ = scoreBits | makeMove(t - 1, behind, MOVE_EN_PASSANT);
+    if (fileOf(t) < 7 && b.pieceKind[b.board[t + 1]] == ownPawn)
+        *out++ = scoreBits | makeMove(t + 1, behind, MOVE_EN_PASSANT);
+    return out;
+}
+
 template <int Side>
 inline int generateSearchMoves(ScoredMove *list, Move incoming, const NodeState &node) {
     using namespace search_detail;
@@ -69,19 +90,7 @@ inline int generateSearchMoves(ScoredMove *list, Move incoming, const NodeState 
         }
     }
     // En passant after the opponent's double step.
-    if (incoming != 0) {
-        const int f = moveFrom(incoming), t = moveTo(incoming);
-        constexpr int enemyPawn = Side == WHITE ? BLACK_PAWN : WHITE_PAWN;
-        const bool doubleStep = Side == WHITE ? (f >= 48 && f <= 55 && t >= 32 && t <= 39)
-                                              : (f >= 8 && f <= 15 && t >= 24 && t <= 31);
-        if (doubleStep && moveKind(incoming) == MOVE_ORDINARY && b.pieceKind[b.board[t]] == enemyPawn) {
-            const int behind = Side == WHITE ? t + 8 : t - 8;
-            if (fileOf(t) > 0 && b.pieceKind[b.board[t - 1]] == ownPawn)
-                *out++ = makeMove(t - 1, behind, MOVE_EN_PASSANT);
-            if (fileOf(t) < 7 && b.pieceKind[b.board[t + 1]] == ownPawn)
-                *out++ = makeMove(t + 1, behind, MOVE_EN_PASSANT);
-        }
-    }
+    out = addEnPassantCaptures<Side>(out, incoming, 0);
     constexpr int home = Side == WHITE ? 0 : 56;
     if (node.castleKingside[Side] == 0 && b.board[home + 5] == EMPTY && b.board[home + 6] == EMPTY)
         *out++ = Side == WHITE ? WHITE_CASTLE_KINGSIDE : BLACK_CASTLE_KINGSIDE;
