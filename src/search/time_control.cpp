@@ -46,7 +46,13 @@ void allocateTime(Game &g) {
     g.moveTimeTarget = t;
     g.moveTimeLimit = t + t / 2;
     if (g.moveTimeLimit >= rest) g.moveTimeTarget = g.moveTimeLimit = atLeastOne(rest);
-    if (c.engineClock <= 20 && inc < c.engineClock) g.moveTimeTarget = g.moveTimeLimit = atLeastOne(inc);
+    if (c.engineClock <= 20 && inc < c.engineClock) {
+        // Living on the increment: a reply must cost less than it brings, or the clock drains move
+        // by move until the flag falls. The timer cannot stop a search before its first tick, so the
+        // soft budget is one tenth below the increment (0: stop at the first convenient point).
+        g.moveTimeTarget = inc - 1;
+        g.moveTimeLimit = atLeastOne(inc - 1);
+    }
 }
 
 namespace {
@@ -56,7 +62,8 @@ void timerCallback() { onTimerTick(timerId.load()); }
 bool startTimer(int soft, int hard) {
     softTicks.store(soft);
     hardTicks.store(hard);
-    softTimeExpired.store(0);
+    // A soft budget of nothing is spent before the first tick.
+    softTimeExpired.store(soft <= 0 ? 1 : 0);
     timerId.store(startPeriodicTimer(100, timerCallback));
     return timerId.load() == 0;
 }

@@ -6,6 +6,7 @@
 
 #include "frontend/clock_settings.h"
 #include "platform/clock.h"
+#include "platform/periodic_timer.h"
 #include "platform/thread.h"
 #include "search/time_control.h"
 #include "search_fixture.h"
@@ -45,7 +46,8 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
         {40, 60, 0, 3000, -1, 30, 45},    // twice the control's average caps the allowance
         {0, 300, 0, 4000, 0, 100, 150},   // short whole-game control without increment
         {0, 300, 0, 30, 0, 1, 1},         // budgets never below one tenth
-        {0, 600, 5, 10, 0, 5, 5},         // nearly no time left: the increment alone
+        {0, 600, 5, 10, 0, 4, 4},         // nearly no time left: a tenth less than the increment
+        {0, 10, 1, 15, 0, 0, 1},          // 0.1 s increment, 1.5 s left: stop at the first chance
     };
     for (const Case &c : cases) {
         clockSettings.movesPerControl = c.movesPerControl;
@@ -136,6 +138,7 @@ struct ThreadedSearch {
     size_t stackBytes = TORVANE_ENGINE_STACK;
     int score = 0;
     uint32_t elapsed = 0;
+    int depth = 0;
     std::atomic<int> done{0};
 };
 
@@ -146,6 +149,7 @@ void runSearch(void *raw) {
     s->score = searchRoot(s->g->sideToMove, s->g->legalMoves, -32767, 200, 1, s->soft, s->hard, depthWord, 1,
                           s->g->workPosition, 0);
     s->elapsed = tickCount() - start;
+    s->depth = depthWord;
     s->done.store(1);
 }
 
@@ -181,6 +185,22 @@ TEST_F(TimeControlTest, SoftBudgetStopsBetweenRootMoves) {
     searchOnEngineStack(s);
     EXPECT_LT(s.elapsed, 3000u);
     EXPECT_GE(s.elapsed, 250u);
+}
+
+// With nothing left of the soft budget the search ends at its first convenient point, long before
+// the first tick: an engine living on a 0.1 s increment must reply faster than the increment.
+TEST_F(TimeControlTest, ASoftBudgetOfNothingStopsBeforeTheFirstTick) {
+    ASSERT_FALSE(startTimer(0, 1));
+    EXPECT_EQ(softTimeExpired.load(), 1);
+    killPeriodicTimer(timerId.load());
+    timerId.store(0);
+
+    setUp("r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8");
+    ThreadedSearch s{&g, 0, 1};
+    searchOnEngineStack(s);
+    EXPECT_NE(s.score, NO_SCORE) << "the first root move of the first iteration was scored";
+    EXPECT_FALSE(isMarkedIllegal(g.legalMoves[0]));
+    EXPECT_EQ(s.depth, 2) << "the search ended in its first iteration, not at the hard budget's tick";
 }
 
 TEST_F(TimeControlTest, DeepestLinesFitTheEngineStack) {
