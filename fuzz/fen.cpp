@@ -9,34 +9,7 @@
 
 namespace {
 
-struct BoardCopy {
-    int32_t pieceSquare[32];
-    int32_t board[64];
-    int32_t kindOnBoard[32];
-    int32_t castling[4];
-    int side;
-};
-
-BoardCopy copyBoard(const Game &g) {
-    BoardCopy c{};
-    std::memcpy(c.pieceSquare, g.pieceSquare, sizeof c.pieceSquare);
-    std::memcpy(c.board, g.board, sizeof c.board);
-    for (int slot = 0; slot < 32; ++slot) c.kindOnBoard[slot] = g.pieceSquare[slot] >= 0 ? g.pieceKind[slot] : -1;
-    c.castling[0] = g.castleKingside[WHITE];
-    c.castling[1] = g.castleQueenside[WHITE];
-    c.castling[2] = g.castleKingside[BLACK];
-    c.castling[3] = g.castleQueenside[BLACK];
-    c.side = g.sideToMove;
-    return c;
-}
-
-bool sameBoard(const Game &g, const BoardCopy &c) {
-    BoardCopy now = copyBoard(g);
-    if (std::memcmp(now.pieceSquare, c.pieceSquare, sizeof c.pieceSquare) != 0) return false;
-    if (std::memcmp(now.board, c.board, sizeof c.board) != 0) return false;
-    if (std::memcmp(now.kindOnBoard, c.kindOnBoard, sizeof c.kindOnBoard) != 0) return false;
-    return std::memcmp(now.castling, c.castling, sizeof c.castling) == 0 && now.side == c.side;
-}
+bool sameBoard(const Game &g, const BoardCopy &c) { return boardDifference(copyBoard(g), c) == nullptr; }
 
 }  // namespace
 

@@ -89,14 +89,32 @@ void checkLegalList(const Game &g, const char *where) {
     if (i == MAX_MOVES) fail("legal list not terminated");
 }
 
+BoardCopy copyBoard(const Game &g) {
+    BoardCopy c{};
+    std::memcpy(c.pieceSquare, g.pieceSquare, sizeof c.pieceSquare);
+    std::memcpy(c.board, g.board, sizeof c.board);
+    for (int slot = 0; slot < 32; ++slot) c.kindOnBoard[slot] = g.pieceSquare[slot] >= 0 ? g.pieceKind[slot] : -1;
+    c.castling[0] = g.castleKingside[WHITE];
+    c.castling[1] = g.castleQueenside[WHITE];
+    c.castling[2] = g.castleKingside[BLACK];
+    c.castling[3] = g.castleQueenside[BLACK];
+    c.sideToMove = g.sideToMove;
+    return c;
+}
+
+const char *boardDifference(const BoardCopy &a, const BoardCopy &b) {
+    if (std::memcmp(a.pieceSquare, b.pieceSquare, sizeof a.pieceSquare) != 0) return "piece squares";
+    if (std::memcmp(a.board, b.board, sizeof a.board) != 0) return "board";
+    if (std::memcmp(a.kindOnBoard, b.kindOnBoard, sizeof a.kindOnBoard) != 0) return "piece kinds";
+    if (std::memcmp(a.castling, b.castling, sizeof a.castling) != 0) return "castling states";
+    if (a.sideToMove != b.sideToMove) return "side to move";
+    return nullptr;
+}
+
 namespace {
 
 struct Snapshot {
-    int32_t pieceSquare[32];
-    int32_t board[64];
-    int32_t kindOnBoard[32];
-    int32_t castling[4];
-    int sideToMove;
+    BoardCopy board;
     int epSquare;
     int currentPly;
     std::vector<int> legal;
@@ -104,14 +122,7 @@ struct Snapshot {
 
 Snapshot take(const Game &g) {
     Snapshot s{};
-    std::memcpy(s.pieceSquare, g.pieceSquare, sizeof s.pieceSquare);
-    std::memcpy(s.board, g.board, sizeof s.board);
-    for (int slot = 0; slot < 32; ++slot) s.kindOnBoard[slot] = g.pieceSquare[slot] >= 0 ? g.pieceKind[slot] : -1;
-    s.castling[0] = g.castleKingside[WHITE];
-    s.castling[1] = g.castleQueenside[WHITE];
-    s.castling[2] = g.castleKingside[BLACK];
-    s.castling[3] = g.castleQueenside[BLACK];
-    s.sideToMove = g.sideToMove;
+    s.board = copyBoard(g);
     s.epSquare = g.epSquare;
     s.currentPly = g.currentPly;
     for (int i = 0; i < MAX_MOVES && g.legalMoves[i] != 0; ++i)
@@ -121,12 +132,9 @@ Snapshot take(const Game &g) {
 }
 
 bool same(const Snapshot &a, const Snapshot &b, const char *&differs) {
-    if (std::memcmp(a.pieceSquare, b.pieceSquare, sizeof a.pieceSquare) != 0) differs = "piece squares";
-    else if (std::memcmp(a.board, b.board, sizeof a.board) != 0) differs = "board";
-    else if (std::memcmp(a.kindOnBoard, b.kindOnBoard, sizeof a.kindOnBoard) != 0) differs = "piece kinds";
-    else if (std::memcmp(a.castling, b.castling, sizeof a.castling) != 0) differs = "castling states";
-    else if (a.sideToMove != b.sideToMove) differs = "side to move";
-    else if (a.currentPly != b.currentPly) differs = "ply";
+    differs = boardDifference(a.board, b.board);
+    if (differs != nullptr) return false;
+    if (a.currentPly != b.currentPly) differs = "ply";
     else if (a.legal != b.legal) differs = "legal moves";
     else return true;
     return false;

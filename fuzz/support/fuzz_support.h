@@ -31,6 +31,19 @@ void checkBoardConsistent(const Game &g, const char *where);
 // side to move onto a square it does not hold.
 void checkLegalList(const Game &g, const char *where);
 
+// The board as a reader of positions must leave or recreate it: slots, squares, the kinds of the
+// pieces on the board, castling states and the side to move.
+struct BoardCopy {
+    int32_t pieceSquare[32];
+    int32_t board[64];
+    int32_t kindOnBoard[32];
+    int32_t castling[4];
+    int sideToMove;
+};
+BoardCopy copyBoard(const Game &g);
+// Names the first field that differs, or returns nullptr when the two boards are the same.
+const char *boardDifference(const BoardCopy &a, const BoardCopy &b);
+
 // Plays every legal move of the game (up to maxMoves of them) and takes it back, checking that the
 // board, castling states, side to move and legal moves come back as they were.
 void checkPlayAndTakeBack(Game &g, int maxMoves = 400);
