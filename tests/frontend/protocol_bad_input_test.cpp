@@ -29,7 +29,7 @@ protected:
     void SetUp() override { setenv("TORVANE_PHYSICAL_MEMORY_MB", "256", 1); }
     void TearDown() override { unsetenv("TORVANE_PHYSICAL_MEMORY_MB"); }
     std::string talk(const std::string &script, int timeoutMs = 60000) {
-        EngineRun run = runEngine(script, dir.path(), {}, engineBinary(), timeoutMs);
+        EngineRun run = runEngine(script, dir, {}, timeoutMs);
         EXPECT_EQ(run.status, 0) << run.out.substr(0, 2000);
         return withoutStartLines(run.out);
     }
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(BadInputDialogue, OversizedLinesAreAnsweredAndTheLoopGoesOn) {
     // Each long line is sent alone and its echo read before the next: a pipe holds far less.
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send(std::string(2 << 20, 'x'));
     ASSERT_TRUE(engine.waitFor("X\n", 60000)) << engine.output().substr(0, 300);
     // the long line is echoed whole, the blank one as an empty command
@@ -71,7 +71,7 @@ TEST_F(BadInputDialogue, TruncatedCommandsChangeNothing) {
 // Numbers far beyond what their fields hold: clocks, levels, fixed searches, table sizes. None may
 // overflow into undefined arithmetic, and the search must still answer "?".
 TEST_F(BadInputDialogue, NumbersBeyondEveryRange) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send(
         "xboard\nprotover 2\noption USE_BOOK=0\nnew\n"
         "memory 99999999999999999999\nmemory -99999999999999999999\nmemory 9223372036854775807\nmemory 1\n"
@@ -97,7 +97,7 @@ TEST_F(BadInputDialogue, NumbersBeyondEveryRange) {
 TEST_F(BadInputDialogue, UciLinesBeyondEveryRange) {
     std::string manyMoves = "position startpos moves";
     for (int i = 0; i < 5000; ++i) manyMoves += i % 4 == 0 ? " g1f3" : i % 4 == 1 ? " g8f6" : i % 4 == 2 ? " f3g1" : " f6g8";
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send(
         "uci\nsetoption name Hash value 99999999999999999999\nsetoption name Hash value -99999999999999999999\n"
         "setoption name Hash value 1\nsetoption name Hash value\nsetoption name\nsetoption\n"
@@ -135,7 +135,7 @@ TEST_F(BadInputDialogue, CommandLineWordsBeyondTheirRanges) {
     const std::vector<std::string> words = {"-t99999999999999999999", "-t300000000", "-h99999999999999999999",
                                             "-h-99999999999999999999", "-d" + std::string(100000, 'x'), "-",
                                             "-x", "--", "-t", "-h", "-d", std::string(100000, 'w')};
-    EngineRun run = runEngine("ping 1\n", dir.path(), words);
+    EngineRun run = runEngine("ping 1\n", dir, words);
     EXPECT_EQ(run.status, 0) << run.out.substr(0, 300);
     EXPECT_TRUE(run.out.ends_with("pong 1\n")) << run.out.substr(0, 300);
     EXPECT_NE(run.out.find("temps??\n"), std::string::npos);
@@ -144,7 +144,7 @@ TEST_F(BadInputDialogue, CommandLineWordsBeyondTheirRanges) {
     const std::string refused[] = {"-p" + dir.path(), "-p" + std::string(100000, 'p'), "-f" + std::string(100000, 'f'),
                                    "-p", "-f"};
     for (const std::string &word : refused) {
-        EngineRun batch = runEngine("", dir.path(), {word});
+        EngineRun batch = runEngine("", dir, {word});
         EXPECT_EQ(batch.status, 1) << word.substr(0, 40);
         EXPECT_EQ(batch.out, "fichier??\n") << word.substr(0, 40);
     }
