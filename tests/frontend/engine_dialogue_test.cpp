@@ -95,9 +95,10 @@ TEST_F(EngineDialogue, AnalysisRunsUntilExitAndPrintsNoMove) {
 
 TEST_F(EngineDialogue, PonderingEndsWithTheNextCommand) {
     EngineProcess engine(dir);
-    engine.send("new\nhard\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
+    engine.send("new\nhard\npost\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
-    engine.drain(300);  // pondering now, if the search found a reply to expect
+    // A thinking line after the move: the ponder search is running.
+    ASSERT_TRUE(engine.waitFor("\t", 10000, engine.output().find("move "))) << engine.output();
     engine.send("force\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
     EXPECT_EQ(engine.finish(), 0);

@@ -80,15 +80,15 @@ TEST_F(BadInputDialogue, NumbersBeyondEveryRange) {
         "time 99999999999999999999\notim -99999999999999999999\ntime -99999999999\n"
         "st 99999999999\nsd 99999999999\nst 2147483647\nsd 2147483647\n"
         "option USE_BOOK=99999999999999999999 RESIGN=-99999999999999999999\noption USE_BOOK=0\n"
-        "ping 1\ngo\n");
-    ASSERT_TRUE(engine.waitFor("pong 1\n", 60000)) << engine.output();
-    engine.drain(500);
+        "ping 1\ngo\nping 2\n");
+    // A ping after go is answered while the engine thinks: the search has begun.
+    ASSERT_TRUE(engine.waitFor("pong 2\n", 60000)) << engine.output();
     engine.send("?\n");
     ASSERT_TRUE(engine.waitFor("move ", 60000)) << engine.output();
-    engine.send("new\nlevel 40 5 0\ntime 99999999999\notim 99999999999\nsd 9999\ngo\n");
-    engine.drain(500);
-    engine.send("?\nping 2\n");
-    ASSERT_TRUE(engine.waitFor("pong 2\n", 60000)) << engine.output();
+    engine.send("new\nlevel 40 5 0\ntime 99999999999\notim 99999999999\nsd 9999\ngo\nping 3\n");
+    ASSERT_TRUE(engine.waitFor("pong 3\n", 60000)) << engine.output();
+    engine.send("?\nping 4\n");
+    ASSERT_TRUE(engine.waitFor("pong 4\n", 60000)) << engine.output();
     engine.send("quit\n");
     EXPECT_EQ(engine.finish(60000), 0) << engine.output();
     EXPECT_EQ(countOf(engine.output(), "move "), 2) << engine.output();
@@ -116,15 +116,14 @@ TEST_F(BadInputDialogue, UciLinesBeyondEveryRange) {
         "go wtime",
         "go infinite depth -1 nodes 99999999999999999999 mate 99999999999",
     };
-    size_t from = engine.output().size();
     for (const std::string &go : searches) {
-        engine.send("position startpos moves e2e4 e7e5\n" + go + "\n");
-        engine.drain(300);
-        engine.send("stop\n");
+        const size_t from = engine.output().size();
+        // isready is answered while the engine searches: the stop finds the search begun (or over).
+        engine.send("position startpos moves e2e4 e7e5\n" + go + "\nisready\n");
+        ASSERT_TRUE(engine.waitFor("readyok\n", 60000, from)) << go << "\n" << engine.output().substr(from);
+        engine.send("stop\nisready\n");
         ASSERT_TRUE(engine.waitFor("bestmove ", 60000, from)) << go << "\n" << engine.output().substr(from);
-        from = engine.output().find("bestmove ", from) + 9;
-        engine.send("isready\n");
-        ASSERT_TRUE(engine.waitFor("readyok\n", 60000, from)) << go;
+        ASSERT_TRUE(engine.waitFor("readyok\n", 60000, engine.output().find("readyok\n", from) + 1)) << go;
     }
     engine.send("quit\n");
     EXPECT_EQ(engine.finish(60000), 0) << engine.output();

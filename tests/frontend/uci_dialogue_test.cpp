@@ -71,10 +71,12 @@ TEST_F(UciDialogue, StopEndsAnInfiniteSearchWithItsBestMove) {
     ASSERT_TRUE(engine.waitFor("bestmove ", 10000)) << engine.output();
     engine.send("isready\n");
     ASSERT_TRUE(engine.waitFor("readyok"));
+    const size_t from = engine.output().find("readyok");
     engine.send("go infinite\n");
-    engine.drain(300);
+    // A thinking line: this stop comes while the search runs.
+    ASSERT_TRUE(engine.waitFor("info depth ", 10000, from)) << engine.output();
     engine.send("stop\n");
-    ASSERT_TRUE(engine.waitFor("bestmove ", 10000, engine.output().find("readyok"))) << engine.output();
+    ASSERT_TRUE(engine.waitFor("bestmove ", 10000, from)) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
 }
 
@@ -174,8 +176,7 @@ TEST_F(UciDialogue, PromotionsAreWrittenInLowerCase) {
     EngineProcess engine(dir);
     engine.send("uci\nposition fen 7k/P7/6K1/8/8/8/8/8 w - - 0 1\ngo depth 3");
     ASSERT_TRUE(engine.waitFor("bestmove")) << engine.output();
-    engine.drain(100);
-    EXPECT_EQ(engine.finish(), 0);
+    EXPECT_EQ(engine.finish(), 0);  // reads the output to its end
     const std::string &out = engine.output();
     EXPECT_NE(out.find("bestmove a7a8q\n"), std::string::npos) << out;
     EXPECT_NE(out.find(" pv a7a8q"), std::string::npos) << out;
