@@ -55,7 +55,9 @@ TEST_F(ConfigFile, MissingFileKeepsDefaults) {
 }
 
 TEST_F(ConfigFile, TheDefaultFileBesideTheEngineAsksForA96MiBTable) {
-    ASSERT_TRUE(readConfigFile(std::string(TORVANE_BINARY_DIR) + "/torvane.cfg"));
+    // The file the build places beside the engine, as the tree holds it: the build's copy may carry a
+    // tablebase path that scripts/run.sh wrote.
+    ASSERT_TRUE(readConfigFile(std::string(TORVANE_BESIDE_DATA) + "/torvane.cfg"));
     EXPECT_EQ(hashExponent, 23);
     EXPECT_EQ(tableRequestBytes(), int64_t{96} << 20);
     ASSERT_GT(allocateTables(tableRequestBytes()), 0);

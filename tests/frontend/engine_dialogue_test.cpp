@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(EngineDialogue, GoPlaysTheReplyOnTheGame) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("new\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
     engine.send("force\nprint\nundo\nprint\nquit\n");
@@ -36,14 +36,14 @@ TEST_F(EngineDialogue, GoPlaysTheReplyOnTheGame) {
 }
 
 TEST_F(EngineDialogue, OpponentMoveOutsideForceModeGetsAReply) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("new\nlevel 0 1 0\ntime 6000\notim 6000\ne2e4\n");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
 }
 
 TEST_F(EngineDialogue, DrawByTheOpponentsMoveStillGetsAReply) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("new\nsetboard 8/8/8/8/8/8/3q4/4K2k w - - 0 1\ne1d2\n");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
@@ -52,7 +52,7 @@ TEST_F(EngineDialogue, DrawByTheOpponentsMoveStillGetsAReply) {
 }
 
 TEST_F(EngineDialogue, TheEnginesOwnMoveCanEndTheGame) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("new\nsetboard K7/8/8/8/8/8/6N1/7k b - - 0 1\ngo\n");
     ASSERT_TRUE(engine.waitFor("1/2-1/2 {Insufficient material}\n")) << engine.output();
     std::string out = engine.output();
@@ -61,15 +61,15 @@ TEST_F(EngineDialogue, TheEnginesOwnMoveCanEndTheGame) {
 }
 
 TEST_F(EngineDialogue, GoAfterMateOrWhileThinkingDoesNothing) {
-    EngineRun run = runEngine("new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\ngo\ng1f3\n", dir.path());
+    EngineRun run = runEngine("new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\ngo\ng1f3\n", dir);
     EXPECT_EQ(withoutStartLines(run.out), "0-1 {Black mates}\nIllegal move: G1F3\n");
     // Force mode stays on after the refused go: the legal move below gets no reply.
-    run = runEngine("new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\ngo\nundo\na7a6\nping 1\n", dir.path());
+    run = runEngine("new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\ngo\nundo\na7a6\nping 1\n", dir);
     EXPECT_EQ(withoutStartLines(run.out), "0-1 {Black mates}\npong 1\n");
 }
 
 TEST_F(EngineDialogue, QuestionMarkAndPingWhileThinking) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("new\nlevel 0 60 0\ntime 600000\notim 600000\ngo\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
     engine.send("?\nping 2\n");
@@ -82,7 +82,7 @@ TEST_F(EngineDialogue, QuestionMarkAndPingWhileThinking) {
 }
 
 TEST_F(EngineDialogue, AnalysisRunsUntilExitAndPrintsNoMove) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("new\npost\nanalyze\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1"));
     engine.send("e2e4\nundo\nnew\nsetboard 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1\n.\nexit\nping 2\n");
@@ -94,10 +94,11 @@ TEST_F(EngineDialogue, AnalysisRunsUntilExitAndPrintsNoMove) {
 }
 
 TEST_F(EngineDialogue, PonderingEndsWithTheNextCommand) {
-    EngineProcess engine(engineBinary(), dir.path());
-    engine.send("new\nhard\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
+    EngineProcess engine(dir);
+    engine.send("new\nhard\npost\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
-    engine.drain(300);  // pondering now, if the search found a reply to expect
+    // A thinking line after the move: the ponder search is running.
+    ASSERT_TRUE(engine.waitFor("\t", 10000, engine.output().find("move "))) << engine.output();
     engine.send("force\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
@@ -112,7 +113,7 @@ std::string lostGameReplies(const char *option) {
 
 TEST_F(EngineDialogue, ThirdLostReplyResignsUnlessResigningIsOff) {
     for (const char *option : {"", "option RESIGN=0\n"}) {
-        EngineProcess engine(engineBinary(), dir.path());
+        EngineProcess engine(dir);
         engine.send(lostGameReplies(option));
         ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
         engine.send("a2a3\n");
@@ -145,7 +146,7 @@ std::string expectedReply(const std::string &out) {
 }
 
 TEST_F(EngineDialogue, PonderHitAnswersTheExpectedMove) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("new\nhard\npost\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
     std::string reply = expectedReply(engine.output());
@@ -163,7 +164,7 @@ TEST_F(EngineDialogue, PonderHitAnswersTheExpectedMove) {
 }
 
 TEST_F(EngineDialogue, AnalysisFollowsNewPositionsFromSetboardAndEdit) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     // In both positions White's king has a single move.
     engine.send("new\npost\nanalyze\nsetboard k7/8/8/8/8/p7/P7/K7 w - - 0 1\n");
     ASSERT_TRUE(engine.waitFor("\ta1b1 ")) << engine.output();
@@ -179,7 +180,7 @@ TEST_F(EngineDialogue, AnalysisFollowsNewPositionsFromSetboardAndEdit) {
 }
 
 TEST_F(EngineDialogue, FixedDepthAndTimePerMove) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("new\npost\nsd 2\ngo\n");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
     std::string out = withoutStartLines(engine.output());
@@ -192,7 +193,7 @@ TEST_F(EngineDialogue, FixedDepthAndTimePerMove) {
 }
 
 TEST_F(EngineDialogue, PostAndNopostSwitchTheThinkingLines) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("new\nsd 2\npost\ngo\n");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
     size_t first = engine.output().find("move ");

@@ -44,14 +44,33 @@ std::string ScratchDir::read(const std::string &name) const {
 
 std::string ScratchDir::copyEngine() const {
     std::string target = file("torvane");
-    fs::copy_file(engineBinary(), target, fs::copy_options::overwrite_existing);
+    // Once only: a second engine in the same directory must not overwrite the running one.
+    if (!fs::exists(target)) fs::copy_file(engineBinary(), target);
     return target;
 }
 
-std::string engineBinary() { return std::string(TORVANE_BINARY_DIR) + "/torvane"; }
+std::string engineBinary() {
+    if (const char *other = std::getenv("TORVANE_TEST_ENGINE"); other != nullptr && *other != '\0') return other;
+    return std::string(TORVANE_BINARY_DIR) + "/torvane";
+}
+
+EngineProcess::EngineProcess(const ScratchDir &dir, const std::vector<std::string> &args) {
+    start(dir.copyEngine(), dir.path(), args);
+}
 
 EngineProcess::EngineProcess(const std::string &binary, const std::string &workDir,
                              const std::vector<std::string> &args) {
+    std::error_code ignored;
+    if (!fs::equivalent(binary, engineBinary(), ignored)) {
+        start(binary, workDir, args);
+        return;
+    }
+    engineDir_ = std::make_unique<ScratchDir>();
+    start(engineDir_->copyEngine(), workDir, args);
+}
+
+void EngineProcess::start(const std::string &binary, const std::string &workDir,
+                          const std::vector<std::string> &args) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
     // Later children must not hold these ends open; the writing end never blocks (send polls).
@@ -177,12 +196,26 @@ int EngineProcess::finish(int timeoutMs) {
     }
 }
 
-EngineRun runEngine(const std::string &script, const std::string &workDir, const std::vector<std::string> &args,
-                    const std::string &binary, int timeoutMs) {
-    EngineProcess engine(binary, workDir, args);
+namespace {
+
+EngineRun talkToTheEnd(EngineProcess &engine, const std::string &script, int timeoutMs) {
     if (!script.empty()) engine.send(script);
     int status = engine.finish(timeoutMs);
     return {engine.output(), status};
+}
+
+}  // namespace
+
+EngineRun runEngine(const std::string &script, const ScratchDir &dir, const std::vector<std::string> &args,
+                    int timeoutMs) {
+    EngineProcess engine(dir, args);
+    return talkToTheEnd(engine, script, timeoutMs);
+}
+
+EngineRun runEngine(const std::string &script, const std::string &workDir, const std::vector<std::string> &args,
+                    const std::string &binary, int timeoutMs) {
+    EngineProcess engine(binary, workDir, args);
+    return talkToTheEnd(engine, script, timeoutMs);
 }
 
 std::string withoutStartLines(const std::string &out) {

@@ -40,7 +40,7 @@ TEST(VariationText, WritesANewVariationOnceWithItsScore) {
 
 TEST(GameLogFile, HeadersMovesAndResultTextOfAGame) {
     ScratchDir dir;
-    EngineRun run = runEngine("new\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nf1b5\nresult 1-0 {White wins}\nquit\n", dir.path());
+    EngineRun run = runEngine("new\nforce\ne2e4\ne7e5\ng1f3\nb8c6\nf1b5\nresult 1-0 {White wins}\nquit\n", dir);
     ASSERT_EQ(run.status, 0);
     std::string log = dir.read("torvane.log");
     // The date line is today's: compare its form, then the rest exactly.
@@ -66,8 +66,8 @@ TEST(GameLogFile, HeadersMovesAndResultTextOfAGame) {
 
 TEST(GameLogFile, EveryRunAppendsAndIllegalMovesAreLogged) {
     ScratchDir dir;
-    ASSERT_EQ(runEngine("force\ne2e4\n", dir.path()).status, 0);
-    ASSERT_EQ(runEngine("force\nd2d4\nd2d5\n", dir.path()).status, 0);
+    ASSERT_EQ(runEngine("force\ne2e4\n", dir).status, 0);
+    ASSERT_EQ(runEngine("force\nd2d4\nd2d5\n", dir).status, 0);
     // A refused move is logged before the game refuses it, with empty text for its move.
     EXPECT_EQ(dir.read("torvane.log"), "1.   e4 ({})\n1.   d4 ({})\n1... ({})\n");
 }

@@ -29,7 +29,7 @@ protected:
     void SetUp() override { setenv("TORVANE_PHYSICAL_MEMORY_MB", "256", 1); }
     void TearDown() override { unsetenv("TORVANE_PHYSICAL_MEMORY_MB"); }
     std::string talk(const std::string &script, int timeoutMs = 60000) {
-        EngineRun run = runEngine(script, dir.path(), {}, engineBinary(), timeoutMs);
+        EngineRun run = runEngine(script, dir, {}, timeoutMs);
         EXPECT_EQ(run.status, 0) << run.out.substr(0, 2000);
         return withoutStartLines(run.out);
     }
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(BadInputDialogue, OversizedLinesAreAnsweredAndTheLoopGoesOn) {
     // Each long line is sent alone and its echo read before the next: a pipe holds far less.
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send(std::string(2 << 20, 'x'));
     ASSERT_TRUE(engine.waitFor("X\n", 60000)) << engine.output().substr(0, 300);
     // the long line is echoed whole, the blank one as an empty command
@@ -71,7 +71,7 @@ TEST_F(BadInputDialogue, TruncatedCommandsChangeNothing) {
 // Numbers far beyond what their fields hold: clocks, levels, fixed searches, table sizes. None may
 // overflow into undefined arithmetic, and the search must still answer "?".
 TEST_F(BadInputDialogue, NumbersBeyondEveryRange) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send(
         "xboard\nprotover 2\noption USE_BOOK=0\nnew\n"
         "memory 99999999999999999999\nmemory -99999999999999999999\nmemory 9223372036854775807\nmemory 1\n"
@@ -80,15 +80,15 @@ TEST_F(BadInputDialogue, NumbersBeyondEveryRange) {
         "time 99999999999999999999\notim -99999999999999999999\ntime -99999999999\n"
         "st 99999999999\nsd 99999999999\nst 2147483647\nsd 2147483647\n"
         "option USE_BOOK=99999999999999999999 RESIGN=-99999999999999999999\noption USE_BOOK=0\n"
-        "ping 1\ngo\n");
-    ASSERT_TRUE(engine.waitFor("pong 1\n", 60000)) << engine.output();
-    engine.drain(500);
+        "ping 1\ngo\nping 2\n");
+    // A ping after go is answered while the engine thinks: the search has begun.
+    ASSERT_TRUE(engine.waitFor("pong 2\n", 60000)) << engine.output();
     engine.send("?\n");
     ASSERT_TRUE(engine.waitFor("move ", 60000)) << engine.output();
-    engine.send("new\nlevel 40 5 0\ntime 99999999999\notim 99999999999\nsd 9999\ngo\n");
-    engine.drain(500);
-    engine.send("?\nping 2\n");
-    ASSERT_TRUE(engine.waitFor("pong 2\n", 60000)) << engine.output();
+    engine.send("new\nlevel 40 5 0\ntime 99999999999\notim 99999999999\nsd 9999\ngo\nping 3\n");
+    ASSERT_TRUE(engine.waitFor("pong 3\n", 60000)) << engine.output();
+    engine.send("?\nping 4\n");
+    ASSERT_TRUE(engine.waitFor("pong 4\n", 60000)) << engine.output();
     engine.send("quit\n");
     EXPECT_EQ(engine.finish(60000), 0) << engine.output();
     EXPECT_EQ(countOf(engine.output(), "move "), 2) << engine.output();
@@ -97,7 +97,7 @@ TEST_F(BadInputDialogue, NumbersBeyondEveryRange) {
 TEST_F(BadInputDialogue, UciLinesBeyondEveryRange) {
     std::string manyMoves = "position startpos moves";
     for (int i = 0; i < 5000; ++i) manyMoves += i % 4 == 0 ? " g1f3" : i % 4 == 1 ? " g8f6" : i % 4 == 2 ? " f3g1" : " f6g8";
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send(
         "uci\nsetoption name Hash value 99999999999999999999\nsetoption name Hash value -99999999999999999999\n"
         "setoption name Hash value 1\nsetoption name Hash value\nsetoption name\nsetoption\n"
@@ -116,15 +116,14 @@ TEST_F(BadInputDialogue, UciLinesBeyondEveryRange) {
         "go wtime",
         "go infinite depth -1 nodes 99999999999999999999 mate 99999999999",
     };
-    size_t from = engine.output().size();
     for (const std::string &go : searches) {
-        engine.send("position startpos moves e2e4 e7e5\n" + go + "\n");
-        engine.drain(300);
-        engine.send("stop\n");
+        const size_t from = engine.output().size();
+        // isready is answered while the engine searches: the stop finds the search begun (or over).
+        engine.send("position startpos moves e2e4 e7e5\n" + go + "\nisready\n");
+        ASSERT_TRUE(engine.waitFor("readyok\n", 60000, from)) << go << "\n" << engine.output().substr(from);
+        engine.send("stop\nisready\n");
         ASSERT_TRUE(engine.waitFor("bestmove ", 60000, from)) << go << "\n" << engine.output().substr(from);
-        from = engine.output().find("bestmove ", from) + 9;
-        engine.send("isready\n");
-        ASSERT_TRUE(engine.waitFor("readyok\n", 60000, from)) << go;
+        ASSERT_TRUE(engine.waitFor("readyok\n", 60000, engine.output().find("readyok\n", from) + 1)) << go;
     }
     engine.send("quit\n");
     EXPECT_EQ(engine.finish(60000), 0) << engine.output();
@@ -135,7 +134,7 @@ TEST_F(BadInputDialogue, CommandLineWordsBeyondTheirRanges) {
     const std::vector<std::string> words = {"-t99999999999999999999", "-t300000000", "-h99999999999999999999",
                                             "-h-99999999999999999999", "-d" + std::string(100000, 'x'), "-",
                                             "-x", "--", "-t", "-h", "-d", std::string(100000, 'w')};
-    EngineRun run = runEngine("ping 1\n", dir.path(), words);
+    EngineRun run = runEngine("ping 1\n", dir, words);
     EXPECT_EQ(run.status, 0) << run.out.substr(0, 300);
     EXPECT_TRUE(run.out.ends_with("pong 1\n")) << run.out.substr(0, 300);
     EXPECT_NE(run.out.find("temps??\n"), std::string::npos);
@@ -144,7 +143,7 @@ TEST_F(BadInputDialogue, CommandLineWordsBeyondTheirRanges) {
     const std::string refused[] = {"-p" + dir.path(), "-p" + std::string(100000, 'p'), "-f" + std::string(100000, 'f'),
                                    "-p", "-f"};
     for (const std::string &word : refused) {
-        EngineRun batch = runEngine("", dir.path(), {word});
+        EngineRun batch = runEngine("", dir, {word});
         EXPECT_EQ(batch.status, 1) << word.substr(0, 40);
         EXPECT_EQ(batch.out, "fichier??\n") << word.substr(0, 40);
     }

@@ -11,7 +11,7 @@ const char *BANNER_START = "Torvane 2.1\n";
 
 TEST(StartUp, BannerThenTablebaseLinesThenCommands) {
     ScratchDir dir;
-    EngineRun run = runEngine("ping 1\n", dir.path());
+    EngineRun run = runEngine("ping 1\n", dir);
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.out.rfind(BANNER_START, 0), 0u) << run.out;
     size_t notice = run.out.find('\n') + 1;
@@ -21,10 +21,9 @@ TEST(StartUp, BannerThenTablebaseLinesThenCommands) {
 
 TEST(StartUp, ConfigurationBesideTheBinaryIsRead) {
     ScratchDir dir;
-    std::string binary = dir.copyEngine();
     dir.write("torvane.cfg", "; test configuration\n  resign=0\nUSE_BOOK=0\nTABLEBASE = /tb/here\r\n"
                              "HASHTABLE=10\nNULLEVAL=0.5\nTB_CACHE_SIZE=8\n");
-    EngineRun run = runEngine("protover 2\n", dir.path(), {}, binary);
+    EngineRun run = runEngine("protover 2\n", dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("TbPath=</tb/here>\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("feature option=\"RESIGN -check 0\"\nfeature option=\"USE_BOOK -check 0\"\n"),
@@ -34,7 +33,7 @@ TEST(StartUp, ConfigurationBesideTheBinaryIsRead) {
 
 TEST(StartUp, CommandLineOptions) {
     ScratchDir dir;
-    EngineRun run = runEngine("ping 1\n", dir.path(), {"-d/some/tb", "-t0", "-h4", "extra", "-x"});
+    EngineRun run = runEngine("ping 1\n", dir, {"-d/some/tb", "-t0", "-h4", "extra", "-x"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("temps??\nTorvane 2.1\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("TbPath=</some/tb>\nInitTb=0\npong 1\n"), std::string::npos) << run.out;
@@ -45,7 +44,7 @@ TEST(StartUp, BatchModeSearchesOnceAndExits) {
     dir.write("game.txt", "1. e2e4 e7e5\n2. g1f3\n");
     dir.write("position.txt", "b\nre1\ntd1\nn\nre8\n");
     for (const std::string &option : {"-f" + dir.file("game.txt"), "-p" + dir.file("position.txt")}) {
-        EngineRun run = runEngine("ping 1\n", dir.path(), {"-t1", option});
+        EngineRun run = runEngine("ping 1\n", dir, {"-t1", option});
         EXPECT_EQ(run.status, 0) << option;
         EXPECT_EQ(run.out.find(BANNER_START), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("pong"), std::string::npos) << "no command loop in batch mode: " << run.out;
@@ -60,7 +59,7 @@ TEST(StartUp, BatchFilesThatCannotBeReadEndWithStatusOne) {
     dir.write("nokings.pgn", "[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n1. e2e4\n");
     for (const std::string &option : {"-p" + dir.file("missing.txt"), "-p" + dir.file("nokings.txt"),
                                       "-f" + dir.file("missing.pgn"), "-f" + dir.file("nokings.pgn")}) {
-        EngineRun run = runEngine("", dir.path(), {option});
+        EngineRun run = runEngine("", dir, {option});
         EXPECT_EQ(run.status, 1) << option;
         EXPECT_EQ(run.out, "fichier??\n") << option;
     }

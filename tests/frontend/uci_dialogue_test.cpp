@@ -17,7 +17,7 @@ const char *START_DIAGRAM =
 class UciDialogue : public ::testing::Test {
 protected:
     std::string talk(const std::string &script) {
-        EngineRun run = runEngine(script, dir.path());
+        EngineRun run = runEngine(script, dir);
         EXPECT_EQ(run.status, 0) << run.out;
         return withoutStartLines(run.out);
     }
@@ -48,7 +48,7 @@ TEST_F(UciDialogue, PositionLinesSetUpTheGame) {
 }
 
 TEST_F(UciDialogue, BestmoveLeavesTheGameUnchanged) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("uci\nposition startpos\ngo depth 2\n");
     ASSERT_TRUE(engine.waitFor("bestmove "));
     engine.send("print\nquit\n");
@@ -65,21 +65,23 @@ TEST_F(UciDialogue, GoOnAMatedOrStalematedPositionIsIgnored) {
 }
 
 TEST_F(UciDialogue, StopEndsAnInfiniteSearchWithItsBestMove) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     // Sent together, the stop may arrive before the search thread has begun: it must not be lost.
     engine.send("uci\nposition startpos moves e2e4\ngo infinite\nstop\n");
     ASSERT_TRUE(engine.waitFor("bestmove ", 10000)) << engine.output();
     engine.send("isready\n");
     ASSERT_TRUE(engine.waitFor("readyok"));
+    const size_t from = engine.output().find("readyok");
     engine.send("go infinite\n");
-    engine.drain(300);
+    // A thinking line: this stop comes while the search runs.
+    ASSERT_TRUE(engine.waitFor("info depth ", 10000, from)) << engine.output();
     engine.send("stop\n");
-    ASSERT_TRUE(engine.waitFor("bestmove ", 10000, engine.output().find("readyok"))) << engine.output();
+    ASSERT_TRUE(engine.waitFor("bestmove ", 10000, from)) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
 }
 
 TEST_F(UciDialogue, TheLogHoldsOnlyTheEnginesMovesNumberedFromThePosition) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("uci\nucinewgame\nposition startpos moves e2e4 e7e5\ngo depth 1\n");
     ASSERT_TRUE(engine.waitFor("bestmove "));
     engine.send("position startpos moves e2e4\ngo depth 1\n");
@@ -171,11 +173,10 @@ namespace {
 // UCI interfaces read promotion pieces in lower case, in the best move and in the variation
 // (here the promotion mates at once).
 TEST_F(UciDialogue, PromotionsAreWrittenInLowerCase) {
-    EngineProcess engine(engineBinary(), dir.path());
+    EngineProcess engine(dir);
     engine.send("uci\nposition fen 7k/P7/6K1/8/8/8/8/8 w - - 0 1\ngo depth 3");
     ASSERT_TRUE(engine.waitFor("bestmove")) << engine.output();
-    engine.drain(100);
-    EXPECT_EQ(engine.finish(), 0);
+    EXPECT_EQ(engine.finish(), 0);  // reads the output to its end
     const std::string &out = engine.output();
     EXPECT_NE(out.find("bestmove a7a8q\n"), std::string::npos) << out;
     EXPECT_NE(out.find(" pv a7a8q"), std::string::npos) << out;

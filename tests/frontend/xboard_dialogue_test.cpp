@@ -12,7 +12,7 @@ class XboardDialogue : public ::testing::Test {
 protected:
     // Runs the script to its end and returns what the engine printed after its start lines.
     std::string talk(const std::string &script) {
-        EngineRun run = runEngine(script, dir.path());
+        EngineRun run = runEngine(script, dir);
         EXPECT_EQ(run.status, 0) << run.out;
         return withoutStartLines(run.out);
     }

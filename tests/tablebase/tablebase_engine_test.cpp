@@ -26,7 +26,7 @@ TEST(TablebaseEngine, EgtpathReinitialisesWithTheNewPath) {
     ScratchDir dir;
     EngineRun run = runEngine("xboard\negtpath nalimov " + TABLES + "\nping 1\negtpath NALIMOV " + dir.path() +
                                   "\nping 2\n",
-                              dir.path());
+                              dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("TbPath=<>\nInitTb=0\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("TbPath=<" + TABLES + ">\nInitTb=3\npong 1\n"), std::string::npos) << run.out;
@@ -36,7 +36,7 @@ TEST(TablebaseEngine, EgtpathReinitialisesWithTheNewPath) {
 TEST(TablebaseEngine, EgtpathTakesTheGaviotaTypeWordToo) {
     if (!haveTables()) GTEST_SKIP() << "the Gaviota library or its 3-man tables are not installed";
     ScratchDir dir;
-    EngineRun run = runEngine("xboard\negtpath gaviota " + TABLES + "\nping 1\negtpath syzygy /x\nping 2\n", dir.path());
+    EngineRun run = runEngine("xboard\negtpath gaviota " + TABLES + "\nping 1\negtpath syzygy /x\nping 2\n", dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("TbPath=<" + TABLES + ">\nInitTb=3\npong 1\npong 2\n"), std::string::npos) << run.out;
 }
@@ -44,7 +44,7 @@ TEST(TablebaseEngine, EgtpathTakesTheGaviotaTypeWordToo) {
 TEST(TablebaseEngine, StartUpPathFromTheCommandLine) {
     if (!haveTables()) GTEST_SKIP() << "the Gaviota library or its 3-man tables are not installed";
     ScratchDir dir;
-    EngineRun run = runEngine("ping 1\n", dir.path(), {"-d" + TABLES});
+    EngineRun run = runEngine("ping 1\n", dir, {"-d" + TABLES});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("TbPath=<" + TABLES + ">\nInitTb=3\npong 1\n"), std::string::npos) << run.out;
 }
@@ -101,7 +101,7 @@ protected:
     // moves it announced before its first move, and counts its moves until the game ends.
     int play(const char *fen, int &engineMoves, int &status) {
         EXPECT_EQ(readFen(g, fen), 0) << fen;
-        EngineProcess engine(engineBinary(), dir.path(), {"-d" + TABLES});
+        EngineProcess engine(dir, {"-d" + TABLES});
         engine.send(std::string("xboard\nprotover 2\nnew\nforce\npost\nlevel 0 1 0\nsetboard ") + fen +
                     "\ntime 6000\notim 6000\ngo");
         int announced = 0;
@@ -162,7 +162,7 @@ TEST_F(TablebaseMatch, QueenAndRookEndingsAreMatedInTheAnnouncedNumberOfMoves) {
 
 TEST_F(TablebaseMatch, DrawnPawnEndingIsScoredAsADraw) {
     // A rook's pawn with the defending king in the corner.
-    EngineProcess engine(engineBinary(), dir.path(), {"-d" + TABLES});
+    EngineProcess engine(dir, {"-d" + TABLES});
     engine.send("xboard\nprotover 2\nnew\nforce\npost\nlevel 0 1 0\nsetboard k7/8/8/8/8/8/P7/1K6 w - - 0 1\n"
                 "time 6000\notim 6000\ngo");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
