@@ -18,24 +18,39 @@ int bookEntryWeight(const BookEntry &entry) {
     return weight;
 }
 
-Move bookChoose(const BookRecord &record) {
-    int count = bookEntryCount(record);
-    if (count == 0) return 0;
+namespace {
+
+Move chooseWithDraw(const BookRecord &record, int count, int randomValue) {
     int drawTable[DRAW_TABLE_SIZE];
     int filled = 0;
     for (int i = 0; i < count; ++i) {
         int weight = bookEntryWeight(record.entries[i]);
         for (int k = 0; k < weight && filled < DRAW_TABLE_SIZE; ++k) drawTable[filled++] = i;
     }
-    int slot = nextRandom() % filled;
-    return record.entries[drawTable[slot]].move;
+    return record.entries[drawTable[randomValue % filled]].move;
+}
+
+}  // namespace
+
+Move bookChoose(const BookRecord &record) {
+    int count = bookEntryCount(record);
+    if (count == 0) return 0;
+    return chooseWithDraw(record, count, nextRandom());
+}
+
+Move bookMoveForDraw(const char *key, const BookRecord &record, int randomValue) {
+    if (std::strncmp(key, INITIAL_BOARD_TEXT, INITIAL_BOARD_LENGTH) == 0) {
+        return randomValue % 100 < 60 ? BOOK_E2E4 : BOOK_D2D4;
+    }
+    int count = bookEntryCount(record);
+    if (count == 0) return 0;
+    return chooseWithDraw(record, count, randomValue);
 }
 
 Move bookMoveForKey(std::FILE *file, const char *key) {
     BookRecord record;
     if (!bookFind(file, key, record)) return 0;
-    if (std::strncmp(key, INITIAL_BOARD_TEXT, INITIAL_BOARD_LENGTH) == 0) {
-        return nextRandom() % 100 < 60 ? BOOK_E2E4 : BOOK_D2D4;
-    }
-    return bookChoose(record);
+    // An empty record gives no move and takes no random value.
+    if (std::strncmp(key, INITIAL_BOARD_TEXT, INITIAL_BOARD_LENGTH) != 0 && bookEntryCount(record) == 0) return 0;
+    return bookMoveForDraw(key, record, nextRandom());
 }

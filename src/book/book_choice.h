@@ -21,6 +21,10 @@ int bookEntryWeight(const BookEntry &entry);
 // One of the record's moves by weighted draw, or 0 when it has none.
 Move bookChoose(const BookRecord &record);
 
+// The move a found record gives for one random value (0..RANDOM_MAX): the same choice as
+// bookMoveForKey, for tools that replay or count the engine's draws.
+Move bookMoveForDraw(const char *key, const BookRecord &record, int randomValue);
+
 // The book move for a position key: the start position plays e2-e4 or d2-d4 (60:40) whatever its
 // record says; any other known position draws from its record. 0 when the file lacks the key.
 Move bookMoveForKey(std::FILE *file, const char *key);

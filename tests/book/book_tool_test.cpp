@@ -2,53 +2,14 @@
 // compared byte for byte, and the probe listing.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "book_tool_run.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::string;
-
-struct Scratch {
-    std::string path;
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "torvane-book-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string file(const std::string &name) const { return path + "/" + name; }
-    std::string read(const std::string &name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void write(const std::string &name, const std::string &bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-};
-
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun runTool(const Scratch &dir, const std::string &arguments) {
-    std::string command = std::string(TORVANE_BINARY_DIR) + "/torvane-book " + arguments + " >" +
-                          dir.file("stdout") + " 2>" + dir.file("stderr");
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.read("stdout"), dir.read("stderr")};
-}
+using namespace booktool;
 
 std::string fixture(const std::string &name) { return std::string(TORVANE_TEST_DATA) + "/" + name; }
 
@@ -197,24 +158,6 @@ TEST(BookTool, ProbeListsTheRecord) {
     EXPECT_EQ(runTool(dir, "probe " + dir.file("missing.bo2")).status, 1);
 }
 
-namespace {
-
-// A Polyglot entry: big-endian key, move (to in bits 0-5, from in 6-11), weight, learn.
-Bytes polyglotEntry(uint64_t key, int from, int to, unsigned weight) {
-    Bytes bytes(16, '\0');
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(key >> (56 - 8 * i));
-    unsigned move = static_cast<unsigned>(to | (from << 6));
-    bytes[8] = static_cast<char>(move >> 8);
-    bytes[9] = static_cast<char>(move & 0xFF);
-    bytes[10] = static_cast<char>(weight >> 8);
-    bytes[11] = static_cast<char>(weight & 0xFF);
-    return bytes;
-}
-
-constexpr uint64_t StartKey = 0x463b96181691fc9cULL, E4Key = 0x823c9b50fd114196ULL, E4D5Key = 0x0756b94461c50fb0ULL;
-
-}  // namespace
-
 TEST(BookTool, FromPolyglotWalksTheBookFromTheStart) {
     Scratch dir;
     // Out of key order on purpose; g1f3 has weight 0 (never played) but still leads on.
@@ -223,14 +166,16 @@ TEST(BookTool, FromPolyglotWalksTheBookFromTheStart) {
                               polyglotEntry(E4Key, 52, 36, 7) + polyglotEntry(E4D5Key, 28, 36, 3));
     ToolRun run = runTool(dir, "from-polyglot " + dir.file("out.bo2") + " " + dir.file("tiny.bin"));
     ASSERT_EQ(run.status, 0) << run.err;
-    // games = the weight, half points = 2 x games x weight / heaviest weight of the position
-    Bytes expected = record(Start, {{10, 20, E2E4}, {5, 5, D2D4}}) +
-                     record(AfterE4, {{7, 14, D7D5}, {7, 14, E7E5}}) + record(AfterE4D5, {{3, 6, E4E5}});
+    // 10:5 at the start is 10 and 5 draw slots, 7:7 and a lone move 11 each. Games are the weight,
+    // at least 20, and the half points put the score in the middle of the slot count's tenth (95%
+    // for 10 slots, 45% for 5, 100% for 11). Equally many games: the positions in key order.
+    Bytes expected = record(AfterE4, {{20, 40, D7D5}, {20, 40, E7E5}}) +
+                     record(Start, {{20, 38, E2E4}, {20, 18, D2D4}}) + record(AfterE4D5, {{20, 40, E4E5}});
     EXPECT_EQ(dir.read("out.bo2"), expected);
 
     run = runTool(dir, "from-polyglot " + dir.file("out.bo2") + " " + dir.file("tiny.bin") + " --max-ply 1");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(dir.read("out.bo2"), record(Start, {{10, 20, E2E4}, {5, 5, D2D4}}));
+    EXPECT_EQ(dir.read("out.bo2"), record(Start, {{20, 38, E2E4}, {20, 18, D2D4}}));
 
     EXPECT_EQ(runTool(dir, "from-polyglot " + dir.file("out.bo2") + " " + dir.file("none.bin")).status, 1);
 }

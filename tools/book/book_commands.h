@@ -8,6 +8,8 @@
 int runBuild(int argc, char **argv);
 int runFromPolyglot(int argc, char **argv);
 int runProbe(int argc, char **argv);
+int runShares(int argc, char **argv);
+int runLines(int argc, char **argv);
 
 // Shared by the subcommands.
 int failWith(const std::string &message);
@@ -15,3 +17,6 @@ std::string positionKey(const Game &g);
 std::string moveText(Move move);
 // Reads "--name N" options from the arguments, leaving the rest in order; false on a bad value.
 bool takeNumberOption(int &argc, char **argv, const char *name, long &value);
+// Sets up the position that "FEN" or "startpos" and "moves M1 M2 ..." name on the game; an error
+// text, or "" when it worked.
+std::string setUpPosition(int argc, char **argv);

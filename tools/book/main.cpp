@@ -1,13 +1,17 @@
-// The opening book tool: builds book files from PGN games or from a Polyglot book, and shows what a
-// book holds for a position.
+// The opening book tool: builds book files from PGN games or from a Polyglot book, shows what a
+// book holds for a position, and compares the engine's choice from a book made from a Polyglot book
+// with the Polyglot book's own.
 //
 //   torvane-book build OUT.bo2 GAMES.pgn... [--max-ply N] [--min-games N]
 //   torvane-book from-polyglot OUT.bo2 BOOK.bin [--max-ply N]
 //   torvane-book probe BOOK.bo2 [FEN | startpos [moves M1 M2 ...]]
+//   torvane-book shares BOOK.bin BOOK.bo2 [FEN | startpos [moves M1 M2 ...]]
+//   torvane-book lines BOOK.bin [BOOK.bo2] [--lines N] [--seed N] [--max-ply N]
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "board/game.h"
 #include "book/book_record.h"
@@ -20,7 +24,9 @@ namespace {
 const char *Usage =
     "usage: torvane-book build OUT.bo2 GAMES.pgn... [--max-ply N] [--min-games N]\n"
     "       torvane-book from-polyglot OUT.bo2 BOOK.bin [--max-ply N]\n"
-    "       torvane-book probe BOOK.bo2 [FEN | startpos [moves M1 M2 ...]]\n";
+    "       torvane-book probe BOOK.bo2 [FEN | startpos [moves M1 M2 ...]]\n"
+    "       torvane-book shares BOOK.bin BOOK.bo2 [FEN | startpos [moves M1 M2 ...]]\n"
+    "       torvane-book lines BOOK.bin [BOOK.bo2] [--lines N] [--seed N] [--max-ply N]\n";
 
 }  // namespace
 
@@ -56,6 +62,30 @@ bool takeNumberOption(int &argc, char **argv, const char *name, long &value) {
     return true;
 }
 
+std::string setUpPosition(int argc, char **argv) {
+    int at = 0;
+    std::string fen;
+    if (at < argc && std::strcmp(argv[at], "startpos") == 0) {
+        ++at;
+    } else {
+        for (; at < argc && std::strcmp(argv[at], "moves") != 0; ++at) {
+            if (!fen.empty()) fen += ' ';
+            fen += argv[at];
+        }
+    }
+    newGame(game);
+    refreshLegalMoves(game);
+    if (!fen.empty() && readFen(game, fen.c_str()) != 0) return "refused position: " + fen;
+    if (at < argc && std::strcmp(argv[at], "moves") == 0) ++at;
+    for (; at < argc; ++at) {
+        std::vector<char> text(argv[at], argv[at] + std::strlen(argv[at]) + 1);
+        Move move = parseMoveText(text.data(), game.sideToMove);
+        int status = move == 0 ? MOVE_NOT_LEGAL : playMove(game, move);
+        if (status < 0 || status == MOVE_NEEDS_PROMOTION) return std::string("illegal move: ") + argv[at];
+    }
+    return "";
+}
+
 int main(int argc, char **argv) {
     if (argc < 2) {
         std::fputs(Usage, stderr);
@@ -66,6 +96,8 @@ int main(int argc, char **argv) {
     if (std::strcmp(argv[1], "build") == 0) status = runBuild(argc - 2, argv + 2);
     else if (std::strcmp(argv[1], "from-polyglot") == 0) status = runFromPolyglot(argc - 2, argv + 2);
     else if (std::strcmp(argv[1], "probe") == 0) status = runProbe(argc - 2, argv + 2);
+    else if (std::strcmp(argv[1], "shares") == 0) status = runShares(argc - 2, argv + 2);
+    else if (std::strcmp(argv[1], "lines") == 0) status = runLines(argc - 2, argv + 2);
     else {
         std::fputs(Usage, stderr);
         status = 1;

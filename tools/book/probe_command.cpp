@@ -1,44 +1,11 @@
 // probe: shows the record a book file holds for a position.
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "book/book_choice.h"
 #include "book/book_file.h"
 #include "book/book_record.h"
 #include "book_commands.h"
-#include "notation/fen.h"
-#include "notation/move_text.h"
-
-namespace {
-
-// Sets up the position the arguments name on the game; an error text, or "" when it worked.
-std::string setUpPosition(int argc, char **argv) {
-    int at = 0;
-    std::string fen;
-    if (at < argc && std::strcmp(argv[at], "startpos") == 0) {
-        ++at;
-    } else {
-        for (; at < argc && std::strcmp(argv[at], "moves") != 0; ++at) {
-            if (!fen.empty()) fen += ' ';
-            fen += argv[at];
-        }
-    }
-    newGame(game);
-    refreshLegalMoves(game);
-    if (!fen.empty() && readFen(game, fen.c_str()) != 0) return "refused position: " + fen;
-    if (at < argc && std::strcmp(argv[at], "moves") == 0) ++at;
-    for (; at < argc; ++at) {
-        std::vector<char> text(argv[at], argv[at] + std::strlen(argv[at]) + 1);
-        Move move = parseMoveText(text.data(), game.sideToMove);
-        int status = move == 0 ? MOVE_NOT_LEGAL : playMove(game, move);
-        if (status < 0 || status == MOVE_NEEDS_PROMOTION) return std::string("illegal move: ") + argv[at];
-    }
-    return "";
-}
-
-}  // namespace
 
 int runProbe(int argc, char **argv) {
     if (argc < 1) return failWith("probe needs a book file");
