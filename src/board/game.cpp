@@ -321,6 +321,8 @@ int finishSetup(Game &g, int side) {
     resetHistory(g);
     g.epSquare = 0;
     g.setupEpSquare = 0;
+    // A set-up position starts a game of its own: positions seen before it are not repeated by it.
+    if (gameRepetitions != nullptr) clearRepetitionTable(gameRepetitions);
 
     const int status = generateLegalMoves(g);
     if (status & ILLEGAL_MOVE) {

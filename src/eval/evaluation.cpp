@@ -219,8 +219,12 @@ void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, in
     if (present(BLACK_C_BISHOP) && present(BLACK_F_BISHOP)) sums.pattern -= 75;
 }
 
+int weightedTotal(const EvaluationSums &sums) {
+    return sums.base + (5 * (sums.pawns + sums.mobility + sums.pattern + sums.placement)) / 4;
+}
+
 int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove) {
-    int total = sums.base + (5 * (sums.pawns + sums.mobility + sums.pattern + sums.placement)) / 4;
+    int total = weightedTotal(sums);
     if (stage == 5) return blackToMove ? -total : total;
     // Coarse steps keep small differences from steering the search; a tiny positive total is 1
     // for either side, so that a balanced position never reads as an exact 0.
@@ -229,7 +233,7 @@ int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove) {
     return blackToMove ? -total : total;
 }
 
-int evaluate(int blackToMove, NodeState &node) {
+EvaluationSums evaluationSums(int blackToMove, NodeState &node) {
     classifyStage(node);
     const int stage = node.gameStage;
     EvaluationSums sums{node.materialBalance, node.placementScore, 0, 0, 0};
@@ -289,5 +293,10 @@ int evaluate(int blackToMove, NodeState &node) {
 #endif
         sums.placement = sums.pawns = sums.mobility = sums.pattern = 0;
     }
-    return finishEvaluation(sums, stage, blackToMove);
+    return sums;
+}
+
+int evaluate(int blackToMove, NodeState &node) {
+    const EvaluationSums sums = evaluationSums(blackToMove, node);
+    return finishEvaluation(sums, node.gameStage, blackToMove);
 }

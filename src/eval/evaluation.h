@@ -49,5 +49,10 @@ void addBlockedPasser(int whitePasser, int blackPasser, EvaluationSums &sums);
 void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser,
                      EvaluationSums &sums);
 
+// The sums evaluate rounds and turns, from White's point of view, after the stage's scaling; rewrites
+// the node's stage.
+EvaluationSums evaluationSums(int blackToMove, NodeState &node);
+// Material and the other sums weighed five quarters, before rounding.
+int weightedTotal(const EvaluationSums &sums);
 // The weighted total of the sums, rounded (except in stage 5) and turned to the side to move.
 int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove);

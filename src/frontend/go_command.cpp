@@ -1,5 +1,7 @@
 #include "frontend/go_command.h"
 
+#include <cstdio>
+
 #include "board/game.h"
 #include "frontend/clock_settings.h"
 #include "frontend/engine_thread.h"
@@ -8,6 +10,11 @@
 #include "search/time_control.h"
 
 void goCommand(const std::string &line, bool &forceMode) {
+    if (uciMode.load() && uciPositionRefused()) {
+        std::printf("bestmove 0000\n");
+        std::fflush(stdout);
+        return;
+    }
     if (engineBusy.load() || game.resultState != 0) return;
     UciSearchLimits limits;
     if (uciMode.load()) limits = readUciClock(line);

@@ -26,6 +26,18 @@ bool valueAfter(const std::string &line, const char *keyword, long &value) {
     return true;
 }
 
+// Set when the last position line was refused: there is no position to search until the next one.
+bool positionRefused = false;
+
+// Nothing of a refused line stays: the game is a new one, which no go searches.
+void refusePosition(const std::string &what) {
+    newGame(game);
+    refreshLegalMoves(game);
+    positionRefused = true;
+    std::printf("info string position refused: %s\n", what.c_str());
+    std::fflush(stdout);
+}
+
 void resetGame(bool &forceMode) {
     stopAndWait();
     forceMode = false;
@@ -48,35 +60,48 @@ void positionCommand(const std::string &line, bool &forceMode) {
     size_t start = line.find("startpos");
     size_t fen = line.find("fen");
     size_t moves = line.find("moves");
-    if (start != std::string::npos) {
+    if (start != std::string::npos || fen != std::string::npos || moves == std::string::npos) {
         resetGame(forceMode);
-    } else if (fen != std::string::npos) {
-        resetGame(forceMode);
-        std::string text = fen + 4 <= line.size() ? line.substr(fen + 4) : std::string();
-        readFen(game, text.c_str());
+        positionRefused = false;
+    } else {
+        stopAndWait();  // moves alone go on from the game as it stands
     }
-    if (moves != std::string::npos) {
-        size_t at = moves + 5;
-        while (at < line.size()) {
-            while (at < line.size() && line[at] == ' ') ++at;
-            if (at >= line.size()) break;
-            size_t tokenStart = at;
-            std::string token = line.substr(at, 4);
-            if (at + 4 < line.size() && std::isalpha(static_cast<unsigned char>(line[at + 4])))
-                token += line[at + 4];
-            Move move = parseMoveText(token.data(), game.sideToMove);
-            if (move != 0) {
-                stopAndWait();
-                playMove(game, move);
-            }
-            size_t blank = line.find(' ', tokenStart);
-            if (blank == std::string::npos) break;
-            at = blank;
+    if (start == std::string::npos && fen != std::string::npos) {
+        size_t fenEnd = moves != std::string::npos && moves > fen ? moves : line.size();
+        std::string text = fen + 4 <= fenEnd ? line.substr(fen + 4, fenEnd - fen - 4) : std::string();
+        if (readFen(game, text.c_str()) != 0) {
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            refusePosition("fen " + text + " is not a legal position");
+            return;
         }
-    } else if (start == std::string::npos && fen == std::string::npos) {
-        resetGame(forceMode);
+    }
+    if (moves == std::string::npos) return;
+    size_t at = moves + 5;
+    while (at < line.size()) {
+        while (at < line.size() && line[at] == ' ') ++at;
+        if (at >= line.size()) break;
+        size_t tokenStart = at;
+        std::string token = line.substr(at, 4);
+        if (at + 4 < line.size() && std::isalpha(static_cast<unsigned char>(line[at + 4])))
+            token += line[at + 4];
+        size_t blank = line.find(' ', tokenStart);
+        std::string word = line.substr(tokenStart, blank == std::string::npos ? std::string::npos : blank - tokenStart);
+        Move move = parseMoveText(token.data(), game.sideToMove);
+        if (move == 0) {
+            refusePosition("move " + word + " is not a move");
+            return;
+        }
+        int status = playMove(game, move);
+        if (status < 0 || status == MOVE_NEEDS_PROMOTION) {
+            refusePosition("move " + word + " is not legal in its position");
+            return;
+        }
+        if (blank == std::string::npos) break;
+        at = blank;
     }
 }
+
+bool uciPositionRefused() { return positionRefused; }
 
 void setOptionCommand(const std::string &line) {
     stopAndWait();

@@ -16,8 +16,12 @@ struct UciSearchLimits {
 };
 
 void uciCommand();
-// A line beginning with "position" (keeps its case); the game is stopped and set up anew.
+// A line beginning with "position" (keeps its case); the game is stopped and set up anew. A FEN or
+// a move that is refused refuses the whole line: "info string" names it and the game holds no
+// position until the next line is accepted.
 void positionCommand(const std::string &line, bool &forceMode);
+// True from a refused position line to the next accepted one; a go then answers "bestmove 0000".
+bool uciPositionRefused();
 // "SETOPTION ..." as the case step left it; only Hash is known.
 void setOptionCommand(const std::string &line);
 void uciNewGameCommand();

@@ -62,7 +62,8 @@ int editPosition(Game &g, int side, std::FILE *input)
     }
 
     // Without both kings there is no position to generate moves for.
-    if (setup.pieceSquare[WHITE_KING_SLOT] < 0 || setup.pieceSquare[BLACK_KING_SLOT] < 0)
+    if (setup.pieceSquare[WHITE_KING_SLOT] < 0 || setup.pieceSquare[BLACK_KING_SLOT] < 0 ||
+        !reassignSlots(setup))
         return -2;
     inferCastling(setup.pieceSquare, setup.castleKingside, setup.castleQueenside);
     commitSetupBoard(setup, g);

@@ -136,6 +136,55 @@ int placePiece(SetupBoard &setup, int side, int kind, int square)
     return slot;
 }
 
+bool reassignSlots(SetupBoard &setup)
+{
+    struct Piece {
+        int side, kind, value;
+    };
+    Piece pieces[64];
+    bool occupied[64];
+    for (int square = 0; square < 64; ++square) {
+        const int slot = setup.board[square];
+        occupied[square] = slot != EMPTY;
+        if (occupied[square])
+            pieces[square] = {isWhiteSlot(slot) ? WHITE : BLACK, setup.pieceKind[slot], setup.pieceValue[slot]};
+    }
+    for (int square = 0; square < 64; ++square)
+        setup.board[square] = EMPTY;
+    for (int slot = 0; slot < 32; ++slot) {
+        setup.pieceSquare[slot] = -1;
+        setup.pieceValue[slot] = 0;
+    }
+
+    auto put = [&setup](int slot, int square, const Piece &piece) {
+        setup.pieceSquare[slot] = square;
+        setup.board[square] = slot;
+        setup.pieceKind[slot] = piece.kind;
+        setup.pieceValue[slot] = piece.value;
+    };
+    for (int slot = 0; slot < 32; ++slot) {
+        const int square = InitialSquare[slot];
+        const int side = slot < 16 ? WHITE : BLACK;
+        if (occupied[square] && pieces[square].side == side && pieces[square].kind == InitialKind[slot]) {
+            put(slot, square, pieces[square]);
+            occupied[square] = false;
+        }
+    }
+    // Each colour from its own first rank on, file a first.
+    for (int side = WHITE; side <= BLACK; ++side)
+        for (int row = 0; row < 8; ++row)
+            for (int file = 0; file < 8; ++file) {
+                const int square = (side == WHITE ? row : 7 - row) * 8 + file;
+                if (!occupied[square] || pieces[square].side != side)
+                    continue;
+                const int slot = findSlot(setup, side, pieces[square].kind, square);
+                if (slot < 0)
+                    return false;
+                put(slot, square, pieces[square]);
+            }
+    return true;
+}
+
 void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int32_t castleQueenside[2])
 {
     for (int side = WHITE; side <= BLACK; ++side) {
@@ -254,7 +303,8 @@ int readFen(Game &g, const char *text)
                 ++p;
         }
     }
-    if (setup.pieceSquare[WHITE_KING_SLOT] < 0 || setup.pieceSquare[BLACK_KING_SLOT] < 0)
+    if (setup.pieceSquare[WHITE_KING_SLOT] < 0 || setup.pieceSquare[BLACK_KING_SLOT] < 0 ||
+        !reassignSlots(setup))
         return -2;
 
     p = skipBlanks(p);
@@ -315,7 +365,8 @@ int readPositionFile(Game &g, const char *fileName)
     }
     std::fclose(file);
 
-    if (refused || setup.pieceSquare[WHITE_KING_SLOT] < 0 || setup.pieceSquare[BLACK_KING_SLOT] < 0)
+    if (refused || setup.pieceSquare[WHITE_KING_SLOT] < 0 || setup.pieceSquare[BLACK_KING_SLOT] < 0 ||
+        !reassignSlots(setup))
         return -2;
     inferCastling(setup.pieceSquare, setup.castleKingside, setup.castleQueenside);
     commitSetupBoard(setup, g);

@@ -32,6 +32,12 @@ void removePiece(SetupBoard &setup, int square);
 // slot, a pawn on its own last rank); the set-up is then as it was.
 int placePiece(SetupBoard &setup, int side, int kind, int square);
 
+// Hands the slots out again for the pieces standing on the set-up board: every piece on its
+// initial square takes its initial slot, then the others take theirs by the slot rules, each
+// colour read from its own first rank on (file a first), so that a position and its colour mirror
+// get mirrored slots. False when a piece finds no slot.
+bool reassignSlots(SetupBoard &setup);
+
 // Castling states from where kings and rooks stand: a right is held exactly when king and
 // rook of that wing stand on their initial squares in their initial slots.
 void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int32_t castleQueenside[2]);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "notation/fen.h"
 #include "notation/line_input.h"
@@ -19,7 +20,8 @@ static int playMoveLine(Game &g, char *p)
             ++p;
         if (*p == '\0' || *p == '.')
             return 0;
-        if (!std::isdigit(static_cast<unsigned char>(*p))) {
+        // Castling written with zeros begins with a digit but is no move number.
+        if (!std::isdigit(static_cast<unsigned char>(*p)) || std::strncmp(p, "0-0", 3) == 0) {
             const Move move = parseMoveText(p, g.sideToMove);
             if (move == 0)
                 return 0;
@@ -37,13 +39,24 @@ int loadGameFile(Game &g, const char *fileName)
     std::FILE *file = std::fopen(fileName, "r");
     if (file == nullptr)
         return -10;
+    // The whole file is read before the game changes: a file that opens but cannot be read (a
+    // directory, say) leaves the game as it was.
+    std::vector<std::string> lines;
+    std::string line;
+    while (readLine(file, line))
+        lines.push_back(line);
+    const bool unreadable = std::ferror(file) != 0;
+    std::fclose(file);
+    if (unreadable)
+        return -10;
     newGame(g);
     refreshLegalMoves(g);
 
     int result = 0;
-    std::string line;
-    while (result == 0 && readLine(file, line)) {
-        char *p = line.data();
+    for (std::string &text : lines) {
+        if (result != 0)
+            break;
+        char *p = text.data();
         while (isBlank(*p))
             ++p;
         if (std::strncmp(p, "[FEN", 4) == 0) {
@@ -56,6 +69,5 @@ int loadGameFile(Game &g, const char *fileName)
             result = playMoveLine(g, p);
         }
     }
-    std::fclose(file);
     return result;
 }

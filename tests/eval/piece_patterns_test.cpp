@@ -25,10 +25,8 @@ TEST_F(PiecePatternsTest, RowsFireOnTheirSquares) {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 0, 0, 0},
         // 1. e4 frees the f1-bishop.
         {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", 80, 0, 0},
-        // The c1-bishop blocked by the d-pawn; a bishop on c1 in a pawn slot (both bishop slots
-        // taken by a3 and h3) is not the c1-bishop.
+        // The c1-bishop blocked by the d-pawn.
         {"4k3/8/8/8/8/7B/3P4/2B1K3 w - - 0 1", -80, 0, 0},
-        {"4k3/8/8/8/8/B6B/3P4/2B1K3 w - - 0 1", 0, 0, 0},
         // The h-rook beside an uncastled king on f1.
         {"4k3/8/8/8/8/8/8/5K1R w - - 0 1", -32, 0, 0},
         {"4k3/8/8/8/8/6P1/6B1/6K1 w - - 0 1", 20, 0, 0},
@@ -41,10 +39,10 @@ TEST_F(PiecePatternsTest, RowsFireOnTheirSquares) {
         // The f1-bishop caught on h7: f7 empty, a black knight on e7 closes the way out.
         {"4k3/4n2B/6p1/8/8/8/8/4K3 w - - 0 1", 0, -475, 0},
         {"4k3/7B/6p1/8/8/8/8/4K3 w - - 0 1", 0, 0, 0},
-        // The c8-bishop on a2 behind b3, with White's own c-pawn (slot 10) on c2; a c2 pawn in
-        // another slot (the c4 pawn took slot 10) does not close the trap.
+        // The c8-bishop on a2 behind b3, with White's own c-pawn (slot 10) on c2, also when another
+        // c-pawn is read first.
         {"4k3/8/8/8/8/1P6/b1P5/4K3 w - - 0 1", 0, 475, 0},
-        {"4k3/8/8/8/2P5/1P6/b1P5/4K3 w - - 0 1", 0, 0, 0},
+        {"4k3/8/8/8/2P5/1P6/b1P5/4K3 w - - 0 1", 0, 475, 0},
         {"4k3/6pN/5p2/8/8/8/8/4K3 w - - 0 1", 0, -120, 0},
         {"4k3/8/8/7p/6p1/7B/6P1/4K3 w - - 0 1", 0, -475, 0},
         {"4k3/rp6/pN6/8/8/8/8/4K3 w - - 0 1", 0, 120, 0},
@@ -58,5 +56,37 @@ TEST_F(PiecePatternsTest, RowsFireOnTheirSquares) {
         EXPECT_EQ(developmentPatterns(node), c.development) << c.fen;
         EXPECT_EQ(trappedPieces(node), c.trapped) << c.fen;
         EXPECT_EQ(trappedRooks(node), c.trappedRooks) << c.fen;
+    }
+}
+
+// The rows name pieces by their starting identity: a piece of the same kind in another slot on the
+// row's square does not make the row fire. A set-up gives a piece on its initial square its initial
+// slot, so the other slot is put there by hand.
+TEST_F(PiecePatternsTest, RowsFollowTheSlotNotTheKind) {
+    struct SlotCase {
+        const char *fen;
+        const char *square;
+        int slot;  // the slot the piece on the square is moved to
+        int development, trapped;
+    };
+    const SlotCase cases[] = {
+        // a bishop on c1 that is not the c1-bishop (a promoted one, say) is not blocked by d2
+        {"4k3/8/8/8/8/7B/3P4/2B1K3 w - - 0 1", "c1", 15, 0, 0},
+        // a c2 pawn that is not White's c-pawn does not close the a2 trap
+        {"4k3/8/8/8/8/1P6/b1P5/4K3 w - - 0 1", "c2", 15, 0, 0},
+    };
+    for (const SlotCase &c : cases) {
+        ASSERT_EQ(readFen(g, c.fen), 0) << c.fen;
+        Position p = g.workPosition;
+        const int square = sq(c.square);
+        const int old = p.board[square];
+        ASSERT_LT(p.pieceSquare[c.slot], 0) << c.fen;
+        p.pieceSquare[c.slot] = square;
+        p.pieceKind[c.slot] = p.pieceKind[old];
+        p.pieceSquare[old] = -1;
+        p.board[square] = c.slot;
+        node = putOnBoard(p);
+        EXPECT_EQ(developmentPatterns(node), c.development) << c.fen;
+        EXPECT_EQ(trappedPieces(node), c.trapped) << c.fen;
     }
 }

@@ -41,8 +41,10 @@ TEST_F(UciDialogue, PositionLinesSetUpTheGame) {
                   .substr(sizeof "id name Torvane 2.1b\nid author Ferrant\n"
                                  "option name Hash type spin default 120 min 30 max 1000\nuciok\n" - 1),
               std::string("TCFDRFCT\nPPPP.PPP\n........\n....P...\n....p...\n........\npppp.ppp\ntcfdrfct\n"
-                          "TCFDRFCT\nPPPP.PPP\n........\n....P...\n....p...\n.....c..\npppp.ppp\ntcfdrf.t\n"
-                          "....R...\n........\n........\n........\n........\n........\n........\nt...r...\n"
+                          // a token that is not a move refuses the whole line
+                          "info string position refused: move xx is not a move\n") +
+                  START_DIAGRAM +
+                  std::string("....R...\n........\n........\n........\n........\n........\n........\nt...r...\n"
                           "........\n.....R..\n........\n........\n........\n........\n........\n..rt....\n") +
                   START_DIAGRAM);
 }

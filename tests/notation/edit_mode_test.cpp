@@ -78,10 +78,12 @@ TEST_F(EditMode, EditsTheCurrentBoard) {
     // no "#": the initial position is changed; a piece on an occupied square replaces it
     ASSERT_EQ(edit("xe2\nPE4\nQD2\nxh1\nxh5\nc\nNE7", BLACK), 0);
     EXPECT_EQ(g.board[squareOf("e2")], EMPTY);
-    EXPECT_EQ(slotAt("e4"), 12);
-    // the replaced d-pawn's slot is the highest free one when the queen slot is taken
-    EXPECT_EQ(slotAt("d2"), 11);
-    EXPECT_EQ(g.pieceKind[11], QUEEN);
+    // the end hands the slots out afresh, each colour from its own first rank on: the d2 queen
+    // finds the queen slot taken and takes the highest free pawn slot, the e-pawn then its left
+    // neighbour's
+    EXPECT_EQ(slotAt("d2"), 12);
+    EXPECT_EQ(g.pieceKind[12], QUEEN);
+    EXPECT_EQ(slotAt("e4"), 11);
     EXPECT_EQ(g.board[squareOf("h1")], EMPTY);
     EXPECT_EQ(g.castleKingside[WHITE], -1);
     EXPECT_EQ(g.castleQueenside[WHITE], 0);

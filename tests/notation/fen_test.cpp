@@ -23,7 +23,8 @@ TEST_F(NotationTest, StartFenSetsUpTheInitialPosition) {
     EXPECT_EQ(positionText(g), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq -");
 }
 
-// Where each piece of a FEN lands, in reading order (rank 8 first, file a first).
+// Where each piece of a FEN lands: every piece on its initial square takes its initial slot, then
+// the others take theirs, each colour read from its own first rank on (file a first).
 struct SlotCase {
     const char *fen;
     std::vector<std::pair<const char *, int>> slots;  // square, expected slot
@@ -31,29 +32,38 @@ struct SlotCase {
 
 TEST_F(NotationTest, PiecesTakeSlotsByTheSlotRules) {
     const SlotCase cases[] = {
-        // the f1 rook is read first and takes the king-side slot
-        {"4k3/8/8/8/8/8/8/4KR1R w - -", {{"f1", 3}, {"h1", 2}}},
+        // the h1 rook at home keeps the king-side slot although the f1 rook is read first
+        {"4k3/8/8/8/8/8/8/4KR1R w - -", {{"f1", 2}, {"h1", 3}}},
+        {"4k3/8/8/8/8/8/5R2/4K2R w - -", {{"f2", 2}, {"h1", 3}}},
+        {"4k2r/5r2/8/8/8/8/8/4K3 w - -", {{"f7", 18}, {"h8", 19}}},
         {"4k3/8/8/8/8/8/8/R3K3 w - -", {{"a1", 2}}},
         {"r6r/4k3/8/8/8/8/8/4K3 w - -", {{"a8", 18}, {"h8", 19}}},
         // a second queen goes to the highest free pawn slot
-        {"4k3/8/8/8/8/8/8/Q2QK3 w - -", {{"a1", 1}, {"d1", 15}}},
-        {"QQ6/8/7k/8/8/8/7P/4K3 w - -", {{"a8", 1}, {"b8", 15}, {"h2", 14}}},
+        {"4k3/8/8/8/8/8/8/Q2QK3 w - -", {{"d1", 1}, {"a1", 15}}},
+        {"QQ6/8/7k/8/8/8/7P/4K3 w - -", {{"a8", 1}, {"b8", 14}, {"h2", 15}}},
+        {"qq2k3/8/8/8/8/8/8/4K3 w - -", {{"a8", 17}, {"b8", 31}}},
+        {"4k3/8/8/8/8/8/8/qq2K3 w - -", {{"a1", 17}, {"b1", 31}}},
         // bishops by square colour: White's c1-bishop and Black's f8-bishop are dark-squared
         {"2b1kb2/8/8/8/8/8/8/2B1KB2 w - -", {{"c8", 20}, {"f8", 21}, {"c1", 4}, {"f1", 5}}},
-        {"4k3/8/8/8/8/4B3/8/2B1K3 w - -", {{"e3", 4}, {"c1", 5}}},
-        {"4k3/8/8/8/8/4B3/8/2BBK3 w - -", {{"e3", 4}, {"c1", 5}, {"d1", 15}}},
+        {"4k3/8/8/8/8/4B3/8/2B1K3 w - -", {{"e3", 5}, {"c1", 4}}},
+        {"4k3/8/8/8/8/4B3/8/2BBK3 w - -", {{"e3", 15}, {"c1", 4}, {"d1", 5}}},
         // knights by wing, then the other knight slot
-        {"4k3/8/8/8/4N3/8/8/1N2K1N1 w - -", {{"e4", 7}, {"b1", 6}, {"g1", 15}}},
+        {"4k3/8/8/8/4N3/8/8/1N2K1N1 w - -", {{"e4", 15}, {"b1", 6}, {"g1", 7}}},
+        {"4k3/8/8/8/4N3/8/8/4K1N1 w - -", {{"e4", 6}, {"g1", 7}}},
         {"1n2k1n1/8/8/8/8/8/8/4K3 w - -", {{"b8", 22}, {"g8", 23}}},
         // pawns: own file, then file - 1, file + 1, file - 2, file + 2
-        {"4k3/8/8/8/8/P7/P7/4K3 w - -", {{"a3", 8}, {"a2", 9}}},
-        {"4k3/8/8/8/3P4/3P4/3P4/4K3 w - -", {{"d4", 11}, {"d3", 10}, {"d2", 12}}},
+        {"4k3/8/8/8/8/P7/P7/4K3 w - -", {{"a3", 9}, {"a2", 8}}},
+        {"4k3/8/8/8/3P4/3P4/3P4/4K3 w - -", {{"d4", 12}, {"d3", 10}, {"d2", 11}}},
+        {"4k3/8/8/8/3P4/3P4/8/4K3 w - -", {{"d4", 10}, {"d3", 11}}},
+        {"4k3/8/3p4/3p4/8/8/8/4K3 w - -", {{"d5", 26}, {"d6", 27}}},
         {"4k3/7p/7p/7p/8/8/8/4K3 w - -", {{"h7", 31}, {"h6", 30}, {"h5", 29}}},
-        // when the files close by are taken, the highest free pawn slot: the h-pawn finds 15,
-        // 14 and 13 taken and takes 8
-        {"QQ6/8/7k/8/8/8/1PPPPPPP/4K3 w - -", {{"b8", 15}, {"b2", 9}, {"g2", 14}, {"h2", 8}}},
+        // when the files close by are taken, the highest free pawn slot: the h3 pawn finds 15, 14
+        // and 13 taken and takes 8
+        {"4k3/8/8/8/8/7P/1PPPPPPP/4K3 w - -", {{"h3", 8}, {"b2", 9}, {"h2", 15}}},
+        {"QQ6/8/7k/8/8/8/1PPPPPPP/4K3 w - -", {{"a8", 1}, {"b8", 8}, {"b2", 9}, {"h2", 15}}},
         {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
-         {{"a7", 8}, {"b5", 9}, {"c4", 10}, {"e4", 12}, {"a2", 15}, {"d2", 11}, {"g2", 14}, {"h2", 13}}},
+         {{"a7", 13}, {"b5", 9}, {"c4", 10}, {"e4", 12}, {"a2", 8}, {"d2", 11}, {"g2", 14}, {"h2", 15},
+          {"a1", 2}, {"f1", 3}, {"f3", 7}, {"h6", 6}}},
         // a white pawn on its first rank is accepted
         {"4k3/8/8/8/8/8/8/P3K3 w - -", {{"a1", 8}}},
     };
@@ -115,8 +125,12 @@ TEST_F(NotationTest, CastlingRightsNeedBothThePlacementAndTheField) {
         // a king away from home without rights has castled on its wing
         {"r3k2r/8/8/8/8/8/8/R4K1R w KQkq -", {1, -1, 0, 0}},
         {"2kr3r/8/8/8/8/8/8/R3K2R w KQkq -", {0, 0, -1, 1}},
-        // the f1 rook took slot 3, so h1 is not the king-side rook
-        {"r3k2r/8/8/8/8/8/8/R3KR1R w KQkq -", {-1, 0, 0, 0}},
+        // a rook at home keeps its right beside another rook of its wing, read first or not
+        {"r3k2r/8/8/8/8/8/8/R3KR1R w KQkq -", {0, 0, 0, 0}},
+        {"4k3/8/8/8/8/8/5R2/4K2R w K - 0 1", {0, -1, 1, -1}},
+        {"4k2r/5r2/8/8/8/8/8/4K3 b k - 0 1", {1, -1, 0, -1}},
+        {"1nbqk2r/1pppbppp/4pn1r/p7/P7/4PN1R/1PPPBPPP/1NBQK2R w Kk - 2 7", {0, -1, 0, -1}},
+        {"rr2k3/8/8/8/8/8/8/R3K3 w Qq -", {-1, 0, -1, 0}},
         // a king at home without rooks counts as castled on the king side; the field keeps that
         {"4k3/8/8/8/8/8/8/4K3 w - -", {1, -1, 1, -1}},
     };

@@ -72,6 +72,31 @@ TEST_F(GameFile, RefusedFenOrMissingFile) {
     EXPECT_EQ(load("[FEN \"4k3/8/8/8/8/8/8/4R1K1 w - - 0 1\"]\n"), -10);
 }
 
+TEST_F(GameFile, CastlingWithZerosIsAMove) {
+    // both castlings, with and without a check sign, next to move numbers and a result
+    ASSERT_EQ(load("[FEN \"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\"]\n"
+                   "1. 0-0 0-0-0 2. f1f8+ d8f8\n"
+                   "[FEN \"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\"]\n"
+                   "1. 0-0-0 0-0+ 2. h1h2 0-1\n"),
+              0);
+    EXPECT_EQ(g.currentPly, 2);
+    EXPECT_EQ(slotAt("c1"), WHITE_KING_SLOT);
+    EXPECT_EQ(slotAt("h2"), 3);
+    EXPECT_EQ(slotAt("d1"), 2);
+    EXPECT_EQ(slotAt("g8"), BLACK_KING_SLOT);
+    EXPECT_EQ(slotAt("f8"), 19);
+    EXPECT_EQ(load("1. e2e4 e7e5 2. g1f3 b8c6 3. f1c4 g8f6 4. 0-0 f8c5 5. 0-0\n"), MOVE_NOT_LEGAL);
+    EXPECT_EQ(g.currentPly, 7);
+    EXPECT_EQ(slotAt("g1"), WHITE_KING_SLOT);
+}
+
+TEST_F(GameFile, UnreadableFileLeavesTheGameAsItWas) {
+    play({"e2e4", "e7e5"});
+    const GameSnapshot before(g);
+    EXPECT_EQ(loadGameFile(g, ::testing::TempDir().c_str()), -10);
+    EXPECT_TRUE(GameSnapshot(g) == before);
+}
+
 TEST_F(GameFile, LongLinesAreReadWhole) {
     std::string moves;
     for (int i = 0; i < 40; ++i)
