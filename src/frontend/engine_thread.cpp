@@ -208,7 +208,8 @@ void stopAndWait(StoppedMove stoppedMove) {
     stopRequested.store(0);
 }
 
-bool engineReplyGiven() { return engineBusy.load() != 0 && replyGiven.load() != 0; }
+// Not tied to engineBusy: the thread may clear that between a caller's two looks.
+bool engineReplyGiven() { return replyGiven.load() != 0; }
 
 void ponderHit() {
     if (engineBusy.load() == 0 || ponderPending.exchange(0) == 0) return;

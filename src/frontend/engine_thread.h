@@ -35,7 +35,7 @@ enum class StoppedMove { Keep, Drop };
 // Ends a running engine thread: raises the stop signals and waits until it has finished.
 void stopAndWait(StoppedMove stoppedMove = StoppedMove::Keep);
 
-// True while a thread runs that has already given its reply: all that is left of it is pondering
+// True when the running (or last) thread has given its reply: all that is left of it is pondering
 // or its end, which a new search may cut short.
 bool engineReplyGiven();
 
