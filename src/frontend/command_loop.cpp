@@ -163,19 +163,19 @@ bool dispatchLine(std::string &line) {
     if (startsWith(line, "GO")) {
         goCommand(line, forceMode);
     } else if (line == "FORCE") {
-        stopAndWait();
+        stopAndWait(StoppedMove::Drop);
         forceMode = true;
     } else if (line == "?") {
         stopAndWait();
     } else if (line == "UNDO") {
-        stopAndWait();
+        stopAndWait(StoppedMove::Drop);
         if (takeBack(game) != 0) {
             printLine("Error (command not legal now): undo");
         } else if (analyzeMode.load()) {
             dispatchGo(keepRunning);
         }
     } else if (line == "REMOVE") {
-        stopAndWait();
+        stopAndWait(StoppedMove::Drop);
         takeBack(game);
         if (takeBack(game) != 0) printLine("Error (command not legal now): remove");
     } else if (startsWith(line, "LEVEL")) {
@@ -200,7 +200,7 @@ bool dispatchLine(std::string &line) {
         closeGameLog();
         return false;
     } else if (line == "NEW") {
-        stopAndWait();
+        stopAndWait(StoppedMove::Drop);
         newCommand();
         if (analyzeMode.load()) dispatchGo(keepRunning);
     } else if (line == "ANALYZE") {
@@ -208,11 +208,11 @@ bool dispatchLine(std::string &line) {
         analyzeMode.exchange(1);
         dispatchGo(keepRunning);
     } else if (line == "EDIT") {
-        stopAndWait();
+        stopAndWait(StoppedMove::Drop);
         editPosition(game, game.sideToMove, stdin);
         if (analyzeMode.load()) dispatchGo(keepRunning);
     } else if (startsWith(line, "SETBOARD")) {
-        stopAndWait();
+        stopAndWait(StoppedMove::Drop);
         int result = readFen(game, line.c_str() + 8);
         if (result < 0 || (result & 0x8000) != 0) printLine("tellusererror Illegal position");
         if (analyzeMode.load()) dispatchGo(keepRunning);
@@ -229,7 +229,7 @@ bool dispatchLine(std::string &line) {
         // Interfaces answer every feature of the handshake, the ones they do not know (RESIGN,
         // USE_BOOK) with "rejected": that is their reply, not a command to refuse.
     } else if (startsWith(line, "RESULT")) {
-        stopAndWait();
+        stopAndWait(StoppedMove::Drop);
         size_t blank = line.find(' ');
         if (blank != std::string::npos) logResultText(line.c_str() + blank + 1);
     } else if (startsWith(line, "PING")) {
@@ -252,6 +252,8 @@ bool dispatchLine(std::string &line) {
         positionCommand(line, forceMode);
     } else if (uci && line == "STOP") {
         stopAndWait();
+    } else if (uci && line == "PONDERHIT") {
+        ponderHitCommand();
     } else if (uci && startsWithAnyCase(line, "SETOPTION")) {
         setOptionCommand(line);
     } else if (startsWith(line, "UCINEWGAME")) {

@@ -15,25 +15,33 @@
 #include "platform/thread.h"
 #include "search/principal_variation.h"
 #include "search/search_driver.h"
+#include "search/time_control.h"
 
 Lock gameLock;
 
 namespace {
 
 // Makes the check of stopRequested before pondering and the clearing of abortSearch one step
-// as seen from stopAndWait, so that a stop cannot fall between them and be lost.
+// as seen from stopAndWait, so that a stop cannot fall between them and be lost; likewise the
+// check for a dropped move and the giving of the reply.
 Lock stopLock;
 
-constexpr int BOOK_SCORE = 1;
+// The running thread's request, written by the go procedure before the thread starts.
+ReplyRequest request;
+// A ponder search whose ponderhit has not come yet.
+std::atomic<int32_t> ponderPending{0};
+// The stop that ended the search wants its move dropped.
+std::atomic<int32_t> dropStoppedMove{0};
+std::atomic<int32_t> replyGiven{0};
+// The thread's search is over: nothing is left that a budget could end.
+std::atomic<int32_t> searchEnded{0};
+
+constexpr int BOOK_PAUSE_MS = 300;
 constexpr int MATED_SCORE_LIMIT = -32000;
 constexpr int RESIGN_SCORE_LIMIT = -4800;
 
-int replyStatus(Game &g, int score) {
-    if (score == BOOK_SCORE) {
-        sleepMs(300);  // a book reply comes at once otherwise, which some interfaces dislike
-        return 0;
-    }
-    if (score == NO_SCORE) return 0;
+int replyStatus(Game &g, int score, bool fromBook) {
+    if (fromBook || score == NO_SCORE) return 0;
     int status = 0;
     if (score < MATED_SCORE_LIMIT) {
         g.resignCount = score < g.lastReplyScore ? g.resignCount + 1 : 0;
@@ -48,47 +56,125 @@ int replyStatus(Game &g, int score) {
     return status;
 }
 
-void engineMain(void *) {
-    engineBusy.exchange(1);
-    seedRandomWithTime();
-    int32_t result = think(game);
-    if (!analyzeMode.load() && result != -1) {
+// A book reply comes at once otherwise, which some interfaces dislike; a stop cuts the pause short.
+void pauseBeforeBookReply() {
+    for (int waited = 0; waited < BOOK_PAUSE_MS && stopRequested.load() == 0; waited += 10) sleepMs(10);
+}
+
+// UCI allows no best move before "stop" in an infinite search, nor before "ponderhit" or "stop" in
+// a ponder search, however early the search itself has ended.
+void holdUciReply() {
+    while (stopRequested.load() == 0 && (request.infinite || ponderPending.load() != 0)) sleepMs(1);
+}
+
+// The budgets that a ponder search held back start now. Today's timer counts tenths from its own
+// start, so its counters are set afresh; the search arms the timer a moment after it begins, and
+// a ponderhit that comes sooner waits for that rather than be overwritten by it.
+void startHeldBudgetFromNow(int soft, int hard) {
+    while (timerId.load() == 0 && searchEnded.load() == 0) sleepMs(1);
+    if (searchEnded.load() != 0) return;
+    softTicks.store(soft);
+    hardTicks.store(hard);
+    softTimeExpired.store(soft <= 0 ? 1 : 0);
+}
+
+// The reply that the principal variation expects to the move, when it is legal after it.
+Move legalPonderMove(const Game &g, Move move) {
+    if (g.expectedReply == 0) return 0;
+    Position after = g.workPosition;
+    MoveList replies;
+    int status = g.sideToMove == WHITE ? makeAndGenerateBlack(replies, move, after)
+                                       : makeAndGenerateWhite(replies, move, after);
+    if ((status & ILLEGAL_MOVE) != 0) return 0;
+    return listContains(replies, g.expectedReply) ? g.expectedReply & 0xFFFF : 0;
+}
+
+// The reply takes place only when no stop has dropped the move; afterwards a dropping stop finds
+// the move already given, as the interface has seen it.
+template <typename Reply>
+void giveReplyUnlessDropped(Reply reply) {
+    LockGuard guard(stopLock);
+    if (dropStoppedMove.load() != 0) return;
+    replyGiven.store(1);
+    reply();
+    std::fflush(stdout);
+}
+
+void uciReply(int32_t result) {
+    if (result == -1) {
+        // No move to search: the side to move is mated or stalemated (or the set-up was refused).
+        if (game.resultState == 2 || game.resultState == 3) {
+            std::printf("info depth 0 score %s\n", game.resultState == 2 ? "mate 0" : "cp 0");
+            std::fflush(stdout);
+        }
+        holdUciReply();
+        giveReplyUnlessDropped([] { std::printf("bestmove 0000\n"); });
+        return;
+    }
+    holdUciReply();
+    giveReplyUnlessDropped([&] {
         logMove(result, true);
         Move move = result & 0xFFFF;
-        int status = 0;
-        if (!uciMode.load()) {
+        char coord[8];
+        formatMoveUci(move, coord);
+        Move ponderMove = legalPonderMove(game, move);
+        if (ponderMove == 0) {
+            std::printf("bestmove %s\n", coord);
+        } else {
+            char ponderCoord[8];
+            formatMoveUci(ponderMove, ponderCoord);
+            std::printf("bestmove %s ponder %s\n", coord, ponderCoord);
+        }
+    });
+}
+
+void xboardReply(int32_t result, bool fromBook) {
+    if (fromBook && request.bookPause) pauseBeforeBookReply();
+    giveReplyUnlessDropped([&] {
+        logMove(result, true);
+        Move move = result & 0xFFFF;
+        int status;
+        {
             LockGuard guard(gameLock);
             status = playMove(game, move);
         }
         char coord[8];
-        if (uciMode.load())
-            formatMoveUci(move, coord);
-        else
-            formatMoveCoord(move, coord);
-        std::string text = coord;
-        if (uciMode.load()) {
-            std::printf("bestmove %s\n", text.c_str());
-        } else if (status != 0) {
-            std::printf("move %s\n", text.c_str());
-            reportResult(status, text.c_str());
+        formatMoveCoord(move, coord);
+        if (status != 0) {
+            std::printf("move %s\n", coord);
+            reportResult(status, coord);
         } else {
             int score = static_cast<int16_t>(static_cast<uint32_t>(result) >> 16);
-            status = replyStatus(game, score);
-            std::printf("move %s\n", text.c_str());
-            if (status == MOVE_RESIGN) reportResult(status, text.c_str());
+            status = replyStatus(game, score, fromBook);
+            std::printf("move %s\n", coord);
+            if (status == MOVE_RESIGN) reportResult(status, coord);
         }
-        std::fflush(stdout);
-        if (ponderEnabled.load()) {
-            sleepMs(100);
-            bool go = false;
-            {
-                LockGuard guard(stopLock);
-                if (!stopRequested.load()) {
-                    abortSearch.exchange(0);
-                    go = true;
+    });
+}
+
+void engineMain(void *) {
+    engineBusy.exchange(1);
+    seedRandomWithTime();
+    bool fromBook = false;
+    int32_t result = think(game, &fromBook);
+    searchEnded.store(1);
+    if (analyzeMode.load() == 0) {
+        if (uciMode.load() != 0) {
+            uciReply(result);
+        } else if (result != -1) {
+            xboardReply(result, fromBook);
+            if (ponderEnabled.load() && replyGiven.load() != 0) {
+                sleepMs(100);
+                bool go = false;
+                {
+                    LockGuard guard(stopLock);
+                    if (!stopRequested.load()) {
+                        abortSearch.exchange(0);
+                        go = true;
+                    }
                 }
+                if (go) ponder(game);
             }
-            if (go) ponder(game);
         }
     }
     engineBusy.exchange(0);
@@ -96,7 +182,13 @@ void engineMain(void *) {
 
 }  // namespace
 
-bool startEngineThread() {
+bool startEngineThread(const ReplyRequest &reply) {
+    // No thread runs here: its request and state are set before it starts.
+    request = reply;
+    ponderPending.store(reply.ponder ? 1 : 0);
+    dropStoppedMove.store(0);
+    replyGiven.store(0);
+    searchEnded.store(0);
     // Busy from here on, so that a stop read before the thread runs still finds the search.
     engineBusy.exchange(1);
     if (startThread(engineMain, nullptr, TORVANE_ENGINE_STACK)) return true;
@@ -104,10 +196,11 @@ bool startEngineThread() {
     return false;
 }
 
-void stopAndWait() {
+void stopAndWait(StoppedMove stoppedMove) {
     if (!engineBusy.load()) return;
     {
         LockGuard guard(stopLock);
+        if (stoppedMove == StoppedMove::Drop) dropStoppedMove.store(1);
         stopRequested.exchange(1);
         abortSearch.exchange(1);
     }
@@ -115,7 +208,16 @@ void stopAndWait() {
     stopRequested.store(0);
 }
 
-int32_t think(Game &g) {
+// Not tied to engineBusy: the thread may clear that between a caller's two looks.
+bool engineReplyGiven() { return replyGiven.load() != 0; }
+
+void ponderHit() {
+    if (engineBusy.load() == 0 || ponderPending.exchange(0) == 0) return;
+    startHeldBudgetFromNow(request.heldTarget, request.heldLimit);
+}
+
+int32_t think(Game &g, bool *fromBook) {
+    if (fromBook != nullptr) *fromBook = false;
     if (g.resultState != 0) return -1;
     int hint = -32767;
     int fresh = 1;
@@ -140,6 +242,7 @@ int32_t think(Game &g) {
     copyRepetitionTable();
     int score = searchRoot(g.sideToMove, g.legalMoves, hint, 200, 1, g.moveTimeTarget, g.moveTimeLimit, depth,
                            fresh, g.workPosition, g.uciMode);
+    if (fromBook != nullptr) *fromBook = rootMoveFromBook;
     preparePonder(g, depth);
     return static_cast<int32_t>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(g.legalMoves[0]) & 0xFFFF));
 }

@@ -9,25 +9,50 @@
 #include "frontend/uci_commands.h"
 #include "search/time_control.h"
 
+namespace {
+
+// The pause before a book reply costs nothing worth counting above half a minute.
+constexpr int BOOK_PAUSE_CLOCK_TENTHS = 300;
+
+}  // namespace
+
 void goCommand(const std::string &line, bool &forceMode) {
-    if (uciMode.load() && uciPositionRefused()) {
+    if (engineBusy.load()) {
+        // A thread still thinking about its reply keeps thinking. One that has given it is only
+        // pondering, or ending just now: it makes way for this search.
+        if (!engineReplyGiven()) return;
+        stopAndWait();
+    }
+    const bool uci = uciMode.load() != 0;
+    if (uci && uciPositionRefused()) {
         std::printf("bestmove 0000\n");
         std::fflush(stdout);
         return;
     }
-    if (engineBusy.load() || game.resultState != 0) return;
+    // Under UCI the thread answers a position without moves itself; xboard has had the result line.
+    if (game.resultState != 0 && !uci) return;
     UciSearchLimits limits;
-    if (uciMode.load()) limits = readUciClock(line);
+    if (uci) limits = readUciClock(line);
     forceMode = false;
     abortSearch.store(0);
     allocateTime(game);
-    if (uciMode.load()) {
+    ReplyRequest request;
+    if (uci) {
         applyUciSearchLimits(limits);
+        request.infinite = limits.infinite;
+        if (limits.ponder) {
+            // The interface's clock runs only from the ponderhit: until then no budget counts.
+            request.ponder = true;
+            request.heldTarget = game.moveTimeTarget;
+            request.heldLimit = game.moveTimeLimit;
+            game.moveTimeTarget = game.moveTimeLimit = UNLIMITED_BUDGET;
+        }
     } else if (!analyzeMode.load()) {
         // xboard's fixed searches stand until "level" or "new"; an analysis stays unlimited.
         if (clockSettings.secondsPerMove > 0)
             game.moveTimeTarget = game.moveTimeLimit = 10 * clockSettings.secondsPerMove - 1;
         if (clockSettings.fixedDepth > 0) game.depthLimit = clockSettings.fixedDepth;
+        request.bookPause = clockSettings.engineClock > BOOK_PAUSE_CLOCK_TENTHS;
     }
-    startEngineThread();
+    startEngineThread(request);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
-// Does nothing while a search runs or when the game is over; otherwise leaves force mode
-// (through the flag it is given) and starts the engine thread.
+// Does nothing while a search for a reply runs, nor under xboard when the game is over; ends a
+// thread that has given its reply (pondering); otherwise leaves force mode (through the flag it is
+// given) and starts the engine thread.
 void goCommand(const std::string &line, bool &forceMode);

@@ -52,7 +52,9 @@ void uciCommand() {
     game.uciMode = 1;
     postThinking.store(1);
     std::printf("id name %s\nid author Ferrant\n", ENGINE_NAME);
-    std::printf("option name Hash type spin default 120 min 30 max 1000\nuciok\n");
+    std::printf("option name Hash type spin default 120 min 30 max 1000\n");
+    // The interface ponders through "go ponder" and "ponderhit"; the option only tells it may.
+    std::printf("option name Ponder type check default false\nuciok\n");
     std::fflush(stdout);
 }
 
@@ -119,6 +121,8 @@ void uciNewGameCommand() {
     uciNewGame = 1;
 }
 
+void ponderHitCommand() { ponderHit(); }
+
 UciSearchLimits readUciClock(const std::string &line) {
     UciSearchLimits limits;
     long value = 0;
@@ -156,6 +160,7 @@ UciSearchLimits readUciClock(const std::string &line) {
     }
     uciNewGame = 0;
     limits.infinite = line.find("INFINITE") != std::string::npos;
+    limits.ponder = line.find("PONDER") != std::string::npos;
     if (valueAfter(line, "MOVETIME", value)) {
         // One tick of headroom: the timer starts after the thread, the reply comes after the abort.
         limits.hasMoveTime = true;

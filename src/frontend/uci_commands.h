@@ -13,6 +13,7 @@ struct UciSearchLimits {
     bool hasDepth = false;
     int32_t depth = 0;
     bool clockField = false;
+    bool ponder = false;
 };
 
 void uciCommand();
@@ -25,6 +26,7 @@ bool uciPositionRefused();
 // "SETOPTION ..." as the case step left it; only Hash is known.
 void setOptionCommand(const std::string &line);
 void uciNewGameCommand();
+void ponderHitCommand();
 
 // Reads the clocks, increment and moves to go of an upper-case go line into the clock settings.
 UciSearchLimits readUciClock(const std::string &line);

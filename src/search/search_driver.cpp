@@ -25,6 +25,7 @@ std::atomic<int32_t> iterationDepth{0};
 std::atomic<int32_t> currentRootMove{0};
 std::atomic<int32_t> rootMovesTotal{0};
 std::atomic<int32_t> rootMovesLeft{0};
+bool rootMoveFromBook = false;
 int32_t rootMaterial = 0;
 int32_t extensionPlyLimit = 0;
 int32_t maxIterations = 60;
@@ -109,6 +110,7 @@ bool orderRootMoves(int side, ScoredMove *list, const Position &root) {
 int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int, int softBudget, int hardBudget,
                int &depthLimit, int fresh, Position &root, int uci) {
     bestScore.exchange(NO_SCORE);
+    rootMoveFromBook = false;
     nodeCount.store(0);
     deepestPly = 0;
     searchStartTime.store(tickCount());
@@ -132,6 +134,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
         rootMovesTotal.store(total);
         rootMovesLeft.store(total - 1);
         iterationDepth.exchange(0);
+        rootMoveFromBook = true;
         return 1;
     }
 

@@ -25,6 +25,9 @@ extern int32_t maxIterations;
 // The largest ply a node of this search reached.
 extern int32_t deepestPly;
 
+// True after a searchRoot that answered with a book move: its score of 1 is a marker, not a score.
+extern bool rootMoveFromBook;
+
 // Returns the best score from the root side's view with the best move first in the list;
 // 1 for a book move, -32767 when the timer could not be started.
 int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int unused,

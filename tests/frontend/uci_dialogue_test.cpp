@@ -28,7 +28,8 @@ TEST_F(UciDialogue, HandshakeAndReadiness) {
     EXPECT_EQ(talk("uci\nisready\nsetoption name Hash value 64\nsetoption name Ponder value true\nucinewgame\n"
                    "stop\nisready\n"),
               "id name Torvane 2.1b\nid author Ferrant\n"
-              "option name Hash type spin default 120 min 30 max 1000\nuciok\n"
+              "option name Hash type spin default 120 min 30 max 1000\n"
+              "option name Ponder type check default false\nuciok\n"
               "readyok\nreadyok\n");
 }
 
@@ -39,7 +40,8 @@ TEST_F(UciDialogue, PositionLinesSetUpTheGame) {
                    "position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1 moves e1c1 e8f7\nprint\n"
                    "position\nprint\n")
                   .substr(sizeof "id name Torvane 2.1b\nid author Ferrant\n"
-                                 "option name Hash type spin default 120 min 30 max 1000\nuciok\n" - 1),
+                                 "option name Hash type spin default 120 min 30 max 1000\n"
+                                 "option name Ponder type check default false\nuciok\n" - 1),
               std::string("TCFDRFCT\nPPPP.PPP\n........\n....P...\n....p...\n........\npppp.ppp\ntcfdrfct\n"
                           // a token that is not a move refuses the whole line
                           "info string position refused: move xx is not a move\n") +
@@ -57,13 +59,6 @@ TEST_F(UciDialogue, BestmoveLeavesTheGameUnchanged) {
     EXPECT_EQ(engine.finish(), 0);
     std::string out = engine.output();
     EXPECT_NE(out.find(START_DIAGRAM, out.find("bestmove ")), std::string::npos) << out;
-}
-
-TEST_F(UciDialogue, GoOnAMatedOrStalematedPositionIsIgnored) {
-    EXPECT_EQ(talk("uci\nposition startpos moves f2f3 e7e5 g2g4 d8h4\ngo wtime 1000 btime 1000\nisready\n"
-                   "position fen k7/2Q5/1K6/8/8/8/8/8 b - - 0 1\ngo\nisready\n")
-                  .find("bestmove"),
-              std::string::npos);
 }
 
 TEST_F(UciDialogue, StopEndsAnInfiniteSearchWithItsBestMove) {
