@@ -12,14 +12,12 @@
 #include "board/game.h"
 #include "board/perft.h"
 #include "board/move_generator.h"
+#include "support/chess_terms.h"
 
 namespace boardtest {
 
-inline int sq(const char *name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
-
-inline std::string squareName(int square) {
-    return std::string{static_cast<char>('a' + fileOf(square)), static_cast<char>('1' + rankOf(square))};
-}
+using ::sq;
+using ::squareName;
 
 // "e2e4", "e7e8q" (q r b n), "e5d6ep", "e1g1k" / "e1c1Q"-style castling is given as its code instead.
 inline Move mv(const char *text) {

@@ -8,10 +8,9 @@
 #include "board/game.h"
 #include "book/polyglot_key.h"
 #include "notation/fen.h"
+#include "support/chess_terms.h"
 
 namespace {
-
-int squareOf(const std::string &text) { return (text[0] - 'a') + 8 * (text[1] - '1'); }
 
 // Just enough board walking for the test lines: plain moves, captures, en passant, lost rights.
 struct HandBoard {
@@ -30,7 +29,7 @@ struct HandBoard {
         g.epSquare = 0;
     }
     void play(const std::string &move) {
-        int from = squareOf(move.substr(0, 2)), to = squareOf(move.substr(2, 2));
+        const int from = sq(move.c_str()), to = sq(move.c_str() + 2);
         int slot = g.board[from];
         int kind = g.pieceKind[slot];
         int side = g.sideToMove;
