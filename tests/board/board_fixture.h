@@ -16,20 +16,9 @@
 
 namespace boardtest {
 
+using ::mv;
 using ::sq;
 using ::squareName;
-
-// "e2e4", "e7e8q" (q r b n), "e5d6ep", "e1g1k" / "e1c1Q"-style castling is given as its code instead.
-inline Move mv(const char *text) {
-    Move move = makeMove(sq(text), sq(text + 2));
-    std::string rest = text + 4;
-    if (rest == "q") move |= MOVE_PROMOTE_QUEEN;
-    else if (rest == "r") move |= MOVE_PROMOTE_ROOK;
-    else if (rest == "b") move |= MOVE_PROMOTE_BISHOP;
-    else if (rest == "n") move |= MOVE_PROMOTE_KNIGHT;
-    else if (rest == "ep") move |= MOVE_EN_PASSANT;
-    return move;
-}
 
 inline std::string moveName(Move move) {
     std::string text = squareName(moveFrom(move)) + squareName(moveTo(move));

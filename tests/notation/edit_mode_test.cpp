@@ -27,10 +27,10 @@ TEST_F(EditMode, BuildsAPositionFromAnEmptyBoard) {
     EXPECT_EQ(slotAt("e1"), WHITE_KING_SLOT);
     EXPECT_EQ(slotAt("e8"), BLACK_KING_SLOT);
     EXPECT_EQ(slotAt("e7"), 28);
-    EXPECT_EQ(g.pieceKind[28], BLACK_PAWN);
+    EXPECT_EQ(pieceOn(g, "e7"), 'p');
     for (int square = 0; square < 64; ++square) {
         if (square != sq("e1") && square != sq("e8") && square != sq("e7")) {
-            EXPECT_EQ(g.board[square], EMPTY) << square;
+            EXPECT_EQ(g.board[square], EMPTY) << squareName(square);
         }
     }
     EXPECT_EQ(g.sideToMove, WHITE);

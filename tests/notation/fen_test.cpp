@@ -76,10 +76,10 @@ TEST_F(NotationTest, PiecesTakeSlotsByTheSlotRules) {
 
 TEST_F(NotationTest, ExtraPiecesKeepTheirOwnKind) {
     ASSERT_EQ(readFen(g, "4k3/8/8/8/8/8/8/Q2QK1NN w - -"), 0);
-    EXPECT_EQ(g.pieceKind[slotAt("d1")], QUEEN);
+    EXPECT_EQ(pieceOn(g, "d1"), 'Q');
     EXPECT_EQ(slotAt("h1"), 6);
-    EXPECT_EQ(g.pieceKind[6], KNIGHT);
-    EXPECT_EQ(g.pieceKind[slotAt("a1")], QUEEN);
+    EXPECT_EQ(pieceOn(g, "h1"), 'N');
+    EXPECT_EQ(pieceOn(g, "a1"), 'Q');
 }
 
 TEST_F(NotationTest, RefusedFensLeaveTheGameAsItWas) {
@@ -158,7 +158,7 @@ TEST_F(NotationTest, EnPassantFieldAddsTheCapture) {
     EXPECT_EQ(g.epSquare, sq("e3"));
     EXPECT_EQ(positionText(g), "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR/ b KQkq e3");
     EXPECT_EQ(playMove(g, moveOf("d4e3", BLACK)), MOVE_OK);
-    EXPECT_EQ(g.board[sq("e4")], EMPTY);
+    EXPECT_EQ(pieceOn(g, "e4"), '.');
 }
 
 TEST_F(NotationTest, EnPassantAsTheOnlyMoveIsNotStalemate) {
@@ -263,7 +263,7 @@ TEST_F(NotationTest, PositionFileSetsUpThePieces) {
     EXPECT_EQ(slotAt("e2"), 12);
     EXPECT_EQ(slotAt("e8"), BLACK_KING_SLOT);
     EXPECT_EQ(slotAt("d4"), 18);
-    EXPECT_EQ(g.pieceKind[18], ROOK);
+    EXPECT_EQ(pieceOn(g, "d4"), 'r');
     EXPECT_EQ(g.pieceSquare[17], -1);
     EXPECT_EQ(slotAt("e7"), 28);
     EXPECT_EQ(g.castleKingside[WHITE], 0);

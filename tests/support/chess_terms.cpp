@@ -20,5 +20,16 @@ std::string squareName(int square) {
     return std::string{static_cast<char>('a' + fileOf(square)), static_cast<char>('1' + rankOf(square))};
 }
 
+Move mv(const char *text) {
+    Move move = makeMove(sq(text), sq(text + 2));
+    const std::string rest = text + 4;
+    if (rest == "q") move |= MOVE_PROMOTE_QUEEN;
+    else if (rest == "r") move |= MOVE_PROMOTE_ROOK;
+    else if (rest == "b") move |= MOVE_PROMOTE_BISHOP;
+    else if (rest == "n") move |= MOVE_PROMOTE_KNIGHT;
+    else if (rest == "ep") move |= MOVE_EN_PASSANT;
+    return move;
+}
+
 char pieceOn(const Position &position, const char *square) { return pieceLetter(position, square); }
 char pieceOn(const Game &game, const char *square) { return pieceLetter(game, square); }

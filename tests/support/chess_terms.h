@@ -13,6 +13,10 @@ constexpr int sq(const char *name) { return (name[1] - '1') * 8 + (name[0] - 'a'
 // The name of a square, "e4".
 std::string squareName(int square);
 
+// The move code of "e2e4", "e7e8q" (q r b n), "e5d6ep", made from the squares without the notation
+// code; castling is given as its own code (WHITE_CASTLE_KINGSIDE ...) instead.
+Move mv(const char *text);
+
 // The piece on the square as its FEN letter, upper case for White and lower case for Black, or '.'
 // when the square is empty.
 char pieceOn(const Position &position, const char *square);
