@@ -9,8 +9,7 @@
 #include "book/book_record.h"
 #include "notation/fen.h"
 #include "support/fuzz_support.h"
-
-int toolMain(int argc, char **argv);
+#include "tool_main.h"
 
 namespace {
 

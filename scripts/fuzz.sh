@@ -38,10 +38,6 @@ if ! "$cxx" -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/pr
 fi
 
 configure=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" -DTORVANE_TESTS=OFF -DTORVANE_FUZZ=ON)
-# Until the project's CMakeLists.txt includes the fuzz fragment itself, bring it in from here.
-if ! grep -q 'cmake/fuzz.cmake' CMakeLists.txt; then
-  configure+=(-DCMAKE_PROJECT_INCLUDE="$root/cmake/fuzz.cmake")
-fi
 cmake -S . -B "$build" "${configure[@]}" >/dev/null
 cmake --build "$build" --target torvane-fuzz -j"$jobs" >/dev/null
 

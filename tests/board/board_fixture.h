@@ -12,26 +12,13 @@
 #include "board/game.h"
 #include "board/perft.h"
 #include "board/move_generator.h"
+#include "support/chess_terms.h"
 
 namespace boardtest {
 
-inline int sq(const char *name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
-
-inline std::string squareName(int square) {
-    return std::string{static_cast<char>('a' + fileOf(square)), static_cast<char>('1' + rankOf(square))};
-}
-
-// "e2e4", "e7e8q" (q r b n), "e5d6ep", "e1g1k" / "e1c1Q"-style castling is given as its code instead.
-inline Move mv(const char *text) {
-    Move move = makeMove(sq(text), sq(text + 2));
-    std::string rest = text + 4;
-    if (rest == "q") move |= MOVE_PROMOTE_QUEEN;
-    else if (rest == "r") move |= MOVE_PROMOTE_ROOK;
-    else if (rest == "b") move |= MOVE_PROMOTE_BISHOP;
-    else if (rest == "n") move |= MOVE_PROMOTE_KNIGHT;
-    else if (rest == "ep") move |= MOVE_EN_PASSANT;
-    return move;
-}
+using ::mv;
+using ::sq;
+using ::squareName;
 
 inline std::string moveName(Move move) {
     std::string text = squareName(moveFrom(move)) + squareName(moveTo(move));

@@ -134,11 +134,11 @@ TEST_F(BoardTest, DoubleStepSetsTheTargetOnlyBesideAnEnemyPawn) {
     EXPECT_EQ(g.epSquare, 0);
     play({"d7d5", "e4e5"});
     EXPECT_EQ(playMove(g, mv("f7f5")), MOVE_OK);
-    EXPECT_EQ(g.epSquare, 45);
+    EXPECT_EQ(g.epSquare, sq("f6"));
     EXPECT_EQ(playMove(g, mv("e5f6")), MOVE_OK);  // typed without its kind, matched on the squares
-    EXPECT_EQ(g.board[37], EMPTY);
+    EXPECT_EQ(pieceOn(g, "f5"), '.');
     EXPECT_EQ(g.history[g.currentPly].move, mv("e5f6ep"));
-    EXPECT_EQ(g.history[g.currentPly].captured, 29);
+    EXPECT_EQ(g.history[g.currentPly].captured, 29);  // Black's f-pawn
     EXPECT_EQ(g.lastMovePlayed, mv("e5f6ep"));
 }
 
@@ -149,10 +149,10 @@ TEST_F(BoardTest, PromotionNeedsItsPieceAndPlaysTheOneNamed) {
     EXPECT_TRUE(Snapshot(g) == before);
     EXPECT_EQ(g.historyLast, -1);
     EXPECT_EQ(playMove(g, mv("e7e8n")), MOVE_INSUFFICIENT_MATERIAL);  // king and knight against king
-    EXPECT_EQ(g.pieceKind[g.board[60]], KNIGHT);
+    EXPECT_EQ(pieceOn(g, "e8"), 'N');
     EXPECT_EQ(g.history[0].move, mv("e7e8n"));
     ASSERT_EQ(takeBack(g), 0);
-    EXPECT_EQ(g.pieceKind[g.board[52]], WHITE_PAWN);
+    EXPECT_EQ(pieceOn(g, "e7"), 'P');
     EXPECT_EQ(playMove(g, mv("e7e8q")), MOVE_OK);
 }
 
@@ -171,13 +171,14 @@ TEST_F(BoardTest, TakingBackCastlingRestoresKingRookAndRights) {
     play({"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "f8c5"});
     const Snapshot before(g);
     EXPECT_EQ(playMove(g, mv("e1g1")), MOVE_OK);
-    EXPECT_EQ(g.board[5], 3);
+    EXPECT_EQ(pieceOn(g, "f1"), 'R');
+    EXPECT_EQ(pieceOn(g, "h1"), '.');
     EXPECT_EQ(g.castleKingside[WHITE], 1);
     EXPECT_EQ(g.castleQueenside[WHITE], -1);
     ASSERT_EQ(takeBack(g), 0);
     EXPECT_TRUE(Snapshot(g) == before);
-    EXPECT_EQ(g.pieceSquare[0], 4);
-    EXPECT_EQ(g.pieceSquare[3], 7);
+    EXPECT_EQ(g.pieceSquare[WHITE_KING_SLOT], sq("e1"));
+    EXPECT_EQ(g.pieceSquare[3], sq("h1"));
     EXPECT_EQ(g.castleKingside[WHITE], 0);
     EXPECT_EQ(g.castleQueenside[WHITE], 0);
     EXPECT_EQ(g.lastMovePlayed, 0);
@@ -210,7 +211,7 @@ TEST_F(BoardTest, TakeBackBehindADoubleStepOffersEnPassantAgain) {
     ASSERT_EQ(takeBack(g), 0);
     EXPECT_TRUE(Snapshot(g) == afterDoubleStep) << listText(g.legalMoves);
     EXPECT_EQ(playMove(g, mv("e5d6")), MOVE_OK);
-    EXPECT_EQ(g.board[sq("d5")], EMPTY);
+    EXPECT_EQ(pieceOn(g, "d5"), '.');
 }
 
 TEST_F(BoardTest, SetUpReportsIllegalMatedAndStalematePositions) {
@@ -252,9 +253,9 @@ TEST_F(BoardTest, SetUpEnPassantTargetAddsTheCapture) {
     EXPECT_EQ(listText(g.legalMoves), "!h1h2 !h1g1 !h1g2 d4e3ep");
     const Snapshot start(g);
     EXPECT_EQ(playMove(g, mv("d4e3")), MOVE_OK);
-    EXPECT_EQ(g.board[sq("e4")], EMPTY);
-    EXPECT_EQ(g.pieceKind[g.board[sq("e3")]], BLACK_PAWN);
-    EXPECT_EQ(g.history[0].captured, 12);
+    EXPECT_EQ(pieceOn(g, "e4"), '.');
+    EXPECT_EQ(pieceOn(g, "e3"), 'p');
+    EXPECT_EQ(g.history[0].captured, 12);  // White's e-pawn
     ASSERT_EQ(takeBack(g), 0);
     EXPECT_TRUE(Snapshot(g) == start) << listText(g.legalMoves);
 

@@ -31,7 +31,8 @@ TEST_F(BoardTest, EnPassantOnlyFromTheDoubleStepPlayedInTheCall) {
     EXPECT_EQ(makeAndGenerateBlack(list, mv("e2e4"), p), mv("e2e4"));
     const std::string text = listText(list);
     EXPECT_TRUE(contains(text, "d4d3 d4e3ep e8g8")) << text;
-    EXPECT_EQ(p.pieceSquare[12], 28);
+    EXPECT_EQ(pieceOn(p, "e4"), 'P');
+    EXPECT_EQ(p.pieceSquare[12], sq("e4"));
     EXPECT_EQ(p.lastMove, (EMPTY << 16) | mv("e2e4"));
 
     // The same placement without the advance played offers nothing.
@@ -94,9 +95,9 @@ TEST_F(BoardTest, CastlingMovesTheRookAndSettlesBothRights) {
     Position p = g.workPosition;
     MoveList list;
     makeAndGenerateWhite(list, BLACK_CASTLE_QUEENSIDE, p);
-    EXPECT_EQ(p.board[59], 18);
-    EXPECT_EQ(p.pieceSquare[18], 59);
-    EXPECT_EQ(p.board[56], EMPTY);
+    EXPECT_EQ(pieceOn(p, "d8"), 'r');
+    EXPECT_EQ(p.pieceSquare[18], sq("d8"));
+    EXPECT_EQ(pieceOn(p, "a8"), '.');
     EXPECT_EQ(p.castleQueenside[BLACK], 1);
     EXPECT_EQ(p.castleKingside[BLACK], -1);
     // White's rook takes on h8... it cannot, but a rook leaving h1 costs White the king side only.
@@ -111,7 +112,7 @@ TEST_F(BoardTest, CastlingMovesTheRookAndSettlesBothRights) {
     EXPECT_EQ(q.castleQueenside[WHITE], -1);
     EXPECT_EQ(q.castleKingside[WHITE], 0);
     EXPECT_EQ(q.castleQueenside[BLACK], -1);
-    EXPECT_EQ(q.lastMove >> 16, 2);
+    EXPECT_EQ(q.lastMove >> 16, 2);  // the a1 rook's slot
     // A king move costs both.
     makeAndGenerateWhite(list, 0, q);
     Position r = q;
@@ -132,21 +133,21 @@ TEST_F(BoardTest, PromotionsComeInFourAndKeepTheSlot) {
     Position p = g.workPosition;
     p.pieceCount[WHITE] = 7, p.pawnCount[WHITE] = 8, p.nonPawnMaterial[WHITE] = 0;
     // Clear the way for the b-pawn: move it to b7 and empty b8.
-    p.board[9] = EMPTY, p.board[49] = 9, p.pieceSquare[9] = 49;
+    p.board[sq("b2")] = EMPTY, p.board[sq("b7")] = 9, p.pieceSquare[9] = sq("b7");
     p.pieceSquare[25] = -1;
-    p.board[57] = EMPTY, p.pieceSquare[22] = -1;
+    p.board[sq("b8")] = EMPTY, p.pieceSquare[22] = -1;
     MoveList list;
     ASSERT_FALSE(makeAndGenerateBlack(list, mv("b7b8q"), p) & ILLEGAL_MOVE);
-    EXPECT_EQ(p.board[57], 9);
-    EXPECT_EQ(p.pieceKind[9], QUEEN);
+    EXPECT_EQ(p.board[sq("b8")], 9);
+    EXPECT_EQ(pieceOn(p, "b8"), 'Q');
     EXPECT_EQ(p.pieceValue[9], QUEEN_VALUE);
     EXPECT_EQ(p.pawnCount[WHITE], 7);
     EXPECT_EQ(p.pieceCount[WHITE], 8);
     EXPECT_EQ(p.nonPawnMaterial[WHITE], QUEEN_VALUE);
     EXPECT_EQ(p.materialBalance, QUEEN_VALUE - PAWN_VALUE);
     // The new queen attacks as a queen.
-    EXPECT_EQ(squareAttacked(p, 63, WHITE), 0);
-    EXPECT_EQ(squareAttacked(p, 58, WHITE), 1);
+    EXPECT_EQ(squareAttacked(p, sq("h8"), WHITE), 0);
+    EXPECT_EQ(squareAttacked(p, sq("c8"), WHITE), 1);
 }
 
 TEST_F(BoardTest, EnPassantCaptureRemovesThePawnBehind) {
@@ -156,10 +157,11 @@ TEST_F(BoardTest, EnPassantCaptureRemovesThePawnBehind) {
     makeAndGenerateBlack(list, mv("e2e4"), p);
     const int balance = p.materialBalance, pawns = p.pawnCount[WHITE];
     makeAndGenerateWhite(list, mv("d4e3ep"), p);
-    EXPECT_EQ(p.board[28], EMPTY);
+    EXPECT_EQ(pieceOn(p, "e4"), '.');
     EXPECT_EQ(p.pieceSquare[12], -1);
-    EXPECT_EQ(p.board[20], g.board[27]);
-    EXPECT_EQ(p.lastMove >> 16, 12);
+    EXPECT_EQ(pieceOn(p, "e3"), 'p');
+    EXPECT_EQ(p.board[sq("e3")], g.board[sq("d4")]);
+    EXPECT_EQ(p.lastMove >> 16, 12);  // the e-pawn's slot
     EXPECT_EQ(p.materialBalance, balance - PAWN_VALUE);
     EXPECT_EQ(p.pawnCount[WHITE], pawns - 1);
 }
@@ -187,7 +189,7 @@ TEST_F(BoardTest, AttacksFollowLinesPawnsAndJumps) {
         {"g2", BLACK, 1}, {"f3", BLACK, 1}, {"f2", BLACK, 0}, {"d7", BLACK, 1}, {"e1", BLACK, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(squareAttacked(p, boardtest::sq(c.square), c.side), c.attacked) << c.square << " by " << c.side;
+        EXPECT_EQ(squareAttacked(p, sq(c.square), c.side), c.attacked) << c.square << " by " << c.side;
 }
 
 TEST_F(BoardTest, InsufficientMaterialNeedsAtMostOneMinorEach) {

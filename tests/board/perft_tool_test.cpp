@@ -1,35 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
+
+#include "support/tool_run.h"
 
 namespace {
 
-struct PerftRun {
-    std::string out, err;
-    int status;
-};
-
-PerftRun runPerft(const std::string &arguments) {
-    // ctest runs tests in parallel processes: each run gets its own file.
-    static int runs = 0;
-    const std::string errFile =
-        testing::TempDir() + "perft-stderr-" + std::to_string(getpid()) + "-" + std::to_string(runs++) + ".txt";
-    const std::string command = std::string(TORVANE_BINARY_DIR) + "/torvane-perft " + arguments + " 2>" + errFile;
-    PerftRun run;
-    FILE *pipe = popen(command.c_str(), "r");
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
-    run.status = WEXITSTATUS(pclose(pipe));
-    FILE *err = std::fopen(errFile.c_str(), "r");
-    while (err && std::fgets(buffer, sizeof buffer, err)) run.err += buffer;
-    if (err) std::fclose(err);
-    std::remove(errFile.c_str());
-    return run;
-}
+ToolRun runPerft(const std::string &arguments) { return runTool("torvane-perft", arguments); }
 
 int lineCount(const std::string &text) {
     int n = 0;
@@ -38,7 +15,7 @@ int lineCount(const std::string &text) {
 }
 
 TEST(PerftTool, DividesPerRootMoveInListOrder) {
-    PerftRun run = runPerft("3 startpos");
+    ToolRun run = runPerft("3 startpos");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.substr(0, 20), "b1c3: 440\nb1a3: 400\n");
     EXPECT_NE(run.out.find("\ne2e4: 600\n"), std::string::npos);
@@ -64,7 +41,7 @@ TEST(PerftTool, RefusesBadInputWithOneLineAndStatusTwo) {
         "1 startpos moves e2e4 e7e5 e4e5", "2 sideways",
     };
     for (const char *arguments : bad) {
-        PerftRun run = runPerft(arguments);
+        ToolRun run = runPerft(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(run.out, "") << arguments;
         EXPECT_EQ(lineCount(run.err), 1) << arguments << ": " << run.err;

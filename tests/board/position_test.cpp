@@ -26,8 +26,8 @@ TEST_F(BoardTest, NewGameHasTheInitialSlotsAndRights) {
     }
     EXPECT_EQ(g.workPosition.materialBalance, 0);
     // An empty square reads as kind -1 and value 0 through the pseudo-slot.
-    EXPECT_EQ(g.pieceKind[g.board[28]], -1);
-    EXPECT_EQ(g.pieceValue[g.board[28]], 0);
+    EXPECT_EQ(g.pieceKind[g.board[sq("e4")]], -1);
+    EXPECT_EQ(g.pieceValue[g.board[sq("e4")]], 0);
     EXPECT_EQ(g.currentPly, -1);
     EXPECT_EQ(g.sideToMove, WHITE);
 }
@@ -52,12 +52,12 @@ TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
 
     // A knight move leaves the pawn key alone; a pawn move changes it.
     Position knight = start;
-    knight.board[6] = EMPTY, knight.board[21] = 7, knight.pieceSquare[7] = 21;
+    knight.board[sq("g1")] = EMPTY, knight.board[sq("f3")] = 7, knight.pieceSquare[7] = sq("f3");
     computeKeys(knight);
     EXPECT_EQ(knight.pawnKey[0], start.pawnKey[0]);
     EXPECT_NE(knight.hashKey[0], start.hashKey[0]);
     Position pawn = start;
-    pawn.board[12] = EMPTY, pawn.board[28] = 12, pawn.pieceSquare[12] = 28;
+    pawn.board[sq("e2")] = EMPTY, pawn.board[sq("e4")] = 12, pawn.pieceSquare[12] = sq("e4");
     computeKeys(pawn);
     EXPECT_NE(pawn.pawnKey[0], start.pawnKey[0]);
     EXPECT_NE(pawn.pawnKey[1], start.pawnKey[1]);

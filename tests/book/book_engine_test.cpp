@@ -4,24 +4,10 @@
 
 #include <string>
 
-#include "../frontend/engine_process.h"
-#include "book/book_record.h"
+#include "support/book_files.h"
+#include "support/engine_process.h"
 
 namespace {
-
-const char *AfterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR/ b KQkq -";
-constexpr uint16_t G8H6 = 62 | (47 << 6);  // a reply no search would choose
-
-// A one-record book: after 1.e4 play g8-h6.
-std::string oddBook() {
-    BookRecord record{};
-    std::string key = AfterE4;
-    key.copy(record.key, key.size());
-    record.entries[0] = {1, 1, G8H6};
-    unsigned char bytes[BOOK_RECORD_SIZE];
-    encodeBookRecord(record, bytes);
-    return std::string(reinterpret_cast<char *>(bytes), sizeof bytes);
-}
 
 // The engine's reply to 1.e4 and the thinking lines printed for it.
 std::string replyToE4(const std::string &binary, const std::string &workDir, std::string &thinking) {

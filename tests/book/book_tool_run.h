@@ -1,57 +1,17 @@
-// Running the book tool as a program from a scratch directory, and the bytes of the files it reads
-// and writes.
+// Running the book tool as a program, and the bytes of the Polyglot files it reads.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
+
+#include "support/engine_process.h"
+#include "support/tool_run.h"
 
 namespace booktool {
 
-namespace fs = std::filesystem;
 using Bytes = std::string;
 
-struct Scratch {
-    std::string path;
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "torvane-book-XXXXXX").string();
-        path = mkdtemp(pattern.data()) ? pattern : "";
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    Scratch(const Scratch &) = delete;
-    Scratch &operator=(const Scratch &) = delete;
-    std::string file(const std::string &name) const { return path + "/" + name; }
-    std::string read(const std::string &name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void write(const std::string &name, const std::string &bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-};
-
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-inline ToolRun runTool(const Scratch &dir, const std::string &arguments) {
-    std::string command = std::string(TORVANE_BINARY_DIR) + "/torvane-book " + arguments + " >" +
-                          dir.file("stdout") + " 2>" + dir.file("stderr");
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.read("stdout"), dir.read("stderr")};
-}
+inline ToolRun runBook(const std::string &arguments) { return runTool("torvane-book", arguments); }
 
 // A Polyglot entry: big-endian key, move (to in bits 0-5, from in 6-11), weight, learn.
 inline Bytes polyglotEntry(uint64_t key, int from, int to, unsigned weight) {

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "book_tool_run.h"
+#include "support/data_files.h"
 
 namespace {
 
 using namespace booktool;
-
-std::string fixture(const std::string &name) { return std::string(TORVANE_TEST_DATA) + "/" + name; }
 
 struct Entry {
     unsigned games, halfPoints, move;
@@ -45,8 +44,8 @@ enum : unsigned { E2E4 = 1804, D2D4 = 1739, E7E5 = 2356, C7C5 = 2226, D7D5 = 229
 }  // namespace
 
 TEST(BookTool, BuildWritesTheExpectedRecords) {
-    Scratch dir;
-    ToolRun run = runTool(dir, "build " + dir.file("out.bo2") + " " + fixture("book-games.pgn") +
+    ScratchDir dir;
+    ToolRun run = runBook("build " + dir.file("out.bo2") + " " + dataFile("book-games.pgn") +
                                    " --max-ply 3 --min-games 1");
     ASSERT_EQ(run.status, 0) << run.err;
     // Half points are the mover's: 1-0 gives White 2, Black 0. The set-up game, the game without a
@@ -66,8 +65,8 @@ TEST(BookTool, BuildWritesTheExpectedRecords) {
 }
 
 TEST(BookTool, BuildKeepsOnlyMovesPlayedOftenEnough) {
-    Scratch dir;
-    ToolRun run = runTool(dir, "build " + dir.file("out.bo2") + " " + fixture("book-games.pgn"));
+    ScratchDir dir;
+    ToolRun run = runBook("build " + dir.file("out.bo2") + " " + dataFile("book-games.pgn"));
     ASSERT_EQ(run.status, 0) << run.err;
     // Positions with equally many games come in key order.
     Bytes expected = record(Start, {{3, 3, E2E4}, {2, 2, D2D4}}) + record(AfterE4, {{2, 2, E7E5}}) +
@@ -76,8 +75,8 @@ TEST(BookTool, BuildKeepsOnlyMovesPlayedOftenEnough) {
 }
 
 TEST(BookTool, BuildReadsEveryFormOfMoveText) {
-    Scratch dir;
-    ToolRun run = runTool(dir, "build " + dir.file("san.bo2") + " " + fixture("book-san.pgn") +
+    ScratchDir dir;
+    ToolRun run = runBook("build " + dir.file("san.bo2") + " " + dataFile("book-san.pgn") +
                                    " --max-ply 100 --min-games 1");
     ASSERT_EQ(run.status, 0) << run.err;
     // Only the game whose "Nd2" two knights could play is skipped.
@@ -101,18 +100,18 @@ TEST(BookTool, BuildReadsEveryFormOfMoveText) {
         {"g1f3 a7a6 f3d4 a6a5 d2d3 a5a4 b1d2 h7h6", "d2f3 "},  // N2f3+
     };
     for (const Case &c : cases) {
-        ToolRun probe = runTool(dir, "probe " + dir.file("san.bo2") + " startpos moves " + c.moves);
+        ToolRun probe = runBook("probe " + dir.file("san.bo2") + " startpos moves " + c.moves);
         ASSERT_EQ(probe.status, 0) << probe.err;
         EXPECT_NE(probe.out.find(std::string("\n") + c.bookMove), std::string::npos) << c.moves << "\n" << probe.out;
     }
 }
 
 TEST(BookTool, BuildScalesLargeCountsKeepingTheScore) {
-    Scratch dir;
+    ScratchDir dir;
     std::string games = "1. Nf3 1/2-1/2\n";
     for (int i = 0; i < 33000; ++i) games += "1. Nf3 1-0\n";
     dir.write("many.pgn", games);
-    ToolRun run = runTool(dir, "build " + dir.file("out.bo2") + " " + dir.file("many.pgn") + " --max-ply 1");
+    ToolRun run = runBook("build " + dir.file("out.bo2") + " " + dir.file("many.pgn") + " --max-ply 1");
     ASSERT_EQ(run.status, 0) << run.err;
     // 33,001 games and 66,001 half points do not fit: brought down to 32,767 and 65,533, the same score.
     EXPECT_EQ(dir.read("out.bo2"), record(Start, {{32767, 65533, G1F3}}));
@@ -120,15 +119,15 @@ TEST(BookTool, BuildScalesLargeCountsKeepingTheScore) {
 }
 
 TEST(BookTool, BuildCountsAGameOncePerPositionAndMove) {
-    Scratch dir;
+    ScratchDir dir;
     dir.write("back.pgn", "1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Nc3 1-0\n");
-    ToolRun run = runTool(dir, "build " + dir.file("out.bo2") + " " + dir.file("back.pgn") + " --min-games 1");
+    ToolRun run = runBook("build " + dir.file("out.bo2") + " " + dir.file("back.pgn") + " --min-games 1");
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string AfterNf3Nf6 = "rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R/ w KQkq -";
     // The start position was left twice by g1-f3: one game. After 1.Nf3 Nf6 two different moves.
-    ToolRun probe = runTool(dir, "probe " + dir.file("out.bo2") + " startpos");
+    ToolRun probe = runBook("probe " + dir.file("out.bo2") + " startpos");
     EXPECT_NE(probe.out.find("\ng1f3         1           2  100.0%"), std::string::npos) << probe.out;
-    probe = runTool(dir, "probe " + dir.file("out.bo2") + " startpos moves g1f3 g8f6");
+    probe = runBook("probe " + dir.file("out.bo2") + " startpos moves g1f3 g8f6");
     EXPECT_EQ(probe.out, "position: " + AfterNf3Nf6 + "\n"
                          "move     games  halfPoints   score  weight\n"
                          "f3g1         1           2  100.0%   11/22\n"
@@ -136,35 +135,35 @@ TEST(BookTool, BuildCountsAGameOncePerPositionAndMove) {
 }
 
 TEST(BookTool, ProbeListsTheRecord) {
-    Scratch dir;
-    ASSERT_EQ(runTool(dir, "build " + dir.file("out.bo2") + " " + fixture("book-games.pgn") +
+    ScratchDir dir;
+    ASSERT_EQ(runBook("build " + dir.file("out.bo2") + " " + dataFile("book-games.pgn") +
                                " --max-ply 3 --min-games 1").status, 0);
-    ToolRun probe = runTool(dir, "probe " + dir.file("out.bo2") + " startpos moves d2d4");
+    ToolRun probe = runBook("probe " + dir.file("out.bo2") + " startpos moves d2d4");
     ASSERT_EQ(probe.status, 0) << probe.err;
     EXPECT_EQ(probe.out, "position: " + AfterD4 + "\n"
                          "move     games  halfPoints   score  weight\n"
                          "g8f6         1           2  100.0%   11/12\n"
                          "d7d5         1           0    0.0%    1/12\n");
 
-    probe = runTool(dir, "probe " + dir.file("out.bo2") + " rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    probe = runBook("probe " + dir.file("out.bo2") + " rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     ASSERT_EQ(probe.status, 0) << probe.err;
     EXPECT_NE(probe.out.find("e2e4         3           3   50.0%    6/12\n"), std::string::npos) << probe.out;
     EXPECT_NE(probe.out.find("60:40"), std::string::npos) << probe.out;
 
-    probe = runTool(dir, "probe " + dir.file("out.bo2") + " startpos moves g1f3");
+    probe = runBook("probe " + dir.file("out.bo2") + " startpos moves g1f3");
     EXPECT_EQ(probe.out, "position: rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R/ b KQkq -\nnot in the book\n");
 
-    EXPECT_EQ(runTool(dir, "probe " + dir.file("out.bo2") + " startpos moves e2e5").status, 1);
-    EXPECT_EQ(runTool(dir, "probe " + dir.file("missing.bo2")).status, 1);
+    EXPECT_EQ(runBook("probe " + dir.file("out.bo2") + " startpos moves e2e5").status, 1);
+    EXPECT_EQ(runBook("probe " + dir.file("missing.bo2")).status, 1);
 }
 
 TEST(BookTool, FromPolyglotWalksTheBookFromTheStart) {
-    Scratch dir;
+    ScratchDir dir;
     // Out of key order on purpose; g1f3 has weight 0 (never played) but still leads on.
     dir.write("tiny.bin", polyglotEntry(E4Key, 51, 35, 7) + polyglotEntry(StartKey, 12, 28, 10) +
                               polyglotEntry(StartKey, 11, 27, 5) + polyglotEntry(StartKey, 6, 21, 0) +
                               polyglotEntry(E4Key, 52, 36, 7) + polyglotEntry(E4D5Key, 28, 36, 3));
-    ToolRun run = runTool(dir, "from-polyglot " + dir.file("out.bo2") + " " + dir.file("tiny.bin"));
+    ToolRun run = runBook("from-polyglot " + dir.file("out.bo2") + " " + dir.file("tiny.bin"));
     ASSERT_EQ(run.status, 0) << run.err;
     // 10:5 at the start is 10 and 5 draw slots, 7:7 and a lone move 11 each. Games are the weight,
     // at least 20, and the half points put the score in the middle of the slot count's tenth (95%
@@ -173,9 +172,9 @@ TEST(BookTool, FromPolyglotWalksTheBookFromTheStart) {
                      record(Start, {{20, 38, E2E4}, {20, 18, D2D4}}) + record(AfterE4D5, {{20, 40, E4E5}});
     EXPECT_EQ(dir.read("out.bo2"), expected);
 
-    run = runTool(dir, "from-polyglot " + dir.file("out.bo2") + " " + dir.file("tiny.bin") + " --max-ply 1");
+    run = runBook("from-polyglot " + dir.file("out.bo2") + " " + dir.file("tiny.bin") + " --max-ply 1");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(dir.read("out.bo2"), record(Start, {{20, 38, E2E4}, {20, 18, D2D4}}));
 
-    EXPECT_EQ(runTool(dir, "from-polyglot " + dir.file("out.bo2") + " " + dir.file("none.bin")).status, 1);
+    EXPECT_EQ(runBook("from-polyglot " + dir.file("out.bo2") + " " + dir.file("none.bin")).status, 1);
 }

@@ -5,6 +5,7 @@
 #include "board/game.h"
 #include "book/opening_book.h"
 #include "notation/fen.h"
+#include "support/chess_terms.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(BookAllowance, TenMissesEndTheProbingUntilANewGameOrSetUp) {
 
 TEST_F(BookAllowance, TakingBackIntoTheFirstTwentyPliesRestoresIt) {
     // Knights out and back: 22 plies, the allowance used up on the way.
-    const Move shuffle[4] = {makeMove(6, 21), makeMove(62, 45), makeMove(21, 6), makeMove(45, 62)};
+    const Move shuffle[4] = {mv("g1f3"), mv("g8f6"), mv("f3g1"), mv("f6g8")};
     for (int ply = 0; ply < 22; ++ply) ASSERT_GE(playMove(game, shuffle[ply % 4]), 0) << ply;
     bookMissAllowance = 0;
     ASSERT_EQ(takeBack(game), 0);  // 21 plies left on the board
@@ -58,7 +59,7 @@ TEST_F(BookAllowance, TakingBackIntoTheFirstTwentyPliesRestoresIt) {
 }
 
 TEST(BookMoveFirst, SwapsTheLegalEntryWithTheBookMovesSquares) {
-    const ScoredMove e2e3 = makeMove(12, 20), e2e4 = makeMove(12, 28), d2d4 = makeMove(11, 27);
+    const ScoredMove e2e3 = mv("e2e3"), e2e4 = mv("e2e4"), d2d4 = mv("d2d4");
     ScoredMove list[] = {e2e3, d2d4 | (5 << 16), e2e4 | (7 << 16), 0};
     ASSERT_EQ(putBookMoveFirst(list, e2e4), 1);
     EXPECT_EQ(list[0], e2e4 | (7 << 16));
@@ -66,7 +67,7 @@ TEST(BookMoveFirst, SwapsTheLegalEntryWithTheBookMovesSquares) {
     EXPECT_EQ(list[1], d2d4 | (5 << 16));
 
     // Only the squares count: the book's queen promotion finds the list's first promotion entry.
-    const ScoredMove knight = makeMove(52, 60, MOVE_PROMOTE_KNIGHT), queen = makeMove(52, 60, MOVE_PROMOTE_QUEEN);
+    const ScoredMove knight = mv("e7e8n"), queen = mv("e7e8q");
     ScoredMove promotions[] = {e2e3, knight, queen, 0};
     ASSERT_EQ(putBookMoveFirst(promotions, queen), 1);
     EXPECT_EQ(promotions[0], knight);

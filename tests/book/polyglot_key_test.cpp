@@ -8,10 +8,9 @@
 #include "board/game.h"
 #include "book/polyglot_key.h"
 #include "notation/fen.h"
+#include "support/chess_terms.h"
 
 namespace {
-
-int squareOf(const std::string &text) { return (text[0] - 'a') + 8 * (text[1] - '1'); }
 
 // Just enough board walking for the test lines: plain moves, captures, en passant, lost rights.
 struct HandBoard {
@@ -30,7 +29,7 @@ struct HandBoard {
         g.epSquare = 0;
     }
     void play(const std::string &move) {
-        int from = squareOf(move.substr(0, 2)), to = squareOf(move.substr(2, 2));
+        const int from = sq(move.c_str()), to = sq(move.c_str() + 2);
         int slot = g.board[from];
         int kind = g.pieceKind[slot];
         int side = g.sideToMove;
@@ -95,13 +94,12 @@ TEST(PolyglotKey, TheGameRecordGivesTheSameKeys) {
     struct Case { std::vector<Move> moves; uint64_t key; };
     const Case cases[] = {
         {{}, 0x463b96181691fc9cULL},
-        {{makeMove(12, 28), makeMove(51, 35), makeMove(28, 36), makeMove(53, 37)}, 0x22a48b5a8e47ff78ULL},
-        {{makeMove(12, 28), makeMove(51, 35), makeMove(28, 36), makeMove(53, 37), makeMove(4, 12), makeMove(60, 53)},
+        {{mv("e2e4"), mv("d7d5"), mv("e4e5"), mv("f7f5")}, 0x22a48b5a8e47ff78ULL},
+        {{mv("e2e4"), mv("d7d5"), mv("e4e5"), mv("f7f5"), mv("e1e2"), mv("e8f7")},
          0x00fdd303c946bdd9ULL},
-        {{makeMove(8, 24), makeMove(49, 33), makeMove(15, 31), makeMove(33, 25), makeMove(10, 26)},
+        {{mv("a2a4"), mv("b7b5"), mv("h2h4"), mv("b5b4"), mv("c2c4")},
          0x3c8123ea7b067637ULL},
-        {{makeMove(8, 24), makeMove(49, 33), makeMove(15, 31), makeMove(33, 25), makeMove(10, 26),
-          makeMove(25, 18, MOVE_EN_PASSANT), makeMove(0, 16)},
+        {{mv("a2a4"), mv("b7b5"), mv("h2h4"), mv("b5b4"), mv("c2c4"), mv("b4c3ep"), mv("a1a3")},
          0x5c3f9b829b279560ULL},
     };
     constructGame(game);
@@ -116,12 +114,14 @@ TEST(PolyglotKey, TheGameRecordGivesTheSameKeys) {
 TEST(PolyglotKey, BookMovesBecomeTheGamesMoves) {
     constructGame(game);
     ASSERT_EQ(readFen(game, "r2nk2r/4P3/8/8/8/8/8/R3K2R w KQkq - 0 1"), 0);
-    auto polyglotMove = [](int from, int to, int promotion = 0) { return (promotion << 12) | (from << 6) | to; };
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(4, 7)), WHITE_CASTLE_KINGSIDE);  // e1h1
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(4, 0)), WHITE_CASTLE_QUEENSIDE);
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(4, 5)), makeMove(4, 5));
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(52, 59, 1)), makeMove(52, 59, MOVE_PROMOTE_KNIGHT));  // exd8=N
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(52, 60, 4)), 0);  // e8 is taken by the king
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(52, 59)), 0);     // a promotion without its piece
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove(12, 28)), 0);     // no piece on e2
+    auto polyglotMove = [](const char *from, const char *to, int promotion = 0) {
+        return (promotion << 12) | (sq(from) << 6) | sq(to);
+    };
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e1", "h1")), WHITE_CASTLE_KINGSIDE);
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e1", "a1")), WHITE_CASTLE_QUEENSIDE);
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e1", "f1")), mv("e1f1"));
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "d8", 1)), mv("e7d8n"));  // exd8=N
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "e8", 4)), 0);  // e8 is taken by the king
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "d8")), 0);     // a promotion without its piece
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e2", "e4")), 0);     // no piece on e2
 }

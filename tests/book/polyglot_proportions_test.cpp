@@ -64,9 +64,9 @@ const BookEntry *entryFor(const BookRecord &record, const WeightedMove &m) {
 }  // namespace
 
 TEST(PolyglotProportions, SlotsFollowTheWeightsAndRareMovesAreLeftOut) {
-    Scratch dir;
+    ScratchDir dir;
     dir.write("book.bin", polyglotBook());
-    ToolRun run = runTool(dir, "from-polyglot " + dir.file("out.bo2") + " " + dir.file("book.bin"));
+    ToolRun run = runBook("from-polyglot " + dir.file("out.bo2") + " " + dir.file("book.bin"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("played moves left out as too rare for a draw slot: 4\n"), std::string::npos) << run.out;
 
@@ -105,10 +105,10 @@ TEST(PolyglotProportions, SlotsFollowTheWeightsAndRareMovesAreLeftOut) {
 }
 
 TEST(PolyglotProportions, SharesCompareTheEngineWithThePolyglotBook) {
-    Scratch dir;
+    ScratchDir dir;
     dir.write("book.bin", polyglotBook());
-    ASSERT_EQ(runTool(dir, "from-polyglot " + dir.file("out.bo2") + " " + dir.file("book.bin")).status, 0);
-    ToolRun run = runTool(dir, "shares " + dir.file("book.bin") + " " + dir.file("out.bo2") + " startpos moves e2e4");
+    ASSERT_EQ(runBook("from-polyglot " + dir.file("out.bo2") + " " + dir.file("book.bin")).status, 0);
+    ToolRun run = runBook("shares " + dir.file("book.bin") + " " + dir.file("out.bo2") + " startpos moves e2e4");
     ASSERT_EQ(run.status, 0) << run.err;
     // Every random value the engine can draw counted: 32,768 over 25 slots is not quite even.
     EXPECT_EQ(run.out,
@@ -121,28 +121,28 @@ TEST(PolyglotProportions, SharesCompareTheEngineWithThePolyglotBook) {
               "g8f6          0     0.00%       -    0.00%\n"
               "moves chosen otherwise than the Polyglot book: 0.99%\n");
 
-    run = runTool(dir, "shares " + dir.file("book.bin") + " " + dir.file("out.bo2") + " startpos");
+    run = runBook("shares " + dir.file("book.bin") + " " + dir.file("out.bo2") + " startpos");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("e2e4         60    54.05%    6/11   60.06%\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("60:40"), std::string::npos) << run.out;
 
-    run = runTool(dir, "shares " + dir.file("book.bin") + " " + dir.file("out.bo2") + " startpos moves g1f3");
+    run = runBook("shares " + dir.file("book.bin") + " " + dir.file("out.bo2") + " startpos moves g1f3");
     EXPECT_NE(run.out.find("not in the book"), std::string::npos) << run.out;
-    EXPECT_EQ(runTool(dir, "shares " + dir.file("book.bin")).status, 1);
-    EXPECT_EQ(runTool(dir, "shares " + dir.file("book.bin") + " " + dir.file("none.bo2")).status, 1);
+    EXPECT_EQ(runBook("shares " + dir.file("book.bin")).status, 1);
+    EXPECT_EQ(runBook("shares " + dir.file("book.bin") + " " + dir.file("none.bo2")).status, 1);
 }
 
 TEST(PolyglotProportions, SimulatedLinesHoldNoRareMove) {
-    Scratch dir;
+    ScratchDir dir;
     dir.write("book.bin", polyglotBook());
-    ASSERT_EQ(runTool(dir, "from-polyglot " + dir.file("out.bo2") + " " + dir.file("book.bin")).status, 0);
+    ASSERT_EQ(runBook("from-polyglot " + dir.file("out.bo2") + " " + dir.file("book.bin")).status, 0);
     // The Polyglot book itself plays b2-b3 or 1...e6 in about 1.4% of its lines; the engine never.
-    ToolRun own = runTool(dir, "lines " + dir.file("book.bin") + " --lines 5000 --seed 7");
+    ToolRun own = runBook("lines " + dir.file("book.bin") + " --lines 5000 --seed 7");
     ASSERT_EQ(own.status, 0) << own.err;
     EXPECT_EQ(own.out.find("below 1%: 0 "), std::string::npos) << own.out;
-    ToolRun engine = runTool(dir, "lines " + dir.file("book.bin") + " " + dir.file("out.bo2") + " --lines 5000 --seed 7");
+    ToolRun engine = runBook("lines " + dir.file("book.bin") + " " + dir.file("out.bo2") + " --lines 5000 --seed 7");
     ASSERT_EQ(engine.status, 0) << engine.err;
     EXPECT_NE(engine.out.find("the engine's"), std::string::npos) << engine.out;
     EXPECT_NE(engine.out.find("below 1%: 0 (0.0%)\n"), std::string::npos) << engine.out;
-    EXPECT_EQ(runTool(dir, "lines " + dir.file("book.bin") + " --lines x").status, 1);
+    EXPECT_EQ(runBook("lines " + dir.file("book.bin") + " --lines x").status, 1);
 }

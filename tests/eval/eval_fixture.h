@@ -17,10 +17,13 @@
 #include "notation/move_text.h"
 #include "search/node_state.h"
 #include "search/search_board.h"
+#include "support/chess_terms.h"
+#include "support/coordinate_moves.h"
+#include "support/data_files.h"
 
 namespace evaltest {
 
-inline int sq(const char *name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+using ::sq;
 
 // A position and whose turn it is there.
 struct SidedPosition {
@@ -63,26 +66,14 @@ inline Position mirrored(const Position &p) {
 inline std::vector<SidedPosition> gamePositions() {
     static std::vector<SidedPosition> positions;
     if (!positions.empty()) return positions;
-    std::ifstream in(std::string(TORVANE_TEST_DATA) + "/perft-random-public.txt");
-    EXPECT_TRUE(in.good());
     Game g;
     constructGame(g);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("moves ", 0) != 0) continue;
+    for (const PerftCase &c : readPerftFile("perft-random-public.txt")) {
+        if (c.moves.empty()) continue;
         newGame(g);
         refreshLegalMoves(g);
         positions.push_back({g.workPosition, g.sideToMove});
-        std::istringstream words(line.substr(6));
-        std::string word;
-        while (words >> word && word != ";") {
-            char text[16];
-            std::snprintf(text, sizeof text, "%s", word.c_str());
-            int status = playMove(g, parseMoveText(text, g.sideToMove));
-            EXPECT_TRUE(status >= 0 && status != MOVE_NEEDS_PROMOTION) << word;
-            if (status < 0) break;
-            positions.push_back({g.workPosition, g.sideToMove});
-        }
+        EXPECT_TRUE(playMoves(g, c.moves, [&] { positions.push_back({g.workPosition, g.sideToMove}); })) << c.moves;
     }
     destroyGame(g);
     return positions;

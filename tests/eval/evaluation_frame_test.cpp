@@ -10,10 +10,9 @@
 #include "notation/fen.h"
 #include "search/node_state.h"
 #include "search/search_board.h"
+#include "support/chess_terms.h"
 
 namespace {
-
-int sq(const char *name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
 class FrameTest : public ::testing::Test {
 protected:

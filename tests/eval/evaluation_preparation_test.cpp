@@ -5,10 +5,9 @@
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
 #include "notation/fen.h"
+#include "support/chess_terms.h"
 
 namespace {
-
-int sq(const char *name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
 class PreparationTest : public ::testing::Test {
 protected:

@@ -99,25 +99,17 @@ int countMismatches(Game &g, const std::vector<std::string> &fens, std::string &
 // The position text of every position of the random games, from the start position on.
 std::vector<std::string> randomGameFens(Game &g) {
     std::vector<std::string> fens;
-    std::ifstream in(std::string(TORVANE_TEST_DATA) + "/perft-random-public.txt");
-    EXPECT_TRUE(in.good());
-    std::string line;
     char text[POSITION_TEXT_SIZE];
-    while (std::getline(in, line)) {
-        if (line.rfind("moves ", 0) != 0) continue;
-        newGame(g);
-        refreshLegalMoves(g);
+    auto record = [&] {
         writePositionText(g, text);
         fens.push_back(text);
-        std::istringstream words(line.substr(6));
-        std::string word;
-        while (words >> word && word != ";") {
-            char move[16];
-            std::snprintf(move, sizeof move, "%s", word.c_str());
-            if (playMove(g, parseMoveText(move, g.sideToMove)) < 0) break;
-            writePositionText(g, text);
-            fens.push_back(text);
-        }
+    };
+    for (const PerftCase &c : readPerftFile("perft-random-public.txt")) {
+        if (c.moves.empty()) continue;
+        newGame(g);
+        refreshLegalMoves(g);
+        record();
+        EXPECT_TRUE(playMoves(g, c.moves, record)) << c.moves;
     }
     return fens;
 }
@@ -177,7 +169,7 @@ TEST_F(SetupSymmetryTest, RandomGamePositionsScoreAsTheirMirrors) {
 }
 
 TEST_F(SetupSymmetryTest, BookPositionsScoreAsTheirMirrors) {
-    const std::vector<std::string> fens = linesOf(std::string(TORVANE_TEST_DATA) + "/book-positions.txt");
+    const std::vector<std::string> fens = linesOf(dataFile("book-positions.txt"));
     ASSERT_GT(fens.size(), 100u);
     std::string report;
     EXPECT_EQ(countMismatches(g, fens, report), 0) << report;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "configuration_fixture.h"
-#include "engine_process.h"
 #include "frontend/configuration.h"
 #include "frontend/shared_flags.h"
+#include "support/engine_process.h"
 
 namespace {
 

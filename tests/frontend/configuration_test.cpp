@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "configuration_fixture.h"
-#include "engine_process.h"
 #include "frontend/configuration.h"
 #include "frontend/shared_flags.h"
 #include "search/transposition_table.h"
+#include "support/engine_process.h"
 
 namespace {
 

@@ -4,20 +4,11 @@
 
 #include <string>
 
-#include "engine_process.h"
+#include "support/dialogue.h"
 
 namespace {
 
-int countOf(const std::string &text, const std::string &word) {
-    int n = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
-    return n;
-}
-
-class EngineDialogue : public ::testing::Test {
-protected:
-    ScratchDir dir;
-};
+class EngineDialogue : public Dialogue {};
 
 TEST_F(EngineDialogue, GoPlaysTheReplyOnTheGame) {
     EngineProcess engine(dir);
@@ -27,7 +18,7 @@ TEST_F(EngineDialogue, GoPlaysTheReplyOnTheGame) {
     EXPECT_EQ(engine.finish(), 0);
     std::string out = withoutStartLines(engine.output());
     // One white move was played and taken back again.
-    std::string start = "TCFDRFCT\nPPPPPPPP\n........\n........\n........\n........\npppppppp\ntcfdrfct\n";
+    const std::string start = START_DIAGRAM;
     size_t first = out.find("TCFDRFCT\nPPPPPPPP\n");
     ASSERT_NE(first, std::string::npos) << out;
     EXPECT_NE(out.substr(first, start.size()), start) << out;

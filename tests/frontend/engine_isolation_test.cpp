@@ -6,21 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "book/book_record.h"
-#include "engine_process.h"
+#include "support/book_files.h"
+#include "support/engine_process.h"
 
 namespace {
-
-// A one-record book: after 1.e4 play g8-h6, a reply no search would choose.
-std::string oddBook() {
-    BookRecord record{};
-    const std::string key = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR/ b KQkq -";
-    key.copy(record.key, key.size());
-    record.entries[0] = {1, 1, static_cast<uint16_t>(62 | (47 << 6))};
-    unsigned char bytes[BOOK_RECORD_SIZE];
-    encodeBookRecord(record, bytes);
-    return std::string(reinterpret_cast<char *>(bytes), sizeof bytes);
-}
 
 // Start lines and the reply to 1.e4.
 std::string replyToE4(EngineProcess &engine) {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <cstdio>
 
-#include "engine_process.h"
 #include "frontend/game_log.h"
 #include "search/principal_variation.h"
 #include "search/search_driver.h"
+#include "support/engine_process.h"
 
 namespace {
 

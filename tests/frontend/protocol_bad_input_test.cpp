@@ -7,33 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine_process.h"
+#include "support/dialogue.h"
 
 namespace {
 
-const char *const START_DIAGRAM =
-    "TCFDRFCT\nPPPPPPPP\n........\n........\n........\n........\npppppppp\ntcfdrfct\n";
 const char *const AFTER_E4_DIAGRAM =
     "TCFDRFCT\nPPPPPPPP\n........\n........\n....p...\n........\npppp.ppp\ntcfdrfct\n";
 
-int countOf(const std::string &text, const std::string &word) {
-    int n = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
-    return n;
-}
-
-class BadInputDialogue : public ::testing::Test {
+class BadInputDialogue : public Dialogue {
 protected:
     // Oversized table requests are granted up to half of the memory: these engines plan with a
     // small machine, so that tests running side by side never take the real one's memory.
     void SetUp() override { setenv("TORVANE_PHYSICAL_MEMORY_MB", "256", 1); }
     void TearDown() override { unsetenv("TORVANE_PHYSICAL_MEMORY_MB"); }
-    std::string talk(const std::string &script, int timeoutMs = 60000) {
-        EngineRun run = runEngine(script, dir, {}, timeoutMs);
-        EXPECT_EQ(run.status, 0) << run.out.substr(0, 2000);
-        return withoutStartLines(run.out);
-    }
-    ScratchDir dir;
 };
 
 TEST_F(BadInputDialogue, OversizedLinesAreAnsweredAndTheLoopGoesOn) {

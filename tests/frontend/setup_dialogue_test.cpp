@@ -5,19 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_process.h"
+#include "support/dialogue.h"
 
 namespace {
 
-class SetupDialogue : public ::testing::Test {
-protected:
-    std::string talk(const std::string &script) {
-        EngineRun run = runEngine(script, dir.path(), {}, dir.copyEngine());
-        EXPECT_EQ(run.status, 0) << run.out;
-        return withoutStartLines(run.out);
-    }
-    ScratchDir dir;
-};
+class SetupDialogue : public Dialogue {};
 
 const char *XBOARD = "xboard\nprotover 2\nforce\n";
 

@@ -6,17 +6,11 @@
 #include "board/game.h"
 #include "frontend/engine_thread.h"
 #include "frontend/shared_flags.h"
-#include "notation/move_text.h"
 #include "search/principal_variation.h"
 #include "search/transposition_table.h"
+#include "support/coordinate_moves.h"
 
 namespace {
-
-Move moveOf(const char *text, int side) {
-    char buffer[8];
-    std::strncpy(buffer, text, sizeof buffer);
-    return parseMoveText(buffer, side);
-}
 
 class Think : public ::testing::Test {
 protected:

@@ -2,27 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "board/game.h"
-#include "engine_process.h"
 #include "frontend/clock_settings.h"
 #include "frontend/engine_thread.h"
 #include "frontend/shared_flags.h"
 #include "frontend/uci_commands.h"
 #include "search/time_control.h"
+#include "support/dialogue.h"
 
 namespace {
 
-const char *START_DIAGRAM =
-    "TCFDRFCT\nPPPPPPPP\n........\n........\n........\n........\npppppppp\ntcfdrfct\n";
-
-class UciDialogue : public ::testing::Test {
-protected:
-    std::string talk(const std::string &script) {
-        EngineRun run = runEngine(script, dir);
-        EXPECT_EQ(run.status, 0) << run.out;
-        return withoutStartLines(run.out);
-    }
-    ScratchDir dir;
-};
+class UciDialogue : public Dialogue {};
 
 TEST_F(UciDialogue, HandshakeAndReadiness) {
     EXPECT_EQ(talk("uci\nisready\nsetoption name Hash value 64\nsetoption name Ponder value true\nucinewgame\n"

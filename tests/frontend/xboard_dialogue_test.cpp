@@ -4,23 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine_process.h"
+#include "support/dialogue.h"
 
 namespace {
 
-class XboardDialogue : public ::testing::Test {
-protected:
-    // Runs the script to its end and returns what the engine printed after its start lines.
-    std::string talk(const std::string &script) {
-        EngineRun run = runEngine(script, dir);
-        EXPECT_EQ(run.status, 0) << run.out;
-        return withoutStartLines(run.out);
-    }
-    ScratchDir dir;
-};
-
-const char *START_DIAGRAM =
-    "TCFDRFCT\nPPPPPPPP\n........\n........\n........\n........\npppppppp\ntcfdrfct\n";
+class XboardDialogue : public Dialogue {};
 
 TEST_F(XboardDialogue, HandshakeAnswersWithTheFeatureLines) {
     EXPECT_EQ(talk("xboard\nprotover 2\naccepted ping\nrejected RESIGN\nrejected USE_BOOK\nquit\n"),

@@ -41,7 +41,7 @@ TEST_F(EditBadInput, DialogueCutAtEveryLength) {
     std::string rest;
     ASSERT_EQ(edit(whole, rest), 0);
     EXPECT_EQ(rest, "after\n");
-    EXPECT_EQ(g.board[squareOf("h1")], 3);
+    EXPECT_EQ(g.board[sq("h1")], 3);
     EXPECT_EQ(g.castleKingside[WHITE], 0);
 }
 
@@ -65,8 +65,8 @@ TEST_F(EditBadInput, OversizedLinesAndStrayBytes) {
         const int result = edit(dialogue, rest);
         EXPECT_TRUE(result == 0 || result == 0x8000) << shown(dialogue) << " gives " << result;
         EXPECT_TRUE(boardHoldsTogether(g)) << shown(dialogue);
-        EXPECT_EQ(g.board[squareOf("e1")], WHITE_KING_SLOT) << shown(dialogue);
-        EXPECT_EQ(g.board[squareOf("e8")], BLACK_KING_SLOT) << shown(dialogue);
+        EXPECT_EQ(pieceOn(g, "e1"), 'K') << shown(dialogue);
+        EXPECT_EQ(pieceOn(g, "e8"), 'k') << shown(dialogue);
         EXPECT_EQ(rest, "") << shown(dialogue);
     }
 }

@@ -27,10 +27,10 @@ TEST_F(EditMode, BuildsAPositionFromAnEmptyBoard) {
     EXPECT_EQ(slotAt("e1"), WHITE_KING_SLOT);
     EXPECT_EQ(slotAt("e8"), BLACK_KING_SLOT);
     EXPECT_EQ(slotAt("e7"), 28);
-    EXPECT_EQ(g.pieceKind[28], BLACK_PAWN);
+    EXPECT_EQ(pieceOn(g, "e7"), 'p');
     for (int square = 0; square < 64; ++square) {
-        if (square != squareOf("e1") && square != squareOf("e8") && square != squareOf("e7")) {
-            EXPECT_EQ(g.board[square], EMPTY) << square;
+        if (square != sq("e1") && square != sq("e8") && square != sq("e7")) {
+            EXPECT_EQ(g.board[square], EMPTY) << squareName(square);
         }
     }
     EXPECT_EQ(g.sideToMove, WHITE);
@@ -64,9 +64,9 @@ TEST_F(EditMode, FaultyLinesArePassedOver) {
               0);
     EXPECT_EQ(slotAt("e1"), WHITE_KING_SLOT);
     EXPECT_EQ(slotAt("e8"), BLACK_KING_SLOT);
-    EXPECT_EQ(g.board[squareOf("d4")], 1);
-    EXPECT_EQ(g.board[squareOf("d5")], EMPTY);
-    EXPECT_EQ(g.board[squareOf("a8")], EMPTY);
+    EXPECT_EQ(g.board[sq("d4")], 1);
+    EXPECT_EQ(g.board[sq("d5")], EMPTY);
+    EXPECT_EQ(g.board[sq("a8")], EMPTY);
     EXPECT_EQ(slotAt("h2"), 31);
     int pieces = 0;
     for (int square = 0; square < 64; ++square)
@@ -77,14 +77,14 @@ TEST_F(EditMode, FaultyLinesArePassedOver) {
 TEST_F(EditMode, EditsTheCurrentBoard) {
     // no "#": the initial position is changed; a piece on an occupied square replaces it
     ASSERT_EQ(edit("xe2\nPE4\nQD2\nxh1\nxh5\nc\nNE7", BLACK), 0);
-    EXPECT_EQ(g.board[squareOf("e2")], EMPTY);
+    EXPECT_EQ(g.board[sq("e2")], EMPTY);
     // the end hands the slots out afresh, each colour from its own first rank on: the d2 queen
     // finds the queen slot taken and takes the highest free pawn slot, the e-pawn then its left
     // neighbour's
     EXPECT_EQ(slotAt("d2"), 12);
     EXPECT_EQ(g.pieceKind[12], QUEEN);
     EXPECT_EQ(slotAt("e4"), 11);
-    EXPECT_EQ(g.board[squareOf("h1")], EMPTY);
+    EXPECT_EQ(g.board[sq("h1")], EMPTY);
     EXPECT_EQ(g.castleKingside[WHITE], -1);
     EXPECT_EQ(g.castleQueenside[WHITE], 0);
     EXPECT_EQ(slotAt("e7"), 28);

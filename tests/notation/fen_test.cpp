@@ -76,10 +76,10 @@ TEST_F(NotationTest, PiecesTakeSlotsByTheSlotRules) {
 
 TEST_F(NotationTest, ExtraPiecesKeepTheirOwnKind) {
     ASSERT_EQ(readFen(g, "4k3/8/8/8/8/8/8/Q2QK1NN w - -"), 0);
-    EXPECT_EQ(g.pieceKind[slotAt("d1")], QUEEN);
+    EXPECT_EQ(pieceOn(g, "d1"), 'Q');
     EXPECT_EQ(slotAt("h1"), 6);
-    EXPECT_EQ(g.pieceKind[6], KNIGHT);
-    EXPECT_EQ(g.pieceKind[slotAt("a1")], QUEEN);
+    EXPECT_EQ(pieceOn(g, "h1"), 'N');
+    EXPECT_EQ(pieceOn(g, "a1"), 'Q');
 }
 
 TEST_F(NotationTest, RefusedFensLeaveTheGameAsItWas) {
@@ -154,11 +154,11 @@ TEST_F(NotationTest, CastlingMovesFollowTheField) {
 
 TEST_F(NotationTest, EnPassantFieldAddsTheCapture) {
     ASSERT_EQ(readFen(g, "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3"), 0);
-    EXPECT_TRUE(hasLegal(makeMove(squareOf("d4"), squareOf("e3"), MOVE_EN_PASSANT)));
-    EXPECT_EQ(g.epSquare, squareOf("e3"));
+    EXPECT_TRUE(hasLegal(makeMove(sq("d4"), sq("e3"), MOVE_EN_PASSANT)));
+    EXPECT_EQ(g.epSquare, sq("e3"));
     EXPECT_EQ(positionText(g), "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR/ b KQkq e3");
     EXPECT_EQ(playMove(g, moveOf("d4e3", BLACK)), MOVE_OK);
-    EXPECT_EQ(g.board[squareOf("e4")], EMPTY);
+    EXPECT_EQ(pieceOn(g, "e4"), '.');
 }
 
 TEST_F(NotationTest, EnPassantAsTheOnlyMoveIsNotStalemate) {
@@ -210,7 +210,7 @@ TEST_F(NotationTest, FenInsidePgnTagAndWithLeadingBlanks) {
     ASSERT_EQ(readFen(g, " \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\"]"), 0);
     EXPECT_EQ(positionText(g), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR/ b KQkq -");
     ASSERT_EQ(readFen(g, "4k3/8/8/3pP3/8/8/8/4K3 w - d6\r\n"), 0);
-    EXPECT_EQ(g.epSquare, squareOf("d6"));
+    EXPECT_EQ(g.epSquare, sq("d6"));
     ASSERT_EQ(readFen(g, "\t 4k3/8/8/8/8/8/8/R3K2R W KQ"), 0);
     EXPECT_EQ(g.sideToMove, WHITE);
     EXPECT_EQ(g.castleKingside[WHITE], 0);
@@ -263,7 +263,7 @@ TEST_F(NotationTest, PositionFileSetsUpThePieces) {
     EXPECT_EQ(slotAt("e2"), 12);
     EXPECT_EQ(slotAt("e8"), BLACK_KING_SLOT);
     EXPECT_EQ(slotAt("d4"), 18);
-    EXPECT_EQ(g.pieceKind[18], ROOK);
+    EXPECT_EQ(pieceOn(g, "d4"), 'r');
     EXPECT_EQ(g.pieceSquare[17], -1);
     EXPECT_EQ(slotAt("e7"), 28);
     EXPECT_EQ(g.castleKingside[WHITE], 0);

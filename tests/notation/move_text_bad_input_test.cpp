@@ -5,6 +5,7 @@
 #include "bad_input_checks.h"
 #include "guarded_text.h"
 #include "notation/move_text.h"
+#include "support/chess_terms.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ TEST(MoveTextBadInput, CutTextsAreReadWithinTheirEnd) {
     const CutCase cases[] = {
         {"", 0}, {"O", 0}, {"O-", 0}, {"O-O", WHITE_CASTLE_KINGSIDE}, {"O-O-", 0},
         {"O-O-O", WHITE_CASTLE_QUEENSIDE}, {"0-0", WHITE_CASTLE_KINGSIDE}, {"0-0-", 0}, {"0", 0},
-        {"e", 0}, {"e7", 0}, {"e7e", 0}, {"e7e8", makeMove(52, 60)}, {"e7e8=", makeMove(52, 60)},
-        {"e7e8=q", makeMove(52, 60, MOVE_PROMOTE_QUEEN)}, {"e5d6e", makeMove(36, 43)},
-        {"e5d6ep", makeMove(36, 43, MOVE_EN_PASSANT)},
+        {"e", 0}, {"e7", 0}, {"e7e", 0}, {"e7e8", mv("e7e8")}, {"e7e8=", mv("e7e8")},
+        {"e7e8=q", mv("e7e8q")}, {"e5d6e", mv("e5d6")}, {"e5d6ep", mv("e5d6ep")},
     };
     for (const CutCase &c : cases) {
         GuardedText text(c.text);
@@ -31,8 +31,8 @@ TEST(MoveTextBadInput, StrayBytesAndOversizedTexts) {
     std::string everyByte;
     for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
     const CutCase cases[] = {
-        {"\xe9" "2e4", 0}, {"e2\xe9" "4", 0}, {"e2e4\xe9", makeMove(12, 28)}, {"\xff\xff\xff\xff\xff", 0},
-        {"e2e4\t\x7f", makeMove(12, 28)}, {"h7h8=\xd1", makeMove(55, 63)},
+        {"\xe9" "2e4", 0}, {"e2\xe9" "4", 0}, {"e2e4\xe9", mv("e2e4")}, {"\xff\xff\xff\xff\xff", 0},
+        {"e2e4\t\x7f", mv("e2e4")}, {"h7h8=\xd1", mv("h7h8")},
     };
     for (const CutCase &c : cases) {
         GuardedText text(c.text);
@@ -47,7 +47,7 @@ TEST(MoveTextBadInput, StrayBytesAndOversizedTexts) {
     EXPECT_EQ(parseMoveText(bytes.get(), BLACK), 0);
 
     GuardedText padded("e2e4" + std::string(1 << 20, ' '));
-    EXPECT_EQ(parseMoveText(padded.get(), WHITE), makeMove(12, 28));
+    EXPECT_EQ(parseMoveText(padded.get(), WHITE), mv("e2e4"));
     GuardedText castling("O-O-O" + std::string(1 << 20, '+'));
     EXPECT_EQ(parseMoveText(castling.get(), BLACK), BLACK_CASTLE_QUEENSIDE);
 }

@@ -10,7 +10,7 @@ struct ParseCase {
 
 TEST(MoveText, ParsesCoordinateAndCastlingText) {
     const int e2e4 = 0x070C;
-    const int e7e8 = makeMove(squareOf("e7"), squareOf("e8"));
+    const int e7e8 = makeMove(sq("e7"), sq("e8"));
     const ParseCase cases[] = {
         {"e2e4", WHITE, e2e4},
         {"E2E4", WHITE, e2e4},
@@ -37,8 +37,8 @@ TEST(MoveText, ParsesCoordinateAndCastlingText) {
         {"e7e8k", WHITE, e7e8},
         {"e7e8=", WHITE, e7e8},
         {"e7e8=x", WHITE, e7e8},
-        {"e5d6ep", WHITE, makeMove(squareOf("e5"), squareOf("d6"), MOVE_EN_PASSANT)},
-        {"e5d6e", WHITE, makeMove(squareOf("e5"), squareOf("d6"))},
+        {"e5d6ep", WHITE, makeMove(sq("e5"), sq("d6"), MOVE_EN_PASSANT)},
+        {"e5d6e", WHITE, makeMove(sq("e5"), sq("d6"))},
         {"O-O", BLACK, BLACK_CASTLE_KINGSIDE},
         {"o-o", WHITE, WHITE_CASTLE_KINGSIDE},
         {"0-0", WHITE, WHITE_CASTLE_KINGSIDE},
@@ -64,14 +64,14 @@ TEST(MoveText, ParsingUpperCasesTheText) {
 TEST(MoveText, FormatsCoordinates) {
     const std::pair<Move, const char *> cases[] = {
         {0x070C, "e2e4"},
-        {makeMove(squareOf("a7"), squareOf("b8"), MOVE_PROMOTE_QUEEN), "a7b8Q"},
-        {makeMove(squareOf("e2"), squareOf("e1"), MOVE_PROMOTE_ROOK), "e2e1R"},
-        {makeMove(squareOf("h7"), squareOf("h8"), MOVE_PROMOTE_BISHOP), "h7h8B"},
-        {makeMove(squareOf("h7"), squareOf("g8"), MOVE_PROMOTE_KNIGHT), "h7g8N"},
+        {makeMove(sq("a7"), sq("b8"), MOVE_PROMOTE_QUEEN), "a7b8Q"},
+        {makeMove(sq("e2"), sq("e1"), MOVE_PROMOTE_ROOK), "e2e1R"},
+        {makeMove(sq("h7"), sq("h8"), MOVE_PROMOTE_BISHOP), "h7h8B"},
+        {makeMove(sq("h7"), sq("g8"), MOVE_PROMOTE_KNIGHT), "h7g8N"},
         {WHITE_CASTLE_KINGSIDE, "e1g1"},
         {BLACK_CASTLE_QUEENSIDE, "e8c8"},
-        {makeMove(squareOf("e5"), squareOf("d6"), MOVE_EN_PASSANT), "e5d6"},
-        {makeMove(squareOf("h8"), squareOf("a1")), "h8a1"},
+        {makeMove(sq("e5"), sq("d6"), MOVE_EN_PASSANT), "e5d6"},
+        {makeMove(sq("h8"), sq("a1")), "h8a1"},
     };
     for (const auto &[move, expected] : cases) {
         char out[6] = "xxxxx";

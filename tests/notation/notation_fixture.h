@@ -12,16 +12,8 @@
 #include "board/game.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
-
-inline int squareOf(const char *name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
-
-// The move a coordinate text names for the side (the text is copied, not changed).
-inline Move moveOf(const char *text, int side = WHITE)
-{
-    char copy[32];
-    std::snprintf(copy, sizeof copy, "%s", text);
-    return parseMoveText(copy, side);
-}
+#include "support/chess_terms.h"
+#include "support/coordinate_moves.h"
 
 inline std::string positionText(const Game &g)
 {
@@ -76,7 +68,7 @@ protected:
         for (const char *move : moves)
             ASSERT_GE(playMove(g, moveOf(move, g.sideToMove)), 0) << move;
     }
-    int slotAt(const char *square) const { return g.board[squareOf(square)]; }
+    int slotAt(const char *square) const { return g.board[sq(square)]; }
     bool hasLegal(Move move) const
     {
         for (int i = 0; g.legalMoves[i] != 0; ++i)

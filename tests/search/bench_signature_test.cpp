@@ -3,9 +3,10 @@
 // there and names it in its commit message as "Bench: N".
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
+
+#include "support/tool_run.h"
 
 namespace {
 
@@ -14,13 +15,9 @@ TEST(BenchSignature, NodeCountIsTheOneKeptInTheTree) {
     unsigned long long signature = 0;
     ASSERT_TRUE(kept >> signature) << "no node count in " << TORVANE_BENCH_SIGNATURE;
 
-    const std::string command = std::string(TORVANE_BINARY_DIR) + "/torvane-bench 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << out;
+    const ToolRun run = runTool("torvane-bench", "");
+    const std::string out = run.out + run.err;
+    ASSERT_EQ(run.status, 0) << out;
 
     const std::string label = "Nodes searched: ";
     const size_t at = out.find(label);

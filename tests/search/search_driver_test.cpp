@@ -1,7 +1,6 @@
 // The driver on positions built for its rules: mates found with their exact scores, simple
 // tactics, the depth limit, a single reply, and stopping within a time budget.
 #include <atomic>
-#include <fstream>
 #include <thread>
 
 #include "platform/clock.h"
@@ -17,32 +16,6 @@ namespace {
 
 class SearchDriverTest : public SearchTest {};
 
-struct MateCase {
-    std::string fen;
-    int moves;
-    std::string firstMove;
-};
-
-std::vector<MateCase> readMates(const char *name) {
-    std::vector<MateCase> cases;
-    std::ifstream in(dataFile(name));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty()) continue;
-        MateCase c;
-        // The first four fields of an EPD line are the FEN without its counters.
-        size_t at = 0;
-        for (int field = 0; field < 4; ++field) at = line.find(' ', at) + 1;
-        c.fen = line.substr(0, at) + "0 1";
-        const size_t dm = line.find("dm ");
-        c.moves = std::stoi(line.substr(dm + 3));
-        const size_t c9 = line.find("c9 \"");
-        c.firstMove = line.substr(c9 + 4, line.find_first_of(" \"", c9 + 4) - (c9 + 4));
-        cases.push_back(c);
-    }
-    return cases;
-}
-
 // Two of the mates lie beyond what this search sees at that depth: one needs the knight promotion
 // that a node skips once the queen promotion on the same squares raised alpha, the other ends with
 // a quiet king move giving a discovered check, which futility pruning does not exempt.
@@ -52,7 +25,7 @@ bool beyondTheSearch(const std::string &fen) {
 
 TEST_F(SearchDriverTest, FindsForcedMatesWithTheirExactScores) {
     for (const char *file : {"mate2-public.epd", "mate3-public.epd"}) {
-        const std::vector<MateCase> cases = readMates(file);
+        const std::vector<MateCase> cases = readMateFile(file);
         ASSERT_EQ(cases.size(), 40u) << file;
         for (const MateCase &c : cases) {
             if (beyondTheSearch(c.fen)) continue;

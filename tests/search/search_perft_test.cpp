@@ -9,6 +9,7 @@
 #include "search/search_moves.h"
 #include "search/search_perft.h"
 #include "search_fixture.h"
+#include "support/tool_run.h"
 
 using namespace searchtest;
 
@@ -111,15 +112,7 @@ TEST_F(SearchPerftTest, RecomputationNamesTheFirstFieldThatDiffers) {
 }
 
 TEST(SearchPerftTool, SearchModePrintsTheDivideOfTheRulesPerft) {
-    const std::string tool = std::string(TORVANE_BINARY_DIR) + "/torvane-perft";
-    auto run = [&](const std::string &args) {
-        std::string out;
-        FILE *pipe = popen((tool + " " + args + " 2>/dev/null").c_str(), "r");
-        char buffer[256];
-        while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-        if (pipe != nullptr) pclose(pipe);
-        return out;
-    };
+    auto run = [](const std::string &args) { return runTool("torvane-perft", args).out; };
     const std::string search = run("--search 3 startpos moves e2e4 d7d5 e4e5 f7f5");
     const std::string rules = run("3 startpos moves e2e4 d7d5 e4e5 f7f5");
     EXPECT_NE(search.find("e5f6: "), std::string::npos) << "en passant after the last double step";

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "../frontend/engine_process.h"
 #include "board/game.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
+#include "support/engine_process.h"
 #include "tablebase/probing_kit.h"
 #include "tablebase/tablebase_glue.h"
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "board/position.h"
+#include "support/chess_terms.h"
 #include "tablebase/probing_kit.h"
 #include "tablebase/tablebase_glue.h"
 
@@ -53,15 +54,18 @@ TEST(TablebaseGlue, CountsAndListsFollowKindsNotSlots) {
     // White: king e1, its own queen d1, pawn slot 8 promoted to a queen on a8, pawn slot 9 on b2,
     // a rook captured. Black: king e8, pawn slot 24 promoted to a knight on a1, pawn slot 30 to a
     // rook on h1, bishop slot 20 on c8.
-    Men m = makeMen({{0, KING, 4}, {1, QUEEN, 3}, {8, QUEEN, 56}, {9, WHITE_PAWN, 9},
-                     {16, KING, 60}, {24, KNIGHT, 0}, {30, ROOK, 7}, {20, BISHOP, 58}});
+    Men m = makeMen({{0, KING, sq("e1")}, {1, QUEEN, sq("d1")}, {8, QUEEN, sq("a8")}, {9, WHITE_PAWN, sq("b2")},
+                     {16, KING, sq("e8")}, {24, KNIGHT, sq("a1")}, {30, ROOK, sq("h1")},
+                     {20, BISHOP, sq("c8")}});
     EXPECT_EQ(tbCountPieces(m.pieceSquare, m.pieceKind), 6);
     const int32_t counters[TB_COUNTERS] = {1, 0, 0, 0, 2, 0, 1, 1, 1, 0};
     for (int i = 0; i < TB_COUNTERS; ++i) EXPECT_EQ(tbPieceCounters[i], counters[i]) << i;
 
     tbBuildLists(m.pieceSquare, m.pieceKind);
-    const int32_t white[TB_LIST_SIZE] = {4, 3, 56, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 9, -1, -1, -1};
-    const int32_t black[TB_LIST_SIZE] = {60, -1, -1, -1, 7, -1, -1, 58, -1, -1, 0, -1, -1, -1, -1, -1, -1};
+    const int32_t white[TB_LIST_SIZE] = {sq("e1"), sq("d1"), sq("a8"), -1, -1, -1, -1, -1, -1,
+                                         -1, -1, -1, -1, sq("b2"), -1, -1, -1};
+    const int32_t black[TB_LIST_SIZE] = {sq("e8"), -1, -1, -1, sq("h1"), -1, -1, sq("c8"), -1,
+                                         -1, sq("a1"), -1, -1, -1, -1, -1, -1};
     for (int e = 0; e < TB_LIST_SIZE; ++e) {
         EXPECT_EQ(tbPieceLists[0][e], white[e]) << e;
         EXPECT_EQ(tbPieceLists[1][e], black[e]) << e;
@@ -70,22 +74,23 @@ TEST(TablebaseGlue, CountsAndListsFollowKindsNotSlots) {
 
 TEST(TablebaseGlue, FourthManOfAKindGoesThreeEntriesPastItsFirst) {
     // Four queens: the fourth lands on the first rook entry; five pawns share the last pawn entry.
-    Men m = makeMen({{0, KING, 4}, {1, QUEEN, 0}, {8, QUEEN, 1}, {9, QUEEN, 2}, {10, QUEEN, 3},
-                     {16, KING, 60}, {24, BLACK_PAWN, 48}, {25, BLACK_PAWN, 49}, {26, BLACK_PAWN, 50},
-                     {27, BLACK_PAWN, 51}, {28, BLACK_PAWN, 52}});
+    Men m = makeMen({{0, KING, sq("e1")}, {1, QUEEN, sq("a1")}, {8, QUEEN, sq("b1")}, {9, QUEEN, sq("c1")},
+                     {10, QUEEN, sq("d1")}, {16, KING, sq("e8")}, {24, BLACK_PAWN, sq("a7")},
+                     {25, BLACK_PAWN, sq("b7")}, {26, BLACK_PAWN, sq("c7")}, {27, BLACK_PAWN, sq("d7")},
+                     {28, BLACK_PAWN, sq("e7")}});
     EXPECT_EQ(tbCountPieces(m.pieceSquare, m.pieceKind), 9);
     tbBuildLists(m.pieceSquare, m.pieceKind);
-    EXPECT_EQ(tbPieceLists[0][1], 0);
-    EXPECT_EQ(tbPieceLists[0][3], 2);
-    EXPECT_EQ(tbPieceLists[0][4], 3);
-    EXPECT_EQ(tbPieceLists[1][15], 50);
-    EXPECT_EQ(tbPieceLists[1][16], 52);
+    EXPECT_EQ(tbPieceLists[0][1], sq("a1"));
+    EXPECT_EQ(tbPieceLists[0][3], sq("c1"));
+    EXPECT_EQ(tbPieceLists[0][4], sq("d1"));
+    EXPECT_EQ(tbPieceLists[1][15], sq("c7"));
+    EXPECT_EQ(tbPieceLists[1][16], sq("e7"));
     // Nine men are beyond every table.
     EXPECT_EQ(tbProbe(0, -1), TB_NOT_FOUND);
 }
 
 TEST(TablebaseGlue, BareKingsCountNothing) {
-    Men m = makeMen({{0, KING, 4}, {16, KING, 60}});
+    Men m = makeMen({{0, KING, sq("e1")}, {16, KING, sq("e8")}});
     EXPECT_EQ(tbCountPieces(m.pieceSquare, m.pieceKind), 0);
     for (int c : tbPieceCounters) EXPECT_EQ(c, 0);
 }
@@ -193,7 +198,7 @@ TEST(ProbingKit, DistanceCodingBecomesTheSearchsMateScore) {
 
 TEST(TablebaseGlue, NoTablesMeansNothingIsFound) {
     tbRelease();
-    Men m = makeMen({{0, KING, 41}, {1, QUEEN, 55}, {16, KING, 56}});
+    Men m = makeMen({{0, KING, sq("b6")}, {1, QUEEN, sq("h7")}, {16, KING, sq("a8")}});
     EXPECT_EQ(tbCountPieces(m.pieceSquare, m.pieceKind), 1);
     tbBuildLists(m.pieceSquare, m.pieceKind);
     EXPECT_EQ(tbProbe(0, -1), TB_NOT_FOUND);

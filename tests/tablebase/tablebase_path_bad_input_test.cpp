@@ -10,6 +10,7 @@
 #include <string>
 
 #include "board/position.h"
+#include "support/chess_terms.h"
 #include "tablebase/probing_kit.h"
 #include "tablebase/tablebase_glue.h"
 
@@ -29,9 +30,9 @@ int probeMateInOne() {
         pieceKind[i] = i < 16 ? WHITE_PAWN : BLACK_PAWN;
     }
     pieceKind[32] = -1;
-    pieceSquare[0] = 41, pieceKind[0] = KING;
-    pieceSquare[16] = 56, pieceKind[16] = KING;
-    pieceSquare[8] = 55, pieceKind[8] = QUEEN;
+    pieceSquare[0] = sq("b6"), pieceKind[0] = KING;
+    pieceSquare[16] = sq("a8"), pieceKind[16] = KING;
+    pieceSquare[8] = sq("h7"), pieceKind[8] = QUEEN;
     if (tbCountPieces(pieceSquare, pieceKind) == 0) return 0;
     tbBuildLists(pieceSquare, pieceKind);
     return tbProbe(WHITE, -1);

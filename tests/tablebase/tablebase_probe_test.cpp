@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "support/chess_terms.h"
 #include "tablebase/probing_kit.h"
 #include "tablebase/tablebase_glue.h"
 
@@ -22,9 +23,6 @@ const std::string TABLES = TORVANE_GAVIOTA_TABLES;
 #else
 const std::string TABLES;
 #endif
-
-// Squares by name.
-constexpr int sq(const char *name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
 
 // Up to three men besides the kings; slots as a set-up position fills them: kings 0 and 16, the
 // other men in their side's pawn slots whatever their kind.

@@ -21,6 +21,7 @@
 #include "search/search_driver.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
+#include "tool_main.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ bool setUpPosition(Game &g, const std::string &text) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int toolMain(int argc, char **argv) {
     int depth = DEFAULT_DEPTH;
     if (argc > 2) return fail("usage: torvane-bench [DEPTH]");
     if (argc == 2) {

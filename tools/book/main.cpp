@@ -18,6 +18,7 @@
 #include "book_commands.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
+#include "tool_main.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ std::string setUpPosition(int argc, char **argv) {
     return "";
 }
 
-int main(int argc, char **argv) {
+int toolMain(int argc, char **argv) {
     if (argc < 2) {
         std::fputs(Usage, stderr);
         return 1;

@@ -20,6 +20,7 @@
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "search/search_perft.h"
+#include "tool_main.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ bool parseDepth(const char *text, int &depth) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+int toolMain(int argc, char **argv) {
     const bool searchMode = argc > 1 && std::strcmp(argv[1], "--search") == 0;
     if (searchMode) {
         --argc;

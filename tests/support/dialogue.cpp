@@ -1,0 +1,14 @@
+#include "dialogue.h"
+
+int countOf(const std::string &text, const std::string &word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+std::string Dialogue::talk(const std::string &script, int timeoutMs) {
+    EngineRun run = runEngine(script, dir, {}, timeoutMs);
+    // Some scripts make megabytes of output: the head is enough to see what went wrong.
+    EXPECT_EQ(run.status, 0) << run.out.substr(0, 4000);
+    return withoutStartLines(run.out);
+}
