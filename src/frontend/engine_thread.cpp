@@ -15,6 +15,7 @@
 #include "platform/thread.h"
 #include "search/principal_variation.h"
 #include "search/search_driver.h"
+#include "search/time_control.h"
 
 Lock gameLock;
 
@@ -185,9 +186,9 @@ int ponder(Game &g) {
     }
     uint32_t start = tickCount();
     int depth = g.depthLimit;
-    searchRoot(side, replies, hint, 200, 1, THIRTY_DAYS_TENTHS, THIRTY_DAYS_TENTHS, depth, fresh, local, g.uciMode);
+    searchRoot(side, replies, hint, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh, local, g.uciMode);
     g.ponderReply = replies[0] & 0xFFFF;
-    g.ponderTime = static_cast<int>((tickCount() - start) / 100);
+    g.ponderTime = tickCount() - start;
     g.ponderDepth = depth;
     g.ponderScore = moveScore(replies[0]);
     return g.ponderReply;

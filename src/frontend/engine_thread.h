@@ -6,8 +6,6 @@
 #include "board/game.h"
 #include "platform/lock.h"
 
-inline constexpr int THIRTY_DAYS_TENTHS = 25920000;
-
 // Held by the engine thread while it plays its move on the game, and by readers of the game
 // that do not stop the thread (the board print).
 extern Lock gameLock;

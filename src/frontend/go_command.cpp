@@ -1,5 +1,7 @@
 #include "frontend/go_command.h"
 
+#include <algorithm>
+
 #include "board/game.h"
 #include "frontend/clock_settings.h"
 #include "frontend/engine_thread.h"
@@ -18,8 +20,9 @@ void goCommand(const std::string &line, bool &forceMode) {
         applyUciSearchLimits(limits);
     } else if (!analyzeMode.load()) {
         // xboard's fixed searches stand until "level" or "new"; an analysis stays unlimited.
-        if (clockSettings.secondsPerMove > 0)
-            game.moveTimeTarget = game.moveTimeLimit = 10 * clockSettings.secondsPerMove - 1;
+        if (clockSettings.fixedMoveMs > 0)
+            game.moveTimeTarget = game.moveTimeLimit =
+                std::max<int64_t>(clockSettings.fixedMoveMs - clockSettings.moveOverheadMs, 1);
         if (clockSettings.fixedDepth > 0) game.depthLimit = clockSettings.fixedDepth;
     }
     startEngineThread();
