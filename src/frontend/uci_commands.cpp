@@ -126,7 +126,8 @@ UciSearchLimits readUciClock(const std::string &line) {
     if (valueAfter(line, "MOVESTOGO", value)) {
         limits.clockField = true;
         int64_t movesToGo = clampToInt32(value);
-        clockSettings.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + game.currentPly / 2);
+        // The time allocation counts the side's own moves, (currentPly + 1) / 2 of them.
+        clockSettings.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + (game.currentPly + 1) / 2);
     } else if (line.find("WTIME") != std::string::npos || line.find("BTIME") != std::string::npos) {
         clockSettings.movesPerControl = 0;  // no moves to go: the clock is for the whole game
     }

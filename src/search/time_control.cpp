@@ -53,7 +53,8 @@ void allocateTime(Game &g) {
     const int m = c.movesPerControl;
     int64_t target, limit;
     if (m > 0) {
-        const int64_t played = (g.currentPly / 2) % m;
+        // The side's own moves so far: plies / 2 for either colour from the initial position.
+        const int64_t played = ((int64_t{g.currentPly} + 1) / 2) % m;
         const int64_t left = m - played;
         int64_t t = atLeastOne((clock - reserve) / left);
         const int64_t cap = 2 * ((int64_t{c.baseSeconds} * 1000) / m);

@@ -127,9 +127,9 @@ TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
 TEST_F(UciClock, MovesToGoCountsFromTheCurrentMove) {
     readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 20");
     EXPECT_EQ(clockSettings.movesPerControl, 20) << "read without a preceding ucinewgame too";
-    game.currentPly = 9;
+    game.currentPly = 9;  // ten plies played: the side to move has made five moves
     readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 15");
-    EXPECT_EQ(clockSettings.movesPerControl, 19);
+    EXPECT_EQ(clockSettings.movesPerControl, 20);
     readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 0");
     EXPECT_EQ(clockSettings.movesPerControl, 0);
     clockSettings.movesPerControl = 7;

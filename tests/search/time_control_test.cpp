@@ -56,7 +56,7 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
         {40, 60, 0, 300000, -1, 3000, 4500},         // twice the control's average caps the allowance
         {0, 300, 0, 400000, 0, 10000, 15000},        // short whole-game control without increment
         {0, 60, 6000, 60000, 0, 7450, 8970},         // a large increment: a twentieth of the clock plus it
-        {40, 300, 0, 10000, 78, 4970, 4970},         // last move of the control: never over half the clock
+        {40, 300, 0, 10000, 77, 4970, 4970},         // last move of the control: never over half the clock
         // Short clocks: the budget shrinks with the clock and is never nothing.
         {0, 120, 2000, 1500, 10, 720, 720},          // less than the increment left
         {0, 10, 100, 2000, 0, 137, 170},             // 2 s and 0.1 s a move
@@ -118,6 +118,31 @@ TEST_F(TimeControlTest, BudgetsShrinkSmoothlyWithTheClock) {
     clockSettings.moveOverheadMs = 100;
     allocate(0, 10, 100, 2000, 0);
     EXPECT_EQ(g.moveTimeLimit, 100);
+}
+
+// 40 moves in 5 minutes with 10 s left: each side's 40th move is the last of the control and
+// gets the same budget, its 41st starts the next control.
+TEST_F(TimeControlTest, MovesPerControlCountTheSidesOwnMoves) {
+    const struct {
+        int currentPly;
+        const char *move;
+        int64_t target, limit;
+    } cases[] = {
+        {-1, "White's 1st", 200, 300},
+        {0, "Black's 1st", 200, 300},
+        {75, "White's 39th", 4000, 4970},
+        {76, "Black's 39th", 4000, 4970},
+        {77, "White's 40th", 4970, 4970},
+        {78, "Black's 40th", 4970, 4970},
+        {79, "White's 41st", 200, 300},
+        {80, "Black's 41st", 200, 300},
+        {157, "White's 80th", 4970, 4970},
+    };
+    for (const auto &c : cases) {
+        allocate(40, 300, 0, 10000, c.currentPly);
+        EXPECT_EQ(g.moveTimeTarget, c.target) << c.move;
+        EXPECT_EQ(g.moveTimeLimit, c.limit) << c.move;
+    }
 }
 
 TEST_F(TimeControlTest, DeadlinesRaiseTheStop) {
