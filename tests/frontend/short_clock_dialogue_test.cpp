@@ -15,6 +15,14 @@ namespace {
 // White to move; only b2b7 loses at once (c8c1 mates), and the queen is up a rook's worth.
 const char *BACK_RANK = "2r3k1/5ppp/8/8/8/8/1Q3PPP/6K1 w - - 0 1";
 
+// The depth a release build reaches in these budgets; the instrumented builds search several times
+// slower, and there a full iteration beyond the first is what the budget still guarantees.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__OPTIMIZE__)
+constexpr int REAL_SEARCH_DEPTH = 3;
+#else
+constexpr int REAL_SEARCH_DEPTH = 6;
+#endif
+
 // The deepest iteration among the thinking lines (UCI "info depth N" or xboard's first number).
 int deepestThinkingLine(const std::string &out, bool uci) {
     std::istringstream lines(out);
@@ -78,7 +86,7 @@ TEST_F(ShortClockDialogue, TwoSecondsOnTheClockStillGiveARealSearch) {
         const std::string move = replyMove(reply, keyword);
         EXPECT_FALSE(move.empty()) << c.name << "\n" << reply;
         EXPECT_NE(move, "b2b7") << c.name << ": walks into the back-rank mate\n" << reply;
-        EXPECT_GE(deepestThinkingLine(reply, c.uci), 6) << c.name << "\n" << reply;
+        EXPECT_GE(deepestThinkingLine(reply, c.uci), REAL_SEARCH_DEPTH) << c.name << "\n" << reply;
     }
 }
 
