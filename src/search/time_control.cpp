@@ -74,11 +74,14 @@ void allocateTime(Game &g) {
         if (limit >= rest) target = limit = atLeastOne(rest);
     }
     // A reply never costs more than half the clock, nor in a whole-game control more than a
-    // twentieth of it plus the increment, the interface's latency included; on a short clock this
-    // ceiling shrinks with it, but not below a fortieth of it.
+    // twentieth of it plus the increment, the interface's latency included. Where that leaves less
+    // than a fortieth of the clock, the clock is down to a few dozen replies' latency: the budget
+    // then shrinks with the square of the clock, so that the replies still to come keep their share.
     int64_t ceiling = clock / 2;
     if (m <= 0) ceiling = std::min(ceiling, clock / 20 + c.incrementMs);
-    ceiling = std::max(ceiling - c.moveOverheadMs, atLeastOne(clock / 40));
+    const int64_t knee = 40 * c.moveOverheadMs;
+    const int64_t least = clock < knee ? clock * clock / (40 * knee) : clock / 40;
+    ceiling = std::max(ceiling - c.moveOverheadMs, atLeastOne(least));
     g.moveTimeLimit = std::min(limit, ceiling);
     g.moveTimeTarget = std::min(target, g.moveTimeLimit);
 }

@@ -63,7 +63,9 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
         {0, 10, 100, 200, 0, 70, 70},
         {0, 600, 0, 1500, 0, 28, 42},                // ten-minute game down to 1.5 s
         {0, 120, 0, 3000, 0, 75, 112},
-        {0, 120, 0, 1000, 0, 25, 25},                // a fortieth of the clock at least
+        {0, 120, 0, 1200, 0, 30, 30},                // 40 margins left: a fortieth of the clock
+        {0, 120, 0, 1000, 0, 20, 20},                // below 40 margins: the square of the clock
+        {0, 1, 10, 310, 0, 2, 2},
         {0, 60, 0, 50, 0, 1, 1},
         {0, 60, 10, 1, 0, 1, 1},
         {0, 60, 0, 0, 0, 100, 100},                  // no clock given: a tenth of a second
@@ -86,7 +88,7 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
 
 // Over every clock from nothing to a minute, the hard budget grows with the clock, stays within
 // half of it and, in a whole-game control, within a twentieth plus the increment less the margin
-// (or a fortieth of the clock, the least it gives); the soft budget never exceeds it.
+// (or at most a fortieth of the clock where that leaves nothing); the soft budget never exceeds it.
 TEST_F(TimeControlTest, BudgetsShrinkSmoothlyWithTheClock) {
     const struct {
         int movesPerControl, baseSeconds;
