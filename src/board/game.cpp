@@ -121,8 +121,8 @@ void constructGame(Game &g) {
     g.uciMode = 0;
     newGame(g);
     refreshLegalMoves(g);
-    g.moveTimeTarget = 60;
-    g.moveTimeLimit = 60;
+    g.moveTimeTarget = 6000;
+    g.moveTimeLimit = 6000;
 }
 
 void destroyGame(Game &g) {

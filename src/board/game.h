@@ -45,15 +45,16 @@ struct Game {
     MoveList legalMoves;
     Position workPosition;
     int resultState = 0;
-    int moveTimeTarget = 60;
-    int moveTimeLimit = 60;
+    // Soft and hard time budgets of the next search, in milliseconds.
+    int64_t moveTimeTarget = 6000;
+    int64_t moveTimeLimit = 6000;
     int resignCount = 0;
     int lastReplyScore = 0;
     int uciMode = 0;
     int lastMovePlayed = 0;
     int expectedReply = 0;
     int ponderReply = 0;
-    int ponderTime = 0;
+    int64_t ponderTime = 0;  // milliseconds the last ponder search ran
     int ponderDepth = 0;
     int ponderScore = 0;
     // En-passant target a set-up position started with (0 if none): a take-back to the start offers

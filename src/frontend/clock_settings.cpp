@@ -13,12 +13,12 @@ int32_t clampValue(int64_t value, int64_t low, int64_t high) {
 
 namespace {
 
-int32_t incrementTenthsOf(double seconds) {
+int64_t millisecondsOf(double seconds) {
     if (std::isnan(seconds)) return 0;
-    double tenths = seconds * 10;
-    if (tenths > CLOCK_LIMIT_TENTHS) tenths = CLOCK_LIMIT_TENTHS;
-    if (tenths < -CLOCK_LIMIT_TENTHS) tenths = -CLOCK_LIMIT_TENTHS;
-    return static_cast<int32_t>(std::lround(tenths));
+    double ms = seconds * 1000;
+    if (ms > static_cast<double>(CLOCK_LIMIT_MS)) ms = static_cast<double>(CLOCK_LIMIT_MS);
+    if (ms < -static_cast<double>(CLOCK_LIMIT_MS)) ms = -static_cast<double>(CLOCK_LIMIT_MS);
+    return std::llround(ms);
 }
 
 }  // namespace
@@ -26,24 +26,32 @@ int32_t incrementTenthsOf(double seconds) {
 int readLevelCommand(const char *text) {
     long moves = 0, minutes = 0, seconds = 0;
     double increment = 0;
-    clockSettings.incrementTenths = 0;
+    clockSettings.incrementMs = 0;
     if (std::strchr(text, ':') != nullptr) {
         int count = std::sscanf(text, "%ld %ld:%ld %lf", &moves, &minutes, &seconds, &increment);
         if (count >= 1) clockSettings.movesPerControl = clampToInt32(moves);
         if (count < 3) return -1;
         clockSettings.baseSeconds = clampBase(int64_t{clampBase(seconds)} + 60 * int64_t{clampBase(minutes)});
-        if (count >= 4) clockSettings.incrementTenths = incrementTenthsOf(increment);
+        if (count >= 4) clockSettings.incrementMs = millisecondsOf(increment);
         return 0;
     }
     int count = std::sscanf(text, "%ld %ld %lf", &moves, &minutes, &increment);
     if (count >= 1) clockSettings.movesPerControl = clampToInt32(moves);
     if (count < 2) return -1;
     clockSettings.baseSeconds = clampBase(60 * int64_t{clampBase(minutes)});
-    if (count >= 3) clockSettings.incrementTenths = incrementTenthsOf(increment);
+    if (count >= 3) clockSettings.incrementMs = millisecondsOf(increment);
     return 0;
 }
 
-void readClockCommand(int32_t &clock, const char *text) {
-    long centiseconds = std::strtol(text, nullptr, 10);
-    if (centiseconds != 0) clock = clampClock(centiseconds / 10);
+void readClockCommand(int64_t &clock, const char *text) {
+    const int64_t limit = CLOCK_LIMIT_MS / 10;
+    long long centiseconds = std::strtoll(text, nullptr, 10);
+    if (centiseconds > limit) centiseconds = limit;
+    if (centiseconds < -limit) centiseconds = -limit;
+    if (centiseconds != 0) clock = 10 * int64_t{centiseconds};
+}
+
+void readMoveTimeCommand(const char *text) {
+    int64_t ms = millisecondsOf(std::strtod(text, nullptr));
+    clockSettings.fixedMoveMs = ms > 0 ? ms : 0;
 }

@@ -68,7 +68,7 @@ void newCommand() {
     clearTranspositionTable();
     clearPawnHashTable();
     clearOrderingTables();
-    clockSettings.secondsPerMove = 0;
+    clockSettings.fixedMoveMs = 0;
     clockSettings.fixedDepth = 0;
     writeLogHeader();
 }
@@ -179,7 +179,7 @@ bool dispatchLine(std::string &line) {
         takeBack(game);
         if (takeBack(game) != 0) printLine("Error (command not legal now): remove");
     } else if (startsWith(line, "LEVEL")) {
-        clockSettings.secondsPerMove = 0;
+        clockSettings.fixedMoveMs = 0;
         if (readLevelCommand(line.c_str() + 5) != 0) printLine("Error (command not legal)");
     } else if (startsWith(line, "TIME")) {
         readClockCommand(clockSettings.engineClock, line.c_str() + 4);
@@ -259,7 +259,7 @@ bool dispatchLine(std::string &line) {
     } else if (startsWith(line, "UCINEWGAME")) {
         uciNewGameCommand();
     } else if (startsWith(line, "ST ")) {
-        clockSettings.secondsPerMove = clampValue(std::strtol(line.c_str() + 3, nullptr, 10), 0, BASE_LIMIT_SECONDS);
+        readMoveTimeCommand(line.c_str() + 3);
     } else if (startsWith(line, "SD ")) {
         clockSettings.fixedDepth = clampToInt32(std::strtol(line.c_str() + 3, nullptr, 10));
     } else {

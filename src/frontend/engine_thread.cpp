@@ -67,15 +67,12 @@ void holdUciReply() {
     while (stopRequested.load() == 0 && (request.infinite || ponderPending.load() != 0)) sleepMs(1);
 }
 
-// The budgets that a ponder search held back start now. Today's timer counts tenths from its own
-// start, so its counters are set afresh; the search arms the timer a moment after it begins, and
-// a ponderhit that comes sooner waits for that rather than be overwritten by it.
-void startHeldBudgetFromNow(int soft, int hard) {
+// The budgets that a ponder search held back start now. The search arms its timer a moment after
+// it begins; a ponderhit that comes sooner waits for that rather than be overwritten by it.
+void startHeldBudgetFromNow(int64_t soft, int64_t hard) {
     while (timerId.load() == 0 && searchEnded.load() == 0) sleepMs(1);
     if (searchEnded.load() != 0) return;
-    softTicks.store(soft);
-    hardTicks.store(hard);
-    softTimeExpired.store(soft <= 0 ? 1 : 0);
+    restartBudgets(soft, hard);
 }
 
 // The reply that the principal variation expects to the move, when it is legal after it.
@@ -288,9 +285,9 @@ int ponder(Game &g) {
     }
     uint32_t start = tickCount();
     int depth = g.depthLimit;
-    searchRoot(side, replies, hint, 200, 1, THIRTY_DAYS_TENTHS, THIRTY_DAYS_TENTHS, depth, fresh, local, g.uciMode);
+    searchRoot(side, replies, hint, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh, local, g.uciMode);
     g.ponderReply = replies[0] & 0xFFFF;
-    g.ponderTime = static_cast<int>((tickCount() - start) / 100);
+    g.ponderTime = tickCount() - start;
     g.ponderDepth = depth;
     g.ponderScore = moveScore(replies[0]);
     return g.ponderReply;

@@ -6,8 +6,6 @@
 #include "board/game.h"
 #include "platform/lock.h"
 
-inline constexpr int THIRTY_DAYS_TENTHS = 25920000;
-
 // Held by the engine thread while it plays its move on the game, and by readers of the game
 // that do not stop the thread (the board print).
 extern Lock gameLock;
@@ -21,8 +19,8 @@ struct ReplyRequest {
     // UCI "go ponder": the search runs without a clock, and its move waits, until "ponderhit"
     // starts the held budgets (from the go line's clock fields) or "stop" asks for the move.
     bool ponder = false;
-    int heldTarget = 0;
-    int heldLimit = 0;
+    int64_t heldTarget = 0;
+    int64_t heldLimit = 0;
 };
 
 // Marks the engine busy and starts the thread; false when no thread could be started.

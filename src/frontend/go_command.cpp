@@ -1,5 +1,6 @@
 #include "frontend/go_command.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/game.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // The pause before a book reply costs nothing worth counting above half a minute.
-constexpr int BOOK_PAUSE_CLOCK_TENTHS = 300;
+constexpr int64_t BOOK_PAUSE_CLOCK_MS = 30000;
 
 }  // namespace
 
@@ -49,10 +50,11 @@ void goCommand(const std::string &line, bool &forceMode) {
         }
     } else if (!analyzeMode.load()) {
         // xboard's fixed searches stand until "level" or "new"; an analysis stays unlimited.
-        if (clockSettings.secondsPerMove > 0)
-            game.moveTimeTarget = game.moveTimeLimit = 10 * clockSettings.secondsPerMove - 1;
+        if (clockSettings.fixedMoveMs > 0)
+            game.moveTimeTarget = game.moveTimeLimit =
+                std::max<int64_t>(clockSettings.fixedMoveMs - clockSettings.moveOverheadMs, 1);
         if (clockSettings.fixedDepth > 0) game.depthLimit = clockSettings.fixedDepth;
-        request.bookPause = clockSettings.engineClock > BOOK_PAUSE_CLOCK_TENTHS;
+        request.bookPause = clockSettings.engineClock > BOOK_PAUSE_CLOCK_MS;
     }
     startEngineThread(request);
 }

@@ -39,7 +39,7 @@ void startUp(int argc, char **argv) {
             long long seconds = std::strtoll(value, nullptr, 10);
             if (seconds > 0) {
                 // Far beyond any game the budget is thirty days, the most the search is ever given.
-                game.moveTimeTarget = game.moveTimeLimit = clampValue(int64_t{10} * std::min(seconds, 2592000LL), 1, 25920000);
+                game.moveTimeTarget = game.moveTimeLimit = int64_t{1000} * std::min(seconds, 2592000LL);
             } else {
                 std::puts("temps??");
                 std::fflush(stdout);

@@ -1,5 +1,6 @@
 #include "frontend/uci_commands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "search/ordering_tables.h"
+#include "search/time_control.h"
 #include "search/transposition_table.h"
 
 namespace {
@@ -126,35 +128,35 @@ void ponderHitCommand() { ponderHit(); }
 UciSearchLimits readUciClock(const std::string &line) {
     UciSearchLimits limits;
     long value = 0;
-    clockSettings.incrementTenths = 0;
+    clockSettings.incrementMs = 0;
     bool whiteToMove = game.sideToMove == WHITE;
     if (valueAfter(line, "WTIME", value)) {
         limits.clockField = true;
         if (whiteToMove) {
-            clockSettings.engineClock = clampClock(value / 100);
+            clockSettings.engineClock = clampClock(value);
             if (uciNewGame) clockSettings.baseSeconds = clampBase(value / 1000);
         } else {
-            clockSettings.opponentClock = clampClock(value / 100);
+            clockSettings.opponentClock = clampClock(value);
         }
     }
     if (valueAfter(line, "BTIME", value)) {
         limits.clockField = true;
         if (!whiteToMove) {
-            clockSettings.engineClock = clampClock(value / 100);
+            clockSettings.engineClock = clampClock(value);
             if (uciNewGame) clockSettings.baseSeconds = clampBase(value / 1000);
         } else {
-            clockSettings.opponentClock = clampClock(value / 100);
+            clockSettings.opponentClock = clampClock(value);
         }
     }
-    // The increment is kept in tenths so that 100 ms increments count.
     if (valueAfter(line, "WINC", value) || valueAfter(line, "BINC", value)) {
         limits.clockField = true;
-        clockSettings.incrementTenths = clampClock(value / 100);
+        clockSettings.incrementMs = clampClock(value);
     }
     if (valueAfter(line, "MOVESTOGO", value)) {
         limits.clockField = true;
         int64_t movesToGo = clampToInt32(value);
-        clockSettings.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + game.currentPly / 2);
+        // The time allocation counts the side's own moves, (currentPly + 1) / 2 of them.
+        clockSettings.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + (game.currentPly + 1) / 2);
     } else if (line.find("WTIME") != std::string::npos || line.find("BTIME") != std::string::npos) {
         clockSettings.movesPerControl = 0;  // no moves to go: the clock is for the whole game
     }
@@ -162,9 +164,9 @@ UciSearchLimits readUciClock(const std::string &line) {
     limits.infinite = line.find("INFINITE") != std::string::npos;
     limits.ponder = line.find("PONDER") != std::string::npos;
     if (valueAfter(line, "MOVETIME", value)) {
-        // One tick of headroom: the timer starts after the thread, the reply comes after the abort.
+        // The interface's latency is paid out of the same time.
         limits.hasMoveTime = true;
-        limits.moveTimeTenths = clampValue((int64_t{clampToInt32(value)} - 100) / 100, 1, CLOCK_LIMIT_TENTHS);
+        limits.moveTimeMs = std::max<int64_t>(clampClock(value) - clockSettings.moveOverheadMs, 1);
     }
     if (valueAfter(line, "DEPTH", value)) {
         limits.hasDepth = true;
@@ -174,11 +176,11 @@ UciSearchLimits readUciClock(const std::string &line) {
 }
 
 void applyUciSearchLimits(const UciSearchLimits &limits) {
-    if (limits.infinite) game.moveTimeTarget = game.moveTimeLimit = THIRTY_DAYS_TENTHS;
-    if (limits.hasMoveTime) game.moveTimeTarget = game.moveTimeLimit = limits.moveTimeTenths;
+    if (limits.infinite) game.moveTimeTarget = game.moveTimeLimit = UNLIMITED_BUDGET;
+    if (limits.hasMoveTime) game.moveTimeTarget = game.moveTimeLimit = limits.moveTimeMs;
     if (limits.hasDepth) {
         game.depthLimit = limits.depth;
         if (!limits.clockField && !limits.hasMoveTime)
-            game.moveTimeTarget = game.moveTimeLimit = THIRTY_DAYS_TENTHS;
+            game.moveTimeTarget = game.moveTimeLimit = UNLIMITED_BUDGET;
     }
 }

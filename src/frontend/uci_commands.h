@@ -9,7 +9,7 @@
 struct UciSearchLimits {
     bool infinite = false;
     bool hasMoveTime = false;
-    int32_t moveTimeTenths = 0;
+    int64_t moveTimeMs = 0;
     bool hasDepth = false;
     int32_t depth = 0;
     bool clockField = false;

@@ -4,4 +4,6 @@
 #include <cstdint>
 
 uint32_t tickCount();
+// Milliseconds of the same steady clock, 64 bits wide: never wraps within a run.
+int64_t monotonicMs();
 void sleepMs(uint32_t milliseconds);

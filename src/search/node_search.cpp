@@ -9,6 +9,7 @@
 #include "search/search_driver.h"
 #include "search/search_move_generator.h"
 #include "search/search_moves.h"
+#include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
 
@@ -264,7 +265,11 @@ int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeS
     if (abortSearch.load(std::memory_order_relaxed) != 0) throw SearchAborted{};
 
     NodeState node = *parent;
-    if (!(flags & TEST_ONLY)) nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (!(flags & TEST_ONLY)) {
+        nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        // Quiescence nodes count here too, so no stretch of the search goes long without a look.
+        if ((nodeCount.load(std::memory_order_relaxed) & (CLOCK_CHECK_NODES - 1)) == 0) checkClock();
+    }
 
     PlayedMove played;
     if (!playSearchMove<Enemy>(move, node, played)) return ILLEGAL_SCORE;

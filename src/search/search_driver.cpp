@@ -60,6 +60,7 @@ uint32_t elapsedMs() { return tickCount() - searchStartTime.load(std::memory_ord
 
 // A root move searched within the root window (alpha, beta), scored from the root side's view.
 int searchRootMove(int side, Move move, int flags, int depth, int alpha, int beta, const Position &root) {
+    checkClock();
     const int v = -rootSearch(side, move, flags, depth - 1, -beta, -alpha, root);
     if (rootSearchObserver != nullptr) rootSearchObserver(depth, move, flags, alpha, beta, v);
     return v;
@@ -85,7 +86,9 @@ void sortRootMoves(ScoredMove *list) {
 
 bool shouldStop(int scoreChange, int depth, const StopRecord &record) {
     if (abortSearch.load() != 0) return true;
-    if (softTimeExpired.load() != 0 && scoreChange > -SCORE_DROP && record.changesThisIteration < 3) return true;
+    if (softTimeExpired.load() != 0 && firstIterationPending.load() == 0 && scoreChange > -SCORE_DROP &&
+        record.changesThisIteration < 3)
+        return true;
     return record.iterationFinished && record.easyMove && record.changesThisSearch == 0 && depth >= 9;
 }
 
@@ -107,8 +110,8 @@ bool orderRootMoves(int side, ScoredMove *list, const Position &root) {
     return true;
 }
 
-int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int, int softBudget, int hardBudget,
-               int &depthLimit, int fresh, Position &root, int uci) {
+int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int, int64_t softBudget,
+               int64_t hardBudget, int &depthLimit, int fresh, Position &root, int uci) {
     bestScore.exchange(NO_SCORE);
     rootMoveFromBook = false;
     nodeCount.store(0);
@@ -140,7 +143,11 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
 
     prepareEvaluation(root);
     rootMaterial = root.materialBalance;
-    if (startTimer(softBudget, hardBudget)) return -INFINITE_SCORE;
+    firstIterationPending.store(1);
+    if (startTimer(softBudget, hardBudget)) {
+        firstIterationPending.store(0);
+        return -INFINITE_SCORE;
+    }
     advanceAge();
     int score = 0, depth = 2;
     clearOrderingTables();
@@ -254,6 +261,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
         }
 
         if (hasResult) {
+            firstIterationPending.store(0);
             sortRootMoves(list);
             if (shouldStop(score - previous, depth, record) || depth >= depthLimit) abortSearch.exchange(1);
             scoreDropping.store(0);
@@ -264,6 +272,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
     }
 
     stopTimer();
+    firstIterationPending.store(0);
     depthLimit = depth - 1;
     return bestScore.load();
 }

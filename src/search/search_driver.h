@@ -30,8 +30,9 @@ extern bool rootMoveFromBook;
 
 // Returns the best score from the root side's view with the best move first in the list;
 // 1 for a book move, -32767 when the timer could not be started.
+// The budgets are in milliseconds.
 int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int unused,
-               int softBudget, int hardBudget, int &depthLimit, int fresh, Position &root,
+               int64_t softBudget, int64_t hardBudget, int &depthLimit, int fresh, Position &root,
                int uciMode);
 
 // One root move searched to the given plies with the window, from the replying side's view.

@@ -1,18 +1,39 @@
 #include "search/time_control.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "frontend/clock_settings.h"
 #include "frontend/shared_flags.h"
+#include "platform/clock.h"
 #include "platform/periodic_timer.h"
 
-std::atomic<int32_t> softTicks{0};
-std::atomic<int32_t> hardTicks{0};
 std::atomic<int32_t> softTimeExpired{0};
 std::atomic<int32_t> timerId{0};
 std::atomic<int32_t> failHighPending{0};
 std::atomic<int32_t> scoreDropping{0};
+std::atomic<int32_t> firstIterationPending{0};
 
 namespace {
-int atLeastOne(int t) { return t < 1 ? 1 : t; }
+
+constexpr int64_t NO_DEADLINE = std::numeric_limits<int64_t>::max();
+// The part of the clock that the allocation keeps back: two seconds, or a quarter of a clock
+// shorter than eight, so that a short clock still gives a budget that shrinks with it.
+constexpr int64_t CLOCK_RESERVE_MS = 2000;
+
+// Deadlines on the monotonic clock; they count only while a timed search runs (armed).
+std::atomic<int64_t> softDeadline{NO_DEADLINE};
+std::atomic<int64_t> hardDeadline{NO_DEADLINE};
+std::atomic<int32_t> armed{0};
+
+constexpr int64_t UNKNOWN_CLOCK_BUDGET = 100;
+
+int64_t atLeastOne(int64_t t) { return t < 1 ? 1 : t; }
+
+int64_t deadlineAfter(int64_t now, int64_t budget) {
+    return budget >= UNLIMITED_BUDGET ? NO_DEADLINE : now + std::max<int64_t>(budget, 0);
+}
+
 }  // namespace
 
 void allocateTime(Game &g) {
@@ -22,62 +43,94 @@ void allocateTime(Game &g) {
         g.moveTimeTarget = g.moveTimeLimit = UNLIMITED_BUDGET;
         return;
     }
+    const int64_t clock = c.engineClock;
+    if (clock <= 0) {
+        // No clock given, or none left: the smallest budget the 100 ms timer alone could keep.
+        g.moveTimeTarget = g.moveTimeLimit = UNKNOWN_CLOCK_BUDGET;
+        return;
+    }
+    const int64_t reserve = std::min(CLOCK_RESERVE_MS, clock / 4);
     const int m = c.movesPerControl;
+    int64_t target, limit;
     if (m > 0) {
-        int played = (g.currentPly / 2) % m;
-        int left = m - played;
-        int t = atLeastOne((c.engineClock - 20) / left);
-        int cap = 2 * ((c.baseSeconds * 10) / m);
+        // The side's own moves so far: plies / 2 for either colour from the initial position.
+        const int64_t played = ((int64_t{g.currentPly} + 1) / 2) % m;
+        const int64_t left = m - played;
+        int64_t t = atLeastOne((clock - reserve) / left);
+        const int64_t cap = 2 * ((int64_t{c.baseSeconds} * 1000) / m);
         if (t >= cap) t = cap;
         t = atLeastOne(t);
-        g.moveTimeTarget = g.moveTimeLimit = t;
-        if (left > 1) g.moveTimeLimit = t + t / 2;
-        return;
+        target = limit = t;
+        if (left > 1) limit = t + t / 2;
+    } else if (c.incrementMs == 0 && c.baseSeconds <= 420) {
+        const int64_t t = atLeastOne(clock / 40);
+        target = limit = t;
+        if (t > 1) limit = t + t / 2;
+    } else {
+        const int64_t rest = clock - reserve;
+        const int64_t t = atLeastOne(rest / 40) + c.incrementMs;
+        target = t;
+        limit = t + t / 2;
+        if (limit >= rest) target = limit = atLeastOne(rest);
     }
-    if (c.incrementTenths == 0 && c.baseSeconds <= 420) {
-        int t = atLeastOne(c.engineClock / 40);
-        g.moveTimeTarget = g.moveTimeLimit = t;
-        if (t > 1) g.moveTimeLimit = t + t / 2;
-        return;
-    }
-    const int inc = c.incrementTenths;
-    const int rest = c.engineClock - 20;
-    int t = atLeastOne(rest / 40) + inc;
-    g.moveTimeTarget = t;
-    g.moveTimeLimit = t + t / 2;
-    if (g.moveTimeLimit >= rest) g.moveTimeTarget = g.moveTimeLimit = atLeastOne(rest);
-    if (c.engineClock <= 20 && inc < c.engineClock) {
-        // Living on the increment: a reply must cost less than it brings, or the clock drains move
-        // by move until the flag falls. The timer cannot stop a search before its first tick, so the
-        // soft budget is one tenth below the increment (0: stop at the first convenient point).
-        g.moveTimeTarget = inc - 1;
-        g.moveTimeLimit = atLeastOne(inc - 1);
-    }
+    // A reply never costs more than half the clock, nor in a whole-game control more than a
+    // twentieth of it plus the increment, the interface's latency included. Where that leaves less
+    // than a fortieth of the clock, the clock is down to a few dozen replies' latency: the budget
+    // then shrinks with the square of the clock, so that the replies still to come keep their share.
+    int64_t ceiling = clock / 2;
+    if (m <= 0) ceiling = std::min(ceiling, clock / 20 + c.incrementMs);
+    const int64_t knee = 40 * c.moveOverheadMs;
+    const int64_t least = clock < knee ? clock * clock / (40 * knee) : clock / 40;
+    ceiling = std::max(ceiling - c.moveOverheadMs, atLeastOne(least));
+    g.moveTimeLimit = std::min(limit, ceiling);
+    g.moveTimeTarget = std::min(target, g.moveTimeLimit);
 }
 
 namespace {
 void timerCallback() { onTimerTick(timerId.load()); }
 }  // namespace
 
-bool startTimer(int soft, int hard) {
-    softTicks.store(soft);
-    hardTicks.store(hard);
-    // A soft budget of nothing is spent before the first tick.
-    softTimeExpired.store(soft <= 0 ? 1 : 0);
+bool startTimer(int64_t soft, int64_t hard) {
+    const int64_t now = monotonicMs();
+    softDeadline.store(deadlineAfter(now, soft));
+    hardDeadline.store(deadlineAfter(now, hard));
+    softTimeExpired.store(0);
+    armed.store(1);
+    checkClock();  // a soft budget of nothing is spent at once
     timerId.store(startPeriodicTimer(100, timerCallback));
-    return timerId.load() == 0;
+    if (timerId.load() != 0) return false;
+    armed.store(0);
+    return true;
+}
+
+void restartBudgets(int64_t soft, int64_t hard) {
+    if (armed.load() == 0) return;
+    const int64_t now = monotonicMs();
+    hardDeadline.store(deadlineAfter(now, hard));
+    softDeadline.store(deadlineAfter(now, soft));
+    softTimeExpired.store(0);
+}
+
+void checkClock() {
+    if (armed.load(std::memory_order_relaxed) == 0) return;
+    const int64_t now = monotonicMs();
+    if (softTimeExpired.load() == 0 && now >= softDeadline.load()) softTimeExpired.store(1);
+    if (softTimeExpired.load() != 0 && scoreDropping.load(std::memory_order_relaxed) == 0 &&
+        failHighPending.load(std::memory_order_relaxed) == 0 &&
+        firstIterationPending.load(std::memory_order_relaxed) == 0)
+        abortSearch.exchange(1);
+    if (now >= hardDeadline.load()) abortSearch.exchange(1);
 }
 
 void onTimerTick(int id) {
     if (id == 0 || id != timerId.load()) return;
-    if (softTicks.fetch_sub(1) == 1) softTimeExpired.fetch_add(1);
-    if (softTimeExpired.load() != 0 && scoreDropping.load(std::memory_order_relaxed) == 0 &&
-        failHighPending.load(std::memory_order_relaxed) == 0)
-        abortSearch.exchange(1);
-    if (hardTicks.fetch_sub(1) == 1) abortSearch.fetch_add(1);
+    checkClock();
 }
 
 void stopTimer() {
+    armed.store(0);
+    softDeadline.store(NO_DEADLINE);
+    hardDeadline.store(NO_DEADLINE);
     int id = timerId.exchange(0);
     if (id != 0) killPeriodicTimer(id);
 }

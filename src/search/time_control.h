@@ -1,4 +1,5 @@
-// Time budgets from the clock settings, and the 100 ms timer that spends them.
+// Time budgets from the clock settings, and the deadlines that spend them: checked by the search
+// itself every few nodes and at every root move, and by a 100 ms timer besides.
 #pragma once
 
 #include <atomic>
@@ -6,27 +7,36 @@
 
 #include "board/game.h"
 
-// Both budgets of a search that only a stop ends: thirty days in tenths of a second.
-inline constexpr int UNLIMITED_BUDGET = 25920000;
+// Both budgets of a search that only a stop ends: thirty days in milliseconds.
+inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
 
-// Tenths of a second left of the soft and hard budgets; they run on below zero, and only the step
-// from 1 to 0 counts.
-extern std::atomic<int32_t> softTicks;
-extern std::atomic<int32_t> hardTicks;
+// The search looks at the clock whenever its node count is a multiple of this.
+inline constexpr uint32_t CLOCK_CHECK_NODES = 1024;
+
 // Non-zero once the soft budget is used up.
 extern std::atomic<int32_t> softTimeExpired;
 extern std::atomic<int32_t> timerId;
 
-// Set by the driver while the soft budget must not stop the search.
+// Set by the driver while the soft budget must not stop the search: a fail-high re-search, a
+// falling score, and the first iteration, which always completes unless the hard budget ends it.
 extern std::atomic<int32_t> failHighPending;
 extern std::atomic<int32_t> scoreDropping;
+extern std::atomic<int32_t> firstIterationPending;
 
 // Writes depthLimit, moveTimeTarget and moveTimeLimit of the game.
 void allocateTime(Game &g);
 
-// Arms the 100 ms timer with the two budgets; returns true when no timer could be created.
-bool startTimer(int soft, int hard);
+// Arms the deadlines of the two budgets (milliseconds from now) and the 100 ms timer; returns true
+// when no timer could be created.
+bool startTimer(int64_t soft, int64_t hard);
+// Starts the budgets of the running search again, from now: a search begun without a clock (a
+// ponder search) becomes a timed one. Safe to call from any thread while the search runs; a
+// search that has already ended is not affected, and the next startTimer replaces what it set.
+void restartBudgets(int64_t soft, int64_t hard);
+// Compares the clock with the deadlines and raises the stop signals; called by the timer and by
+// the search.
+void checkClock();
 // One tick of the timer whose identifier is given.
 void onTimerTick(int id);
-// Ends the timer and waits for its thread; nothing when none runs.
+// Ends the timer and waits for its thread, and lifts the deadlines; nothing when none runs.
 void stopTimer();

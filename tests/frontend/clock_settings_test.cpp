@@ -7,17 +7,19 @@ namespace {
 struct LevelCase {
     const char *text;
     int result;
-    int moves, baseSeconds, incrementTenths;
+    int moves, baseSeconds;
+    int64_t incrementMs;
 };
 
 TEST(LevelCommand, ReadsMovesBaseAndIncrement) {
     const LevelCase cases[] = {
         {" 40 5 0", 0, 40, 300, 0},
-        {" 0 2 12", 0, 0, 120, 120},
+        {" 0 2 12", 0, 0, 120, 12000},
         {" 40 0:30 0", 0, 40, 30, 0},
-        {" 0 1:30 2", 0, 0, 90, 20},
-        {" 0 1 0.5", 0, 0, 60, 5},      // fractional increments count in tenths
-        {" 0 0:10 0.1", 0, 0, 10, 1},
+        {" 0 1:30 2", 0, 0, 90, 2000},
+        {" 0 1 0.5", 0, 0, 60, 500},     // fractional increments count in milliseconds
+        {" 0 0:10 0.1", 0, 0, 10, 100},
+        {" 0 0:10 0.015", 0, 0, 10, 15},
         {" 30 4", 0, 30, 240, 0},        // increment may be left out
         {" 40 5:", -1, 40, 60, 0},       // the moves were read before the failure
         {" 12", -1, 12, 60, 0},
@@ -25,25 +27,42 @@ TEST(LevelCommand, ReadsMovesBaseAndIncrement) {
     };
     for (const LevelCase &c : cases) {
         clockSettings = ClockSettings{};
-        clockSettings.incrementTenths = 99;  // every level command clears it first
+        clockSettings.incrementMs = 99;  // every level command clears it first
         EXPECT_EQ(readLevelCommand(c.text), c.result) << c.text;
         EXPECT_EQ(clockSettings.movesPerControl, c.moves) << c.text;
         EXPECT_EQ(clockSettings.baseSeconds, c.baseSeconds) << c.text;
-        EXPECT_EQ(clockSettings.incrementTenths, c.incrementTenths) << c.text;
+        EXPECT_EQ(clockSettings.incrementMs, c.incrementMs) << c.text;
     }
 }
 
-TEST(ClockCommand, CentisecondsBecomeTenthsAndZeroKeepsTheClock) {
-    int32_t clock = 500;
+TEST(ClockCommand, CentisecondsBecomeMillisecondsAndZeroKeepsTheClock) {
+    int64_t clock = 500;
     readClockCommand(clock, " 0");
     EXPECT_EQ(clock, 500);
     readClockCommand(clock, " 12345");
-    EXPECT_EQ(clock, 1234);
+    EXPECT_EQ(clock, 123450);
     readClockCommand(clock, " 9");
-    EXPECT_EQ(clock, 0);  // non-zero but under a tenth
+    EXPECT_EQ(clock, 90) << "under a tenth still counts";
+    readClockCommand(clock, " -250");
+    EXPECT_EQ(clock, -2500);
+    readClockCommand(clock, " 99999999999999999");
+    EXPECT_EQ(clock, CLOCK_LIMIT_MS);
     clock = 70;
     readClockCommand(clock, "");
     EXPECT_EQ(clock, 70);
+}
+
+TEST(MoveTimeCommand, SecondsWithFractionsBecomeMilliseconds) {
+    const struct {
+        const char *text;
+        int64_t ms;
+    } cases[] = {{" 3", 3000}, {" 0.5", 500}, {" 0", 0}, {" -2", 0}, {"", 0}, {" 1e30", CLOCK_LIMIT_MS}};
+    for (const auto &c : cases) {
+        clockSettings.fixedMoveMs = 77;
+        readMoveTimeCommand(c.text);
+        EXPECT_EQ(clockSettings.fixedMoveMs, c.ms) << c.text;
+    }
+    clockSettings = ClockSettings{};
 }
 
 }  // namespace

@@ -97,27 +97,27 @@ protected:
 TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
     uciNewGame = 1;
     readUciClock("GO WTIME 60000 BTIME 50000 WINC 1000 BINC 2000");
-    EXPECT_EQ(clockSettings.engineClock, 600);
-    EXPECT_EQ(clockSettings.opponentClock, 500);
-    EXPECT_EQ(clockSettings.incrementTenths, 10) << "WINC is taken whichever side moves";
+    EXPECT_EQ(clockSettings.engineClock, 60000);
+    EXPECT_EQ(clockSettings.opponentClock, 50000);
+    EXPECT_EQ(clockSettings.incrementMs, 1000) << "WINC is taken whichever side moves";
     EXPECT_EQ(clockSettings.baseSeconds, 60);
     EXPECT_EQ(clockSettings.movesPerControl, 0) << "no moves to go: the clock is for the whole game";
     EXPECT_EQ(uciNewGame, 0);
 
     game.sideToMove = BLACK;
-    readUciClock("GO WTIME 30000 BTIME 20000 BINC 100");
-    EXPECT_EQ(clockSettings.engineClock, 200);
-    EXPECT_EQ(clockSettings.opponentClock, 300);
-    EXPECT_EQ(clockSettings.incrementTenths, 1) << "a tenth of a second still counts";
+    readUciClock("GO WTIME 30000 BTIME 20050 BINC 15");
+    EXPECT_EQ(clockSettings.engineClock, 20050) << "milliseconds are kept";
+    EXPECT_EQ(clockSettings.opponentClock, 30000);
+    EXPECT_EQ(clockSettings.incrementMs, 15);
     EXPECT_EQ(clockSettings.baseSeconds, 60) << "only the first go of a new game sets the base";
 }
 
 TEST_F(UciClock, MovesToGoCountsFromTheCurrentMove) {
     readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 20");
     EXPECT_EQ(clockSettings.movesPerControl, 20) << "read without a preceding ucinewgame too";
-    game.currentPly = 9;
+    game.currentPly = 9;  // ten plies played: the side to move has made five moves
     readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 15");
-    EXPECT_EQ(clockSettings.movesPerControl, 19);
+    EXPECT_EQ(clockSettings.movesPerControl, 20);
     readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 0");
     EXPECT_EQ(clockSettings.movesPerControl, 0);
     clockSettings.movesPerControl = 7;
@@ -128,13 +128,15 @@ TEST_F(UciClock, MovesToGoCountsFromTheCurrentMove) {
 TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
     const struct {
         const char *line;
-        int target, limit, depth;
+        int64_t target, limit;
+        int depth;
     } cases[] = {
-        {"GO INFINITE", THIRTY_DAYS_TENTHS, THIRTY_DAYS_TENTHS, 999},
-        {"GO MOVETIME 1000", 9, 9, 999},
-        {"GO MOVETIME 50", 1, 1, 999},
-        {"GO DEPTH 5", THIRTY_DAYS_TENTHS, THIRTY_DAYS_TENTHS, 5},
-        {"GO DEPTH 4 MOVETIME 2500", 24, 24, 4},
+        {"GO INFINITE", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999},
+        {"GO MOVETIME 1000", 970, 970, 999},  // less the interface's latency
+        {"GO MOVETIME 50", 20, 20, 999},
+        {"GO MOVETIME 20", 1, 1, 999},
+        {"GO DEPTH 5", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 5},
+        {"GO DEPTH 4 MOVETIME 2500", 2470, 2470, 4},
     };
     for (const auto &c : cases) {
         UciSearchLimits limits = readUciClock(c.line);

@@ -33,8 +33,8 @@ TEST_F(SearchAbortTest, AStopAnywhereLeavesTheBoardOnTheRoot) {
                 abortSearch.store(1);
             });
             int depthWord = 999;
-            searchRoot(g.sideToMove, g.legalMoves, -32767, 200, 1, 25920000, 25920000, depthWord, 1, g.workPosition,
-                       0);
+            searchRoot(g.sideToMove, g.legalMoves, -32767, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depthWord, 1,
+                       g.workPosition, 0);
             stopper.join();
             EXPECT_EQ(std::memcmp(searchBoard.pieceSquare, g.workPosition.pieceSquare, sizeof searchBoard.pieceSquare),
                       0)

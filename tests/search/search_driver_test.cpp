@@ -69,7 +69,8 @@ TEST_F(SearchDriverTest, DepthLimitEndsTheSearchAndIsReportedBack) {
     loadWorkPosition(g);
     copyRepetitionTable();
     int depthWord = 5;
-    searchRoot(g.sideToMove, g.legalMoves, -32767, 200, 1, 25920000, 25920000, depthWord, 1, g.workPosition, 0);
+    searchRoot(g.sideToMove, g.legalMoves, -32767, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depthWord, 1,
+               g.workPosition, 0);
     EXPECT_EQ(depthWord, 5);
     EXPECT_NE(abortSearch.load(), 0) << "the driver raises the stop itself and leaves it raised";
 }

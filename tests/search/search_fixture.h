@@ -16,6 +16,7 @@
 #include "notation/move_text.h"
 #include "search/ordering_tables.h"
 #include "search/search_driver.h"
+#include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "support/chess_terms.h"
 #include "support/coordinate_moves.h"
@@ -69,8 +70,8 @@ protected:
         abortSearch.store(0);
         int depthWord = depth;
         lastDepth = 0;
-        int score = searchRoot(g.sideToMove, g.legalMoves, -32767, 200, 1, 25920000, 25920000, depthWord, fresh,
-                               g.workPosition, 0);
+        int score = searchRoot(g.sideToMove, g.legalMoves, -32767, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET,
+                               depthWord, fresh, g.workPosition, 0);
         lastDepth = depthWord;
         abortSearch.store(0);
         return score;

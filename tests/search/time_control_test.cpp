@@ -1,5 +1,5 @@
-// Time budgets from the clock settings, the timer's four steps, the stop test, and a search that
-// must end within its hard budget on the engine thread's stack.
+// Time budgets from the clock settings, the deadlines and their protections, the stop test, and
+// searches that must end within their budgets on the engine thread's stack.
 #include <dirent.h>
 
 #include <atomic>
@@ -23,42 +23,60 @@ protected:
         saved = clockSettings;
     }
     void TearDown() override {
+        stopTimer();
         clockSettings = saved;
-        softTicks.store(0);
-        hardTicks.store(0);
         softTimeExpired.store(0);
         failHighPending.store(0);
         scoreDropping.store(0);
+        firstIterationPending.store(0);
         SearchTest::TearDown();
+    }
+    void allocate(int movesPerControl, int baseSeconds, int64_t incrementMs, int64_t clock, int currentPly) {
+        clockSettings.movesPerControl = movesPerControl;
+        clockSettings.baseSeconds = baseSeconds;
+        clockSettings.incrementMs = incrementMs;
+        clockSettings.engineClock = clock;
+        g.currentPly = currentPly;
+        g.depthLimit = 5;
+        allocateTime(g);
     }
 };
 
 TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
     struct Case {
-        int movesPerControl, baseSeconds, incrementTenths, engineClock, currentPly;
-        int target, limit;
+        int movesPerControl, baseSeconds;
+        int64_t incrementMs, engineClock;
+        int currentPly;
+        int64_t target, limit;
     };
     const Case cases[] = {
-        {40, 300, 0, 3000, -1, 74, 111},  // 40 moves in 5 minutes, at the start
-        {0, 120, 20, 1200, 10, 49, 73},   // 2 minutes plus 2 seconds
-        {0, 120, 20, 15, 10, 1, 1},       // the same with 1.5 seconds left
-        {40, 300, 0, 3000, 78, 150, 150},  // one move left in the control: no extra half, and the cap
-        {40, 60, 0, 3000, -1, 30, 45},    // twice the control's average caps the allowance
-        {0, 300, 0, 4000, 0, 100, 150},   // short whole-game control without increment
-        {0, 300, 0, 30, 0, 1, 1},         // budgets never below one tenth
-        {0, 600, 5, 10, 0, 4, 4},         // nearly no time left: a tenth less than the increment
-        {0, 10, 1, 15, 0, 0, 1},          // 0.1 s increment, 1.5 s left: stop at the first chance
+        {40, 300, 0, 300000, -1, 7450, 11175},      // 40 moves in 5 minutes, at the start
+        {0, 120, 2000, 120000, 10, 4950, 7425},      // 2 minutes plus 2 seconds
+        {40, 300, 0, 300000, 78, 15000, 15000},      // one move left in the control: no extra half, and the cap
+        {40, 60, 0, 300000, -1, 3000, 4500},         // twice the control's average caps the allowance
+        {0, 300, 0, 400000, 0, 10000, 15000},        // short whole-game control without increment
+        {0, 60, 6000, 60000, 0, 7450, 8970},         // a large increment: a twentieth of the clock plus it
+        {40, 300, 0, 10000, 77, 4970, 4970},         // last move of the control: never over half the clock
+        // Short clocks: the budget shrinks with the clock and is never nothing.
+        {0, 120, 2000, 1500, 10, 720, 720},          // less than the increment left
+        {0, 10, 100, 2000, 0, 137, 170},             // 2 s and 0.1 s a move
+        {0, 10, 100, 200, 0, 70, 70},
+        {0, 600, 0, 1500, 0, 28, 42},                // ten-minute game down to 1.5 s
+        {0, 120, 0, 3000, 0, 75, 112},
+        {0, 120, 0, 1200, 0, 30, 30},                // 40 margins left: a fortieth of the clock
+        {0, 120, 0, 1000, 0, 20, 20},                // below 40 margins: the square of the clock
+        {0, 1, 10, 310, 0, 2, 2},
+        {0, 60, 0, 50, 0, 1, 1},
+        {0, 60, 10, 1, 0, 1, 1},
+        {0, 60, 0, 0, 0, 100, 100},                  // no clock given: a tenth of a second
+        {0, 60, 100, -500, 0, 100, 100},
     };
     for (const Case &c : cases) {
-        clockSettings.movesPerControl = c.movesPerControl;
-        clockSettings.baseSeconds = c.baseSeconds;
-        clockSettings.incrementTenths = c.incrementTenths;
-        clockSettings.engineClock = c.engineClock;
-        g.currentPly = c.currentPly;
-        g.depthLimit = 5;
-        allocateTime(g);
-        EXPECT_EQ(g.moveTimeTarget, c.target) << c.movesPerControl << " " << c.baseSeconds << " " << c.engineClock;
-        EXPECT_EQ(g.moveTimeLimit, c.limit) << c.movesPerControl << " " << c.baseSeconds << " " << c.engineClock;
+        allocate(c.movesPerControl, c.baseSeconds, c.incrementMs, c.engineClock, c.currentPly);
+        const std::string name = std::to_string(c.movesPerControl) + " " + std::to_string(c.baseSeconds) + " " +
+                                 std::to_string(c.incrementMs) + " " + std::to_string(c.engineClock);
+        EXPECT_EQ(g.moveTimeTarget, c.target) << name;
+        EXPECT_EQ(g.moveTimeLimit, c.limit) << name;
         EXPECT_EQ(g.depthLimit, 999);
     }
     analyzeMode.store(1);
@@ -68,39 +86,103 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
     EXPECT_EQ(g.moveTimeLimit, UNLIMITED_BUDGET);
 }
 
-TEST_F(TimeControlTest, TicksSpendTheBudgetsAndRaiseTheStop) {
-    // Driven by hand: the identifier passed must be the running timer's.
-    timerId.store(7);
-    softTicks.store(2);
-    hardTicks.store(4);
-    softTimeExpired.store(0);
-    onTimerTick(3);  // another timer's tick changes nothing
-    EXPECT_EQ(softTicks.load(), 2);
-    onTimerTick(7);
-    EXPECT_EQ(softTimeExpired.load(), 0);
-    EXPECT_EQ(abortSearch.load(), 0);
+// Over every clock from nothing to a minute, the hard budget grows with the clock, stays within
+// half of it and, in a whole-game control, within a twentieth plus the increment less the margin
+// (or at most a fortieth of the clock where that leaves nothing); the soft budget never exceeds it.
+TEST_F(TimeControlTest, BudgetsShrinkSmoothlyWithTheClock) {
+    const struct {
+        int movesPerControl, baseSeconds;
+        int64_t incrementMs;
+        int currentPly;
+    } controls[] = {{0, 2, 0, 30}, {0, 5, 0, 30}, {0, 1, 10, 30}, {0, 10, 100, 30}, {0, 600, 0, 30},
+                    {0, 60, 1000, 30}, {40, 300, 0, 0}, {40, 300, 0, 77}, {20, 60, 0, 30}};
+    for (const auto &control : controls) {
+        int64_t previous = 0;
+        for (int64_t clock = 1; clock <= 60000; clock += clock < 5000 ? 1 : 7) {
+            allocate(control.movesPerControl, control.baseSeconds, control.incrementMs, clock, control.currentPly);
+            const std::string name = std::to_string(control.movesPerControl) + " " +
+                                     std::to_string(control.baseSeconds) + " " + std::to_string(control.incrementMs) +
+                                     " clock " + std::to_string(clock);
+            ASSERT_GE(g.moveTimeTarget, 1) << name;
+            ASSERT_LE(g.moveTimeTarget, g.moveTimeLimit) << name;
+            ASSERT_GE(g.moveTimeLimit, previous) << name;
+            int64_t ceiling = clock / 2;
+            if (control.movesPerControl <= 0) ceiling = std::min(ceiling, clock / 20 + control.incrementMs);
+            const int64_t least = std::max<int64_t>(clock / 40, 1);
+            ASSERT_LE(g.moveTimeLimit, std::max(ceiling - DEFAULT_MOVE_OVERHEAD_MS, least)) << name;
+            previous = g.moveTimeLimit;
+        }
+    }
+    // The margin is a setting: with none, a 2 s clock and 0.1 s a move give the whole ceiling.
+    clockSettings.moveOverheadMs = 0;
+    allocate(0, 10, 100, 2000, 0);
+    EXPECT_EQ(g.moveTimeLimit, 200);
+    clockSettings.moveOverheadMs = 100;
+    allocate(0, 10, 100, 2000, 0);
+    EXPECT_EQ(g.moveTimeLimit, 100);
+}
 
-    failHighPending.store(1);  // a re-search after a fail high holds the soft stop back
-    onTimerTick(7);
-    EXPECT_EQ(softTimeExpired.load(), 1);
-    EXPECT_EQ(abortSearch.load(), 0);
-    failHighPending.store(0);
-    scoreDropping.store(1);  // so does a falling score
-    onTimerTick(7);
-    EXPECT_EQ(abortSearch.load(), 0);
-    scoreDropping.store(0);
-    onTimerTick(7);  // protection over: the next tick stops; the hard budget runs out as well
-    EXPECT_EQ(abortSearch.load(), 2);
-    EXPECT_EQ(softTicks.load(), -2) << "the counters run on below zero";
-    EXPECT_EQ(softTimeExpired.load(), 1) << "only the step from 1 to 0 counts";
+// 40 moves in 5 minutes with 10 s left: each side's 40th move is the last of the control and
+// gets the same budget, its 41st starts the next control.
+TEST_F(TimeControlTest, MovesPerControlCountTheSidesOwnMoves) {
+    const struct {
+        int currentPly;
+        const char *move;
+        int64_t target, limit;
+    } cases[] = {
+        {-1, "White's 1st", 200, 300},
+        {0, "Black's 1st", 200, 300},
+        {75, "White's 39th", 4000, 4970},
+        {76, "Black's 39th", 4000, 4970},
+        {77, "White's 40th", 4970, 4970},
+        {78, "Black's 40th", 4970, 4970},
+        {79, "White's 41st", 200, 300},
+        {80, "Black's 41st", 200, 300},
+        {157, "White's 80th", 4970, 4970},
+    };
+    for (const auto &c : cases) {
+        allocate(40, 300, 0, 10000, c.currentPly);
+        EXPECT_EQ(g.moveTimeTarget, c.target) << c.move;
+        EXPECT_EQ(g.moveTimeLimit, c.limit) << c.move;
+    }
+}
 
+TEST_F(TimeControlTest, DeadlinesRaiseTheStop) {
+    // The soft budget spent: its protections hold the stop back one by one.
+    ASSERT_FALSE(startTimer(0, UNLIMITED_BUDGET));
+    EXPECT_EQ(softTimeExpired.load(), 1) << "a soft budget of nothing is spent at once";
+    EXPECT_EQ(abortSearch.load(), 1);
+    for (std::atomic<int32_t> *protection : {&failHighPending, &scoreDropping, &firstIterationPending}) {
+        abortSearch.store(0);
+        protection->store(1);
+        checkClock();
+        onTimerTick(timerId.load());
+        EXPECT_EQ(abortSearch.load(), 0);
+        protection->store(0);
+        checkClock();
+        EXPECT_EQ(abortSearch.load(), 1) << "the first look after the protection ends stops";
+    }
+
+    // The hard budget stops whatever the flags.
     abortSearch.store(0);
     failHighPending.store(1);
-    softTicks.store(100);
-    hardTicks.store(1);  // the hard budget stops whatever the flags
-    onTimerTick(7);
+    firstIterationPending.store(1);
+    restartBudgets(UNLIMITED_BUDGET, 0);
+    EXPECT_EQ(softTimeExpired.load(), 0);
+    onTimerTick(timerId.load() + 1);  // another timer's tick changes nothing
+    EXPECT_EQ(abortSearch.load(), 0);
+    checkClock();
     EXPECT_EQ(abortSearch.load(), 1);
-    timerId.store(0);
+
+    // Nothing counts once the timer is stopped, and a restart no longer arms it.
+    stopTimer();
+    abortSearch.store(0);
+    failHighPending.store(0);
+    firstIterationPending.store(0);
+    restartBudgets(0, 0);
+    checkClock();
+    EXPECT_EQ(abortSearch.load(), 0);
+    EXPECT_EQ(softTimeExpired.load(), 0);
 }
 
 TEST_F(TimeControlTest, StopTestBetweenRootMoves) {
@@ -109,6 +191,9 @@ TEST_F(TimeControlTest, StopTestBetweenRootMoves) {
     softTimeExpired.store(1);
     EXPECT_TRUE(shouldStop(-132, 5, record));
     EXPECT_FALSE(shouldStop(-133, 5, record)) << "a score 133 below the previous iteration keeps searching";
+    firstIterationPending.store(1);
+    EXPECT_FALSE(shouldStop(0, 2, record)) << "the first iteration completes";
+    firstIterationPending.store(0);
     record.changesThisIteration = 3;
     EXPECT_FALSE(shouldStop(0, 5, record)) << "three changes of the best move keep searching";
     softTimeExpired.store(0);
@@ -134,7 +219,7 @@ int threadCount() {
 
 struct ThreadedSearch {
     Game *g;
-    int soft, hard;
+    int64_t soft, hard;
     size_t stackBytes = TORVANE_ENGINE_STACK;
     int score = 0;
     uint32_t elapsed = 0;
@@ -153,22 +238,32 @@ void runSearch(void *raw) {
     s->done.store(1);
 }
 
-// Runs a search on a thread with the engine thread's stack and waits for it.
-void searchOnEngineStack(ThreadedSearch &s) {
+void startOnEngineStack(ThreadedSearch &s) {
     loadWorkPosition(*s.g);
     copyRepetitionTable();
     ASSERT_TRUE(startThread(runSearch, &s, s.stackBytes));
+}
+
+void waitForSearch(ThreadedSearch &s) {
     for (int i = 0; i < 6000 && s.done.load() == 0; ++i) sleepMs(10);
     ASSERT_EQ(s.done.load(), 1);
 }
 
+// Runs a search on a thread with the engine thread's stack and waits for it.
+void searchOnEngineStack(ThreadedSearch &s) {
+    startOnEngineStack(s);
+    waitForSearch(s);
+}
+
+const char *const MIDDLE_GAME = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8";
+
 TEST_F(TimeControlTest, HardBudgetEndsTheSearchInTimeAndTheTimerIsGone) {
-    setUp("r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8");
+    setUp(MIDDLE_GAME);
     const int before = threadCount();
-    ThreadedSearch s{&g, UNLIMITED_BUDGET, 10};
+    ThreadedSearch s{&g, UNLIMITED_BUDGET, 1000};
     searchOnEngineStack(s);
     EXPECT_LT(s.elapsed, 1200u);
-    EXPECT_GE(s.elapsed, 900u);
+    EXPECT_GE(s.elapsed, 1000u);
     EXPECT_NE(s.score, NO_SCORE);
     EXPECT_FALSE(isMarkedIllegal(g.legalMoves[0]));
     int after = threadCount();
@@ -179,28 +274,65 @@ TEST_F(TimeControlTest, HardBudgetEndsTheSearchInTimeAndTheTimerIsGone) {
     EXPECT_EQ(after, before) << "neither the timer's thread nor the search thread is left";
 }
 
-TEST_F(TimeControlTest, SoftBudgetStopsBetweenRootMoves) {
-    setUp("r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8");
-    ThreadedSearch s{&g, 3, UNLIMITED_BUDGET};
-    searchOnEngineStack(s);
-    EXPECT_LT(s.elapsed, 3000u);
-    EXPECT_GE(s.elapsed, 250u);
+// The search looks at the clock itself, so a budget shorter than the timer's period is kept.
+TEST_F(TimeControlTest, BudgetsShorterThanATickAreKept) {
+    setUp(MIDDLE_GAME);
+    ThreadedSearch hard{&g, UNLIMITED_BUDGET, 30};
+    searchOnEngineStack(hard);
+    EXPECT_GE(hard.elapsed, 30u);
+    EXPECT_LT(hard.elapsed, 80u);
+    EXPECT_NE(hard.score, NO_SCORE);
+
+    clearTranspositionTable();
+    ThreadedSearch soft{&g, 20, UNLIMITED_BUDGET};
+    searchOnEngineStack(soft);
+    EXPECT_LT(soft.elapsed, 80u) << "stopped before the first tick";
 }
 
-// With nothing left of the soft budget the search ends at its first convenient point, long before
-// the first tick: an engine living on a 0.1 s increment must reply faster than the increment.
-TEST_F(TimeControlTest, ASoftBudgetOfNothingStopsBeforeTheFirstTick) {
-    ASSERT_FALSE(startTimer(0, 1));
-    EXPECT_EQ(softTimeExpired.load(), 1);
-    killPeriodicTimer(timerId.load());
-    timerId.store(0);
-
-    setUp("r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8");
-    ThreadedSearch s{&g, 0, 1};
+TEST_F(TimeControlTest, SoftBudgetStopsBetweenRootMoves) {
+    setUp(MIDDLE_GAME);
+    ThreadedSearch s{&g, 300, UNLIMITED_BUDGET};
     searchOnEngineStack(s);
-    EXPECT_NE(s.score, NO_SCORE) << "the first root move of the first iteration was scored";
-    EXPECT_FALSE(isMarkedIllegal(g.legalMoves[0]));
-    EXPECT_EQ(s.depth, 2) << "the search ended in its first iteration, not at the hard budget's tick";
+    EXPECT_LT(s.elapsed, 3000u);
+    EXPECT_GE(s.elapsed, 300u);
+}
+
+// With nothing left of the soft budget the search still completes its first iteration: every
+// root move is searched, not only the first.
+std::atomic<int> firstIterationSearches{0};
+void countFirstIteration(int depth, Move, int, int, int, int) {
+    if (depth == 2) firstIterationSearches.fetch_add(1);
+}
+
+TEST_F(TimeControlTest, ASoftBudgetOfNothingStillCompletesTheFirstIteration) {
+    setUp(MIDDLE_GAME);
+    int legal = 0;
+    for (int i = 0; g.legalMoves[i] != 0; ++i)
+        if (!isMarkedIllegal(g.legalMoves[i])) ++legal;
+    firstIterationSearches.store(0);
+    rootSearchObserver = countFirstIteration;
+    ThreadedSearch s{&g, 0, UNLIMITED_BUDGET};
+    searchOnEngineStack(s);
+    rootSearchObserver = nullptr;
+    EXPECT_NE(s.score, NO_SCORE);
+    EXPECT_EQ(s.depth, 2) << "and ends after it";
+    EXPECT_GE(firstIterationSearches.load(), legal);
+}
+
+// A search begun without a clock (a ponder search) gets its budgets from the moment they are
+// restarted, from another thread, as on a ponder hit.
+TEST_F(TimeControlTest, RestartedBudgetsRunFromTheRestart) {
+    setUp(MIDDLE_GAME);
+    ThreadedSearch s{&g, UNLIMITED_BUDGET, UNLIMITED_BUDGET};
+    startOnEngineStack(s);
+    sleepMs(200);
+    EXPECT_EQ(s.done.load(), 0);
+    const uint32_t restart = tickCount();
+    restartBudgets(UNLIMITED_BUDGET, 150);
+    waitForSearch(s);
+    const uint32_t sinceRestart = tickCount() - restart;
+    EXPECT_GE(sinceRestart, 150u) << "not from the search's start";
+    EXPECT_LT(sinceRestart, 250u);
 }
 
 TEST_F(TimeControlTest, DeepestLinesFitTheEngineStack) {
@@ -208,14 +340,14 @@ TEST_F(TimeControlTest, DeepestLinesFitTheEngineStack) {
     // is then repeated on a stack cut down in proportion to the deepest ply it reached, so that a
     // search reaching ply 59 fits the engine thread's stack.
     setUp("7k/8/8/8/8/8/8/K7 w - - 0 1");
-    ThreadedSearch first{&g, UNLIMITED_BUDGET, 300};
+    ThreadedSearch first{&g, UNLIMITED_BUDGET, 30000};
     searchOnEngineStack(first);
     const int deepest = deepestPly;
     ASSERT_GE(deepest, 30);
     ASSERT_LE(deepest, 59);
     clearTranspositionTable();
     clearPawnHashTable();
-    ThreadedSearch again{&g, UNLIMITED_BUDGET, 300};
+    ThreadedSearch again{&g, UNLIMITED_BUDGET, 30000};
     again.stackBytes = static_cast<size_t>(TORVANE_ENGINE_STACK) * static_cast<size_t>(deepest) / 59;
     searchOnEngineStack(again);
     EXPECT_EQ(deepestPly, deepest);
@@ -223,7 +355,7 @@ TEST_F(TimeControlTest, DeepestLinesFitTheEngineStack) {
 
     // Many pieces bearing on the same squares: long capture sequences below the horizon.
     setUp("1r1q1rk1/1b1nbppp/pp1ppn2/8/2PNP3/1PN1BP2/P2QB1PP/1R1R2K1 w - - 0 14");
-    ThreadedSearch captures{&g, UNLIMITED_BUDGET, 20};
+    ThreadedSearch captures{&g, UNLIMITED_BUDGET, 2000};
     searchOnEngineStack(captures);
     EXPECT_NE(captures.score, NO_SCORE);
 }
