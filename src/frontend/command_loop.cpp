@@ -10,11 +10,14 @@
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
+#include "frontend/free_text.h"
 #include "frontend/game_log.h"
 #include "frontend/go_command.h"
 #include "frontend/result_report.h"
 #include "frontend/shared_flags.h"
 #include "frontend/uci_commands.h"
+#include "frontend/uci_options.h"
+#include "frontend/xboard_commands.h"
 #include "notation/board_print.h"
 #include "notation/edit_mode.h"
 #include "notation/fen.h"
@@ -39,17 +42,22 @@ void flushReply() {
     std::fflush(stdout);
 }
 
-void printLine(const char *text) {
-    std::puts(text);
-    std::fflush(stdout);
-}
-
-bool startsWith(const std::string &line, const char *word) { return line.compare(0, std::strlen(word), word) == 0; }
-
 bool startsWithAnyCase(const std::string &line, const char *word) {
     size_t n = std::strlen(word);
     return line.size() >= n && strncasecmp(line.c_str(), word, n) == 0;
 }
+
+// A command word is a whole word: the line holds it alone or followed by a blank ("TIME 100",
+// never "TIMEX"). A word written with its blank ("PARTIE ") needs only the prefix.
+bool isCommandIn(const std::string &line, const char *word, bool anyCase) {
+    size_t n = std::strlen(word);
+    if (line.size() < n) return false;
+    if (anyCase ? strncasecmp(line.c_str(), word, n) != 0 : line.compare(0, n, word) != 0) return false;
+    return line.size() == n || line[n] == ' ' || word[n - 1] == ' ';
+}
+
+bool isCommand(const std::string &line, const char *word) { return isCommandIn(line, word, false); }
+bool isCommandAnyCase(const std::string &line, const char *word) { return isCommandIn(line, word, true); }
 
 void upperCasePrefix(std::string &line, size_t count) {
     for (size_t i = 0; i < count && i < line.size(); ++i)
@@ -94,22 +102,6 @@ void egtpathCommand(const std::string &line) {
     tbInit(tablebasePath, tablebaseCacheBytes);
 }
 
-void optionCommand(const std::string &line) {
-    size_t at = line.find("USE_BOOK=");
-    if (at != std::string::npos) useBook = std::strtol(line.c_str() + at + 9, nullptr, 10) != 0 ? 1 : 0;
-    at = line.find("RESIGN=");
-    if (at != std::string::npos) resignEnabled = std::strtol(line.c_str() + at + 7, nullptr, 10) != 0 ? 1 : 0;
-}
-
-void protoverCommand() {
-    std::printf("feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" RESIGN=1 "
-                "USE_BOOK=1 done=1\n",
-                ENGINE_NAME);
-    std::printf("feature option=\"RESIGN -check %d\"\n", resignEnabled);
-    std::printf("feature option=\"USE_BOOK -check %d\"\n", useBook);
-    std::fflush(stdout);
-}
-
 bool moveCommand(std::string &line) {
     std::string text = line;
     int side;
@@ -120,8 +112,7 @@ bool moveCommand(std::string &line) {
     }
     Move move = parseMoveText(text.data(), side);
     if (move == 0) {
-        std::printf("Error (unknown command): %s\n", line.c_str());
-        std::fflush(stdout);
+        printFreeTextf("Error (unknown command): %s", line.c_str());
         return true;
     }
     stopAndWait();
@@ -152,6 +143,8 @@ void applyCaseStep(std::string &line) {
         line.replace(0, 8, "position");
     } else if (startsWithAnyCase(line, "PARTIE ")) {
         upperCasePrefix(line, 7);  // the file name keeps its case
+    } else if (startsWithAnyCase(line, "SETOPTION")) {
+        upperCasePrefix(line, 9);  // a path or file name as the value keeps its case
     } else {
         upperCasePrefix(line, line.size());
     }
@@ -160,7 +153,7 @@ void applyCaseStep(std::string &line) {
 bool dispatchLine(std::string &line) {
     bool keepRunning = true;
     const bool uci = uciMode.load() != 0;
-    if (startsWith(line, "GO")) {
+    if (isCommand(line, "GO")) {
         goCommand(line, forceMode);
     } else if (line == "FORCE") {
         stopAndWait(StoppedMove::Drop);
@@ -170,24 +163,27 @@ bool dispatchLine(std::string &line) {
     } else if (line == "UNDO") {
         stopAndWait(StoppedMove::Drop);
         if (takeBack(game) != 0) {
-            printLine("Error (command not legal now): undo");
+            printFreeText("Error (command not legal now): undo");
         } else if (analyzeMode.load()) {
             dispatchGo(keepRunning);
         }
     } else if (line == "REMOVE") {
         stopAndWait(StoppedMove::Drop);
         takeBack(game);
-        if (takeBack(game) != 0) printLine("Error (command not legal now): remove");
-    } else if (startsWith(line, "LEVEL")) {
+        if (takeBack(game) != 0) printFreeText("Error (command not legal now): remove");
+    } else if (isCommand(line, "LEVEL")) {
         clockSettings.fixedMoveMs = 0;
-        if (readLevelCommand(line.c_str() + 5) != 0) printLine("Error (command not legal)");
-    } else if (startsWith(line, "TIME")) {
+        if (readLevelCommand(line.c_str() + 5) != 0) printFreeText("Error (command not legal)");
+    } else if (isCommand(line, "TIME")) {
         readClockCommand(clockSettings.engineClock, line.c_str() + 4);
-    } else if (startsWith(line, "OTIM")) {
+    } else if (isCommand(line, "OTIM")) {
         readClockCommand(clockSettings.opponentClock, line.c_str() + 4);
     } else if (line == "EXIT") {
-        stopAndWait();
-        analyzeMode.store(0);
+        // Outside analysis there is nothing to leave, and a search of the engine's move goes on.
+        if (analyzeMode.load()) {
+            stopAndWait();
+            analyzeMode.store(0);
+        }
     } else if (line == "WHITE" || line == "BLACK") {
     } else if (line == ".") {
         printStat01();
@@ -211,56 +207,69 @@ bool dispatchLine(std::string &line) {
         stopAndWait(StoppedMove::Drop);
         editPosition(game, game.sideToMove, stdin);
         if (analyzeMode.load()) dispatchGo(keepRunning);
-    } else if (startsWith(line, "SETBOARD")) {
+    } else if (isCommand(line, "SETBOARD")) {
         stopAndWait(StoppedMove::Drop);
         int result = readFen(game, line.c_str() + 8);
-        if (result < 0 || (result & 0x8000) != 0) printLine("tellusererror Illegal position");
+        if (result < 0 || (result & 0x8000) != 0) {
+            // The xboard form asks the interface to show it; UCI has only its text line.
+            if (uci) printFreeText("Illegal position");
+            else std::puts("tellusererror Illegal position");
+            std::fflush(stdout);
+        }
         if (analyzeMode.load()) dispatchGo(keepRunning);
     } else if (line == "PRINT") {
         LockGuard guard(gameLock);
         printBoard(game);
-    } else if (startsWith(line, "PARTIE ")) {
+    } else if (isCommand(line, "PARTIE ")) {
         stopAndWait();
         loadGameFile(game, line.c_str() + 7);
-    } else if (startsWith(line, "XBOARD") || startsWith(line, "RESET")) {
-    } else if (startsWith(line, "PROTOVER 2")) {
+    } else if (isCommand(line, "XBOARD") || isCommand(line, "RESET")) {
+    } else if (isCommand(line, "PROTOVER 2")) {
         protoverCommand();
-    } else if (startsWith(line, "NAME") || startsWith(line, "ACCEPTED") || startsWith(line, "REJECTED")) {
-        // Interfaces answer every feature of the handshake, the ones they do not know (RESIGN,
-        // USE_BOOK) with "rejected": that is their reply, not a command to refuse.
-    } else if (startsWith(line, "RESULT")) {
+    } else if (isCommand(line, "NAME") || isCommand(line, "ACCEPTED") || isCommand(line, "REJECTED") ||
+               isCommand(line, "RATING") || isCommand(line, "ICS") || line == "COMPUTER" || line == "RANDOM" ||
+               line == "DRAW") {
+        // What the interface tells of the opponent and the setting changes nothing here; a draw
+        // offer is declined by saying nothing. Interfaces answer every feature of the handshake,
+        // the ones they do not know (RESIGN, USE_BOOK) with "rejected": that is their reply, not a
+        // command to refuse.
+    } else if (line == "HINT") {
+        hintCommand();
+    } else if (line == "BK") {
+        bookCommand();
+    } else if (isCommand(line, "RESULT")) {
         stopAndWait(StoppedMove::Drop);
         size_t blank = line.find(' ');
         if (blank != std::string::npos) logResultText(line.c_str() + blank + 1);
-    } else if (startsWith(line, "PING")) {
+    } else if (isCommand(line, "PING")) {
         replyLine = "pong" + line.substr(4) + "\n";
         flushReply();
-    } else if (startsWith(line, "MEMORY")) {
+    } else if (isCommand(line, "MEMORY")) {
         stopAndWait();
         memoryCommand(line);
-    } else if (startsWithAnyCase(line, "EGTPATH")) {
+    } else if (isCommandAnyCase(line, "EGTPATH")) {
         stopAndWait();
         egtpathCommand(line);
-    } else if (startsWithAnyCase(line, "option")) {
+    } else if (isCommandAnyCase(line, "option")) {
         optionCommand(line);
     } else if (line == "UCI") {
         uciCommand();
     } else if (uci && line == "ISREADY") {
         replyLine = "readyok\n";
         flushReply();
-    } else if (uci && startsWith(line, "position")) {
+    } else if (uci && isCommand(line, "position")) {
         positionCommand(line, forceMode);
     } else if (uci && line == "STOP") {
         stopAndWait();
     } else if (uci && line == "PONDERHIT") {
         ponderHitCommand();
-    } else if (uci && startsWithAnyCase(line, "SETOPTION")) {
+    } else if (uci && isCommandAnyCase(line, "SETOPTION")) {
         setOptionCommand(line);
-    } else if (startsWith(line, "UCINEWGAME")) {
+    } else if (isCommand(line, "UCINEWGAME")) {
         uciNewGameCommand();
-    } else if (startsWith(line, "ST ")) {
+    } else if (isCommand(line, "ST ")) {
         readMoveTimeCommand(line.c_str() + 3);
-    } else if (startsWith(line, "SD ")) {
+    } else if (isCommand(line, "SD ")) {
         clockSettings.fixedDepth = clampToInt32(std::strtol(line.c_str() + 3, nullptr, 10));
     } else {
         keepRunning = moveCommand(line);
@@ -281,6 +290,8 @@ void runCommandLoop() {
         } else {
             applyCaseStep(line);
         }
+        // The start-up's text waits for the first command: "uci" prints it as UCI wants it.
+        if (line != "UCI") releaseFreeText();
         if (!dispatchLine(line)) return;
     }
 }

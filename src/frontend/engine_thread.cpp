@@ -38,7 +38,6 @@ std::atomic<int32_t> searchEnded{0};
 
 constexpr int BOOK_PAUSE_MS = 300;
 constexpr int MATED_SCORE_LIMIT = -32000;
-constexpr int RESIGN_SCORE_LIMIT = -4800;
 
 int replyStatus(Game &g, int score, bool fromBook) {
     if (fromBook || score == NO_SCORE) return 0;
@@ -46,7 +45,7 @@ int replyStatus(Game &g, int score, bool fromBook) {
     if (score < MATED_SCORE_LIMIT) {
         g.resignCount = score < g.lastReplyScore ? g.resignCount + 1 : 0;
         if (g.resignCount == 7) status = MOVE_RESIGN;
-    } else if (resignEnabled && score < RESIGN_SCORE_LIMIT) {
+    } else if (resignEnabled && score < resignScoreLimit.load()) {
         g.resignCount += 1;
         if (g.resignCount == 3) status = MOVE_RESIGN;
     } else {

@@ -4,6 +4,7 @@
 #include "board/game.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
+#include "frontend/free_text.h"
 #include "frontend/game_log.h"
 #include "frontend/start_up.h"
 #include "platform/signals.h"
@@ -22,6 +23,8 @@ int main(int argc, char **argv) {
     startUp(argc, argv);
     std::printf("Torvane 2.1\n(c) the Torvane authors; a chess engine for xboard and UCI interfaces\n");
     std::fflush(stdout);
+    // The tablebase lines wait for the first command, which tells whether they are to be UCI text.
+    holdFreeText();
     tbInit(tablebasePath, tablebaseCacheBytes);
     runCommandLoop();
     return 0;

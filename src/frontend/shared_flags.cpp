@@ -11,4 +11,5 @@ int32_t uciNewGame = 0;
 
 int32_t useBook = 1;
 int32_t resignEnabled = 1;
+std::atomic<int32_t> resignScoreLimit{DEFAULT_RESIGN_SCORE_LIMIT};
 int32_t drawScore = 0;

@@ -16,5 +16,9 @@ extern int32_t uciNewGame;
 // Options set by the configuration and the protocol.
 extern int32_t useBook;
 extern int32_t resignEnabled;
+// The engine resigns after replies scored below this (search units); 12 pawns unless the xboard
+// option "Resign Threshold" says otherwise. Read by the engine thread after its search.
+inline constexpr int32_t DEFAULT_RESIGN_SCORE_LIMIT = -4800;
+extern std::atomic<int32_t> resignScoreLimit;
 // The draw value in search units for the side to move at the root (NULLEVAL x 400).
 extern int32_t drawScore;

@@ -1,5 +1,5 @@
-// The UCI side of the command loop: the handshake, positions, the clock fields of "go",
-// options and new games.
+// The UCI side of the command loop: the handshake, positions, the clock fields of "go" and new
+// games (the options are in uci_options.h).
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,6 @@ void uciCommand();
 void positionCommand(const std::string &line, bool &forceMode);
 // True from a refused position line to the next accepted one; a go then answers "bestmove 0000".
 bool uciPositionRefused();
-// "SETOPTION ..." as the case step left it; only Hash is known.
-void setOptionCommand(const std::string &line);
 void uciNewGameCommand();
 void ponderHitCommand();
 
