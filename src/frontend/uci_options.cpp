@@ -120,6 +120,13 @@ void applyTbCache(const std::string &value) {
     reinitialiseTables();
 }
 
+// The margin kept from every budget for the interface's own delay in passing the move on.
+constexpr int64_t MOVE_OVERHEAD_MAX_MS = 5000;
+std::string describeMoveOverhead() { return spin(clockSettings.moveOverheadMs, 0, MOVE_OVERHEAD_MAX_MS); }
+void applyMoveOverhead(const std::string &value) {
+    clockSettings.moveOverheadMs = clampValue(std::strtol(value.c_str(), nullptr, 10), 0, MOVE_OVERHEAD_MAX_MS);
+}
+
 // Analysis already leaves the book aside and searches without a clock: nothing to change.
 std::string describeAnalyseMode() { return "check default false"; }
 
@@ -131,6 +138,7 @@ const UciOption OPTIONS[] = {
     {"BookFile", describeBookFile, applyBookFile},
     {"GaviotaTbPath", describeTbPath, applyTbPath},
     {"GaviotaTbCache", describeTbCache, applyTbCache},
+    {"Move Overhead", describeMoveOverhead, applyMoveOverhead},
     {"UCI_AnalyseMode", describeAnalyseMode, acceptValue},
 };
 
