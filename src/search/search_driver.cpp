@@ -19,7 +19,7 @@
 #include "search/transposition_table.h"
 
 std::atomic<int32_t> bestScore{NO_SCORE};
-std::atomic<uint32_t> nodeCount{0};
+std::atomic<uint64_t> nodeCount{0};
 std::atomic<uint32_t> searchStartTime{0};
 std::atomic<int32_t> iterationDepth{0};
 std::atomic<int32_t> currentRootMove{0};

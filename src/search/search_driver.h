@@ -13,7 +13,7 @@ extern std::atomic<int32_t> bestScore;
 
 // Search globals, one set for the one search that runs at a time. The command loop's thread reads
 // the stat01 figures while the search runs.
-extern std::atomic<uint32_t> nodeCount;
+extern std::atomic<uint64_t> nodeCount;  // 64 bits: days of analysis pass 2^32 nodes
 extern std::atomic<uint32_t> searchStartTime;
 extern std::atomic<int32_t> iterationDepth;
 extern std::atomic<int32_t> currentRootMove;

@@ -1,5 +1,6 @@
 #include "search/thinking_output.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -21,7 +22,7 @@ int xboardScore(int s) {
     return s / 4;
 }
 
-void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint32_t nodes,
+void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint64_t nodes,
                     const Move *variation, int uci) {
     if (elapsedMs == 0) elapsedMs = 1;
     size_t used;
@@ -29,10 +30,10 @@ void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int d
         char scoreText[32];
         formatUciScore(score, scoreText, sizeof scoreText);
         used = static_cast<size_t>(
-            std::snprintf(out, size, "info depth %d score %s time %u nodes %u pv ", depth, scoreText, elapsedMs, nodes));
+            std::snprintf(out, size, "info depth %d score %s time %u nodes %" PRIu64 " pv ", depth, scoreText, elapsedMs, nodes));
     } else {
         used = static_cast<size_t>(
-            std::snprintf(out, size, "%d %3d %5u %7u\t", depth, xboardScore(score), elapsedMs / 10, nodes));
+            std::snprintf(out, size, "%d %3d %5u %7" PRIu64 "\t", depth, xboardScore(score), elapsedMs / 10, nodes));
     }
     for (int i = 0; i < PV_LENGTH - 1 && variation[i] != 0 && used + 8 < size; ++i) {
         char text[16];
@@ -59,7 +60,7 @@ void printThinking(const ScoredMove *, Move, int score, uint32_t elapsedMs, int 
 void printStat01() {
     char move[16];
     formatMoveCoord(currentRootMove.load(), move);
-    std::printf("stat01: %d %u %d %d %d %s\n", static_cast<int>((tickCount() - searchStartTime.load()) / 10),
+    std::printf("stat01: %d %" PRIu64 " %d %d %d %s\n", static_cast<int>((tickCount() - searchStartTime.load()) / 10),
                 nodeCount.load(std::memory_order_relaxed), iterationDepth.load(), rootMovesLeft.load(),
                 rootMovesTotal.load(), move);
     std::fflush(stdout);

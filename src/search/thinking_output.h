@@ -17,7 +17,7 @@ void printThinking(const ScoredMove *list, Move move, int score, uint32_t elapse
                    const Position &root, int uciMode);
 
 // The thinking line's text without its line end, for the given figures.
-void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint32_t nodes,
+void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint64_t nodes,
                     const Move *variation, int uciMode);
 
 void printStat01();
