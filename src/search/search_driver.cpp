@@ -161,6 +161,10 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
     }
     if (!fresh && principalVariation[0] != 0) moveToFront(list, principalVariation[0]);
     if (!fresh) seedPvMoves(side, root);
+    // The line the search goes on from: the table is seeded with it. It is published, and shown, only
+    // once its move is the best confirmed by a search with an open window.
+    static Move searchLine[PV_LENGTH];
+    std::memcpy(searchLine, principalVariation, sizeof searchLine);
 
     int previous = previousScore;
     while (abortSearch.load() == 0) {
@@ -186,19 +190,26 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
         record.iterationFinished = false;
 
         bool hasResult = false;
+        // Set while a later move's null-window bound is the last line shown under UCI.
+        bool boundShown = false;
+        ScoreBound bestBound = ScoreBound::EXACT;
         int change = 0;
         try {
             ScoredMove &firstEntry = list[firstIndex];
             const Move firstMove = firstEntry & 0xFFFF;
             int v = searchRootMove(side, firstMove, FIRST_MOVE, depth, alpha, beta, root);
-            if (v <= alpha || v >= beta) seedPvMoves(side, root);
+            if (v <= alpha || v >= beta) seedPvMoves(side, root, searchLine);
+            ScoreBound bound = ScoreBound::EXACT;
             if (v <= alpha) {
                 setEntryScore(firstEntry, v);
-                v = searchRootMove(side, firstMove, FIRST_MOVE, depth, -INFINITE_SCORE, (alpha + beta) / 2, root);
+                const int top = (alpha + beta) / 2;
+                v = searchRootMove(side, firstMove, FIRST_MOVE, depth, -INFINITE_SCORE, top, root);
+                if (v >= top) bound = ScoreBound::LOWER;
             } else if (v >= beta) {
                 failHighPending.store(1);
                 setEntryScore(firstEntry, v);
                 v = searchRootMove(side, firstMove, FIRST_MOVE, depth, alpha, INFINITE_SCORE, root);
+                if (v <= alpha) bound = ScoreBound::UPPER;
             }
             score = v;
             change = v - previous;
@@ -206,10 +217,12 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
             scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
             bestScore.exchange(v);
             setEntryScore(firstEntry, v);
-            publishPv();
-            seedPvMoves(side, root);
+            copyRootLine(searchLine);
+            publishLine(searchLine);
+            seedPvMoves(side, root, searchLine);
             hasResult = true;
-            printThinking(list, firstMove, bestScore.load(), elapsedMs(), depth, side, root, uci);
+            bestBound = bound;
+            printThinking(list, firstMove, bestScore.load(), elapsedMs(), depth, side, root, uci, bound);
 
             for (int i = firstIndex + 1;; ++i) {
                 if (shouldStop(change, depth, record)) break;
@@ -223,31 +236,44 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
                 rootMovesLeft.store(total - i - 1);
                 v = searchRootMove(side, move, 0, depth, score, score + 1, root);
                 if (v > score) {
+                    // Only a bound: the move's score, and whether it is the best, wait for the
+                    // re-search with an open window.
                     failHighPending.store(1);
-                    bestScore.exchange(v);
                     ++record.changesThisIteration;
                     ++record.changesThisSearch;
-                    setEntryScore(list[i], v);
-                    printThinking(list, move, v, elapsedMs(), depth, side, root, uci);
+                    printRootBound(move, v, ScoreBound::LOWER, elapsedMs(), depth, uci);
+                    boundShown = uci != 0;
                     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + halfWidth;
                     v = searchRootMove(side, move, FIRST_MOVE, depth, score, b2, root);
                     if (v >= b2) {
-                        setEntryScore(list[i], v);
-                        seedPvMoves(side, root);
+                        seedPvMoves(side, root, searchLine);
                         v = searchRootMove(side, move, FIRST_MOVE, depth, b2, INFINITE_SCORE, root);
                     }
                     score = v;
                     change = v - previous;
                     failHighPending.store(0);
                     scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
-                    bestScore.exchange(v);
-                    publishPv();
-                    seedPvMoves(side, root);
+                    copyRootLine(searchLine);
+                    seedPvMoves(side, root, searchLine);
                     setEntryScore(list[i], v);
-                    printThinking(list, move, v, elapsedMs(), depth, side, root, uci);
+                    // A re-search that fails low leaves the best move as it was; the list's order,
+                    // sorted by these scores, keeps it first.
+                    if (v > bestScore.load()) {
+                        bestScore.exchange(v);
+                        publishLine(searchLine);
+                        printThinking(list, move, v, elapsedMs(), depth, side, root, uci);
+                        bestBound = ScoreBound::EXACT;
+                        boundShown = false;
+                    }
+                }
+                if (boundShown) {
+                    // The bound shown last belongs to a move that is not the best: show the best again.
+                    printThinking(list, move, bestScore.load(), elapsedMs(), depth, side, root, uci, bestBound);
+                    boundShown = false;
                 }
             }
         } catch (const SearchAborted &) {
+            if (boundShown) printThinking(list, 0, bestScore.load(), elapsedMs(), depth, side, root, uci, bestBound);
         }
 
         if (hasResult) {
@@ -256,7 +282,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
             scoreDropping.store(0);
             previous = score;
             ++depth;
-            if (abortSearch.load() == 0) seedPvMoves(side, root);
+            if (abortSearch.load() == 0) seedPvMoves(side, root, searchLine);
         }
     }
 

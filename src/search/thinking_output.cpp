@@ -23,12 +23,14 @@ int xboardScore(int s) {
 }
 
 void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint64_t nodes,
-                    const Move *variation, int uci) {
+                    const Move *variation, int uci, ScoreBound bound) {
     if (elapsedMs == 0) elapsedMs = 1;
     size_t used;
     if (uci) {
-        char scoreText[32];
+        char scoreText[48];
         formatUciScore(score, scoreText, sizeof scoreText);
+        if (bound == ScoreBound::LOWER) std::strcat(scoreText, " lowerbound");
+        if (bound == ScoreBound::UPPER) std::strcat(scoreText, " upperbound");
         used = static_cast<size_t>(
             std::snprintf(out, size, "info depth %d score %s time %u nodes %" PRIu64 " pv ", depth, scoreText, elapsedMs, nodes));
     } else {
@@ -45,16 +47,30 @@ void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int d
     }
 }
 
-void printThinking(const ScoredMove *, Move, int score, uint32_t elapsedMs, int depth, int, const Position &,
-                   int uci) {
-    if (postThinking.load() == 0) return;
-    // The display variation has no other writer than this thread.
+namespace {
+
+void printLine(int score, uint32_t elapsedMs, int depth, const Move *variation, int uci, ScoreBound bound) {
     char line[1024];
     formatThinking(line, sizeof line - 1, score, elapsedMs, depth, nodeCount.load(std::memory_order_relaxed),
-                   displayVariation, uci);
+                   variation, uci, bound);
     std::strcat(line, "\n");
     std::fputs(line, stdout);
     std::fflush(stdout);
+}
+
+}  // namespace
+
+void printThinking(const ScoredMove *, Move, int score, uint32_t elapsedMs, int depth, int, const Position &,
+                   int uci, ScoreBound bound) {
+    if (postThinking.load() == 0) return;
+    // The display variation has no other writer than this thread.
+    printLine(score, elapsedMs, depth, displayVariation, uci, bound);
+}
+
+void printRootBound(Move move, int score, ScoreBound bound, uint32_t elapsedMs, int depth, int uci) {
+    if (postThinking.load() == 0 || !uci) return;
+    const Move line[2] = {move, 0};
+    printLine(score, elapsedMs, depth, line, uci, bound);
 }
 
 void printStat01() {

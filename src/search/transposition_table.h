@@ -151,3 +151,5 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
 
 // Writes the published principal variation into the table as move hints, from the root.
 void seedPvMoves(int side, const Position &root);
+// The same for a given line (at most 60 moves, ended by 0).
+void seedPvMoves(int side, const Position &root, const Move *line);

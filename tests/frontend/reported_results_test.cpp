@@ -1,0 +1,124 @@
+// What the engine reports about its move, through the real binary: bounds are marked as bounds
+// (UCI) or not shown (xboard), and the last thinking line and the game log's line are those of the
+// move played.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> wordsOf(const std::string &line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
+// The first move of a UCI info line's variation.
+std::string uciFirstMove(const std::string &line) {
+    const std::vector<std::string> words = wordsOf(line);
+    for (size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i] == "pv") return words[i + 1];
+    return "";
+}
+
+// An xboard thinking line: depth, score, time, nodes, then the variation after a tab.
+bool isXboardThinking(const std::string &line) {
+    return !line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) && line.find('\t') != std::string::npos;
+}
+int xboardScore(const std::string &line) { return std::stoi(wordsOf(line)[1]); }
+std::string xboardFirstMove(const std::string &line) {
+    const std::vector<std::string> words = wordsOf(line.substr(line.find('\t') + 1));
+    return words.empty() ? "" : words[0];
+}
+
+// The variation of the game log's last move line: "23... Rb8 ({+0.10 b7c7 c3e3 })".
+std::vector<std::string> lastLoggedVariation(const ScratchDir &dir) {
+    const std::vector<std::string> log = linesOf(dir.read("torvane.log"));
+    for (auto line = log.rbegin(); line != log.rend(); ++line) {
+        const size_t open = line->find("({");
+        if (open == std::string::npos) continue;
+        return wordsOf(line->substr(open + 2, line->find("})") - open - 2));
+    }
+    return {};
+}
+
+class ReportedResults : public ::testing::Test {
+protected:
+    // Runs the script and waits for the reply; returns the output from the script's first line on.
+    std::string play(const std::string &script, const std::string &reply, int timeoutMs = 60000) {
+        EngineProcess engine(binary, dir.path());
+        engine.send(script);
+        EXPECT_TRUE(engine.waitFor(reply, timeoutMs)) << engine.output();
+        engine.send("quit\n");
+        EXPECT_EQ(engine.finish(), 0);
+        return engine.output();
+    }
+    ScratchDir dir;
+    std::string binary = dir.copyEngine();
+};
+
+// Black's later root moves beat the first one's score in their null-window searches and then fail
+// low in the re-search: those bounds are marked, and they never replace the line of the move played.
+TEST_F(ReportedResults, UciMarksBoundsAndEndsWithTheLineOfTheMovePlayed) {
+    const std::string out =
+        play("uci\nposition fen 2r3k1/1q1nbppp/r3p3/3pP3/pPpP4/P1Q2N2/2RN1PPP/2R4K b - - 0 23\ngo depth 10\n",
+             "bestmove ");
+    std::string last, bestmove;
+    int bounds = 0;
+    for (const std::string &line : linesOf(out)) {
+        if (line.rfind("info depth ", 0) == 0) {
+            if (line.find(" lowerbound ") != std::string::npos || line.find(" upperbound ") != std::string::npos)
+                ++bounds;
+            last = line;
+        }
+        if (line.rfind("bestmove ", 0) == 0) bestmove = wordsOf(line)[1];
+    }
+    EXPECT_GT(bounds, 0) << out;
+    EXPECT_EQ(last.find("bound"), std::string::npos) << "the last line has the move's own score: " << last;
+    EXPECT_EQ(uciFirstMove(last), bestmove) << out;
+    const std::vector<std::string> logged = lastLoggedVariation(dir);
+    ASSERT_GE(logged.size(), 2u) << dir.read("torvane.log");
+    EXPECT_EQ(logged[1], bestmove) << dir.read("torvane.log");
+}
+
+// A mate in 5 for Black: a later root move's null-window bound reads as a mate in 4 and must not be
+// shown as a score.
+TEST_F(ReportedResults, XboardShowsOnlyConfirmedMates) {
+    const std::string out = play("xboard\nprotover 2\npost\nsetboard 1r2k3/pBpp4/5qp1/3p4/8/4KP2/P1P4r/4R3 b - - 0 15\n"
+                                 "sd 10\nst 100\ngo\n",
+                                 "move ");
+    std::string last, played;
+    for (const std::string &line : linesOf(out)) {
+        if (isXboardThinking(line)) {
+            const int score = xboardScore(line);
+            if (score >= 100000) {
+                EXPECT_EQ(score, 100005) << line;
+            }
+            last = line;
+        }
+        if (line.rfind("move ", 0) == 0) played = wordsOf(line)[1];
+    }
+    EXPECT_EQ(xboardScore(last), 100005) << out;
+    EXPECT_EQ(xboardFirstMove(last), played) << out;
+    const std::vector<std::string> logged = lastLoggedVariation(dir);
+    ASSERT_GE(logged.size(), 2u) << dir.read("torvane.log");
+    EXPECT_EQ(logged[0], "+MAT5");
+    EXPECT_EQ(logged[1], played);
+}
+
+}  // namespace
