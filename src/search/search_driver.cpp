@@ -35,6 +35,10 @@ namespace {
 
 constexpr int SCORE_DROP = 133;
 constexpr int EASY_MOVE_MARGIN = 2000;
+// With a single reply: iterations up to 7 (the reply and six plies after it) within a twentieth of
+// the budget.
+constexpr int SINGLE_REPLY_ITERATIONS = 8;
+constexpr int SINGLE_REPLY_SHARE = 20;
 
 bool isMateScore(int s) {
     int a = std::abs(s);
@@ -137,6 +141,17 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
 
     prepareEvaluation(root);
     rootMaterial = root.materialBalance;
+    int legal = 0, lastLegal = -1;
+    for (int i = 0; i < total; ++i)
+        if (!isMarkedIllegal(list[i])) {
+            ++legal;
+            lastLegal = i;
+        }
+    // A single reply is played at once; what it is worth comes from a short search of the position
+    // after it: a twentieth of the budget, or six plies after the reply, whichever ends first.
+    const bool singleReply = legal == 1;
+    const uint32_t singleReplyMs = static_cast<uint32_t>(std::max(0, softBudget)) * 100 / SINGLE_REPLY_SHARE;
+    if (singleReply) softBudget = hardBudget = std::max(1, softBudget / SINGLE_REPLY_SHARE);
     if (startTimer(softBudget, hardBudget)) return -INFINITE_SCORE;
     advanceAge();
     int score = 0, depth = 2;
@@ -145,15 +160,9 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
     StopRecord record{0, 0, false, false};
     root.searchPly = 0;
 
-    int legal = 0, lastLegal = -1;
-    for (int i = 0; i < total; ++i)
-        if (!isMarkedIllegal(list[i])) {
-            ++legal;
-            lastLegal = i;
-        }
-    if (legal == 1) {
+    if (singleReply) {
         moveToFront(list, list[lastLegal]);
-        maxIterations = 3;
+        maxIterations = SINGLE_REPLY_ITERATIONS;
     } else {
         if (total > 0 && isMarkedIllegal(list[0]) && lastLegal > 0) std::swap(list[0], list[lastLegal]);
         maxIterations = 60;
@@ -169,6 +178,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
     int previous = previousScore;
     while (abortSearch.load() == 0) {
         if (depth >= maxIterations || isMateScore(score)) break;
+        if (singleReply && depth > 2 && elapsedMs() >= singleReplyMs) break;
         record.changesThisIteration = 0;
         int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
         if (depth >= 4 && previous != -INFINITE_SCORE) {

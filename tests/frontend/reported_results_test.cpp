@@ -1,9 +1,10 @@
 // What the engine reports about its move, through the real binary: bounds are marked as bounds
-// (UCI) or not shown (xboard), and the last thinking line and the game log's line are those of the
-// move played.
+// (UCI) or not shown (xboard), the last thinking line and the game log's line are those of the move
+// played, and a single reply is reported with the score of a search after it.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,6 +120,30 @@ TEST_F(ReportedResults, XboardShowsOnlyConfirmedMates) {
     ASSERT_GE(logged.size(), 2u) << dir.read("torvane.log");
     EXPECT_EQ(logged[0], "+MAT5");
     EXPECT_EQ(logged[1], played);
+}
+
+// Kxh8 is the only reply, and the position after it is mated in two: the reply is played at once
+// and reported with that score, not with the queen it wins.
+TEST_F(ReportedResults, SingleReplyIsReportedWithTheScoreOfTheSearchAfterIt) {
+    const char *fen = "r1b3kQ/ppp1Bp1p/1b6/n2P4/2p3q1/5N2/P4PPP/RN2R1K1 b - - 0 1";
+    const auto start = std::chrono::steady_clock::now();
+    std::string out = play(std::string("uci\nposition fen ") + fen + "\ngo movetime 20000\n", "bestmove ");
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(ms, 5000) << "a twentieth of the budget at most, and start-up";
+    std::string last;
+    for (const std::string &line : linesOf(out))
+        if (line.rfind("info depth ", 0) == 0) last = line;
+    EXPECT_NE(last.find(" score mate -2 "), std::string::npos) << out;
+    EXPECT_EQ(uciFirstMove(last), "g8h8") << out;
+    EXPECT_NE(out.find("bestmove g8h8"), std::string::npos) << out;
+
+    out = play(std::string("xboard\nprotover 2\npost\nsetboard ") + fen + "\nsd 10\nst 100\ngo\n", "move ");
+    last.clear();
+    for (const std::string &line : linesOf(out))
+        if (isXboardThinking(line)) last = line;
+    EXPECT_EQ(xboardScore(last), -100002) << out;
+    EXPECT_EQ(xboardFirstMove(last), "g8h8") << out;
 }
 
 }  // namespace
