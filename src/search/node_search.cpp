@@ -276,7 +276,7 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
 template <int Side>
 int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
     constexpr int Enemy = Side ^ 1;
-    if (abortSearch.load(std::memory_order_relaxed) != 0) throw SearchAborted{};
+    if (abortSearch.load(std::memory_order_relaxed) != 0 && !stopsDeferred) throw SearchAborted{};
 
     NodeState node = *parent;
     if (!(flags & TEST_ONLY)) nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);

@@ -29,6 +29,7 @@ int32_t rootMaterial = 0;
 int32_t extensionPlyLimit = 0;
 int32_t maxIterations = 60;
 int32_t deepestPly = 0;
+bool stopsDeferred = false;
 RootSearchObserver rootSearchObserver = nullptr;
 
 namespace {
@@ -160,6 +161,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
     StopRecord record{0, 0, false, false};
     root.searchPly = 0;
 
+    stopsDeferred = true;
     if (singleReply) {
         moveToFront(list, list[lastLegal]);
         maxIterations = SINGLE_REPLY_ITERATIONS;
@@ -176,7 +178,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
     std::memcpy(searchLine, principalVariation, sizeof searchLine);
 
     int previous = previousScore;
-    while (abortSearch.load() == 0) {
+    while (stopsDeferred || abortSearch.load() == 0) {
         if (depth >= maxIterations || isMateScore(score)) break;
         if (singleReply && depth > 2 && elapsedMs() >= singleReplyMs) break;
         record.changesThisIteration = 0;
@@ -235,8 +237,8 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
             printThinking(list, firstMove, bestScore.load(), elapsedMs(), depth, side, root, uci, bound);
 
             for (int i = firstIndex + 1;; ++i) {
-                if (shouldStop(change, depth, record)) break;
-                if (abortSearch.load() != 0 || list[i] == 0) {
+                if (!stopsDeferred && shouldStop(change, depth, record)) break;
+                if ((!stopsDeferred && abortSearch.load() != 0) || list[i] == 0) {
                     record.iterationFinished = true;
                     break;
                 }
@@ -285,6 +287,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
         } catch (const SearchAborted &) {
             if (boundShown) printThinking(list, 0, bestScore.load(), elapsedMs(), depth, side, root, uci, bestBound);
         }
+        stopsDeferred = false;
 
         if (hasResult) {
             sortRootMoves(list);
@@ -296,6 +299,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
         }
     }
 
+    stopsDeferred = false;
     stopTimer();
     depthLimit = depth - 1;
     return bestScore.load();

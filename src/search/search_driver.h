@@ -24,6 +24,9 @@ extern int32_t extensionPlyLimit;
 extern int32_t maxIterations;
 // The largest ply a node of this search reached.
 extern int32_t deepestPly;
+// Set while the root's quiescence pass and the first iteration run: they take well under a
+// millisecond, and a stop waits for them so that even an instant stop plays a searched move.
+extern bool stopsDeferred;
 
 // Returns the best score from the root side's view with the best move first in the list;
 // 1 for a book move, -32767 when the timer could not be started.

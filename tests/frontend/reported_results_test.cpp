@@ -1,6 +1,7 @@
 // What the engine reports about its move, through the real binary: bounds are marked as bounds
 // (UCI) or not shown (xboard), the last thinking line and the game log's line are those of the move
-// played, and a single reply is reported with the score of a search after it.
+// played, a single reply is reported with the score of a search after it, and a stop at once still
+// plays a searched move.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -144,6 +145,17 @@ TEST_F(ReportedResults, SingleReplyIsReportedWithTheScoreOfTheSearchAfterIt) {
         if (isXboardThinking(line)) last = line;
     EXPECT_EQ(xboardScore(last), -100002) << out;
     EXPECT_EQ(xboardFirstMove(last), "g8h8") << out;
+}
+
+// White's queen is there for the bishop; the generator's first move is a king step. A stop sent
+// with the go still lets the root's quiescence pass and the first iteration finish.
+TEST_F(ReportedResults, AStopAtOnceStillPlaysASearchedMove) {
+    const char *fen = "rnb1kbnr/pppp1ppp/8/4p1q1/4P3/3P4/PPP2PPP/RNBQKBNR w KQkq - 0 1";
+    std::string out = play(std::string("uci\nposition fen ") + fen + "\ngo infinite\nstop\n", "bestmove ");
+    EXPECT_NE(out.find("info depth 2 "), std::string::npos) << out;
+    EXPECT_NE(out.find("bestmove c1g5"), std::string::npos) << out;
+    out = play(std::string("xboard\nprotover 2\nsetboard ") + fen + "\ngo\n?\n", "move ");
+    EXPECT_NE(out.find("move c1g5"), std::string::npos) << out;
 }
 
 }  // namespace
