@@ -15,20 +15,24 @@ inline constexpr int A1 = 0, H1 = 7, A8 = 56, H8 = 63;
 
 struct SideMaterial {
     int queens, rooks, bishops, knights;
+    int bishopSquare;  // of the last bishop counted, -1 without one
     int total() const { return queens + rooks + bishops + knights; }
     int minors() const { return bishops + knights; }
 };
 
 // Counted by kind over every slot but the king's, so that promoted pieces count too.
 SideMaterial countMaterial(int side) {
-    SideMaterial m{0, 0, 0, 0};
+    SideMaterial m{0, 0, 0, 0, -1};
     int first = side == WHITE ? 1 : 17;
     for (int slot = first; slot < first + 15; ++slot) {
         if (searchBoard.pieceSquare[slot] == -1) continue;
         switch (searchBoard.pieceKind[slot]) {
         case QUEEN: ++m.queens; break;
         case ROOK: ++m.rooks; break;
-        case BISHOP: ++m.bishops; break;
+        case BISHOP:
+            ++m.bishops;
+            m.bishopSquare = searchBoard.pieceSquare[slot];
+            break;
         case KNIGHT: ++m.knights; break;
         default: break;
         }
@@ -40,16 +44,17 @@ int nearestOf(int square, int a, int b) {
     return std::min(KingDistance[square][a], KingDistance[square][b]);
 }
 
-// What the side ahead gains for where the kings stand, given its own pieces; lightSquaredBishop
-// says whether its starting light-squared bishop is still on the board.
-int matingGradient(const SideMaterial &m, bool lightSquaredBishop, int loneKing, int kingDistance) {
+// What the side ahead gains for where the kings stand, given its own pieces.
+int matingGradient(const SideMaterial &m, int loneKing, int kingDistance) {
     int heavy = m.queens + m.rooks;
     if (heavy >= 2) return -2 * edgeDistance(loneKing);
     if (heavy == 1) return -kingDistance - 2 * edgeDistance(loneKing);
     if (m.bishops == 2) return -kingDistance - 2 * std::min(nearestOf(loneKing, A1, H1), nearestOf(loneKing, A8, H8));
     if (m.bishops == 1 && m.knights >= 1) {
-        // Bishop and knight mate only in a corner of the bishop's colour.
-        int corner = lightSquaredBishop ? nearestOf(loneKing, H1, A8) : nearestOf(loneKing, A1, H8);
+        // Bishop and knight mate only in a corner of the bishop's colour, which is that of the
+        // square it stands on: a promoted bishop lives in a pawn slot whatever its colour.
+        const bool lightSquares = (fileOf(m.bishopSquare) + rankOf(m.bishopSquare)) % 2 == 1;
+        int corner = lightSquares ? nearestOf(loneKing, H1, A8) : nearestOf(loneKing, A1, H8);
         return -kingDistance - 2 * corner;
     }
     return 0;
@@ -81,7 +86,6 @@ int evaluatePawnlessEnding(const NodeState &node) {
     int wk = searchBoard.pieceSquare[WHITE_KING_SLOT];
     int bk = searchBoard.pieceSquare[BLACK_KING_SLOT];
     int distance = KingDistance[wk][bk];
-    if (balance > 0) return balance + matingGradient(white, searchBoard.pieceSquare[5] != -1, bk, distance);
-    // Black's light-squared bishop is the c8-bishop.
-    return balance - matingGradient(black, searchBoard.pieceSquare[20] != -1, wk, distance);
+    if (balance > 0) return balance + matingGradient(white, bk, distance);
+    return balance - matingGradient(black, wk, distance);
 }

@@ -222,7 +222,10 @@ int32_t think(Game &g, bool *fromBook) {
         int reply = g.ponderReply;
         g.expectedReply = 0;
         if (reply != 0) {
-            if (g.moveTimeTarget > g.ponderTime) {
+            // Only a ponder search that took the planned time lets the reply go out unsearched: its
+            // line was shown and published. Without one (no pondering, a budget of nothing) the
+            // reply is searched, if briefly, so that the line shown and logged is the move's own.
+            if (g.moveTimeTarget > g.ponderTime || g.ponderTime == 0) {
                 g.moveTimeLimit -= g.ponderTime;
                 g.moveTimeTarget -= g.ponderTime;
                 hint = std::abs(g.ponderScore) < 32000 ? g.ponderScore : -32767;

@@ -85,11 +85,13 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
     if (a >= beta) return a;
     const bool openWindow = beta - alphaArgument > 1;
 
+    bool registered = false;
     if (entry != nullptr && entry->searchPly >= ply) {
         entry->check = static_cast<uint32_t>(node.hashKey[1]);
         entry->tag = static_cast<uint16_t>(static_cast<uint32_t>(node.hashKey[0]) >> 16);
         entry->count = 1;
         entry->searchPly = static_cast<uint8_t>(ply);
+        registered = true;
     }
 
     const ProbeResult probe = probeTable<Side>(node, depth, a, beta);
@@ -145,6 +147,19 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
                 Move move;
                 ~Replay() { replayBoardOnly<Enemy>(move); }
             } replay{move};
+            // The inner search enters this very position again: it must not take this node's own
+            // mark for a repetition, nor free it on its way out, so the mark steps aside meanwhile.
+            struct SetAside {
+                RepetitionEntry *entry;
+                RepetitionEntry kept;
+                ~SetAside() {
+                    if (entry != nullptr) *entry = kept;
+                }
+            } setAside{registered ? entry : nullptr, registered ? *entry : RepetitionEntry{}};
+            if (registered) {
+                entry->count = 0;
+                entry->searchPly = REPETITION_CLEARED_PLY;
+            }
             searchNode<Side>(move, flags, ((depthArgument >> 8) / 2) * ONE_PLY, a, beta, parent);
         }
         hashMove = ttEntryOf(node.hashKey, Side).move;
@@ -262,7 +277,7 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
 template <int Side>
 int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
     constexpr int Enemy = Side ^ 1;
-    if (abortSearch.load(std::memory_order_relaxed) != 0) throw SearchAborted{};
+    if (abortSearch.load(std::memory_order_relaxed) != 0 && !stopsDeferred) throw SearchAborted{};
 
     NodeState node = *parent;
     if (!(flags & TEST_ONLY)) {

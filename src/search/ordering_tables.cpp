@@ -18,6 +18,12 @@ void clearOrderingTables() {
     std::memset(KillerTable, 0, sizeof KillerTable);
 }
 
+void halveHistory(int side) {
+    for (auto &byKind : HistoryTable[side])
+        for (int32_t &counter : byKind) counter >>= 1;
+    historyMax[side] >>= 1;
+}
+
 namespace {
 
 // Is square t attacked by a pawn of the side not to move?

@@ -18,11 +18,21 @@ extern uint32_t KillerTable[2][KILLER_PLIES];
 
 void clearOrderingTables();
 
+// Beyond this a side's counters are halved, so that a long search never overflows one; the credit
+// of a single move (at most 59 x 59) stays far below what is left up to 2^31.
+inline constexpr int32_t HISTORY_LIMIT = int32_t{1} << 30;
+
+// Halves every history counter of the side and its largest.
+void halveHistory(int side);
+
 // Credit of a quiet move by the kind of the piece moved and its target square.
 inline void creditHistory(int side, int kind, int to, int plies) {
     int32_t &counter = HistoryTable[side][kind][to];
     counter += plies * plies;
-    if (counter > historyMax[side]) historyMax[side] = counter;
+    if (counter > historyMax[side]) {
+        historyMax[side] = counter;
+        if (counter > HISTORY_LIMIT) halveHistory(side);
+    }
 }
 
 // The reply that refuted the opponent's last move (by the kind of its piece and its target square).

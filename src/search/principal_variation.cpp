@@ -42,14 +42,24 @@ void clearPv() {
     for (PvNode *head : PvLines) head->move = 0;
 }
 
-void publishPv() {
-    LockGuard guard(pvLock);
-    std::memset(principalVariation, 0, sizeof principalVariation);
+void copyRootLine(Move *line) {
+    std::memset(line, 0, PV_LENGTH * sizeof(Move));
     int n = 0;
     for (const PvNode *link = PvLines[0]; link != nullptr && link->move != 0 && n < PV_LENGTH - 1; link = link->next)
-        principalVariation[n++] = link->move;
-    principalVariation[n] = 0;
+        line[n++] = link->move;
+}
+
+void publishLine(const Move *line) {
+    LockGuard guard(pvLock);
+    std::memcpy(principalVariation, line, sizeof principalVariation);
+    principalVariation[PV_LENGTH - 1] = 0;
     std::memcpy(displayVariation, principalVariation, sizeof displayVariation);
+}
+
+void publishPv() {
+    Move line[PV_LENGTH];
+    copyRootLine(line);
+    publishLine(line);
 }
 
 int dropFirstPvMove() {

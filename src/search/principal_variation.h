@@ -41,5 +41,9 @@ inline void spliceLine(int parentPly) {
 void clearPv();
 // Publishes chain 0 (at most 60 moves) as the principal variation and its display copy.
 void publishPv();
+// Copies chain 0 (at most 59 moves, ended by 0) into line, which has room for PV_LENGTH moves.
+void copyRootLine(Move *line);
+// Publishes the given line (ended by 0) as the principal variation and its display copy.
+void publishLine(const Move *line);
 // Removes the first move; returns the moves left, or 0 when fewer than two were there.
 int dropFirstPvMove();

@@ -19,7 +19,7 @@
 #include "search/transposition_table.h"
 
 std::atomic<int32_t> bestScore{NO_SCORE};
-std::atomic<uint32_t> nodeCount{0};
+std::atomic<uint64_t> nodeCount{0};
 std::atomic<uint32_t> searchStartTime{0};
 std::atomic<int32_t> iterationDepth{0};
 std::atomic<int32_t> currentRootMove{0};
@@ -30,12 +30,17 @@ int32_t rootMaterial = 0;
 int32_t extensionPlyLimit = 0;
 int32_t maxIterations = 60;
 int32_t deepestPly = 0;
+bool stopsDeferred = false;
 RootSearchObserver rootSearchObserver = nullptr;
 
 namespace {
 
 constexpr int SCORE_DROP = 133;
 constexpr int EASY_MOVE_MARGIN = 2000;
+// With a single reply: iterations up to 7 (the reply and six plies after it) within a twentieth of
+// the budget.
+constexpr int SINGLE_REPLY_ITERATIONS = 8;
+constexpr int SINGLE_REPLY_SHARE = 20;
 
 bool isMateScore(int s) {
     int a = std::abs(s);
@@ -143,6 +148,17 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
 
     prepareEvaluation(root);
     rootMaterial = root.materialBalance;
+    int legal = 0, lastLegal = -1;
+    for (int i = 0; i < total; ++i)
+        if (!isMarkedIllegal(list[i])) {
+            ++legal;
+            lastLegal = i;
+        }
+    // A single reply is played at once; what it is worth comes from a short search of the position
+    // after it: a twentieth of the budget, or six plies after the reply, whichever ends first.
+    const bool singleReply = legal == 1;
+    const int64_t singleReplyMs = std::max<int64_t>(0, softBudget) / SINGLE_REPLY_SHARE;
+    if (singleReply) softBudget = hardBudget = std::max<int64_t>(1, softBudget / SINGLE_REPLY_SHARE);
     firstIterationPending.store(1);
     if (startTimer(softBudget, hardBudget)) {
         firstIterationPending.store(0);
@@ -155,15 +171,10 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
     StopRecord record{0, 0, false, false};
     root.searchPly = 0;
 
-    int legal = 0, lastLegal = -1;
-    for (int i = 0; i < total; ++i)
-        if (!isMarkedIllegal(list[i])) {
-            ++legal;
-            lastLegal = i;
-        }
-    if (legal == 1) {
+    stopsDeferred = true;
+    if (singleReply) {
         moveToFront(list, list[lastLegal]);
-        maxIterations = 3;
+        maxIterations = SINGLE_REPLY_ITERATIONS;
     } else {
         if (total > 0 && isMarkedIllegal(list[0]) && lastLegal > 0) std::swap(list[0], list[lastLegal]);
         maxIterations = 60;
@@ -171,10 +182,15 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
     }
     if (!fresh && principalVariation[0] != 0) moveToFront(list, principalVariation[0]);
     if (!fresh) seedPvMoves(side, root);
+    // The line the search goes on from: the table is seeded with it. It is published, and shown, only
+    // once its move is the best confirmed by a search with an open window.
+    static Move searchLine[PV_LENGTH];
+    std::memcpy(searchLine, principalVariation, sizeof searchLine);
 
     int previous = previousScore;
-    while (abortSearch.load() == 0) {
+    while (stopsDeferred || abortSearch.load() == 0) {
         if (depth >= maxIterations || isMateScore(score)) break;
+        if (singleReply && depth > 2 && static_cast<int64_t>(elapsedMs()) >= singleReplyMs) break;
         record.changesThisIteration = 0;
         int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
         if (depth >= 4 && previous != -INFINITE_SCORE) {
@@ -196,19 +212,26 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
         record.iterationFinished = false;
 
         bool hasResult = false;
+        // Set while a later move's null-window bound is the last line shown under UCI.
+        bool boundShown = false;
+        ScoreBound bestBound = ScoreBound::EXACT;
         int change = 0;
         try {
             ScoredMove &firstEntry = list[firstIndex];
             const Move firstMove = firstEntry & 0xFFFF;
             int v = searchRootMove(side, firstMove, FIRST_MOVE, depth, alpha, beta, root);
-            if (v <= alpha || v >= beta) seedPvMoves(side, root);
+            if (v <= alpha || v >= beta) seedPvMoves(side, root, searchLine);
+            ScoreBound bound = ScoreBound::EXACT;
             if (v <= alpha) {
                 setEntryScore(firstEntry, v);
-                v = searchRootMove(side, firstMove, FIRST_MOVE, depth, -INFINITE_SCORE, (alpha + beta) / 2, root);
+                const int top = (alpha + beta) / 2;
+                v = searchRootMove(side, firstMove, FIRST_MOVE, depth, -INFINITE_SCORE, top, root);
+                if (v >= top) bound = ScoreBound::LOWER;
             } else if (v >= beta) {
                 failHighPending.store(1);
                 setEntryScore(firstEntry, v);
                 v = searchRootMove(side, firstMove, FIRST_MOVE, depth, alpha, INFINITE_SCORE, root);
+                if (v <= alpha) bound = ScoreBound::UPPER;
             }
             score = v;
             change = v - previous;
@@ -216,14 +239,16 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
             scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
             bestScore.exchange(v);
             setEntryScore(firstEntry, v);
-            publishPv();
-            seedPvMoves(side, root);
+            copyRootLine(searchLine);
+            publishLine(searchLine);
+            seedPvMoves(side, root, searchLine);
             hasResult = true;
-            printThinking(list, firstMove, bestScore.load(), elapsedMs(), depth, side, root, uci);
+            bestBound = bound;
+            printThinking(list, firstMove, bestScore.load(), elapsedMs(), depth, side, root, uci, bound);
 
             for (int i = firstIndex + 1;; ++i) {
-                if (shouldStop(change, depth, record)) break;
-                if (abortSearch.load() != 0 || list[i] == 0) {
+                if (!stopsDeferred && shouldStop(change, depth, record)) break;
+                if ((!stopsDeferred && abortSearch.load() != 0) || list[i] == 0) {
                     record.iterationFinished = true;
                     break;
                 }
@@ -233,32 +258,46 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
                 rootMovesLeft.store(total - i - 1);
                 v = searchRootMove(side, move, 0, depth, score, score + 1, root);
                 if (v > score) {
+                    // Only a bound: the move's score, and whether it is the best, wait for the
+                    // re-search with an open window.
                     failHighPending.store(1);
-                    bestScore.exchange(v);
                     ++record.changesThisIteration;
                     ++record.changesThisSearch;
-                    setEntryScore(list[i], v);
-                    printThinking(list, move, v, elapsedMs(), depth, side, root, uci);
+                    printRootBound(move, v, ScoreBound::LOWER, elapsedMs(), depth, uci);
+                    boundShown = uci != 0;
                     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + halfWidth;
                     v = searchRootMove(side, move, FIRST_MOVE, depth, score, b2, root);
                     if (v >= b2) {
-                        setEntryScore(list[i], v);
-                        seedPvMoves(side, root);
+                        seedPvMoves(side, root, searchLine);
                         v = searchRootMove(side, move, FIRST_MOVE, depth, b2, INFINITE_SCORE, root);
                     }
                     score = v;
                     change = v - previous;
                     failHighPending.store(0);
                     scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
-                    bestScore.exchange(v);
-                    publishPv();
-                    seedPvMoves(side, root);
+                    copyRootLine(searchLine);
+                    seedPvMoves(side, root, searchLine);
                     setEntryScore(list[i], v);
-                    printThinking(list, move, v, elapsedMs(), depth, side, root, uci);
+                    // A re-search that fails low leaves the best move as it was; the list's order,
+                    // sorted by these scores, keeps it first.
+                    if (v > bestScore.load()) {
+                        bestScore.exchange(v);
+                        publishLine(searchLine);
+                        printThinking(list, move, v, elapsedMs(), depth, side, root, uci);
+                        bestBound = ScoreBound::EXACT;
+                        boundShown = false;
+                    }
+                }
+                if (boundShown) {
+                    // The bound shown last belongs to a move that is not the best: show the best again.
+                    printThinking(list, move, bestScore.load(), elapsedMs(), depth, side, root, uci, bestBound);
+                    boundShown = false;
                 }
             }
         } catch (const SearchAborted &) {
+            if (boundShown) printThinking(list, 0, bestScore.load(), elapsedMs(), depth, side, root, uci, bestBound);
         }
+        stopsDeferred = false;
 
         if (hasResult) {
             firstIterationPending.store(0);
@@ -267,10 +306,11 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
             scoreDropping.store(0);
             previous = score;
             ++depth;
-            if (abortSearch.load() == 0) seedPvMoves(side, root);
+            if (abortSearch.load() == 0) seedPvMoves(side, root, searchLine);
         }
     }
 
+    stopsDeferred = false;
     stopTimer();
     firstIterationPending.store(0);
     depthLimit = depth - 1;

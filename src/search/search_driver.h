@@ -13,7 +13,7 @@ extern std::atomic<int32_t> bestScore;
 
 // Search globals, one set for the one search that runs at a time. The command loop's thread reads
 // the stat01 figures while the search runs.
-extern std::atomic<uint32_t> nodeCount;
+extern std::atomic<uint64_t> nodeCount;  // 64 bits: days of analysis pass 2^32 nodes
 extern std::atomic<uint32_t> searchStartTime;
 extern std::atomic<int32_t> iterationDepth;
 extern std::atomic<int32_t> currentRootMove;
@@ -24,6 +24,9 @@ extern int32_t extensionPlyLimit;
 extern int32_t maxIterations;
 // The largest ply a node of this search reached.
 extern int32_t deepestPly;
+// Set while the root's quiescence pass and the first iteration run: they take well under a
+// millisecond, and a stop waits for them so that even an instant stop plays a searched move.
+extern bool stopsDeferred;
 
 // True after a searchRoot that answered with a book move: its score of 1 is a marker, not a score.
 extern bool rootMoveFromBook;

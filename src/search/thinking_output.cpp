@@ -1,5 +1,6 @@
 #include "search/thinking_output.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -21,18 +22,20 @@ int xboardScore(int s) {
     return s / 4;
 }
 
-void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint32_t nodes,
-                    const Move *variation, int uci) {
+void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint64_t nodes,
+                    const Move *variation, int uci, ScoreBound bound) {
     if (elapsedMs == 0) elapsedMs = 1;
     size_t used;
     if (uci) {
-        char scoreText[32];
+        char scoreText[48];
         formatUciScore(score, scoreText, sizeof scoreText);
+        if (bound == ScoreBound::LOWER) std::strcat(scoreText, " lowerbound");
+        if (bound == ScoreBound::UPPER) std::strcat(scoreText, " upperbound");
         used = static_cast<size_t>(
-            std::snprintf(out, size, "info depth %d score %s time %u nodes %u pv ", depth, scoreText, elapsedMs, nodes));
+            std::snprintf(out, size, "info depth %d score %s time %u nodes %" PRIu64 " pv ", depth, scoreText, elapsedMs, nodes));
     } else {
         used = static_cast<size_t>(
-            std::snprintf(out, size, "%d %3d %5u %7u\t", depth, xboardScore(score), elapsedMs / 10, nodes));
+            std::snprintf(out, size, "%d %3d %5u %7" PRIu64 "\t", depth, xboardScore(score), elapsedMs / 10, nodes));
     }
     for (int i = 0; i < PV_LENGTH - 1 && variation[i] != 0 && used + 8 < size; ++i) {
         char text[16];
@@ -44,22 +47,36 @@ void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int d
     }
 }
 
-void printThinking(const ScoredMove *, Move, int score, uint32_t elapsedMs, int depth, int, const Position &,
-                   int uci) {
-    if (postThinking.load() == 0) return;
-    // The display variation has no other writer than this thread.
+namespace {
+
+void printLine(int score, uint32_t elapsedMs, int depth, const Move *variation, int uci, ScoreBound bound) {
     char line[1024];
     formatThinking(line, sizeof line - 1, score, elapsedMs, depth, nodeCount.load(std::memory_order_relaxed),
-                   displayVariation, uci);
+                   variation, uci, bound);
     std::strcat(line, "\n");
     std::fputs(line, stdout);
     std::fflush(stdout);
 }
 
+}  // namespace
+
+void printThinking(const ScoredMove *, Move, int score, uint32_t elapsedMs, int depth, int, const Position &,
+                   int uci, ScoreBound bound) {
+    if (postThinking.load() == 0) return;
+    // The display variation has no other writer than this thread.
+    printLine(score, elapsedMs, depth, displayVariation, uci, bound);
+}
+
+void printRootBound(Move move, int score, ScoreBound bound, uint32_t elapsedMs, int depth, int uci) {
+    if (postThinking.load() == 0 || !uci) return;
+    const Move line[2] = {move, 0};
+    printLine(score, elapsedMs, depth, line, uci, bound);
+}
+
 void printStat01() {
     char move[16];
     formatMoveCoord(currentRootMove.load(), move);
-    std::printf("stat01: %d %u %d %d %d %s\n", static_cast<int>((tickCount() - searchStartTime.load()) / 10),
+    std::printf("stat01: %d %" PRIu64 " %d %d %d %s\n", static_cast<int>((tickCount() - searchStartTime.load()) / 10),
                 nodeCount.load(std::memory_order_relaxed), iterationDepth.load(), rootMovesLeft.load(),
                 rootMovesTotal.load(), move);
     std::fflush(stdout);

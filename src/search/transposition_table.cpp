@@ -73,12 +73,14 @@ void clearPawnHashTable() { zeroPawnHashTable(); }
 
 void advanceAge() { tableAge = tableAge == 63 ? 1 : tableAge + 1; }
 
-void seedPvMoves(int side, const Position &root) {
+void seedPvMoves(int side, const Position &root) { seedPvMoves(side, root, principalVariation); }
+
+void seedPvMoves(int side, const Position &root, const Move *line) {
     if (transpositionTable == nullptr) return;
     Position copy = root;
     static MoveList replies;
-    for (int i = 0; i < PV_LENGTH && principalVariation[i] != 0; ++i) {
-        const Move move = principalVariation[i];
+    for (int i = 0; i < PV_LENGTH && line[i] != 0; ++i) {
+        const Move move = line[i];
         computeKeys(copy);
         TTEntry &e = ttEntryOf(copy.hashKey, side);
         e.info = static_cast<uint16_t>(TT_MOVE_ONLY | (tableAge & 63) << 9 | (e.info & TT_PV_MARK));

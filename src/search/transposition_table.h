@@ -135,7 +135,12 @@ template <int Side>
 inline void storeTable(int type, int score, Move move, int depth, bool mark, const NodeState &node) {
     TTEntry &e = ttEntryOf(node.hashKey, Side);
     const int plies = depth >> 8;
-    if (ttType(e) != TT_EMPTY && ttDepth(e) > plies && ttAge(e) == tableAge) {
+    // A deeper entry of the running search keeps its place, except a mere bound of this very
+    // position: it did not answer the node, and kept, it would make every later visit search the
+    // node again without a record (after a change of the root score, deep endgame searches then
+    // grow without end).
+    const bool sameBound = ttMatches(e, node.hashKey) && (ttType(e) == TT_LOWER || ttType(e) == TT_UPPER);
+    if (ttType(e) != TT_EMPTY && ttDepth(e) > plies && ttAge(e) == tableAge && !sameBound) {
         if (ttMatches(e, node.hashKey) && e.move == 0) e.move = static_cast<uint16_t>(move & 0xFFFF);
         return;
     }
@@ -154,3 +159,5 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
 
 // Writes the published principal variation into the table as move hints, from the root.
 void seedPvMoves(int side, const Position &root);
+// The same for a given line (at most 60 moves, ended by 0).
+void seedPvMoves(int side, const Position &root, const Move *line);

@@ -68,3 +68,27 @@ TEST_F(PawnlessEndingTest, MatingGradients) {
         EXPECT_EQ(evaluatePawnlessEnding(node), c.expected) << c.fen;
     }
 }
+
+// A promoted bishop lives in a pawn slot; the corners it mates in are those of its square's colour.
+TEST_F(PawnlessEndingTest, PromotedBishopDrivesToTheCornersOfItsColour) {
+    struct {
+        const char *fen, *promotion;
+        int expected;
+    } cases[] = {
+        // c8 and b1 are light squares: the lone king belongs in h1 or a8.
+        {"8/2P5/8/3K4/8/8/8/1N5k w - - 0 1", "c7c8b", 2880 - 4},
+        {"K7/8/8/8/3k4/8/1p6/6n1 b - - 0 1", "b2b1b", -2880 + 4},
+        // b8 and a1 are dark: a1 or h8.
+        {"8/1P6/8/3K4/8/8/8/1N5k w - - 0 1", "b7b8b", 2880 - 4 - 2 * 7},
+        {"K7/8/8/8/3k4/8/p7/6n1 b - - 0 1", "a2a1b", -2880 + 4 + 2 * 7},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(readFen(g, c.fen), 0) << c.fen;
+        char text[8];
+        std::snprintf(text, sizeof text, "%s", c.promotion);
+        ASSERT_EQ(playMove(g, parseMoveText(text, g.sideToMove)), 0) << c.promotion;
+        node = putOnBoard(g.workPosition);
+        ASSERT_EQ(node.gameStage, 5) << c.fen;
+        EXPECT_EQ(evaluatePawnlessEnding(node), c.expected) << c.fen << " " << c.promotion;
+    }
+}

@@ -3,6 +3,7 @@
 // stand-pat and delta rules below the horizon.
 #include <cstring>
 
+#include "board/move_generator.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
 #include "search/node_search.h"
@@ -123,6 +124,60 @@ TEST_F(NodeSearchTest, RepetitionsAndTheFiftyMoveRule) {
     EXPECT_EQ(search("g1f3", CHECK_LEGALITY, 3), -400) << "the 100th reversible ply";
     root.halfmoveClock = 98;
     EXPECT_NE(search("e2e4", CHECK_LEGALITY, 3), -400) << "a pawn move starts the count again";
+    drawScore = 0;
+}
+
+// Internal iterative deepening searches the node's own position again. It must neither take the
+// node's repetition mark for a repetition nor free it, whatever the halfmove clock says.
+TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
+    // Below the fifty-move horizon the clock changes nothing in a search from a position without
+    // history: every repetition inside the search has four reversible plies of its own.
+    const char *fenText = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 0 3";
+    int scores[2] = {0, 0};
+    uint64_t nodes[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const int clock = i == 0 ? 0 : 30;
+        setUp(fenText);
+        clearTranspositionTable();
+        clearOrderingTables();
+        prepare();
+        root.halfmoveClock = clock;
+        iterationDepth.store(8);
+        nodeCount.store(0);
+        // No hash move and the first-move flag at eight plies: the node deepens internally.
+        scores[i] = search("f1c4", FIRST_MOVE | CHECK_LEGALITY, 8);
+        nodes[i] = nodeCount.load();
+    }
+    EXPECT_EQ(scores[0], scores[1]);
+    EXPECT_EQ(nodes[0], nodes[1]) << "with a clock of 30 the inner search took its own node for a repetition";
+
+    // Each side can only shuttle its king, Ka1-b1 and Kh8-g8, behind locked pawns and bishops.
+    // Every position two to four plies after the root move, the root's own included, has its
+    // repetition slot held by a foreign entry of the game, so only the mark of the node after Kh8
+    // can see the cycle come round: four plies later it is a draw.
+    drawScore = 400;
+    setUp("5bk1/4p1p1/4P1P1/8/8/1p1p4/1P1P4/K1B5 b - - 0 1");
+    clearTranspositionTable();
+    clearOrderingTables();
+    prepare();
+    iterationDepth.store(7);
+    extensionPlyLimit = 0;
+    Position p = rootPosition;
+    const RepetitionEntry *own = nullptr;
+    ScoredMove replies[MAX_MOVES];
+    int side = BLACK;
+    for (const char *move : {"g8h8", "a1b1", "h8g8", "b1a1"}) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%s", move);
+        const Move m = parseMoveText(text, side);
+        ASSERT_EQ((side == BLACK ? makeAndGenerateWhite(replies, m, p) : makeAndGenerateBlack(replies, m, p)) & ILLEGAL_MOVE, 0);
+        side ^= 1;
+        computeKeys(p);
+        RepetitionEntry &e = searchRepetitions[repetitionIndex(static_cast<uint32_t>(p.hashKey[0]), side)];
+        if (own == nullptr) own = &e;
+        else if (&e != own) e = RepetitionEntry{~static_cast<uint32_t>(p.hashKey[1]), 0, 1, 0};
+    }
+    EXPECT_EQ(search("g8h8", FIRST_MOVE | CHECK_LEGALITY, 7), -400) << "Kb1 Kg8 Ka1 Kh8 repeats the node";
     drawScore = 0;
 }
 

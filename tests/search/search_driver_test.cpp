@@ -57,11 +57,11 @@ TEST_F(SearchDriverTest, PlaysSimpleTacticsForEitherSide) {
     }
 }
 
-TEST_F(SearchDriverTest, SingleReplyRunsOnlyTheSecondIteration) {
-    setUp("k7/8/8/8/8/8/1q6/K7 w - - 0 1");  // only Kxb2
-    searchToDepth(999);
+TEST_F(SearchDriverTest, SingleReplyIsSearchedSixPliesBeyond) {
+    setUp("k7/8/8/8/8/8/1q6/K7 w - - 0 1");  // only Kxb2, and bare kings after it
+    EXPECT_EQ(searchToDepth(999), 0);
     EXPECT_EQ(moveText(bestMove()), "a1b2");
-    EXPECT_EQ(lastDepth, 2);
+    EXPECT_EQ(lastDepth, 7);
 }
 
 TEST_F(SearchDriverTest, DepthLimitEndsTheSearchAndIsReportedBack) {

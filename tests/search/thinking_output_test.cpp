@@ -9,10 +9,11 @@ using namespace searchtest;
 
 namespace {
 
-std::string line(int score, uint32_t ms, int depth, uint32_t nodes, std::vector<Move> pv, int uci) {
+std::string line(int score, uint32_t ms, int depth, uint32_t nodes, std::vector<Move> pv, int uci,
+                 ScoreBound bound = ScoreBound::EXACT) {
     pv.push_back(0);
     char text[1024];
-    formatThinking(text, sizeof text, score, ms, depth, nodes, pv.data(), uci);
+    formatThinking(text, sizeof text, score, ms, depth, nodes, pv.data(), uci, bound);
     return text;
 }
 
@@ -22,6 +23,12 @@ TEST(ThinkingOutput, BothFormsOfALine) {
     EXPECT_EQ(line(1000, 2500, 7, 123456, pv, 0), "7 250   250  123456\te2e4 e7e5 ");
     EXPECT_EQ(line(0, 0, 2, 1, {}, 1), "info depth 2 score cp 0 time 1 nodes 1 pv ") << "no moves; time 0 shows 1";
     EXPECT_EQ(line(0, 0, 2, 1, {}, 0), "2   0     0       1\t");
+    // A bound says so after its score under UCI; xboard has no word for it.
+    EXPECT_EQ(line(1000, 2500, 7, 123456, pv, 1, ScoreBound::LOWER),
+              "info depth 7 score cp 250 lowerbound time 2500 nodes 123456 pv e2e4 e7e5 ");
+    EXPECT_EQ(line(32697, 2500, 7, 123456, pv, 1, ScoreBound::UPPER),
+              "info depth 7 score mate 2 upperbound time 2500 nodes 123456 pv e2e4 e7e5 ");
+    EXPECT_EQ(line(1000, 2500, 7, 123456, pv, 0, ScoreBound::LOWER), "7 250   250  123456\te2e4 e7e5 ");
 }
 
 TEST(ThinkingOutput, ScoresInBothForms) {

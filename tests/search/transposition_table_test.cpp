@@ -137,6 +137,17 @@ TEST_F(TranspositionTableTest, AgeingAndReplacement) {
     const TTEntry &e = ttEntryOf(node.hashKey, WHITE);
     EXPECT_EQ(e.score, 10) << "a deeper entry of the running search stays";
     EXPECT_EQ(e.move, deep);
+    // A deeper bound gives way to a new result of the same position, not of another.
+    NodeState collider = node;
+    collider.hashKey[1] ^= 1;
+    storeTable<BLACK>(TT_LOWER, 30, deep, 6 * 256, false, collider);
+    storeTable<BLACK>(TT_UPPER, 25, shallow, 3 * 256, false, node);
+    EXPECT_EQ(ttEntryOf(node.hashKey, BLACK).score, 30) << "another position's deeper bound stays";
+    storeTable<BLACK>(TT_LOWER, 30, deep, 6 * 256, false, node);
+    storeTable<BLACK>(TT_UPPER, 25, shallow, 3 * 256, false, node);
+    EXPECT_EQ(ttEntryOf(node.hashKey, BLACK).score, 25);
+    EXPECT_EQ(ttType(ttEntryOf(node.hashKey, BLACK)), TT_UPPER);
+    EXPECT_EQ(ttDepth(ttEntryOf(node.hashKey, BLACK)), 3);
     advanceAge();
     storeTable<WHITE>(TT_EXACT, 20, shallow, 3 * 256, true, node);
     EXPECT_EQ(e.score, 20) << "an entry of an earlier search is replaced by any store";

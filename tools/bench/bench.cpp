@@ -118,9 +118,9 @@ int toolMain(int argc, char **argv) {
         abortSearch.store(0);
         char move[16];
         formatMoveCoord(game.legalMoves[0] & 0x7FFF, move);
-        const uint32_t nodes = nodeCount.load();
+        const uint64_t nodes = nodeCount.load();
         totalNodes += nodes;
-        std::printf("%2d %-6s score %6d depth %2d nodes %10u\n", index, move, score, depthWord, nodes);
+        std::printf("%2d %-6s score %6d depth %2d nodes %10" PRIu64 "\n", index, move, score, depthWord, nodes);
     }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::printf("\nNodes searched: %" PRIu64 "\n", totalNodes);

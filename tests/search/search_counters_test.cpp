@@ -1,0 +1,84 @@
+// Counters that grow for as long as a search runs: the history of quiet moves and the node count.
+// Both start near their limits here, as hours of analysis would leave them.
+#include <cstring>
+
+#include "eval/evaluation_preparation.h"
+#include "search/node_search.h"
+#include "search/ordering_tables.h"
+#include "search/search_board.h"
+#include "search/search_move_generator.h"
+#include "search/thinking_output.h"
+#include "search_fixture.h"
+
+using namespace searchtest;
+
+namespace {
+
+class SearchCountersTest : public SearchTest {};
+
+TEST_F(SearchCountersTest, HistoryIsHalvedBeforeItCanOverflow) {
+    const int b5 = sq("b5"), c4 = sq("c4");
+    HistoryTable[WHITE][KNIGHT][b5] = HISTORY_LIMIT - 100;
+    HistoryTable[WHITE][BISHOP][c4] = 1001;
+    historyMax[WHITE] = HISTORY_LIMIT - 100;
+    HistoryTable[BLACK][KNIGHT][b5] = 5000;
+    historyMax[BLACK] = 5000;
+
+    creditHistory(WHITE, KNIGHT, b5, 10);
+    EXPECT_EQ(HistoryTable[WHITE][KNIGHT][b5], HISTORY_LIMIT) << "at the limit, not past it: no halving yet";
+    creditHistory(WHITE, KNIGHT, b5, 59);
+    EXPECT_EQ(HistoryTable[WHITE][KNIGHT][b5], (HISTORY_LIMIT + 59 * 59) / 2);
+    EXPECT_EQ(HistoryTable[WHITE][BISHOP][c4], 500) << "every counter of the side is halved";
+    EXPECT_EQ(historyMax[WHITE], HistoryTable[WHITE][KNIGHT][b5]);
+    EXPECT_EQ(HistoryTable[BLACK][KNIGHT][b5], 5000) << "the other side's table is its own";
+    EXPECT_EQ(historyMax[BLACK], 5000);
+
+    // Billions of credits later the counter is still positive and bounded, and the quiet move it
+    // scores still comes after a capture in the ordering.
+    for (int i = 0; i < 2000000; ++i) creditHistory(WHITE, KNIGHT, b5, 59);
+    EXPECT_GT(HistoryTable[WHITE][KNIGHT][b5], HISTORY_LIMIT / 2);
+    EXPECT_LE(HistoryTable[WHITE][KNIGHT][b5], HISTORY_LIMIT);
+    EXPECT_EQ(historyMax[WHITE], HistoryTable[WHITE][KNIGHT][b5]);
+
+    setUp("4k3/8/8/3p4/8/2N5/8/4K3 w - - 0 1");
+    Position p = g.workPosition;
+    prepareEvaluation(p);
+    computeKeys(p);
+    fillSearchBoard(p);
+    NodeState node = nodeStateOf(p);
+    node.searchPly = 2;
+    MoveList list;
+    generateSearchMoves<WHITE>(list, 0, node);
+    orderMoves<WHITE>(list, 0, 0, node);
+    int quiet = -1, capture = -1;
+    for (const ScoredMove *m = list; *m != 0; ++m) {
+        const int score = static_cast<int>(static_cast<uint32_t>(*m) >> 16);
+        if (moveText(*m & 0xFFFF) == "c3b5") quiet = score;
+        if (moveText(*m & 0xFFFF) == "c3d5") capture = score;
+    }
+    EXPECT_GE(quiet, 12 + 16384);
+    EXPECT_LT(quiet, 12 + 32768);
+    EXPECT_GT(capture, quiet);
+}
+
+TEST_F(SearchCountersTest, NodeCountPassesFourBillion) {
+    setUp("4k3/8/8/3p4/8/2N5/8/4K3 w - - 0 1");
+    Position root = g.workPosition;
+    computeKeys(root);
+    prepareEvaluation(root);
+    root.searchPly = 0;
+    rootSide = WHITE;
+    copyRepetitionTable();
+    nodeCount.store(0xFFFFFFFFu);
+    rootSearch(WHITE, makeMove(sq("c3"), sq("d5")), CHECK_LEGALITY, 1, -32767, 32767, root);
+    EXPECT_GT(nodeCount.load(), uint64_t{0xFFFFFFFFu});
+
+    const Move line[] = {makeMove(sq("c3"), sq("d5")), 0};
+    char text[256];
+    formatThinking(text, sizeof text, 400, 2500, 30, 5000000000ull, line, 1);
+    EXPECT_EQ(std::string(text), "info depth 30 score cp 100 time 2500 nodes 5000000000 pv c3d5 ");
+    formatThinking(text, sizeof text, 400, 2500, 30, 5000000000ull, line, 0);
+    EXPECT_EQ(std::string(text), "30 100   250 5000000000\tc3d5 ");
+}
+
+}  // namespace
