@@ -285,7 +285,7 @@ int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeS
     node.lastMove = static_cast<int32_t>((static_cast<uint32_t>(c) << 16) | static_cast<uint32_t>(move & 0xFFFF));
 
     const int depthArgument = depth;
-    const bool inCheck = depth / ONE_PLY >= 0 && move != 0 && findChecker<Side>() >= 0;
+    const bool inCheck = depth / ONE_PLY >= 0 && move != 0 && kingInCheck<Side>();
 
     if (flags & REDUCED_MOVE) {
         flags &= ~REDUCED_MOVE;

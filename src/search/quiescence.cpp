@@ -1,5 +1,6 @@
 #include "search/quiescence.h"
 
+#include "board/attack_sets.h"
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
 #include "search/node_search.h"
@@ -44,11 +45,16 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
 
     ScoredMove *const list = plyMoves[ply];
     ScoredMove *out = list;
+    const uint64_t occupied = b.sideSquares[WHITE] | b.sideSquares[BLACK];
+    const uint64_t enemies = b.sideSquares[Enemy];
+    constexpr int lastRankButOne = Side == WHITE ? 6 : 1;
+    // Captures in the order of the move tables: slot by slot, ray by ray, the nearest piece on each.
     for (int slot = first; slot < first + 16; ++slot) {
         const int s = b.pieceSquare[slot];
         if (s < 0) continue;
         const int kind = b.pieceKind[slot];
         if (kind == ownPawn) {
+            if (rankOf(s) != lastRankButOne && (PawnAttacks[Side][s] & enemies) == 0) continue;
             for (const PawnStep *step = PawnMoveTable[Side][s]; step->target >= 0;) {
                 const int t = step->target;
                 if (step->flags & PAWN_ADVANCE) {
@@ -67,18 +73,23 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
                 }
                 ++step;
             }
+        } else if (kind == KNIGHT || kind == KING) {
+            const uint64_t leaps = kind == KNIGHT ? KnightAttacks[s] : KingAttacks[s];
+            if ((leaps & enemies) == 0) continue;
+            for (const PieceStep *step = PieceMoveTable[kind][s]; step->target >= 0; ++step) {
+                const int t = step->target;
+                if (!((enemies >> t) & 1)) continue;
+                if (b.board[t] == enemyKingSlot) return ILLEGAL_SCORE;
+                *out++ = scored(makeMove(s, t), captureScore(s, t));
+            }
         } else {
-            for (const PieceStep *step = PieceMoveTable[kind][s]; step->target >= 0;) {
-                const int occupant = b.board[step->target];
-                if (occupant == EMPTY) {
-                    ++step;
-                    continue;
-                }
-                if (isEnemy(occupant)) {
-                    if (occupant == enemyKingSlot) return ILLEGAL_SCORE;
-                    *out++ = scored(makeMove(s, step->target), captureScore(s, step->target));
-                }
-                step += step->skip;
+            const int firstRay = kind == BISHOP ? 4 : 0;
+            const int lastRay = kind == ROOK ? 4 : 8;
+            for (int d = firstRay; d < lastRay; ++d) {
+                const int t = nearestOnRay(d, s, occupied);
+                if (t < 0 || !((enemies >> t) & 1)) continue;
+                if (b.board[t] == enemyKingSlot) return ILLEGAL_SCORE;
+                *out++ = scored(makeMove(s, t), captureScore(s, t));
             }
         }
     }
