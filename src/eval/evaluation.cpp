@@ -8,6 +8,7 @@
 #include "search/search_board.h"
 
 #if __has_include("eval/pawn_structure.h")
+#include "eval/pawn_hash_table.h"
 #include "eval/pawn_structure.h"
 #define TORVANE_PAWN_STRUCTURE 1
 #endif
@@ -230,6 +231,12 @@ int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove) {
 }
 
 int evaluate(int blackToMove, NodeState &node) {
+#ifdef TORVANE_PAWN_STRUCTURE
+    // The pawn entry is read after the pattern terms; fetch it now.
+    if (pawnHashTable != nullptr)
+        __builtin_prefetch(&pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) |
+                                           static_cast<uint32_t>(blackToMove)) & pawnHashMask]);
+#endif
     classifyStage(node);
     const int stage = node.gameStage;
     EvaluationSums sums{node.materialBalance, node.placementScore, 0, 0, 0};

@@ -268,6 +268,8 @@ int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeS
 
     PlayedMove played;
     if (!playSearchMove<Enemy>(move, node, played)) return ILLEGAL_SCORE;
+    // The table entry of a node that will probe it is fetched while the node's first tests run.
+    if (depth >= 0 && !(flags & TEST_ONLY)) __builtin_prefetch(&ttEntryOf(node.hashKey, Side));
     struct TakeBack {
         const PlayedMove &played;
         ~TakeBack() { takeBackSearchMove<Enemy>(played.move, played.captured); }
