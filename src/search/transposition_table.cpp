@@ -6,6 +6,7 @@
 #include "board/draw_rules.h"
 #include "board/move_generator.h"
 #include "eval/pawn_hash_table.h"
+#include "platform/large_block.h"
 #include "platform/physical_memory.h"
 #include "search/principal_variation.h"
 
@@ -44,14 +45,15 @@ int64_t allocateTables(int64_t bytes) {
 
     const int64_t count = entriesFor(bytes);
     const int64_t pawnCount = count / 8;
-    auto *table = static_cast<TTEntry *>(std::calloc(static_cast<size_t>(count), sizeof(TTEntry)));
+    const size_t tableBytes = static_cast<size_t>(count) * sizeof(TTEntry);
+    auto *table = static_cast<TTEntry *>(allocateLargeBlock(tableBytes));
     auto *pawns = static_cast<PawnHashEntry *>(std::calloc(static_cast<size_t>(pawnCount), sizeof(PawnHashEntry)));
     if (table == nullptr || pawns == nullptr) {
-        std::free(table);
+        freeLargeBlock(table, tableBytes);
         std::free(pawns);
         return -1;
     }
-    std::free(transpositionTable);
+    freeLargeBlock(transpositionTable, static_cast<size_t>(ttEntries) * sizeof(TTEntry));
     transpositionTable = table;
     ttEntries = count;
     ttMask = static_cast<uint64_t>(count - 1);
