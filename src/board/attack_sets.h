@@ -1,6 +1,5 @@
 // Squares as 64-bit sets (bit n for square n, a1 = 0) and the attack sets of the pieces: leapers
-// from tables, sliders by finding the nearest blocker on each ray. Every table is built at compile
-// time, so nothing needs filling before use.
+// and rays from tables built at compile time, sliders from lookup tables built at start-up.
 #pragma once
 
 #include <array>
@@ -96,14 +95,37 @@ inline uint64_t rayAttacks(int d, int s, uint64_t occupied) {
     return ray ^ Rays[d][first];
 }
 
-inline uint64_t rookAttacks(int s, uint64_t occupied) {
+// Slider attacks ray by ray: the reference that the lookup tables are built from.
+inline uint64_t rookAttacksByRays(int s, uint64_t occupied) {
     return rayAttacks(0, s, occupied) | rayAttacks(1, s, occupied) | rayAttacks(2, s, occupied) |
            rayAttacks(3, s, occupied);
 }
 
-inline uint64_t bishopAttacks(int s, uint64_t occupied) {
+inline uint64_t bishopAttacksByRays(int s, uint64_t occupied) {
     return rayAttacks(4, s, occupied) | rayAttacks(5, s, occupied) | rayAttacks(6, s, occupied) |
            rayAttacks(7, s, occupied);
+}
+
+// Slider attacks by lookup: the squares that can block (the rays without their last square) are
+// picked out of the occupancy and multiplied into an index of the square's own table. The
+// multipliers are found when the program starts, by a seeded search, before main runs.
+struct SliderLookup {
+    uint64_t mask;
+    uint64_t multiplier;
+    const uint64_t *attacks;
+    unsigned shift;
+};
+extern SliderLookup RookLookup[64];
+extern SliderLookup BishopLookup[64];
+
+inline uint64_t rookAttacks(int s, uint64_t occupied) {
+    const SliderLookup &l = RookLookup[s];
+    return l.attacks[((occupied & l.mask) * l.multiplier) >> l.shift];
+}
+
+inline uint64_t bishopAttacks(int s, uint64_t occupied) {
+    const SliderLookup &l = BishopLookup[s];
+    return l.attacks[((occupied & l.mask) * l.multiplier) >> l.shift];
 }
 
 // The attack set of a piece kind (king to knight) on s.
