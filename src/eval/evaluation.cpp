@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "board/attack_sets.h"
 #include "board/move_tables.h"
 #include "eval/evaluation_preparation.h"
 #include "search/search_board.h"
@@ -95,14 +96,12 @@ void addOpenFiles(const NodeState &node, EvaluationSums &sums) {
 }
 
 namespace {
+// On one rank or file with nothing between them.
 bool rooksConnected(int aRook, int hRook) {
     int from = squareOf(aRook), to = squareOf(hRook);
     if (from < 0 || to < 0) return false;
-    int step = DirectionTable[from][to];
-    if (StepKind[std::abs(step)] != 1) return false;
-    for (int s = from + step; s != to; s += step)
-        if (sb.board[s] != EMPTY) return false;
-    return true;
+    if (rankOf(from) != rankOf(to) && fileOf(from) != fileOf(to)) return false;
+    return (Between[from][to] & (sb.sideSquares[WHITE] | sb.sideSquares[BLACK])) == 0;
 }
 }  // namespace
 
