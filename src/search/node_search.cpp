@@ -268,8 +268,12 @@ int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeS
 
     PlayedMove played;
     if (!playSearchMove<Enemy>(move, node, played)) return ILLEGAL_SCORE;
-    // The table entry of a node that will probe it is fetched while the node's first tests run.
-    if (depth >= 0 && !(flags & TEST_ONLY)) __builtin_prefetch(&ttEntryOf(node.hashKey, Side));
+    // The table and repetition entries of a node that will read them are fetched while the node's
+    // first tests run.
+    if (depth >= 0 && !(flags & TEST_ONLY)) {
+        __builtin_prefetch(&ttEntryOf(node.hashKey, Side));
+        __builtin_prefetch(&searchRepetitions[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)]);
+    }
     struct TakeBack {
         const PlayedMove &played;
         ~TakeBack() { takeBackSearchMove<Enemy>(played.move, played.captured); }

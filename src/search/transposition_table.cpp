@@ -1,6 +1,5 @@
 #include "search/transposition_table.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "board/draw_rules.h"
@@ -47,10 +46,11 @@ int64_t allocateTables(int64_t bytes) {
     const int64_t pawnCount = count / 8;
     const size_t tableBytes = static_cast<size_t>(count) * sizeof(TTEntry);
     auto *table = static_cast<TTEntry *>(allocateLargeBlock(tableBytes));
-    auto *pawns = static_cast<PawnHashEntry *>(std::calloc(static_cast<size_t>(pawnCount), sizeof(PawnHashEntry)));
+    const size_t pawnBytes = static_cast<size_t>(pawnCount) * sizeof(PawnHashEntry);
+    auto *pawns = static_cast<PawnHashEntry *>(allocateLargeBlock(pawnBytes));
     if (table == nullptr || pawns == nullptr) {
         freeLargeBlock(table, tableBytes);
-        std::free(pawns);
+        freeLargeBlock(pawns, pawnBytes);
         return -1;
     }
     freeLargeBlock(transpositionTable, static_cast<size_t>(ttEntries) * sizeof(TTEntry));
