@@ -1,10 +1,12 @@
 #include "eval/evaluation.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
 #include "board/attack_sets.h"
 #include "board/move_tables.h"
+#include "eval/evaluation_cache.h"
 #include "eval/evaluation_preparation.h"
 #include "search/search_board.h"
 
@@ -229,7 +231,36 @@ int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove) {
     return blackToMove ? -total : total;
 }
 
+namespace {
+int evaluateAfresh(int blackToMove, NodeState &node);
+}  // namespace
+
 int evaluate(int blackToMove, NodeState &node) {
+    const uint64_t key = evaluationKey(node, blackToMove);
+    EvaluationCacheEntry &entry = evaluationCacheEntry(key);
+#if TORVANE_CHECKING
+    const bool known = entry.key == key;
+    const int knownScore = entry.score;
+    const int score = evaluateAfresh(blackToMove, node);
+    if (known && knownScore != score) {
+        std::fprintf(stderr, "evaluation cache: stored %d, evaluated %d\n", knownScore, score);
+        std::abort();
+    }
+#else
+    if (entry.key == key) {
+        classifyStage(node);
+        return entry.score;
+    }
+    const int score = evaluateAfresh(blackToMove, node);
+#endif
+    entry.key = key;
+    entry.score = score;
+    return score;
+}
+
+namespace {
+
+int evaluateAfresh(int blackToMove, NodeState &node) {
 #ifdef TORVANE_PAWN_STRUCTURE
     // The pawn entry is read after the pattern terms; fetch it now.
     if (pawnHashTable != nullptr)
@@ -297,3 +328,5 @@ int evaluate(int blackToMove, NodeState &node) {
     }
     return finishEvaluation(sums, stage, blackToMove);
 }
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "board/draw_rules.h"
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
+#include "eval/evaluation_cache.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
 #include "search/quiescence.h"
@@ -274,6 +275,8 @@ int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeS
         __builtin_prefetch(&ttEntryOf(node.hashKey, Side));
         __builtin_prefetch(&searchRepetitions[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)]);
     }
+    // Near the horizon the node evaluates: its cache entry too.
+    if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) __builtin_prefetch(&evaluationCacheEntry(evaluationKey(node, Side)));
     struct TakeBack {
         const PlayedMove &played;
         ~TakeBack() { takeBackSearchMove<Enemy>(played.move, played.captured); }

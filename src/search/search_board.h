@@ -16,12 +16,47 @@ struct SearchBoard {
     int32_t pieceValue[33];
     uint64_t sideSquares[2];  // [colour]: every piece of the side
     uint64_t kindSquares[7];  // [kind]: both sides' pieces of the kind (the pawn kinds are one colour each)
+    // Every slot's square and kind folded into one word: equal words, equal piece arrays (but for
+    // a collision of 64-bit keys). The evaluation cache is keyed by it.
+    uint64_t identityKey;
 };
+
+namespace board_identity {
+
+constexpr uint64_t mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+struct Keys {
+    uint64_t square[32][64];
+    uint64_t kind[32][8];
+};
+
+constexpr Keys makeKeys() {
+    Keys k{};
+    for (int slot = 0; slot < 32; ++slot) {
+        for (int s = 0; s < 64; ++s) k.square[slot][s] = mix(static_cast<uint64_t>(slot * 64 + s));
+        for (int kind = 0; kind < 8; ++kind) k.kind[slot][kind] = mix(static_cast<uint64_t>(4096 + slot * 8 + kind));
+    }
+    return k;
+}
+
+inline constexpr Keys keys = makeKeys();
+
+}  // namespace board_identity
+
+// The identity key's part for a slot standing on a square, and for the slot's kind.
+inline uint64_t slotSquareKey(int slot, int square) { return board_identity::keys.square[slot][square]; }
+inline uint64_t slotKindKey(int slot, int kind) { return board_identity::keys.kind[slot][kind & 7]; }
 
 extern SearchBoard searchBoard;
 
 void fillSearchBoard(const Position &position);
-// Rebuilds the square sets from the piece arrays (after a test or a tool set the arrays by hand).
+// Rebuilds the square sets and the identity key from the piece arrays (after a test or a tool set the
+// arrays by hand).
 void refreshSquareSets(SearchBoard &b);
 
 // A piece of the side and kind leaves one square for another, or appears or vanishes on one.

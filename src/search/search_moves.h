@@ -118,6 +118,7 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
     b.board[t] = p;
     b.pieceSquare[p] = t;
     moveSquareSets(b, Mover, kind, f, t);
+    b.identityKey ^= slotSquareKey(p, f) ^ slotSquareKey(p, t);
     xorKey(node, keyIndex(kind, p, f));
     xorKey(node, keyIndex(kind, p, t));
     node.placementScore += placementOf(p, kind, t) - placementOf(p, kind, f);
@@ -138,6 +139,7 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
         const int cv = b.pieceValue[c];
         b.pieceSquare[c] = -1;
         toggleSquareSets(b, Enemy, ck, victimSquare);
+        b.identityKey ^= slotSquareKey(c, victimSquare) ^ slotKindKey(c, ck);
         node.materialBalance += sign * cv;
         xorKey(node, keyIndex(ck, c, victimSquare));
         node.placementScore -= placementOf(c, ck, victimSquare);
@@ -183,6 +185,7 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
         b.board[landing] = rook;
         b.pieceSquare[rook] = landing;
         moveSquareSets(b, Mover, ROOK, corner, landing);
+        b.identityKey ^= slotSquareKey(rook, corner) ^ slotSquareKey(rook, landing);
         xorKey(node, keyIndex(ROOK, rook, corner));
         xorKey(node, keyIndex(ROOK, rook, landing));
         node.placementScore += placementOf(rook, ROOK, landing) - placementOf(rook, ROOK, corner);
@@ -201,6 +204,7 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
         b.pieceValue[p] = newValue;
         b.kindSquares[kind] ^= uint64_t{1} << t;
         b.kindSquares[newKind] ^= uint64_t{1} << t;
+        b.identityKey ^= slotKindKey(p, kind) ^ slotKindKey(p, newKind);
         node.nonPawnMaterial[Mover] += newValue;
         --node.pawnCount[Mover];
         ++node.pieceCount[Mover];
@@ -238,6 +242,7 @@ inline void takeBackSearchMove(Move move, int captured) {
     b.pieceSquare[p] = f;
     b.board[t] = EMPTY;
     moveSquareSets(b, Mover, b.pieceKind[p], t, f);
+    b.identityKey ^= slotSquareKey(p, t) ^ slotSquareKey(p, f);
     switch (kindBits) {
     case MOVE_ORDINARY:
         break;
@@ -246,6 +251,7 @@ inline void takeBackSearchMove(Move move, int captured) {
         b.board[victimSquare] = captured;
         b.pieceSquare[captured] = victimSquare;
         toggleSquareSets(b, Enemy, b.pieceKind[captured], victimSquare);
+        b.identityKey ^= slotSquareKey(captured, victimSquare) ^ slotKindKey(captured, b.pieceKind[captured]);
         return;
     }
     case MOVE_CASTLE_KINGSIDE:
@@ -258,6 +264,7 @@ inline void takeBackSearchMove(Move move, int captured) {
         b.board[corner] = rook;
         b.pieceSquare[rook] = corner;
         moveSquareSets(b, Mover, ROOK, landing, corner);
+        b.identityKey ^= slotSquareKey(rook, landing) ^ slotSquareKey(rook, corner);
         break;
     }
     default: {
@@ -265,6 +272,7 @@ inline void takeBackSearchMove(Move move, int captured) {
         constexpr int pawn = Mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
         b.kindSquares[b.pieceKind[p]] ^= uint64_t{1} << f;
         b.kindSquares[pawn] ^= uint64_t{1} << f;
+        b.identityKey ^= slotKindKey(p, b.pieceKind[p]) ^ slotKindKey(p, pawn);
         b.pieceKind[p] = pawn;
         b.pieceValue[p] = PAWN_VALUE;
         break;
@@ -274,6 +282,7 @@ inline void takeBackSearchMove(Move move, int captured) {
         b.board[t] = captured;
         b.pieceSquare[captured] = t;
         toggleSquareSets(b, Enemy, b.pieceKind[captured], t);
+        b.identityKey ^= slotSquareKey(captured, t) ^ slotKindKey(captured, b.pieceKind[captured]);
     }
 }
 
@@ -300,11 +309,13 @@ inline void replayBoardOnly(Move move) {
     if (c != EMPTY) {
         b.pieceSquare[c] = -1;
         toggleSquareSets(b, Mover ^ 1, b.pieceKind[c], victimSquare);
+        b.identityKey ^= slotSquareKey(c, victimSquare) ^ slotKindKey(c, b.pieceKind[c]);
     }
     b.board[f] = EMPTY;
     b.board[t] = p;
     b.pieceSquare[p] = t;
     moveSquareSets(b, Mover, b.pieceKind[p], f, t);
+    b.identityKey ^= slotSquareKey(p, f) ^ slotSquareKey(p, t);
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
         const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
         const int rook = ownKing + (kingside ? 3 : 2);
@@ -314,12 +325,14 @@ inline void replayBoardOnly(Move move) {
         b.board[landing] = rook;
         b.pieceSquare[rook] = landing;
         moveSquareSets(b, Mover, ROOK, corner, landing);
+        b.identityKey ^= slotSquareKey(rook, corner) ^ slotSquareKey(rook, landing);
     } else if (isPromotion(move)) {
         static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
         static constexpr int valueSlot[4] = {1, 2, 4, 6};
         const int index = (kindBits >> 12) - 4;
         b.kindSquares[b.pieceKind[p]] ^= uint64_t{1} << t;
         b.kindSquares[promotedKind[index]] ^= uint64_t{1} << t;
+        b.identityKey ^= slotKindKey(p, b.pieceKind[p]) ^ slotKindKey(p, promotedKind[index]);
         b.pieceKind[p] = promotedKind[index];
         b.pieceValue[p] = b.pieceValue[valueSlot[index]];
     }

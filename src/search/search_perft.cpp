@@ -193,5 +193,6 @@ std::string compareWithRecomputation(const NodeState &node) {
     for (int kind = KING; kind <= BLACK_PAWN; ++kind)
         if (sets.kindSquares[kind] != b.kindSquares[kind])
             return differs("square set of the kind", kind, kind);
+    if (sets.identityKey != b.identityKey) return "the board's identity key differs";
     return {};
 }
