@@ -83,6 +83,7 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
                 *out++ = scored(makeMove(s, t), captureScore(s, t));
             }
         } else {
+            if ((pieceAttacks(kind, s, occupied) & enemies) == 0) continue;
             const int firstRay = kind == BISHOP ? 4 : 0;
             const int lastRay = kind == ROOK ? 4 : 8;
             for (int d = firstRay; d < lastRay; ++d) {
