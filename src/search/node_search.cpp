@@ -4,6 +4,7 @@
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_cache.h"
+#include "search/move_pick.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
 #include "search/quiescence.h"
@@ -166,13 +167,10 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
     Move best = 0;
     int queenPromotionSquares = -1;
 
-    for (ScoredMove *next = list; *next != 0; ++next) {
-        ScoredMove *pick = next;
-        for (ScoredMove *m = next + 1; *m != 0; ++m)
-            if ((static_cast<uint32_t>(*m) >> 16) > (static_cast<uint32_t>(*pick) >> 16)) pick = m;
-        const ScoredMove picked = *pick;
-        *pick = *next;
-        *next = picked;
+    ScoredMove *end = list;
+    while (*end != 0) ++end;
+    for (ScoredMove *next = list; next != end; ++next) {
+        const ScoredMove picked = pickBestEntry(next, end);
         const Move m = picked & 0xFFFF;
         const int from = moveFrom(m), to = moveTo(m);
 

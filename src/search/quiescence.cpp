@@ -3,6 +3,7 @@
 #include "board/attack_sets.h"
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
+#include "search/move_pick.h"
 #include "search/node_search.h"
 #include "search/principal_variation.h"
 #include "search/search_board.h"
@@ -98,13 +99,8 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
     *out = 0;
     if (out == list) return e;
 
-    for (ScoredMove *next = list; *next != 0; ++next) {
-        ScoredMove *pick = next;
-        for (ScoredMove *m = next + 1; *m != 0; ++m)
-            if ((static_cast<uint32_t>(*m) >> 16) > (static_cast<uint32_t>(*pick) >> 16)) pick = m;
-        const ScoredMove picked = *pick;
-        *pick = *next;
-        *next = picked;
+    for (ScoredMove *next = list; next != out; ++next) {
+        const ScoredMove picked = pickBestEntry(next, out);
         const Move m = picked & 0xFFFF;
 
         int gain = moveKind(m) == MOVE_EN_PASSANT ? 400 : b.pieceValue[b.board[moveTo(m)]];
