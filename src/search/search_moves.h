@@ -5,6 +5,7 @@
 // side to move.
 #pragma once
 
+#include <array>
 #include <cstdlib>
 
 #include "board/attack_sets.h"
@@ -48,12 +49,23 @@ inline void refreshPawnFile(NodeState &node, int colour, int file) {
     else node.pawnFiles[colour] &= ~(1 << file);
 }
 
-// Every square strictly between from and to, stepping by d, is empty.
-inline bool lineEmpty(int from, int to, int d) {
-    for (int s = from + d; s != to; s += d)
-        if (searchBoard.board[s] != EMPTY) return false;
-    return true;
+// Every square strictly between from and to (on one line) is empty.
+inline bool lineEmpty(int from, int to) {
+    return (Between[from][to] & (searchBoard.sideSquares[WHITE] | searchBoard.sideSquares[BLACK])) == 0;
 }
+
+// The squares ahead of a pawn of the colour on s, on its file and the files beside it.
+constexpr std::array<std::array<uint64_t, 64>, 2> buildPawnSpans() {
+    std::array<std::array<uint64_t, 64>, 2> spans{};
+    for (int s = 0; s < 64; ++s)
+        for (int f = (s & 7) - 1; f <= (s & 7) + 1; ++f) {
+            if (f < 0 || f > 7) continue;
+            for (int r = (s >> 3) + 1; r < 8; ++r) spans[WHITE][s] |= uint64_t{1} << (r * 8 + f);
+            for (int r = (s >> 3) - 1; r >= 0; --r) spans[BLACK][s] |= uint64_t{1} << (r * 8 + f);
+        }
+    return spans;
+}
+inline constexpr auto PawnSpans = buildPawnSpans();
 
 }  // namespace search_detail
 
@@ -365,20 +377,13 @@ inline bool kingInCheck() {
 // Would a pawn of Side arriving on s be passed?
 template <int Side>
 inline bool makesPassedPawn(int s, const NodeState &node) {
-    constexpr int Enemy = Side ^ 1;
-    constexpr int enemyPawn = Enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
-    constexpr int ahead = Side == WHITE ? 8 : -8;
-    const int mask = node.pawnFiles[Enemy];
+    constexpr int enemyPawn = Side == WHITE ? BLACK_PAWN : WHITE_PAWN;
+    // Only files that hold an enemy pawn can stop it.
+    const int files = node.pawnFiles[Side ^ 1];
     const int f = fileOf(s);
-    auto enemyPawnAhead = [&](int from) {
-        for (int q = from; q >= 0 && q < 64; q += ahead)
-            if (searchBoard.pieceKind[searchBoard.board[q]] == enemyPawn) return true;
-        return false;
-    };
-    if ((mask >> f & 1) && enemyPawnAhead(s + ahead)) return false;
-    if (f > 0 && (mask >> (f - 1) & 1) && enemyPawnAhead(s - 1 + ahead)) return false;
-    if (f < 7 && (mask >> (f + 1) & 1) && enemyPawnAhead(s + 1 + ahead)) return false;
-    return true;
+    if (((files >> f) & 1) == 0 && (f == 0 || ((files >> (f - 1)) & 1) == 0) && (f == 7 || ((files >> (f + 1)) & 1) == 0))
+        return true;
+    return (searchBoard.kindSquares[enemyPawn] & search_detail::PawnSpans[Side][s]) == 0;
 }
 
 // Would Side's piece on from, moved to to, attack target directly (the piece still stands on from)?
@@ -390,9 +395,9 @@ inline bool attacksSquare(int from, int to, int target) {
     const int kind = searchBoard.pieceKind[searchBoard.board[from]];
     switch (StepKind[std::abs(d)]) {
     case STEP_ORTHOGONAL:
-        return (kind == QUEEN || kind == ROOK) && search_detail::lineEmpty(to, target, d);
+        return (kind == QUEEN || kind == ROOK) && search_detail::lineEmpty(to, target);
     case STEP_DIAGONAL:
-        if (kind == QUEEN || kind == BISHOP) return search_detail::lineEmpty(to, target, d);
+        if (kind == QUEEN || kind == BISHOP) return search_detail::lineEmpty(to, target);
         if constexpr (Side == WHITE) return kind == WHITE_PAWN && to + d == target && d > 0;
         else return kind == BLACK_PAWN && to + d == target && d < 0;
     case STEP_KNIGHT:
