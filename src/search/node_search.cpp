@@ -4,6 +4,7 @@
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_cache.h"
+#include "eval/pawn_hash_table.h"
 #include "search/move_pick.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
@@ -273,8 +274,13 @@ int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeS
         __builtin_prefetch(&ttEntryOf(node.hashKey, Side));
         __builtin_prefetch(&searchRepetitions[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)]);
     }
-    // Near the horizon the node evaluates: its cache entry too.
-    if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) __builtin_prefetch(&evaluationCacheEntry(evaluationKey(node, Side)));
+    // Near the horizon the node evaluates: its cache entry and pawn entry too.
+    if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) {
+        __builtin_prefetch(&evaluationCacheEntry(evaluationKey(node, Side)));
+        if (pawnHashTable != nullptr)
+            __builtin_prefetch(&pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(Side)) &
+                                              pawnHashMask]);
+    }
     struct TakeBack {
         const PlayedMove &played;
         ~TakeBack() { takeBackSearchMove<Enemy>(played.move, played.captured); }
