@@ -3,35 +3,17 @@
 #include <cstddef>
 #include <vector>
 
-SliderLookup RookLookup[64];
 SliderLookup BishopLookup[64];
+uint8_t RankAttacks[8][64];
+uint64_t FileAttacks[8][64];
 
 namespace {
 
-// Every rook table together holds 102400 sets, every bishop table 5248.
-uint64_t rookTable[102400];
+// Every bishop table together holds 5248 sets.
 uint64_t bishopTable[5248];
 
-// Multipliers found by the search below from its seeds; a square whose multiplier clashes (none
+// Multipliers found by the search below from its seed; a square whose multiplier clashes (none
 // does) would be searched afresh.
-constexpr uint64_t RookMultipliers[64] = {
-    0x1080004008801020ull, 0x0840092002c03000ull, 0x1900200010400900ull, 0x0880100008000480ull,
-    0x4200100420080200ull, 0x8100020100080400ull, 0x0200040110886200ull, 0x0200008040220411ull,
-    0x0404800084400220ull, 0x0000401000402000ull, 0x0086001081220440ull, 0x0408800800100280ull,
-    0x000a001201040820ull, 0x8848800200840080ull, 0x4001000100040200ull, 0x0442000102105084ull,
-    0x9080010020804100ull, 0x0040404000201009ull, 0x0000808010002009ull, 0x2200090021d00100ull,
-    0x0008008008040080ull, 0x0004004002010040ull, 0x0011040008015042ull, 0x00000a0001768104ull,
-    0x0000800080204009ull, 0x2010004140002001ull, 0x9800200280100080ull, 0x1000100080080080ull,
-    0x0442000a00049020ull, 0x2100040080020080ull, 0x0800120400900148ull, 0x0010040a00128541ull,
-    0x2800804000800030ull, 0x1010002000400041ull, 0x4000200011004100ull, 0x0610008410800800ull,
-    0x0400802402800800ull, 0xc100020080800400ull, 0x0002000802000401ull, 0x0182085882000401ull,
-    0x0220204000808000ull, 0x2860100040024022ull, 0x0001002004110040ull, 0x99101042000a0020ull,
-    0x0004080004008080ull, 0x0010040002008080ull, 0x2012004881020004ull, 0x8300842444820011ull,
-    0x0088403882010200ull, 0x0820400080210100ull, 0x0110910040a00300ull, 0x0801100280080480ull,
-    0x0242009008200600ull, 0x1002000489500200ull, 0x0040800200010080ull, 0x0091800041000080ull,
-    0x0000209300488001ull, 0x04c1002414824001ull, 0x020020000b001041ull, 0x7000100004200901ull,
-    0x8002002004100802ull, 0x30010002084c0007ull, 0x0888221800813004ull, 0x4000002840840112ull,
-};
 constexpr uint64_t BishopMultipliers[64] = {
     0x2048017020910100ull, 0x0044410424008008ull, 0x040828a400900000ull, 0x8002209200022000ull,
     0x0002021000540002ull, 0x0021018840000000ull, 0x00009e8420204002ull, 0x00a0920110084480ull,
@@ -72,16 +54,16 @@ uint64_t blockerMask(int s, int firstRay, int lastRay) {
 
 // Finds for each square a multiplier that maps every blocker pattern to an entry without a clash
 // between different attack sets, and fills the table.
-void buildLookup(SliderLookup (&lookup)[64], uint64_t *table, bool rook) {
-    const uint64_t *known = rook ? RookMultipliers : BishopMultipliers;
-    uint64_t state = rook ? 0x9E3779B97F4A7C15ull : 0xD1B54A32D192ED03ull;
+void buildLookup(SliderLookup (&lookup)[64], uint64_t *table) {
+    const uint64_t *known = BishopMultipliers;
+    uint64_t state = 0xD1B54A32D192ED03ull;
     std::vector<uint64_t> patterns, attacks, entries;
     std::vector<int> stamp;
     int attempt = 0;
     uint64_t *next = table;
     for (int s = 0; s < 64; ++s) {
         SliderLookup &l = lookup[s];
-        l.mask = rook ? blockerMask(s, 0, 4) : blockerMask(s, 4, 8);
+        l.mask = blockerMask(s, 4, 8);
         const int bits = std::popcount(l.mask);
         l.shift = static_cast<unsigned>(64 - bits);
         l.attacks = next;
@@ -91,7 +73,7 @@ void buildLookup(SliderLookup (&lookup)[64], uint64_t *table, bool rook) {
         uint64_t subset = 0;
         do {
             patterns.push_back(subset);
-            attacks.push_back(rook ? rookAttacksByRays(s, subset) : bishopAttacksByRays(s, subset));
+            attacks.push_back(bishopAttacksByRays(s, subset));
             subset = (subset - l.mask) & l.mask;
         } while (subset != 0);
         entries.assign(size, 0);
@@ -120,10 +102,24 @@ void buildLookup(SliderLookup (&lookup)[64], uint64_t *table, bool rook) {
     }
 }
 
+// The rook's rank and file tables from the rays of a1..h1 and a1..a8.
+void buildRookTables() {
+    for (int file = 0; file < 8; ++file)
+        for (int inner = 0; inner < 64; ++inner)
+            RankAttacks[file][inner] = static_cast<uint8_t>(rookAttacksByRays(file, static_cast<uint64_t>(inner) << 1) & 0xFF);
+    for (int rank = 0; rank < 8; ++rank)
+        for (int inner = 0; inner < 64; ++inner) {
+            uint64_t occupied = 0;
+            for (int i = 0; i < 6; ++i)
+                if ((inner >> i) & 1) occupied |= squareBit((i + 1) * 8);
+            FileAttacks[rank][inner] = rookAttacksByRays(rank * 8, occupied) & 0x0101010101010101ull;
+        }
+}
+
 struct LookupBuilder {
     LookupBuilder() {
-        buildLookup(RookLookup, rookTable, true);
-        buildLookup(BishopLookup, bishopTable, false);
+        buildLookup(BishopLookup, bishopTable);
+        buildRookTables();
     }
 };
 const LookupBuilder builder;

@@ -106,21 +106,31 @@ inline uint64_t bishopAttacksByRays(int s, uint64_t occupied) {
            rayAttacks(7, s, occupied);
 }
 
-// Slider attacks by lookup: the squares that can block (the rays without their last square) are
-// picked out of the occupancy and multiplied into an index of the square's own table. The
-// multipliers are found when the program starts, by a seeded search, before main runs.
+// Bishop attacks by lookup: the squares that can block (the rays without their last square) are
+// picked out of the occupancy and multiplied into an index of the square's own table. The tables
+// are filled when the program starts, before main runs.
 struct SliderLookup {
     uint64_t mask;
     uint64_t multiplier;
     const uint64_t *attacks;
     unsigned shift;
 };
-extern SliderLookup RookLookup[64];
 extern SliderLookup BishopLookup[64];
 
+// Rook attacks from two small tables instead (a few kilobytes, where a lookup per square would need
+// most of a megabyte): the rank by its six inner squares, the file by its six inner squares gathered
+// into one byte by a multiplication.
+extern uint8_t RankAttacks[8][64];    // [file][inner squares of the rank]: the rank's attacked files
+extern uint64_t FileAttacks[8][64];   // [rank][inner squares of the file]: attacked squares of file a
+
 inline uint64_t rookAttacks(int s, uint64_t occupied) {
-    const SliderLookup &l = RookLookup[s];
-    return l.attacks[((occupied & l.mask) * l.multiplier) >> l.shift];
+    constexpr uint64_t innerFileA = 0x0001010101010100ull;
+    constexpr uint64_t gather = (uint64_t{1} << 50) | (uint64_t{1} << 43) | (uint64_t{1} << 36) | (uint64_t{1} << 29) |
+                                (uint64_t{1} << 22) | (uint64_t{1} << 15);
+    const int rank = s >> 3, file = s & 7;
+    const uint64_t alongRank = static_cast<uint64_t>(RankAttacks[file][(occupied >> (rank * 8 + 1)) & 63]) << (rank * 8);
+    const uint64_t fileIndex = (((occupied >> file) & innerFileA) * gather) >> 58;
+    return alongRank | (FileAttacks[rank][fileIndex] << file);
 }
 
 inline uint64_t bishopAttacks(int s, uint64_t occupied) {
