@@ -1,11 +1,17 @@
 #include "eval/evaluation_cache.h"
 
 #include "eval/knowledge_switch.h"
+#include "platform/large_block.h"
 #include "search/search_board.h"
 
 namespace {
 
-EvaluationCacheEntry cache[EVALUATION_CACHE_ENTRIES];
+// On a huge page where the system grants one; a static array where it does not.
+EvaluationCacheEntry fallbackCache[EVALUATION_CACHE_ENTRIES];
+EvaluationCacheEntry *const cache = [] {
+    void *block = allocateLargeBlock(sizeof fallbackCache);
+    return block != nullptr ? static_cast<EvaluationCacheEntry *>(block) : fallbackCache;
+}();
 // Changes with every renewal, so that no earlier key matches.
 uint64_t generationKey = board_identity::mix(0);
 uint64_t generation = 0;

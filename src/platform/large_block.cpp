@@ -7,11 +7,20 @@
 #include <sys/mman.h>
 #endif
 
+// The address sanitizer watches heap blocks only: its builds take the tables from the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define TORVANE_HEAP_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TORVANE_HEAP_BLOCKS 1
+#endif
+#endif
+
+#if defined(__linux__) && !defined(TORVANE_HEAP_BLOCKS)
+
 namespace {
 constexpr size_t HUGE_PAGE = size_t{2} << 20;
 }
-
-#if defined(__linux__)
 
 void *allocateLargeBlock(size_t bytes) {
     if (bytes == 0) return nullptr;
