@@ -2,8 +2,9 @@
 # Speed check: nodes per second of the engine and of Glaurung 2.2 on the same five middle-game
 # positions (one thread, 64 MiB, SECONDS each, 2 unless given), in one run, RUNS times over (3 unless
 # given) with the medians at the end. The engine's figures come from `torvane-bench --speed`; Glaurung
-# is asked over UCI with `go movetime` and its last reported node count is taken.
-# Usage: scripts/speed-check.sh [BUILD_DIR] [SECONDS] [RUNS]
+# is asked over UCI with `go movetime` and its last reported node count is taken. With BASELINE set to
+# another build directory, its bench runs in each round too (before and after a change, side by side).
+# Usage: [BASELINE=DIR] scripts/speed-check.sh [BUILD_DIR] [SECONDS] [RUNS]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bench="${1:-build}/torvane-bench"
@@ -32,7 +33,6 @@ glaurung_nps() {
     echo "setoption name Hash value 64" >&"${GL[1]}"
     echo "isready" >&"${GL[1]}"
     while read -r line <&"${GL[0]}"; do [ "$line" = readyok ] && break; done
-    start=$(date +%s%N)
     local elapsed=0
     for fen in "${positions[@]}"; do
         echo "ucinewgame" >&"${GL[1]}"
@@ -59,14 +59,27 @@ glaurung_nps() {
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : int((a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
 
-ours=() theirs=()
+baseline="${BASELINE:+$BASELINE/torvane-bench}"
+[ -z "$baseline" ] || [ -x "$baseline" ] || { echo "no $baseline" >&2; exit 2; }
+ours=() theirs=() before=()
 for ((run = 1; run <= runs; ++run)); do
     o=$("$bench" --speed "$seconds" | sed -n 's/^Nodes\/second: //p')
     if [ -x "$glaurung" ]; then t=$(glaurung_nps); else t=0; fi
-    echo "run $run: torvane $o nodes/s, glaurung $t nodes/s"
+    line="run $run: torvane $o nodes/s, glaurung $t nodes/s"
+    if [ -n "$baseline" ]; then
+        b=$("$baseline" --speed "$seconds" | sed -n 's/^Nodes\/second: //p')
+        before+=("$b")
+        line="$line, baseline $b nodes/s"
+    fi
+    echo "$line"
     ours+=("$o")
     theirs+=("$t")
 done
 o=$(printf '%s\n' "${ours[@]}" | median)
 t=$(printf '%s\n' "${theirs[@]}" | median)
-echo "median: torvane $o nodes/s, glaurung $t nodes/s, ratio $(awk -v a="$o" -v b="$t" 'BEGIN { printf("%.2f", (b > 0) ? a / b : 0) }')"
+line="median: torvane $o nodes/s, glaurung $t nodes/s, ratio $(awk -v a="$o" -v b="$t" 'BEGIN { printf("%.2f", (b > 0) ? a / b : 0) }')"
+if [ -n "$baseline" ]; then
+    b=$(printf '%s\n' "${before[@]}" | median)
+    line="$line; baseline $b nodes/s, speed-up $(awk -v a="$o" -v b="$b" 'BEGIN { printf("%.2f", (b > 0) ? a / b : 0) }')"
+fi
+echo "$line"
