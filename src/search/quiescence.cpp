@@ -1,5 +1,7 @@
 #include "search/quiescence.h"
 
+#include <bit>
+
 #include "board/attack_sets.h"
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
@@ -39,7 +41,6 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
         alpha = e;
     }
 
-    auto isEnemy = [](int slot) { return Side == WHITE ? isBlackSlot(slot) : isWhiteSlot(slot); };
     auto captureScore = [&](int from, int to) {
         return 12 + (b.pieceValue[b.board[to]] - b.pieceValue[b.board[from]]) / 400;
     };
@@ -55,24 +56,18 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
         if (s < 0) continue;
         const int kind = b.pieceKind[slot];
         if (kind == ownPawn) {
-            if (rankOf(s) != lastRankButOne && (PawnAttacks[Side][s] & enemies) == 0) continue;
-            for (const PawnStep *step = PawnMoveTable[Side][s]; step->target >= 0;) {
-                const int t = step->target;
-                if (step->flags & PAWN_ADVANCE) {
-                    if ((step->flags & PAWN_PROMOTES) && b.board[t] == EMPTY)
-                        *out++ = scored(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
-                    step += step->skip;
-                    continue;
-                }
-                const int occupant = b.board[t];
-                if (isEnemy(occupant)) {
-                    if (occupant == enemyKingSlot) return ILLEGAL_SCORE;
-                    if (step->flags & PAWN_PROMOTES)
-                        *out++ = scored(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
-                    else
-                        *out++ = scored(makeMove(s, t), captureScore(s, t));
-                }
-                ++step;
+            // The move table's order: the advance (a promotion only), then the captures towards
+            // the a-file and the h-file.
+            const bool promotes = rankOf(s) == lastRankButOne;
+            if (!promotes && (PawnAttacks[Side][s] & enemies) == 0) continue;
+            constexpr int ahead = Side == WHITE ? 8 : -8;
+            if (promotes && b.board[s + ahead] == EMPTY)
+                *out++ = scored(makeMove(s, s + ahead, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
+            for (int t : {s + ahead - 1, s + ahead + 1}) {
+                if (fileOf(t) - fileOf(s) != (t - s - ahead) || !((enemies >> t) & 1)) continue;
+                if (b.board[t] == enemyKingSlot) return ILLEGAL_SCORE;
+                if (promotes) *out++ = scored(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
+                else *out++ = scored(makeMove(s, t), captureScore(s, t));
             }
         } else if (kind == KNIGHT || kind == KING) {
             const uint64_t leaps = kind == KNIGHT ? KnightAttacks[s] : KingAttacks[s];
@@ -84,12 +79,15 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
                 *out++ = scored(makeMove(s, t), captureScore(s, t));
             }
         } else {
-            if ((pieceAttacks(kind, s, occupied) & enemies) == 0) continue;
+            // An attack set holds at most the nearest piece of each ray.
+            const uint64_t captures = pieceAttacks(kind, s, occupied) & enemies;
+            if (captures == 0) continue;
             const int firstRay = kind == BISHOP ? 4 : 0;
             const int lastRay = kind == ROOK ? 4 : 8;
             for (int d = firstRay; d < lastRay; ++d) {
-                const int t = nearestOnRay(d, s, occupied);
-                if (t < 0 || !((enemies >> t) & 1)) continue;
+                const uint64_t hit = Rays[d][s] & captures;
+                if (hit == 0) continue;
+                const int t = std::countr_zero(hit);
                 if (b.board[t] == enemyKingSlot) return ILLEGAL_SCORE;
                 *out++ = scored(makeMove(s, t), captureScore(s, t));
             }
