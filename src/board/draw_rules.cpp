@@ -1,22 +1,31 @@
 #include "board/draw_rules.h"
 
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
+
+#include "platform/large_block.h"
 
 RepetitionTable gameRepetitions = nullptr;
 RepetitionTable searchRepetitions = nullptr;
 
+namespace {
+constexpr size_t TABLE_BYTES = sizeof(RepetitionEntry) * REPETITION_ENTRIES;
+}
+
+// Each table on a huge page of its own where the system grants one: the search reads an entry at
+// every node.
 void createRepetitionTables() {
     for (RepetitionTable *table : {&gameRepetitions, &searchRepetitions}) {
         if (*table != nullptr) continue;
-        *table = new RepetitionEntry[REPETITION_ENTRIES];
-        clearRepetitionTable(*table);
+        *table = static_cast<RepetitionEntry *>(allocateLargeBlock(TABLE_BYTES));
+        if (*table != nullptr) clearRepetitionTable(*table);
     }
 }
 
 void releaseRepetitionTables() {
-    delete[] gameRepetitions;
-    delete[] searchRepetitions;
+    freeLargeBlock(gameRepetitions, TABLE_BYTES);
+    freeLargeBlock(searchRepetitions, TABLE_BYTES);
     gameRepetitions = searchRepetitions = nullptr;
 }
 

@@ -275,6 +275,10 @@ int makeAndGenerateBlack(ScoredMove *list, Move move, Position &position) {
     return makeAndGenerate<BLACK>(list, move, position);
 }
 
+bool playRulesMove(int mover, Move move, Position &position) {
+    return mover == WHITE ? applyMove<WHITE>(position, move & 0xFFFF) : applyMove<BLACK>(position, move & 0xFFFF);
+}
+
 int squareAttacked(const Position &position, int square, int bySide) {
     return bySide == WHITE ? attackedBy<WHITE>(position, square) : attackedBy<BLACK>(position, square);
 }

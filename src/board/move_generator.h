@@ -19,6 +19,10 @@ inline constexpr int INSUFFICIENT_MATERIAL = 0x40000;
 int makeAndGenerateWhite(ScoredMove *list, Move move, Position &position);
 int makeAndGenerateBlack(ScoredMove *list, Move move, Position &position);
 
+// Plays the mover's move on the position without listing the replies; false when it leaves the
+// mover's king attacked (the position is then not to be used).
+bool playRulesMove(int mover, Move move, Position &position);
+
 // 1 when a piece of bySide attacks the square (through the position's current kinds), else 0.
 int squareAttacked(const Position &position, int square, int bySide);
 

@@ -1,5 +1,6 @@
 #include "board/perft.h"
 
+#include "board/legal_move_count.h"
 #include "board/move_generator.h"
 
 int playAndList(int mover, ScoredMove *list, Move move, Position &position) {
@@ -15,6 +16,29 @@ uint64_t countLeaves(const ScoredMove *list, const Position &position, int side,
         Position child = position;
         playAndList(side, replies, *list & 0xFFFF, child);
         leaves += countLeaves(replies, child, 1 - side, depth - 1);
+    }
+    return leaves;
+}
+
+uint64_t countLeavesBulk(const ScoredMove *list, const Position &position, int side, int depth) {
+    if (depth == 1) return static_cast<uint64_t>(countLegalMoves(list));
+    uint64_t leaves = 0;
+    if (depth == 2) {
+        for (; *list != 0; ++list) {
+            if (isMarkedIllegal(*list)) continue;
+            const Move move = *list & 0xFFFF;
+            Position child = position;
+            playRulesMove(side, move, child);
+            leaves += static_cast<uint64_t>(countLegalMovesBySets(child, 1 - side, move));
+        }
+        return leaves;
+    }
+    MoveList replies;
+    for (; *list != 0; ++list) {
+        if (isMarkedIllegal(*list)) continue;
+        Position child = position;
+        playAndList(side, replies, *list & 0xFFFF, child);
+        leaves += countLeavesBulk(replies, child, 1 - side, depth - 1);
     }
     return leaves;
 }

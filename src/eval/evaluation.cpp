@@ -1,13 +1,17 @@
 #include "eval/evaluation.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
+#include "board/attack_sets.h"
 #include "board/move_tables.h"
+#include "eval/evaluation_cache.h"
 #include "eval/evaluation_preparation.h"
 #include "search/search_board.h"
 
 #if __has_include("eval/pawn_structure.h")
+#include "eval/pawn_hash_table.h"
 #include "eval/pawn_structure.h"
 #define TORVANE_PAWN_STRUCTURE 1
 #endif
@@ -94,14 +98,12 @@ void addOpenFiles(const NodeState &node, EvaluationSums &sums) {
 }
 
 namespace {
+// On one rank or file with nothing between them.
 bool rooksConnected(int aRook, int hRook) {
     int from = squareOf(aRook), to = squareOf(hRook);
     if (from < 0 || to < 0) return false;
-    int step = DirectionTable[from][to];
-    if (StepKind[std::abs(step)] != 1) return false;
-    for (int s = from + step; s != to; s += step)
-        if (sb.board[s] != EMPTY) return false;
-    return true;
+    if (rankOf(from) != rankOf(to) && fileOf(from) != fileOf(to)) return false;
+    return (Between[from][to] & (sb.sideSquares[WHITE] | sb.sideSquares[BLACK])) == 0;
 }
 }  // namespace
 
@@ -234,6 +236,12 @@ int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove) {
 }
 
 EvaluationSums evaluationSums(int blackToMove, NodeState &node) {
+#ifdef TORVANE_PAWN_STRUCTURE
+    // The pawn entry is read after the pattern terms; fetch it now.
+    if (pawnHashTable != nullptr)
+        __builtin_prefetch(&pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) |
+                                           static_cast<uint32_t>(blackToMove)) & pawnHashMask]);
+#endif
     classifyStage(node);
     const int stage = node.gameStage;
     EvaluationSums sums{node.materialBalance, node.placementScore, 0, 0, 0};
@@ -296,7 +304,34 @@ EvaluationSums evaluationSums(int blackToMove, NodeState &node) {
     return sums;
 }
 
-int evaluate(int blackToMove, NodeState &node) {
+namespace {
+
+int evaluateAfresh(int blackToMove, NodeState &node) {
     const EvaluationSums sums = evaluationSums(blackToMove, node);
     return finishEvaluation(sums, node.gameStage, blackToMove);
+}
+
+}  // namespace
+
+int evaluate(int blackToMove, NodeState &node) {
+    const uint64_t key = evaluationKey(node, blackToMove);
+    EvaluationCacheEntry &entry = evaluationCacheEntry(key);
+#if TORVANE_CHECKING
+    const bool known = entry.key == key;
+    const int knownScore = entry.score;
+    const int score = evaluateAfresh(blackToMove, node);
+    if (known && knownScore != score) {
+        std::fprintf(stderr, "evaluation cache: stored %d, evaluated %d\n", knownScore, score);
+        std::abort();
+    }
+#else
+    if (entry.key == key) {
+        classifyStage(node);
+        return entry.score;
+    }
+    const int score = evaluateAfresh(blackToMove, node);
+#endif
+    entry.key = key;
+    entry.score = score;
+    return score;
 }

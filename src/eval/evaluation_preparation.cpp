@@ -4,6 +4,7 @@
 
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
+#include "eval/evaluation_cache.h"
 
 int32_t PieceSquareTable[2][7][64];
 int32_t rootKingSquare[2];
@@ -50,6 +51,7 @@ void buildPieceRows(int colour) {
 }  // namespace
 
 int prepareEvaluation(Position &root) {
+    renewEvaluationCache();
     rootKingSquare[WHITE] = root.pieceSquare[WHITE_KING_SLOT];
     rootKingSquare[BLACK] = root.pieceSquare[BLACK_KING_SLOT];
 

@@ -1,5 +1,8 @@
 #include "eval/mobility.h"
 
+#include <bit>
+
+#include "board/attack_sets.h"
 #include "board/move_tables.h"
 #include "board/position.h"
 #include "eval/knowledge_switch.h"
@@ -14,69 +17,65 @@ int zoneCentre(int kingSquare, int side) {
     return kingSquare < 56 ? kingSquare + 8 : kingSquare;
 }
 
-uint64_t neighbourhood(int square) {
-    uint64_t mask = uint64_t{1} << square;
-    for (const PieceStep *step = PieceMoveTable[KING][square]; step->target != -1; ++step)
-        mask |= uint64_t{1} << step->target;
-    return mask;
-}
+uint64_t neighbourhood(int square) { return (uint64_t{1} << square) | KingAttacks[square]; }
+
+// kingZone of every square and side, made once.
+struct ZoneTable {
+    uint64_t zone[2][64];
+    ZoneTable() {
+        for (int side = 0; side < 2; ++side)
+            for (int s = 0; s < 64; ++s) zone[side][s] = neighbourhood(s) | neighbourhood(zoneCentre(s, side));
+    }
+};
+const ZoneTable zoneTable;
 
 struct SideAttack {
     int weight;     // zone squares seen, by the weight of the seeing piece, plus the pawn front
     int attackers;  // pieces reaching the zone, the queen counting two
 };
 
-// Walks one side's queen, rooks, bishops and knights; adds to mobility and hits for that side.
+// One side's queen, rooks, bishops and knights (the slots of their starting identities) as attack
+// sets: mobility counts the empty squares reached, hits the enemy pieces, and the zone weight every
+// zone square reached, whatever stands on it.
 SideAttack walkPieces(int side, uint64_t enemyZone, int &mobility, int &hits) {
+    const SearchBoard &b = searchBoard;
     SideAttack attack{0, 0};
     int first = side == WHITE ? 1 : 17;
-    int enemyZoneCentre = zoneCentre(searchBoard.pieceSquare[side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT],
-                                     1 - side);
+    int enemyZoneCentre = zoneCentre(b.pieceSquare[side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT], 1 - side);
     // The side's pawn front: its pawns that started on the enemy king's file or beside it, if near
     // the zone centre.
-    int kingFile = fileOf(side == WHITE ? searchBoard.pieceSquare[BLACK_KING_SLOT]
-                                        : searchBoard.pieceSquare[WHITE_KING_SLOT]);
+    int kingFile = fileOf(side == WHITE ? b.pieceSquare[BLACK_KING_SLOT] : b.pieceSquare[WHITE_KING_SLOT]);
     int firstPawn = side == WHITE ? 8 : 24;
     for (int f = kingFile - 1; f <= kingFile + 1; ++f) {
         if (f < 0 || f > 7) continue;
-        int at = searchBoard.pieceSquare[firstPawn + f];
+        int at = b.pieceSquare[firstPawn + f];
         if (at != -1 && KingDistance[enemyZoneCentre][at] < 2) attack.weight += PAWN_FRONT_WEIGHT;
     }
 
+    const uint64_t occupied = b.sideSquares[WHITE] | b.sideSquares[BLACK];
+    const uint64_t enemies = b.sideSquares[1 - side];
+    int reached = 0, hit = 0;
     for (int slot = first; slot < first + 7; ++slot) {
-        int from = searchBoard.pieceSquare[slot];
+        int from = b.pieceSquare[slot];
         if (from == -1) continue;
-        int kind = searchBoard.pieceKind[slot];
-        const PieceStep *list = PieceMoveTable[kind][from];
-        bool inZone = false;
-        int i = 0;
-        while (list[i].target != -1) {
-            int t = list[i].target;
-            if ((enemyZone >> t) & 1) {
-                attack.weight += ZoneWeight[kind];
-                if (!inZone) {
-                    attack.attackers += slot == first ? 2 : 1;
-                    inZone = true;
-                }
-            }
-            int occupant = searchBoard.board[t];
-            if (occupant == EMPTY) {
-                ++mobility;
-                ++i;
-            } else {
-                if ((occupant < 16) != (side == WHITE)) ++hits;
-                i += list[i].skip;
-            }
+        int kind = b.pieceKind[slot];
+        const uint64_t targets = pieceAttacks(kind, from, occupied);
+        const uint64_t inZone = targets & enemyZone;
+        if (inZone != 0) {
+            attack.weight += ZoneWeight[kind] * std::popcount(inZone);
+            attack.attackers += slot == first ? 2 : 1;
         }
+        reached += std::popcount(targets & ~occupied);
+        hit += std::popcount(targets & enemies);
     }
+    mobility += reached;
+    hits += hit;
     return attack;
 }
 
 }  // namespace
 
-uint64_t kingZone(int kingSquare, int side) {
-    return neighbourhood(kingSquare) | neighbourhood(zoneCentre(kingSquare, side));
-}
+uint64_t kingZone(int kingSquare, int side) { return zoneTable.zone[side][kingSquare]; }
 
 int evaluateMobility() {
     if (!evaluationKnowledgeOn) return 0;

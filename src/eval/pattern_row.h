@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "board/move_tables.h"
+#include "board/position.h"
 #include "search/search_board.h"
 
 enum PatternTest : int8_t {
@@ -130,7 +131,8 @@ consteval PatternRow patternRow(int weight, const char *text) {
 }
 
 // Matching. The rows are constants, so each table is matched by code unrolled at compile time: every
-// alternative becomes one comparison on the search board, as if the rows were written out by hand.
+// alternative becomes one comparison on the search board (a bit of a square set for the kind tests),
+// as if the rows were written out by hand.
 namespace pattern_match {
 
 template <PatternAtom A>
@@ -140,11 +142,14 @@ inline bool atomHolds() {
     if constexpr (A.test < TEST_WHITE_KIND_ON) {
         holds = b.pieceSquare[A.test - TEST_SLOT_ON] == A.square;
     } else if constexpr (A.test < TEST_BLACK_KIND_ON) {
-        int slot = b.board[A.square];
-        holds = slot < 16 && b.pieceKind[slot] == A.test - TEST_WHITE_KIND_ON;
+        constexpr int kind = A.test - TEST_WHITE_KIND_ON;
+        // The pawn kinds are of one colour each; the other kinds need the side's set.
+        if constexpr (kind == WHITE_PAWN) holds = (b.kindSquares[kind] >> A.square) & 1;
+        else holds = ((b.kindSquares[kind] & b.sideSquares[0]) >> A.square) & 1;
     } else if constexpr (A.test < TEST_WHITE_KING_NEAR) {
-        int slot = b.board[A.square];
-        holds = slot >= 16 && slot < 32 && b.pieceKind[slot] == A.test - TEST_BLACK_KIND_ON;
+        constexpr int kind = A.test - TEST_BLACK_KIND_ON;
+        if constexpr (kind == BLACK_PAWN) holds = (b.kindSquares[kind] >> A.square) & 1;
+        else holds = ((b.kindSquares[kind] & b.sideSquares[1]) >> A.square) & 1;
     } else if constexpr (A.test == TEST_WHITE_KING_NEAR) {
         holds = KingDistance[b.pieceSquare[0]][A.square] == 1;
     } else if constexpr (A.test == TEST_BLACK_KING_NEAR) {

@@ -1,13 +1,14 @@
 #include "eval/pawn_hash_table.h"
 
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/large_block.h"
 
 PawnHashEntry *pawnHashTable = nullptr;
 uint64_t pawnHashMask = 0;
 
 void installPawnHashTable(PawnHashEntry *table, uint64_t entries) {
-    std::free(pawnHashTable);
+    if (pawnHashTable != nullptr) freeLargeBlock(pawnHashTable, (pawnHashMask + 1) * sizeof(PawnHashEntry));
     pawnHashTable = table;
     pawnHashMask = entries - 1;
 }

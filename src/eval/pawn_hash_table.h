@@ -17,6 +17,7 @@ static_assert(sizeof(PawnHashEntry) == 12, "a pawn entry is 12 bytes");
 extern PawnHashEntry *pawnHashTable;
 extern uint64_t pawnHashMask;  // entry count - 1
 
-// Takes over a zeroed block of the given entries (a power of two) and frees the previous table.
+// Takes over a zeroed block of the given entries (a power of two) from allocateLargeBlock and gives
+// the previous table back.
 void installPawnHashTable(PawnHashEntry *table, uint64_t entries);
 void zeroPawnHashTable();

@@ -3,6 +3,9 @@
 #include "board/draw_rules.h"
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
+#include "eval/evaluation_cache.h"
+#include "eval/pawn_hash_table.h"
+#include "search/move_pick.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
 #include "search/quiescence.h"
@@ -181,13 +184,10 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
     Move best = 0;
     int queenPromotionSquares = -1;
 
-    for (ScoredMove *next = list; *next != 0; ++next) {
-        ScoredMove *pick = next;
-        for (ScoredMove *m = next + 1; *m != 0; ++m)
-            if ((static_cast<uint32_t>(*m) >> 16) > (static_cast<uint32_t>(*pick) >> 16)) pick = m;
-        const ScoredMove picked = *pick;
-        *pick = *next;
-        *next = picked;
+    ScoredMove *end = list;
+    while (*end != 0) ++end;
+    for (ScoredMove *next = list; next != end; ++next) {
+        const ScoredMove picked = pickBestEntry(next, end);
         const Move m = picked & 0xFFFF;
         const int from = moveFrom(m), to = moveTo(m);
 
@@ -288,6 +288,19 @@ int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeS
 
     PlayedMove played;
     if (!playSearchMove<Enemy>(move, node, played)) return ILLEGAL_SCORE;
+    // The table and repetition entries of a node that will read them are fetched while the node's
+    // first tests run.
+    if (depth >= 0 && !(flags & TEST_ONLY)) {
+        __builtin_prefetch(&ttEntryOf(node.hashKey, Side));
+        __builtin_prefetch(&searchRepetitions[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)]);
+    }
+    // Near the horizon the node evaluates: its cache entry and pawn entry too.
+    if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) {
+        __builtin_prefetch(&evaluationCacheEntry(evaluationKey(node, Side)));
+        if (pawnHashTable != nullptr)
+            __builtin_prefetch(&pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(Side)) &
+                                              pawnHashMask]);
+    }
     struct TakeBack {
         const PlayedMove &played;
         ~TakeBack() { takeBackSearchMove<Enemy>(played.move, played.captured); }
@@ -305,7 +318,7 @@ int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeS
     node.lastMove = static_cast<int32_t>((static_cast<uint32_t>(c) << 16) | static_cast<uint32_t>(move & 0xFFFF));
 
     const int depthArgument = depth;
-    const bool inCheck = depth / ONE_PLY >= 0 && move != 0 && findChecker<Side>() >= 0;
+    const bool inCheck = depth / ONE_PLY >= 0 && move != 0 && kingInCheck<Side>();
 
     if (flags & REDUCED_MOVE) {
         flags &= ~REDUCED_MOVE;

@@ -26,18 +26,17 @@ void halveHistory(int side) {
 
 namespace {
 
-// Is square t attacked by a pawn of the side not to move?
+// The squares attacked by the pawns of the side not to move.
 template <int Side>
-bool enemyPawnAttacks(int t) {
-    const SearchBoard &b = searchBoard;
+uint64_t enemyPawnAttacks() {
+    constexpr uint64_t fileA = 0x0101010101010101ull, fileH = fileA << 7;
     if constexpr (Side == WHITE) {
-        if (fileOf(t) != 0 && t + 7 < 64 && b.pieceKind[b.board[t + 7]] == BLACK_PAWN) return true;
-        if (fileOf(t) != 7 && t + 9 < 64 && b.pieceKind[b.board[t + 9]] == BLACK_PAWN) return true;
+        const uint64_t pawns = searchBoard.kindSquares[BLACK_PAWN];
+        return ((pawns & ~fileA) >> 9) | ((pawns & ~fileH) >> 7);
     } else {
-        if (fileOf(t) != 7 && t - 7 >= 0 && b.pieceKind[b.board[t - 7]] == WHITE_PAWN) return true;
-        if (fileOf(t) != 0 && t - 9 >= 0 && b.pieceKind[b.board[t - 9]] == WHITE_PAWN) return true;
+        const uint64_t pawns = searchBoard.kindSquares[WHITE_PAWN];
+        return ((pawns & ~fileH) << 9) | ((pawns & ~fileA) << 7);
     }
-    return false;
 }
 
 // Squares on the own side of the two last ranks: rank 7 and 8 for White, 2 and 1 for Black.
@@ -67,6 +66,7 @@ void orderMoves(ScoredMove *list, Move firstMove, Move previousMove, const NodeS
     const uint32_t killers = KillerTable[Side][node.searchPly < KILLER_PLIES ? node.searchPly : KILLER_PLIES - 1];
     const int newestKiller = killers & 0xFFFF, olderKiller = killers >> 16;
     const int first = firstMove & 0xFFFF;
+    const uint64_t pawnAttacked = enemyPawnAttacks<Side>();
 
     for (ScoredMove *entry = list; *entry != 0; ++entry) {
         const int m = *entry & 0xFFFF;
@@ -79,9 +79,9 @@ void orderMoves(ScoredMove *list, Move firstMove, Move previousMove, const NodeS
             score = 65530;
         } else if (b.board[t] != EMPTY) {
             int gain = (b.pieceValue[b.board[t]] - b.pieceValue[mover]) / 400;
-            if (gain >= 0 || nearPromotion<Side>(t) || !enemyPawnAttacks<Side>(t)) score = (65510 + gain) & 0xFFFF;
+            if (gain >= 0 || nearPromotion<Side>(t) || !((pawnAttacked >> t) & 1)) score = (65510 + gain) & 0xFFFF;
             else score = 12 + gain;
-        } else if (b.pieceValue[mover] > 512 && !nearPromotion<Side>(t) && enemyPawnAttacks<Side>(t)) {
+        } else if (b.pieceValue[mover] > 512 && !nearPromotion<Side>(t) && ((pawnAttacked >> t) & 1)) {
             score = 12 - b.pieceValue[mover] / 400;
         } else if (moveKind(m) == MOVE_EN_PASSANT) {
             score = 65510;

@@ -1,7 +1,11 @@
 #include "search/quiescence.h"
 
+#include <bit>
+
+#include "board/attack_sets.h"
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
+#include "search/move_pick.h"
 #include "search/node_search.h"
 #include "search/principal_variation.h"
 #include "search/search_board.h"
@@ -37,48 +41,55 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
         alpha = e;
     }
 
-    auto isEnemy = [](int slot) { return Side == WHITE ? isBlackSlot(slot) : isWhiteSlot(slot); };
     auto captureScore = [&](int from, int to) {
         return 12 + (b.pieceValue[b.board[to]] - b.pieceValue[b.board[from]]) / 400;
     };
 
     ScoredMove *const list = plyMoves[ply];
     ScoredMove *out = list;
+    const uint64_t occupied = b.sideSquares[WHITE] | b.sideSquares[BLACK];
+    const uint64_t enemies = b.sideSquares[Enemy];
+    constexpr int lastRankButOne = Side == WHITE ? 6 : 1;
+    // Captures in the order of the move tables: slot by slot, ray by ray, the nearest piece on each.
     for (int slot = first; slot < first + 16; ++slot) {
         const int s = b.pieceSquare[slot];
         if (s < 0) continue;
         const int kind = b.pieceKind[slot];
         if (kind == ownPawn) {
-            for (const PawnStep *step = PawnMoveTable[Side][s]; step->target >= 0;) {
+            // The move table's order: the advance (a promotion only), then the captures towards
+            // the a-file and the h-file.
+            const bool promotes = rankOf(s) == lastRankButOne;
+            if (!promotes && (PawnAttacks[Side][s] & enemies) == 0) continue;
+            constexpr int ahead = Side == WHITE ? 8 : -8;
+            if (promotes && b.board[s + ahead] == EMPTY)
+                *out++ = scored(makeMove(s, s + ahead, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
+            for (int t : {s + ahead - 1, s + ahead + 1}) {
+                if (fileOf(t) - fileOf(s) != (t - s - ahead) || !((enemies >> t) & 1)) continue;
+                if (b.board[t] == enemyKingSlot) return ILLEGAL_SCORE;
+                if (promotes) *out++ = scored(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
+                else *out++ = scored(makeMove(s, t), captureScore(s, t));
+            }
+        } else if (kind == KNIGHT || kind == KING) {
+            const uint64_t leaps = kind == KNIGHT ? KnightAttacks[s] : KingAttacks[s];
+            if ((leaps & enemies) == 0) continue;
+            for (const PieceStep *step = PieceMoveTable[kind][s]; step->target >= 0; ++step) {
                 const int t = step->target;
-                if (step->flags & PAWN_ADVANCE) {
-                    if ((step->flags & PAWN_PROMOTES) && b.board[t] == EMPTY)
-                        *out++ = scored(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
-                    step += step->skip;
-                    continue;
-                }
-                const int occupant = b.board[t];
-                if (isEnemy(occupant)) {
-                    if (occupant == enemyKingSlot) return ILLEGAL_SCORE;
-                    if (step->flags & PAWN_PROMOTES)
-                        *out++ = scored(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
-                    else
-                        *out++ = scored(makeMove(s, t), captureScore(s, t));
-                }
-                ++step;
+                if (!((enemies >> t) & 1)) continue;
+                if (b.board[t] == enemyKingSlot) return ILLEGAL_SCORE;
+                *out++ = scored(makeMove(s, t), captureScore(s, t));
             }
         } else {
-            for (const PieceStep *step = PieceMoveTable[kind][s]; step->target >= 0;) {
-                const int occupant = b.board[step->target];
-                if (occupant == EMPTY) {
-                    ++step;
-                    continue;
-                }
-                if (isEnemy(occupant)) {
-                    if (occupant == enemyKingSlot) return ILLEGAL_SCORE;
-                    *out++ = scored(makeMove(s, step->target), captureScore(s, step->target));
-                }
-                step += step->skip;
+            // An attack set holds at most the nearest piece of each ray.
+            const uint64_t captures = pieceAttacks(kind, s, occupied) & enemies;
+            if (captures == 0) continue;
+            const int firstRay = kind == BISHOP ? 4 : 0;
+            const int lastRay = kind == ROOK ? 4 : 8;
+            for (int d = firstRay; d < lastRay; ++d) {
+                const uint64_t hit = Rays[d][s] & captures;
+                if (hit == 0) continue;
+                const int t = std::countr_zero(hit);
+                if (b.board[t] == enemyKingSlot) return ILLEGAL_SCORE;
+                *out++ = scored(makeMove(s, t), captureScore(s, t));
             }
         }
     }
@@ -86,13 +97,8 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
     *out = 0;
     if (out == list) return e;
 
-    for (ScoredMove *next = list; *next != 0; ++next) {
-        ScoredMove *pick = next;
-        for (ScoredMove *m = next + 1; *m != 0; ++m)
-            if ((static_cast<uint32_t>(*m) >> 16) > (static_cast<uint32_t>(*pick) >> 16)) pick = m;
-        const ScoredMove picked = *pick;
-        *pick = *next;
-        *next = picked;
+    for (ScoredMove *next = list; next != out; ++next) {
+        const ScoredMove picked = pickBestEntry(next, out);
         const Move m = picked & 0xFFFF;
 
         int gain = moveKind(m) == MOVE_EN_PASSANT ? 400 : b.pieceValue[b.board[moveTo(m)]];

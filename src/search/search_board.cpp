@@ -4,9 +4,23 @@
 
 SearchBoard searchBoard;
 
+void refreshSquareSets(SearchBoard &b) {
+    b.sideSquares[0] = b.sideSquares[1] = 0;
+    for (uint64_t &set : b.kindSquares) set = 0;
+    b.identityKey = 0;
+    for (int slot = 0; slot < 32; ++slot) {
+        const int s = b.pieceSquare[slot];
+        const int kind = b.pieceKind[slot];
+        if (s < 0 || kind < KING || kind > BLACK_PAWN) continue;
+        toggleSquareSets(b, slot < 16 ? WHITE : BLACK, kind, s);
+        b.identityKey ^= slotSquareKey(slot, s) ^ slotKindKey(slot, kind);
+    }
+}
+
 void fillSearchBoard(const Position &position) {
     std::memcpy(searchBoard.pieceSquare, position.pieceSquare, sizeof searchBoard.pieceSquare);
     std::memcpy(searchBoard.board, position.board, sizeof searchBoard.board);
     std::memcpy(searchBoard.pieceKind, position.pieceKind, sizeof searchBoard.pieceKind);
     std::memcpy(searchBoard.pieceValue, position.pieceValue, sizeof searchBoard.pieceValue);
+    refreshSquareSets(searchBoard);
 }

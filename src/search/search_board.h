@@ -7,13 +7,69 @@
 
 // The piece arrays of a position, with the same meaning and sentinels. Filled from the root before
 // every root move; between fills only the search's play and take-back operations change it.
+// Beside the arrays the same pieces as square sets, kept in step by the same operations, for the
+// attack tests and the evaluation's mask work.
 struct SearchBoard {
     int32_t pieceSquare[32];
     int32_t board[64];
     int32_t pieceKind[33];
     int32_t pieceValue[33];
+    uint64_t sideSquares[2];  // [colour]: every piece of the side
+    uint64_t kindSquares[7];  // [kind]: both sides' pieces of the kind (the pawn kinds are one colour each)
+    // Every slot's square and kind folded into one word: equal words, equal piece arrays (but for
+    // a collision of 64-bit keys). The evaluation cache is keyed by it.
+    uint64_t identityKey;
 };
+
+namespace board_identity {
+
+constexpr uint64_t mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+struct Keys {
+    uint64_t square[32][64];
+    uint64_t kind[32][8];
+};
+
+constexpr Keys makeKeys() {
+    Keys k{};
+    for (int slot = 0; slot < 32; ++slot) {
+        for (int s = 0; s < 64; ++s) k.square[slot][s] = mix(static_cast<uint64_t>(slot * 64 + s));
+        for (int kind = 0; kind < 8; ++kind) k.kind[slot][kind] = mix(static_cast<uint64_t>(4096 + slot * 8 + kind));
+    }
+    return k;
+}
+
+inline constexpr Keys keys = makeKeys();
+
+}  // namespace board_identity
+
+// The identity key's part for a slot standing on a square, and for the slot's kind.
+inline uint64_t slotSquareKey(int slot, int square) { return board_identity::keys.square[slot][square]; }
+inline uint64_t slotKindKey(int slot, int kind) { return board_identity::keys.kind[slot][kind & 7]; }
 
 extern SearchBoard searchBoard;
 
 void fillSearchBoard(const Position &position);
+// Rebuilds the square sets and the identity key from the piece arrays (after a test or a tool set the
+// arrays by hand).
+void refreshSquareSets(SearchBoard &b);
+
+// A piece of the side and kind leaves one square for another, or appears or vanishes on one.
+inline void moveSquareSets(SearchBoard &b, int side, int kind, int from, int to) {
+    const uint64_t both = (uint64_t{1} << from) | (uint64_t{1} << to);
+    b.sideSquares[side] ^= both;
+    b.kindSquares[kind] ^= both;
+}
+inline void toggleSquareSets(SearchBoard &b, int side, int kind, int square) {
+    b.sideSquares[side] ^= uint64_t{1} << square;
+    b.kindSquares[kind] ^= uint64_t{1} << square;
+}
+
+// Square sets of one side's pieces of a kind, and of everything.
+inline uint64_t piecesOf(const SearchBoard &b, int side, int kind) { return b.kindSquares[kind] & b.sideSquares[side]; }
+inline uint64_t occupiedSquares(const SearchBoard &b) { return b.sideSquares[0] | b.sideSquares[1]; }

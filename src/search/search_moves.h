@@ -5,8 +5,10 @@
 // side to move.
 #pragma once
 
+#include <array>
 #include <cstdlib>
 
+#include "board/attack_sets.h"
 #include "board/move_tables.h"
 #include "board/position.h"
 #include "eval/evaluation_preparation.h"
@@ -37,10 +39,9 @@ inline int placementOf(int slot, int kind, int square) {
 
 // Does a pawn of the colour stand on the file (ranks 2 to 7)?
 inline bool pawnOnFile(int colour, int file) {
-    const int pawnKind = colour == WHITE ? WHITE_PAWN : BLACK_PAWN;
-    for (int s = 8 + file; s < 56; s += 8)
-        if (searchBoard.pieceKind[searchBoard.board[s]] == pawnKind) return true;
-    return false;
+    constexpr uint64_t innerRanks = 0x00FFFFFFFFFFFF00ull;
+    const uint64_t fileSquares = 0x0101010101010101ull << file;
+    return (searchBoard.kindSquares[colour == WHITE ? WHITE_PAWN : BLACK_PAWN] & fileSquares & innerRanks) != 0;
 }
 
 inline void refreshPawnFile(NodeState &node, int colour, int file) {
@@ -48,32 +49,43 @@ inline void refreshPawnFile(NodeState &node, int colour, int file) {
     else node.pawnFiles[colour] &= ~(1 << file);
 }
 
-// Every square strictly between from and to, stepping by d, is empty.
-inline bool lineEmpty(int from, int to, int d) {
-    for (int s = from + d; s != to; s += d)
-        if (searchBoard.board[s] != EMPTY) return false;
-    return true;
+// Every square strictly between from and to (on one line) is empty.
+inline bool lineEmpty(int from, int to) {
+    return (Between[from][to] & (searchBoard.sideSquares[WHITE] | searchBoard.sideSquares[BLACK])) == 0;
 }
 
-// Does the piece of the slot standing on q attack square k?
-inline bool slotAttacks(int slot, int q, int k) {
-    const int d = DirectionTable[q][k];
-    if (d == 0) return false;
-    const int kind = searchBoard.pieceKind[slot];
-    switch (StepKind[std::abs(d)]) {
-    case STEP_ORTHOGONAL:
-        if (kind == QUEEN || kind == ROOK) return lineEmpty(q, k, d);
-        return kind == KING && k == q + d;
-    case STEP_DIAGONAL:
-        if (kind == QUEEN || kind == BISHOP) return lineEmpty(q, k, d);
-        if (kind == WHITE_PAWN) return k == q + d && d > 0;
-        if (kind == BLACK_PAWN) return k == q + d && d < 0;
-        return kind == KING && k == q + d;
-    case STEP_KNIGHT:
-        return kind == KNIGHT;
-    default:
-        return false;
-    }
+// The squares ahead of a pawn of the colour on s, on its file and the files beside it.
+constexpr std::array<std::array<uint64_t, 64>, 2> buildPawnSpans() {
+    std::array<std::array<uint64_t, 64>, 2> spans{};
+    for (int s = 0; s < 64; ++s)
+        for (int f = (s & 7) - 1; f <= (s & 7) + 1; ++f) {
+            if (f < 0 || f > 7) continue;
+            for (int r = (s >> 3) + 1; r < 8; ++r) spans[WHITE][s] |= uint64_t{1} << (r * 8 + f);
+            for (int r = (s >> 3) - 1; r >= 0; --r) spans[BLACK][s] |= uint64_t{1} << (r * 8 + f);
+        }
+    return spans;
+}
+inline constexpr auto PawnSpans = buildPawnSpans();
+
+}  // namespace search_detail
+
+namespace search_detail {
+
+// Is square k attacked by a piece of the side Attacker other than its king?
+template <int Attacker>
+inline bool attackedByMenOf(int k) {
+    const SearchBoard &b = searchBoard;
+    const uint64_t own = b.sideSquares[Attacker];
+    constexpr int pawn = Attacker == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    // A pawn of the attacker attacks k from where a pawn of the other colour on k would attack.
+    if ((KnightAttacks[k] & b.kindSquares[KNIGHT] & own) | (PawnAttacks[Attacker ^ 1][k] & b.kindSquares[pawn]))
+        return true;
+    const uint64_t occupied = b.sideSquares[0] | b.sideSquares[1];
+    const uint64_t queens = b.kindSquares[QUEEN];
+    const uint64_t straight = (b.kindSquares[ROOK] | queens) & own;
+    if (straight != 0 && (rookAttacks(k, occupied) & straight) != 0) return true;
+    const uint64_t diagonal = (b.kindSquares[BISHOP] | queens) & own;
+    return diagonal != 0 && (bishopAttacks(k, occupied) & diagonal) != 0;
 }
 
 }  // namespace search_detail
@@ -81,12 +93,8 @@ inline bool slotAttacks(int slot, int q, int k) {
 // Is square k attacked by a piece of the side Attacker?
 template <int Attacker>
 inline bool squareAttackedBy(int k) {
-    constexpr int first = Attacker == WHITE ? 0 : 16;
-    for (int slot = first; slot < first + 16; ++slot) {
-        const int q = searchBoard.pieceSquare[slot];
-        if (q >= 0 && search_detail::slotAttacks(slot, q, k)) return true;
-    }
-    return false;
+    if (KingAttacks[k] & searchBoard.kindSquares[KING] & searchBoard.sideSquares[Attacker]) return true;
+    return search_detail::attackedByMenOf<Attacker>(k);
 }
 
 // What a node needs to take its move back.
@@ -121,6 +129,8 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
     b.board[f] = EMPTY;
     b.board[t] = p;
     b.pieceSquare[p] = t;
+    moveSquareSets(b, Mover, kind, f, t);
+    b.identityKey ^= slotSquareKey(p, f) ^ slotSquareKey(p, t);
     xorKey(node, keyIndex(kind, p, f));
     xorKey(node, keyIndex(kind, p, t));
     node.placementScore += placementOf(p, kind, t) - placementOf(p, kind, f);
@@ -140,6 +150,8 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
         const int ck = b.pieceKind[c];
         const int cv = b.pieceValue[c];
         b.pieceSquare[c] = -1;
+        toggleSquareSets(b, Enemy, ck, victimSquare);
+        b.identityKey ^= slotSquareKey(c, victimSquare) ^ slotKindKey(c, ck);
         node.materialBalance += sign * cv;
         xorKey(node, keyIndex(ck, c, victimSquare));
         node.placementScore -= placementOf(c, ck, victimSquare);
@@ -184,6 +196,8 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
         b.board[corner] = EMPTY;
         b.board[landing] = rook;
         b.pieceSquare[rook] = landing;
+        moveSquareSets(b, Mover, ROOK, corner, landing);
+        b.identityKey ^= slotSquareKey(rook, corner) ^ slotSquareKey(rook, landing);
         xorKey(node, keyIndex(ROOK, rook, corner));
         xorKey(node, keyIndex(ROOK, rook, landing));
         node.placementScore += placementOf(rook, ROOK, landing) - placementOf(rook, ROOK, corner);
@@ -200,6 +214,9 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
         const int oldValue = b.pieceValue[p];
         b.pieceKind[p] = newKind;
         b.pieceValue[p] = newValue;
+        b.kindSquares[kind] ^= uint64_t{1} << t;
+        b.kindSquares[newKind] ^= uint64_t{1} << t;
+        b.identityKey ^= slotKindKey(p, kind) ^ slotKindKey(p, newKind);
         node.nonPawnMaterial[Mover] += newValue;
         --node.pawnCount[Mover];
         ++node.pieceCount[Mover];
@@ -230,11 +247,14 @@ inline void takeBackSearchMove(Move move, int captured) {
     if (move == 0) return;
     SearchBoard &b = searchBoard;
     constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
+    constexpr int Enemy = Mover ^ 1;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     const int p = b.board[t];
     b.board[f] = p;
     b.pieceSquare[p] = f;
     b.board[t] = EMPTY;
+    moveSquareSets(b, Mover, b.pieceKind[p], t, f);
+    b.identityKey ^= slotSquareKey(p, t) ^ slotSquareKey(p, f);
     switch (kindBits) {
     case MOVE_ORDINARY:
         break;
@@ -242,6 +262,8 @@ inline void takeBackSearchMove(Move move, int captured) {
         const int victimSquare = Mover == WHITE ? t - 8 : t + 8;
         b.board[victimSquare] = captured;
         b.pieceSquare[captured] = victimSquare;
+        toggleSquareSets(b, Enemy, b.pieceKind[captured], victimSquare);
+        b.identityKey ^= slotSquareKey(captured, victimSquare) ^ slotKindKey(captured, b.pieceKind[captured]);
         return;
     }
     case MOVE_CASTLE_KINGSIDE:
@@ -253,16 +275,26 @@ inline void takeBackSearchMove(Move move, int captured) {
         b.board[landing] = EMPTY;
         b.board[corner] = rook;
         b.pieceSquare[rook] = corner;
+        moveSquareSets(b, Mover, ROOK, landing, corner);
+        b.identityKey ^= slotSquareKey(rook, landing) ^ slotSquareKey(rook, corner);
         break;
     }
-    default:
-        b.pieceKind[p] = Mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    default: {
+        // The promoted piece went back to f above under its new kind; it returns there a pawn.
+        constexpr int pawn = Mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
+        b.kindSquares[b.pieceKind[p]] ^= uint64_t{1} << f;
+        b.kindSquares[pawn] ^= uint64_t{1} << f;
+        b.identityKey ^= slotKindKey(p, b.pieceKind[p]) ^ slotKindKey(p, pawn);
+        b.pieceKind[p] = pawn;
         b.pieceValue[p] = PAWN_VALUE;
         break;
+    }
     }
     if (captured != EMPTY) {
         b.board[t] = captured;
         b.pieceSquare[captured] = t;
+        toggleSquareSets(b, Enemy, b.pieceKind[captured], t);
+        b.identityKey ^= slotSquareKey(captured, t) ^ slotKindKey(captured, b.pieceKind[captured]);
     }
 }
 
@@ -286,10 +318,16 @@ inline void replayBoardOnly(Move move) {
         c = b.board[victimSquare];
         b.board[victimSquare] = EMPTY;
     }
-    if (c != EMPTY) b.pieceSquare[c] = -1;
+    if (c != EMPTY) {
+        b.pieceSquare[c] = -1;
+        toggleSquareSets(b, Mover ^ 1, b.pieceKind[c], victimSquare);
+        b.identityKey ^= slotSquareKey(c, victimSquare) ^ slotKindKey(c, b.pieceKind[c]);
+    }
     b.board[f] = EMPTY;
     b.board[t] = p;
     b.pieceSquare[p] = t;
+    moveSquareSets(b, Mover, b.pieceKind[p], f, t);
+    b.identityKey ^= slotSquareKey(p, f) ^ slotSquareKey(p, t);
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
         const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
         const int rook = ownKing + (kingside ? 3 : 2);
@@ -298,10 +336,15 @@ inline void replayBoardOnly(Move move) {
         b.board[corner] = EMPTY;
         b.board[landing] = rook;
         b.pieceSquare[rook] = landing;
+        moveSquareSets(b, Mover, ROOK, corner, landing);
+        b.identityKey ^= slotSquareKey(rook, corner) ^ slotSquareKey(rook, landing);
     } else if (isPromotion(move)) {
         static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
         static constexpr int valueSlot[4] = {1, 2, 4, 6};
         const int index = (kindBits >> 12) - 4;
+        b.kindSquares[b.pieceKind[p]] ^= uint64_t{1} << t;
+        b.kindSquares[promotedKind[index]] ^= uint64_t{1} << t;
+        b.identityKey ^= slotKindKey(p, b.pieceKind[p]) ^ slotKindKey(p, promotedKind[index]);
         b.pieceKind[p] = promotedKind[index];
         b.pieceValue[p] = b.pieceValue[valueSlot[index]];
     }
@@ -324,35 +367,23 @@ inline bool moverKingAttacked(Move move) {
     return false;
 }
 
-// The first enemy slot that attacks the king of Side (the side to move), or -1.
+// Is the king of Side (the side to move) attacked by an enemy piece other than the enemy king?
 template <int Side>
-inline int findChecker() {
-    constexpr int firstEnemy = Side == WHITE ? 17 : 1;
-    const int k = searchBoard.pieceSquare[Side == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT];
-    for (int slot = firstEnemy; slot < firstEnemy + 15; ++slot) {
-        const int q = searchBoard.pieceSquare[slot];
-        if (q >= 0 && search_detail::slotAttacks(slot, q, k)) return slot;
-    }
-    return -1;
+inline bool kingInCheck() {
+    return search_detail::attackedByMenOf<Side ^ 1>(
+        searchBoard.pieceSquare[Side == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT]);
 }
 
 // Would a pawn of Side arriving on s be passed?
 template <int Side>
 inline bool makesPassedPawn(int s, const NodeState &node) {
-    constexpr int Enemy = Side ^ 1;
-    constexpr int enemyPawn = Enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
-    constexpr int ahead = Side == WHITE ? 8 : -8;
-    const int mask = node.pawnFiles[Enemy];
+    constexpr int enemyPawn = Side == WHITE ? BLACK_PAWN : WHITE_PAWN;
+    // Only files that hold an enemy pawn can stop it.
+    const int files = node.pawnFiles[Side ^ 1];
     const int f = fileOf(s);
-    auto enemyPawnAhead = [&](int from) {
-        for (int q = from; q >= 0 && q < 64; q += ahead)
-            if (searchBoard.pieceKind[searchBoard.board[q]] == enemyPawn) return true;
-        return false;
-    };
-    if ((mask >> f & 1) && enemyPawnAhead(s + ahead)) return false;
-    if (f > 0 && (mask >> (f - 1) & 1) && enemyPawnAhead(s - 1 + ahead)) return false;
-    if (f < 7 && (mask >> (f + 1) & 1) && enemyPawnAhead(s + 1 + ahead)) return false;
-    return true;
+    if (((files >> f) & 1) == 0 && (f == 0 || ((files >> (f - 1)) & 1) == 0) && (f == 7 || ((files >> (f + 1)) & 1) == 0))
+        return true;
+    return (searchBoard.kindSquares[enemyPawn] & search_detail::PawnSpans[Side][s]) == 0;
 }
 
 // Would Side's piece on from, moved to to, attack target directly (the piece still stands on from)?
@@ -364,9 +395,9 @@ inline bool attacksSquare(int from, int to, int target) {
     const int kind = searchBoard.pieceKind[searchBoard.board[from]];
     switch (StepKind[std::abs(d)]) {
     case STEP_ORTHOGONAL:
-        return (kind == QUEEN || kind == ROOK) && search_detail::lineEmpty(to, target, d);
+        return (kind == QUEEN || kind == ROOK) && search_detail::lineEmpty(to, target);
     case STEP_DIAGONAL:
-        if (kind == QUEEN || kind == BISHOP) return search_detail::lineEmpty(to, target, d);
+        if (kind == QUEEN || kind == BISHOP) return search_detail::lineEmpty(to, target);
         if constexpr (Side == WHITE) return kind == WHITE_PAWN && to + d == target && d > 0;
         else return kind == BLACK_PAWN && to + d == target && d < 0;
     case STEP_KNIGHT:

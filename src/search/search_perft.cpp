@@ -186,5 +186,13 @@ std::string compareWithRecomputation(const NodeState &node) {
             return differs(("pawnFiles" + who).c_str(), node.pawnFiles[side], files[side]);
     }
     if (node.placementScore != placement) return differs("placementScore", node.placementScore, placement);
+    SearchBoard sets = b;
+    refreshSquareSets(sets);
+    for (int side = 0; side < 2; ++side)
+        if (sets.sideSquares[side] != b.sideSquares[side]) return std::string("square set of ") + sideName[side] + " differs";
+    for (int kind = KING; kind <= BLACK_PAWN; ++kind)
+        if (sets.kindSquares[kind] != b.kindSquares[kind])
+            return differs("square set of the kind", kind, kind);
+    if (sets.identityKey != b.identityKey) return "the board's identity key differs";
     return {};
 }

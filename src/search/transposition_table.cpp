@@ -1,11 +1,11 @@
 #include "search/transposition_table.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "board/draw_rules.h"
 #include "board/move_generator.h"
 #include "eval/pawn_hash_table.h"
+#include "platform/large_block.h"
 #include "platform/physical_memory.h"
 #include "search/principal_variation.h"
 
@@ -46,14 +46,16 @@ int64_t allocateTables(int64_t bytes) {
 
     const int64_t count = entriesFor(bytes);
     const int64_t pawnCount = count / 8;
-    auto *table = static_cast<TTEntry *>(std::calloc(static_cast<size_t>(count), sizeof(TTEntry)));
-    auto *pawns = static_cast<PawnHashEntry *>(std::calloc(static_cast<size_t>(pawnCount), sizeof(PawnHashEntry)));
+    const size_t tableBytes = static_cast<size_t>(count) * sizeof(TTEntry);
+    auto *table = static_cast<TTEntry *>(allocateLargeBlock(tableBytes));
+    const size_t pawnBytes = static_cast<size_t>(pawnCount) * sizeof(PawnHashEntry);
+    auto *pawns = static_cast<PawnHashEntry *>(allocateLargeBlock(pawnBytes));
     if (table == nullptr || pawns == nullptr) {
-        std::free(table);
-        std::free(pawns);
+        freeLargeBlock(table, tableBytes);
+        freeLargeBlock(pawns, pawnBytes);
         return -1;
     }
-    std::free(transpositionTable);
+    freeLargeBlock(transpositionTable, static_cast<size_t>(ttEntries) * sizeof(TTEntry));
     transpositionTable = table;
     ttEntries = count;
     ttMask = static_cast<uint64_t>(count - 1);

@@ -2,7 +2,12 @@
 // and prints per position the best move, score and nodes, then the totals. The node count is
 // deterministic: it is the signature of the search.
 //
+// With --speed the five middle-game positions of the speed check are searched instead, each for a
+// fixed time (2 s unless given) with a freshly cleared 64 MiB table, and the nodes per second are
+// printed per position and over all five.
+//
 //   torvane-bench [DEPTH]
+//   torvane-bench --speed [SECONDS]
 
 #include <chrono>
 #include <cinttypes>
@@ -62,6 +67,15 @@ const char *const benchPositions[] = {
     "fen 2r3k1/1q1nbppp/r3p3/3pP3/pPpP4/P1Q2N2/2RN1PPP/2R4K b - - 0 23",
 };
 
+// The speed check's positions, White to move in each.
+const char *const speedPositions[] = {
+    "r1bq1rk1/2pnbppp/p2p1n2/1p2p3/3PP3/1BP2N1P/PP3PP1/RNBQR1K1 w - - 1 11",
+    "r1bq1rk1/pp1nbppp/2p1p3/3n2B1/2BP4/2N1PN2/PP3PPP/2RQK2R w K - 1 10",
+    "r2q1rk1/1p1nbppp/p2pbn2/4p3/4P3/1NN1BP2/PPPQ2PP/2KR1B1R w - - 5 11",
+    "r1bq1rk1/pppnn1bp/3p2p1/3Ppp2/2P1P3/2NN4/PP2BPPP/R1BQ1RK1 w - - 0 11",
+    "r1b2rk1/pp1nqppp/2n1p3/3pP3/2pP1P2/2N2N2/PPPQ2PP/2KR1B1R w - - 0 11",
+};
+
 int fail(const std::string &message) {
     std::fprintf(stderr, "torvane-bench: %s\n", message.c_str());
     return 2;
@@ -82,16 +96,64 @@ bool setUpPosition(Game &g, const std::string &text) {
     return true;
 }
 
+// Fresh tables and the position on the work record, as before every bench search.
+void prepareSearch() {
+    clearTranspositionTable();
+    clearPawnHashTable();
+    clearOrderingTables();
+    loadWorkPosition(game);
+    copyRepetitionTable();
+    abortSearch.store(0);
+}
+
+// Each speed position searched until the hard budget stops it; nodes per second of the search time.
+int speedCheck(int seconds) {
+    uint64_t totalNodes = 0;
+    double totalSeconds = 0;
+    int index = 0;
+    for (const char *fen : speedPositions) {
+        ++index;
+        if (readFen(game, fen) != 0) return fail(std::string("refused position: ") + fen);
+        prepareSearch();
+        int depthWord = 59;
+        const auto start = std::chrono::steady_clock::now();
+        searchRoot(game.sideToMove, game.legalMoves, -32767, 200, 1, UNLIMITED_BUDGET, 10 * seconds, depthWord, 1,
+                   game.workPosition, 0);
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        abortSearch.store(0);
+        const uint32_t nodes = nodeCount.load();
+        totalNodes += nodes;
+        totalSeconds += elapsed;
+        std::printf("%d depth %2d nodes %10u time %6.3f s nodes/second %8.0f\n", index, depthWord, nodes, elapsed,
+                    elapsed > 0 ? nodes / elapsed : 0.0);
+    }
+    std::printf("\nNodes searched: %" PRIu64 "\n", totalNodes);
+    std::printf("Nodes/second: %.0f\n", totalSeconds > 0 ? static_cast<double>(totalNodes) / totalSeconds : 0.0);
+    return 0;
+}
+
 }  // namespace
 
 int toolMain(int argc, char **argv) {
     int depth = DEFAULT_DEPTH;
-    if (argc > 2) return fail("usage: torvane-bench [DEPTH]");
+    const bool speed = argc > 1 && std::strcmp(argv[1], "--speed") == 0;
+    if (speed) {
+        --argc;
+        ++argv;
+    }
+    if (argc > 2) return fail("usage: torvane-bench [DEPTH] | --speed [SECONDS]");
     if (argc == 2) {
         char *end = nullptr;
         const long value = std::strtol(argv[1], &end, 10);
-        if (end == argv[1] || *end != '\0' || value < 1 || value > 59) return fail(std::string("depth must be 1 to 59: ") + argv[1]);
+        if (speed) {
+            if (end == argv[1] || *end != '\0' || value < 1 || value > 600)
+                return fail(std::string("seconds must be 1 to 600: ") + argv[1]);
+        } else if (end == argv[1] || *end != '\0' || value < 1 || value > 59) {
+            return fail(std::string("depth must be 1 to 59: ") + argv[1]);
+        }
         depth = static_cast<int>(value);
+    } else if (speed) {
+        depth = 2;
     }
 
     constructGame(game);
@@ -99,6 +161,11 @@ int toolMain(int argc, char **argv) {
     useBook = 0;
     postThinking.store(0);
     drawScore = 0;
+    if (speed) {
+        const int status = speedCheck(depth);
+        destroyGame(game);
+        return status;
+    }
 
     uint64_t totalNodes = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -106,12 +173,7 @@ int toolMain(int argc, char **argv) {
     for (const char *text : benchPositions) {
         ++index;
         if (!setUpPosition(game, text)) return fail(std::string("refused position: ") + text);
-        clearTranspositionTable();
-        clearPawnHashTable();
-        clearOrderingTables();
-        loadWorkPosition(game);
-        copyRepetitionTable();
-        abortSearch.store(0);
+        prepareSearch();
         int depthWord = depth;
         const int score = searchRoot(game.sideToMove, game.legalMoves, -32767, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET,
                                      depthWord, 1, game.workPosition, 0);

@@ -1,5 +1,6 @@
 // Counts the leaf nodes of the move tree below a position with the rules generator and prints them
-// per root move, for comparison with another engine's perft divide.
+// per root move, for comparison with another engine's perft divide. The last ply is counted on square
+// sets rather than listed.
 //
 //   torvane-perft [--search] DEPTH [startpos | fen FEN...] [moves M1 M2 ...]
 //
@@ -111,7 +112,7 @@ int toolMain(int argc, char **argv) {
         if (depth > 1) {
             Position child = game.workPosition;
             playAndList(side, replies, move, child);
-            leaves = countLeaves(replies, child, 1 - side, depth - 1);
+            leaves = countLeavesBulk(replies, child, 1 - side, depth - 1);
         }
         char text[8];
         formatMoveCoord(move, text);

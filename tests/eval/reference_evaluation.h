@@ -1,0 +1,41 @@
+// The evaluation terms as they were first written, kept as the reference that the engine's faster
+// code must match term by term (same signatures as the engine's own, in namespace reference).
+#pragma once
+
+#include <cstdint>
+
+#include "eval/evaluation.h"
+#include "search/node_state.h"
+
+namespace reference {
+
+int developmentPatterns(const NodeState &node);
+int trappedPieces(const NodeState &node);
+int trappedRooks(const NodeState &node);
+
+int heavyPiecesOnFile(int attacker, int square, const NodeState &node);
+int castlingState(const NodeState &node);
+int queensAgainstKings(const NodeState &node);
+int kingShelterAndAttack(const NodeState &node);
+
+uint64_t kingZone(int kingSquare, int side);
+int evaluateMobility();
+
+// Computed afresh on every call: the reference keeps no cache.
+int evaluatePawns(const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser);
+
+int stageOf(const int32_t castleKingside[2], const int32_t castleQueenside[2], const int32_t pieceCount[2],
+            const int32_t pawnCount[2], const int32_t nonPawnMaterial[2]);
+void addEarlySorties(const NodeState &node, EvaluationSums &sums);
+void addOpenFiles(const NodeState &node, EvaluationSums &sums);
+void addConnectedRooks(EvaluationSums &sums);
+void addSeventhRank(EvaluationSums &sums);
+void addPasserProximity(int whitePasser, int blackPasser, EvaluationSums &sums);
+void addTradeBonus(const NodeState &node, int pawnScore, EvaluationSums &sums);
+void addBlockedPasser(int whitePasser, int blackPasser, EvaluationSums &sums);
+void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser,
+                     EvaluationSums &sums);
+int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove);
+int evaluate(int blackToMove, NodeState &node);
+
+}  // namespace reference
