@@ -7,8 +7,6 @@
 #include "board/move_generator.h"
 #include "board/move_tables.h"
 #include "platform/random.h"
-#include "search/transposition_table.h"
-#include "tablebase/tablebase_glue.h"
 
 Game game;
 int32_t rootSide = WHITE;
@@ -130,10 +128,7 @@ void destroyGame(Game &g) {
     g.history = nullptr;
     g.historyCapacity = 0;
     g.historyLast = -1;
-    if (&g == &game) {
-        tbRelease();
-        releaseRepetitionTables();
-    }
+    if (&g == &game) releaseRepetitionTables();
 }
 
 void newGame(Game &g) {
@@ -296,7 +291,6 @@ int takeBack(Game &g) {
     regenerateAfterTakeBack(g);
     g.lastMovePlayed = 0;
     g.expectedReply = 0;
-    tableAge = 0;
     return 0;
 }
 

@@ -162,15 +162,15 @@ bool dispatchLine(std::string &line) {
         stopAndWait();
     } else if (line == "UNDO") {
         stopAndWait(StoppedMove::Drop);
-        if (takeBack(game) != 0) {
+        if (takeBackMove(game) != 0) {
             printFreeText("Error (command not legal now): undo");
         } else if (analyzeMode.load()) {
             dispatchGo(keepRunning);
         }
     } else if (line == "REMOVE") {
         stopAndWait(StoppedMove::Drop);
-        takeBack(game);
-        if (takeBack(game) != 0) printFreeText("Error (command not legal now): remove");
+        takeBackMove(game);
+        if (takeBackMove(game) != 0) printFreeText("Error (command not legal now): remove");
     } else if (isCommand(line, "LEVEL")) {
         clockSettings.fixedMoveMs = 0;
         if (readLevelCommand(line.c_str() + 5) != 0) printFreeText("Error (command not legal)");

@@ -16,6 +16,7 @@
 #include "search/principal_variation.h"
 #include "search/search_driver.h"
 #include "search/time_control.h"
+#include "search/transposition_table.h"
 
 Lock gameLock;
 
@@ -244,6 +245,12 @@ int32_t think(Game &g, bool *fromBook) {
     if (fromBook != nullptr) *fromBook = rootMoveFromBook;
     preparePonder(g, depth);
     return static_cast<int32_t>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(g.legalMoves[0]) & 0xFFFF));
+}
+
+int takeBackMove(Game &g) {
+    if (takeBack(g) != 0) return 1;
+    resetAge();
+    return 0;
 }
 
 void preparePonder(Game &g, int depth) {

@@ -44,6 +44,9 @@ void ponderHit();
 // 16 bits; -1 when the game is over. fromBook, when given, tells whether the move came from the
 // book.
 int32_t think(Game &g, bool *fromBook = nullptr);
+// Takes back the game's last move (0, or 1 when there was none); the table's entries then count as
+// fresh again, since the searches that wrote them saw the position before the move.
+int takeBackMove(Game &g);
 // Takes the expected reply and the prepared answer from the principal variation.
 void preparePonder(Game &g, int depth);
 // Searches the position after the expected reply until stopped; returns the answer found.

@@ -11,7 +11,10 @@
 #include "tablebase/tablebase_glue.h"
 
 namespace {
-void releaseGame() { destroyGame(game); }
+void releaseGame() {
+    tbRelease();
+    destroyGame(game);
+}
 }  // namespace
 
 int main(int argc, char **argv) {

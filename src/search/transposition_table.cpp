@@ -73,6 +73,8 @@ void clearTranspositionTable() {
 
 void clearPawnHashTable() { zeroPawnHashTable(); }
 
+void resetAge() { tableAge = 0; }
+
 void advanceAge() { tableAge = tableAge == 63 ? 1 : tableAge + 1; }
 
 void seedPvMoves(int side, const Position &root) { seedPvMoves(side, root, principalVariation); }

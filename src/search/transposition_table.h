@@ -43,6 +43,8 @@ int64_t tableBytesFor(int64_t bytes);
 void clearTranspositionTable();
 void clearPawnHashTable();
 void advanceAge();
+// The age of a fresh table: after a take-back the entries of the searches before are as good as new.
+void resetAge();
 
 inline int ttType(const TTEntry &e) { return e.info & 7; }
 inline int ttDepth(const TTEntry &e) { return (e.info >> 3) & 63; }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "search/transposition_table.h"
 
 namespace {
 
@@ -116,9 +115,7 @@ TEST_F(BoardTest, RandomGamesPlayAndTakeBackExactly) {
             if (status == MOVE_CHECKMATE || status == MOVE_STALEMATE || status == MOVE_INSUFFICIENT_MATERIAL) break;
         }
         for (size_t back = states.size() - 1; back > 0; --back) {
-            tableAge = 7;
             ASSERT_EQ(takeBack(g), 0);
-            ASSERT_EQ(tableAge, 0);
             ASSERT_TRUE(Snapshot(g) == states[back - 1]) << "game " << game << " after taking back to ply " << back - 1
                                                           << "\n" << Snapshot(g).list << "\n" << states[back - 1].list;
         }

@@ -79,3 +79,16 @@ TEST_F(Think, PreparePonderTakesTheReplyAndAnswerFromTheVariation) {
 }
 
 }  // namespace
+
+TEST(TakeBackMove, RenewsTheTableAgeOnlyWhenAMoveWasTakenBack) {
+    constructGame(game);
+    ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);
+    tableAge = 7;
+    EXPECT_EQ(takeBackMove(game), 0);
+    EXPECT_EQ(tableAge, 0);
+    tableAge = 7;
+    EXPECT_EQ(takeBackMove(game), 1) << "nothing left to take back";
+    EXPECT_EQ(tableAge, 7);
+    newGame(game);
+    refreshLegalMoves(game);
+}
