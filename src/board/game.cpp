@@ -116,7 +116,6 @@ void constructGame(Game &g) {
         createRepetitionTables();
         sharedTablesBuilt = true;
     }
-    g.uciMode = 0;
     newGame(g);
     refreshLegalMoves(g);
     g.moveTimeTarget = 6000;

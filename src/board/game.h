@@ -50,7 +50,6 @@ struct Game {
     int64_t moveTimeLimit = 6000;
     int resignCount = 0;
     int lastReplyScore = 0;
-    int uciMode = 0;
     int lastMovePlayed = 0;
     int expectedReply = 0;
     int ponderReply = 0;

@@ -25,7 +25,7 @@
 #include "notation/line_input.h"
 #include "notation/move_text.h"
 #include "search/ordering_tables.h"
-#include "search/thinking_output.h"
+#include "frontend/thinking_output.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
 

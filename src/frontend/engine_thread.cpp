@@ -6,9 +6,11 @@
 
 #include "board/draw_rules.h"
 #include "board/move_generator.h"
+#include "book/opening_book.h"
 #include "frontend/game_log.h"
 #include "frontend/result_report.h"
 #include "frontend/shared_flags.h"
+#include "frontend/thinking_output.h"
 #include "notation/move_text.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -240,9 +242,28 @@ int32_t think(Game &g, bool *fromBook) {
     }
     loadWorkPosition(g);
     copyRepetitionTable();
-    int score = searchRoot(g.sideToMove, g.legalMoves, hint, 200, 1, g.moveTimeTarget, g.moveTimeLimit, depth,
-                           fresh, g.workPosition, g.uciMode);
-    if (fromBook != nullptr) *fromBook = rootMoveFromBook;
+    SearchLimits limits;
+    limits.softBudget = g.moveTimeTarget;
+    limits.hardBudget = g.moveTimeLimit;
+    limits.depth = depth;
+    limits.infinite = g.moveTimeTarget == UNLIMITED_BUDGET;
+    limits.analysis = analyzeMode.load() != 0;
+    limits.bookAllowed = useBook != 0;
+    limits.previousScore = hint;
+    limits.fresh = fresh != 0;
+    ThinkingOutput output(uciMode.load() != 0);
+    int score;
+    // The book is not asked while analysing, nor in a search that only a stop ends. A book move
+    // is scored 1: a marker, not a score.
+    if (limits.bookAllowed && !limits.analysis && !limits.infinite && bookMoveAtRoot(g.legalMoves, g.workPosition)) {
+        recordBookMove(limits, g.legalMoves, g.workPosition, output);
+        if (fromBook != nullptr) *fromBook = true;
+        score = 1;
+    } else {
+        const SearchResult result = searchRoot(limits, g.sideToMove, g.workPosition, g.legalMoves, output);
+        score = result.score;
+        depth = result.depth;
+    }
     preparePonder(g, depth);
     return static_cast<int32_t>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(g.legalMoves[0]) & 0xFFFF));
 }
@@ -293,11 +314,17 @@ int ponder(Game &g) {
         moveToFront(replies, g.ponderReply);
     }
     uint32_t start = tickCount();
-    int depth = g.depthLimit;
-    searchRoot(side, replies, hint, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh, local, g.uciMode);
+    SearchLimits limits;
+    limits.depth = g.depthLimit;
+    limits.infinite = true;
+    limits.analysis = analyzeMode.load() != 0;
+    limits.previousScore = hint;
+    limits.fresh = fresh != 0;
+    ThinkingOutput output(uciMode.load() != 0);
+    const SearchResult result = searchRoot(limits, side, local, replies, output);
     g.ponderReply = replies[0] & 0xFFFF;
     g.ponderTime = tickCount() - start;
-    g.ponderDepth = depth;
+    g.ponderDepth = result.depth;
     g.ponderScore = moveScore(replies[0]);
     return g.ponderReply;
 }

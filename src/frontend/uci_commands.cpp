@@ -52,7 +52,6 @@ void resetGame(bool &forceMode) {
 
 void uciCommand() {
     uciMode.store(1);
-    game.uciMode = 1;
     postThinking.store(1);
     // What the start-up had to say (the tablebase set-up) comes now, in the form UCI allows.
     releaseFreeText();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "board/game.h"
-#include "book/opening_book.h"
 #include "eval/evaluation_preparation.h"
 #include "frontend/shared_flags.h"
 #include "platform/clock.h"
@@ -14,7 +13,6 @@
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
 #include "search/search_board.h"
-#include "search/thinking_output.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
@@ -25,7 +23,6 @@ std::atomic<int32_t> iterationDepth{0};
 std::atomic<int32_t> currentRootMove{0};
 std::atomic<int32_t> rootMovesTotal{0};
 std::atomic<int32_t> rootMovesLeft{0};
-bool rootMoveFromBook = false;
 int32_t rootMaterial = 0;
 int32_t extensionPlyLimit = 0;
 int32_t maxIterations = 60;
@@ -62,6 +59,25 @@ void resetScores(ScoredMove *list) {
 }
 
 uint32_t elapsedMs() { return tickCount() - searchStartTime.load(std::memory_order_relaxed); }
+
+// The published line with its figures, as the reporter is shown it.
+SearchLine shownLine(int score, int depth, ScoreBound bound = ScoreBound::EXACT) {
+    const uint32_t ms = elapsedMs();
+    // The display variation has no other writer than this thread.
+    return SearchLine{score, ms, depth, nodeCount.load(std::memory_order_relaxed), displayVariation, bound};
+}
+
+// Counters and lines as every search starts them.
+void startCounters(bool fresh, Position &root) {
+    bestScore.exchange(NO_SCORE);
+    nodeCount.store(0);
+    deepestPly = 0;
+    searchStartTime.store(tickCount());
+    failHighPending.store(0);
+    scoreDropping.store(0);
+    if (fresh) clearPv();
+    computeKeys(root);
+}
 
 // A root move searched within the root window (alpha, beta), scored from the root side's view.
 int searchRootMove(int side, Move move, int flags, int depth, int alpha, int beta, const Position &root) {
@@ -115,36 +131,29 @@ bool orderRootMoves(int side, ScoredMove *list, const Position &root) {
     return true;
 }
 
-int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int, int64_t softBudget,
-               int64_t hardBudget, int &depthLimit, int fresh, Position &root, int uci) {
-    bestScore.exchange(NO_SCORE);
-    rootMoveFromBook = false;
-    nodeCount.store(0);
-    deepestPly = 0;
-    searchStartTime.store(tickCount());
-    failHighPending.store(0);
-    scoreDropping.store(0);
-    if (fresh) clearPv();
-    computeKeys(root);
-
+void recordBookMove(const SearchLimits &limits, ScoredMove *list, Position &root, SearchReporter &reporter) {
+    startCounters(limits.fresh, root);
     const int total = entryCount(list);
-    // The book is not asked while analysing, nor in a search that only a stop ends.
-    if (useBook && analyzeMode.load() == 0 && softBudget != UNLIMITED_BUDGET && bookMoveAtRoot(list, root)) {
-        currentRootMove.exchange(list[0] & 0xFFFF);
-        bestScore.exchange(NO_SCORE);
-        {
-            LockGuard guard(pvLock);
-            std::memset(displayVariation, 0, sizeof displayVariation);
-            displayVariation[0] = list[0] & 0xFFFF;
-        }
-        nodeCount.store(1);
-        printThinking(list, list[0] & 0xFFFF, 0, 1, 2, side, root, uci);
-        rootMovesTotal.store(total);
-        rootMovesLeft.store(total - 1);
-        iterationDepth.exchange(0);
-        rootMoveFromBook = true;
-        return 1;
+    currentRootMove.exchange(list[0] & 0xFFFF);
+    {
+        LockGuard guard(pvLock);
+        std::memset(displayVariation, 0, sizeof displayVariation);
+        displayVariation[0] = list[0] & 0xFFFF;
     }
+    nodeCount.store(1);
+    reporter.bestLine(SearchLine{0, 1, 2, 1, displayVariation, ScoreBound::EXACT});
+    rootMovesTotal.store(total);
+    rootMovesLeft.store(total - 1);
+    iterationDepth.exchange(0);
+}
+
+SearchResult searchRoot(const SearchLimits &limits, int side, Position &root, ScoredMove *list,
+                        SearchReporter &reporter) {
+    const bool fresh = limits.fresh;
+    const int halfWidth = limits.halfWidth;
+    int64_t softBudget = limits.softBudget, hardBudget = limits.hardBudget;
+    startCounters(fresh, root);
+    const int total = entryCount(list);
 
     prepareEvaluation(root);
     rootMaterial = root.materialBalance;
@@ -162,7 +171,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
     firstIterationPending.store(1);
     if (startTimer(softBudget, hardBudget)) {
         firstIterationPending.store(0);
-        return -INFINITE_SCORE;
+        return SearchResult{-INFINITE_SCORE, limits.depth};
     }
     advanceAge();
     int score = 0, depth = 2;
@@ -187,7 +196,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
     static Move searchLine[PV_LENGTH];
     std::memcpy(searchLine, principalVariation, sizeof searchLine);
 
-    int previous = previousScore;
+    int previous = limits.previousScore;
     while (stopsDeferred || abortSearch.load() == 0) {
         if (depth >= maxIterations || isMateScore(score)) break;
         if (singleReply && depth > 2 && static_cast<int64_t>(elapsedMs()) >= singleReplyMs) break;
@@ -206,13 +215,15 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
         root.searchPly = 0;
         iterationDepth.exchange(depth);
         extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
+        reporter.iterationStarted(depth);
         currentRootMove.exchange(list[firstIndex] & 0xFFFF);
         rootMovesTotal.store(total);
         rootMovesLeft.store(total - firstIndex - 1);
+        reporter.rootMoveStarted(list[firstIndex] & 0xFFFF, total - firstIndex - 1, total);
         record.iterationFinished = false;
 
         bool hasResult = false;
-        // Set while a later move's null-window bound is the last line shown under UCI.
+        // Set while a later move's null-window bound is the last line shown.
         bool boundShown = false;
         ScoreBound bestBound = ScoreBound::EXACT;
         int change = 0;
@@ -244,7 +255,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
             seedPvMoves(side, root, searchLine);
             hasResult = true;
             bestBound = bound;
-            printThinking(list, firstMove, bestScore.load(), elapsedMs(), depth, side, root, uci, bound);
+            reporter.bestLine(shownLine(bestScore.load(), depth, bound));
 
             for (int i = firstIndex + 1;; ++i) {
                 if (!stopsDeferred && shouldStop(change, depth, record)) break;
@@ -256,6 +267,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
                 const Move move = list[i] & 0xFFFF;
                 currentRootMove.exchange(move);
                 rootMovesLeft.store(total - i - 1);
+                reporter.rootMoveStarted(move, total - i - 1, total);
                 v = searchRootMove(side, move, 0, depth, score, score + 1, root);
                 if (v > score) {
                     // Only a bound: the move's score, and whether it is the best, wait for the
@@ -263,8 +275,12 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
                     failHighPending.store(1);
                     ++record.changesThisIteration;
                     ++record.changesThisSearch;
-                    printRootBound(move, v, ScoreBound::LOWER, elapsedMs(), depth, uci);
-                    boundShown = uci != 0;
+                    {
+                        const Move alone[2] = {move, 0};
+                        const uint32_t ms = elapsedMs();
+                        boundShown = reporter.rootMoveBound(SearchLine{
+                            v, ms, depth, nodeCount.load(std::memory_order_relaxed), alone, ScoreBound::LOWER});
+                    }
                     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + halfWidth;
                     v = searchRootMove(side, move, FIRST_MOVE, depth, score, b2, root);
                     if (v >= b2) {
@@ -283,26 +299,26 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
                     if (v > bestScore.load()) {
                         bestScore.exchange(v);
                         publishLine(searchLine);
-                        printThinking(list, move, v, elapsedMs(), depth, side, root, uci);
+                        reporter.bestLine(shownLine(v, depth));
                         bestBound = ScoreBound::EXACT;
                         boundShown = false;
                     }
                 }
                 if (boundShown) {
                     // The bound shown last belongs to a move that is not the best: show the best again.
-                    printThinking(list, move, bestScore.load(), elapsedMs(), depth, side, root, uci, bestBound);
+                    reporter.bestLine(shownLine(bestScore.load(), depth, bestBound));
                     boundShown = false;
                 }
             }
         } catch (const SearchAborted &) {
-            if (boundShown) printThinking(list, 0, bestScore.load(), elapsedMs(), depth, side, root, uci, bestBound);
+            if (boundShown) reporter.bestLine(shownLine(bestScore.load(), depth, bestBound));
         }
         stopsDeferred = false;
 
         if (hasResult) {
             firstIterationPending.store(0);
             sortRootMoves(list);
-            if (shouldStop(score - previous, depth, record) || depth >= depthLimit) abortSearch.exchange(1);
+            if (shouldStop(score - previous, depth, record) || depth >= limits.depth) abortSearch.exchange(1);
             scoreDropping.store(0);
             previous = score;
             ++depth;
@@ -313,6 +329,7 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
     stopsDeferred = false;
     stopTimer();
     firstIterationPending.store(0);
-    depthLimit = depth - 1;
-    return bestScore.load();
+    const SearchResult result{bestScore.load(), depth - 1};
+    reporter.searchFinished(list[0] & 0xFFFF, result.score);
+    return result;
 }

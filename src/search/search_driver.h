@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/search_limits.h"
+#include "search/search_reporter.h"
 
 inline constexpr int NO_SCORE = 32761;
 
@@ -28,15 +30,14 @@ extern int32_t deepestPly;
 // millisecond, and a stop waits for them so that even an instant stop plays a searched move.
 extern bool stopsDeferred;
 
-// True after a searchRoot that answered with a book move: its score of 1 is a marker, not a score.
-extern bool rootMoveFromBook;
+// Iterative deepening from the root position (side to move and record) over its legal moves in
+// list; returns the best score with the best move first in the list.
+SearchResult searchRoot(const SearchLimits &limits, int side, Position &root, ScoredMove *list,
+                        SearchReporter &reporter);
 
-// Returns the best score from the root side's view with the best move first in the list;
-// 1 for a book move, -32767 when the timer could not be started.
-// The budgets are in milliseconds.
-int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int unused,
-               int64_t softBudget, int64_t hardBudget, int &depthLimit, int fresh, Position &root,
-               int uciMode);
+// The figures and lines of a search that the caller answered from the book, with the book move
+// first in the list: shown as a line of its own, scored 0.
+void recordBookMove(const SearchLimits &limits, ScoredMove *list, Position &root, SearchReporter &reporter);
 
 // One root move searched to the given plies with the window, from the replying side's view.
 int rootSearch(int side, Move move, int flags, int plies, int alpha, int beta, const Position &root);

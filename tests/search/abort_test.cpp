@@ -32,9 +32,7 @@ TEST_F(SearchAbortTest, AStopAnywhereLeavesTheBoardOnTheRoot) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
                 abortSearch.store(1);
             });
-            int depthWord = 999;
-            searchRoot(g.sideToMove, g.legalMoves, -32767, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depthWord, 1,
-                       g.workPosition, 0);
+            searchGame(g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999);
             stopper.join();
             EXPECT_EQ(std::memcmp(searchBoard.pieceSquare, g.workPosition.pieceSquare, sizeof searchBoard.pieceSquare),
                       0)

@@ -14,12 +14,10 @@ TEST_F(DeepEndingTest, DrawnPawnEndingReachesDepthFortyAndSeesTheDraw) {
     setUp("8/4k3/8/4K3/4P3/8/8/8 w - - 0 1");
     loadWorkPosition(g);
     copyRepetitionTable();
-    int depthWord = 40;
     // Ten seconds at most, where a fraction of one is enough.
-    const int score =
-        searchRoot(g.sideToMove, g.legalMoves, -32767, 200, 1, 10000, 10000, depthWord, 1, g.workPosition, 0);
-    EXPECT_EQ(depthWord, 40);
-    EXPECT_EQ(score, 0) << "the opposition holds: a draw by repetition";
+    const SearchResult result = searchGame(g, 10000, 10000, 40);
+    EXPECT_EQ(result.depth, 40);
+    EXPECT_EQ(result.score, 0) << "the opposition holds: a draw by repetition";
     EXPECT_LT(nodeCount.load(), uint64_t{20000000});
 }
 

@@ -7,7 +7,7 @@
 #include "search/ordering_tables.h"
 #include "search/search_board.h"
 #include "search/search_move_generator.h"
-#include "search/thinking_output.h"
+#include "frontend/thinking_output.h"
 #include "search_fixture.h"
 
 using namespace searchtest;

@@ -68,10 +68,7 @@ TEST_F(SearchDriverTest, DepthLimitEndsTheSearchAndIsReportedBack) {
     setUp("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     loadWorkPosition(g);
     copyRepetitionTable();
-    int depthWord = 5;
-    searchRoot(g.sideToMove, g.legalMoves, -32767, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depthWord, 1,
-               g.workPosition, 0);
-    EXPECT_EQ(depthWord, 5);
+    EXPECT_EQ(searchGame(g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, 5).depth, 5);
     EXPECT_NE(abortSearch.load(), 0) << "the driver raises the stop itself and leaves it raised";
 }
 

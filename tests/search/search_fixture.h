@@ -26,6 +26,18 @@ namespace searchtest {
 
 using ::sq;
 
+// The game's position searched as the engine thread searches it, silently: the score and the
+// depth reached, with the best move first in the game's list.
+inline SearchResult searchGame(Game &g, int64_t soft, int64_t hard, int depth, bool fresh = true) {
+    SearchLimits limits;
+    limits.softBudget = soft;
+    limits.hardBudget = hard;
+    limits.depth = depth;
+    limits.fresh = fresh;
+    SearchReporter silent;
+    return searchRoot(limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
+}
+
 // One game per test with a table; the shared flags are reset around each test.
 class SearchTest : public ::testing::Test {
 protected:
@@ -68,11 +80,10 @@ protected:
         loadWorkPosition(g);
         copyRepetitionTable();
         abortSearch.store(0);
-        int depthWord = depth;
         lastDepth = 0;
-        int score = searchRoot(g.sideToMove, g.legalMoves, -32767, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET,
-                               depthWord, fresh, g.workPosition, 0);
-        lastDepth = depthWord;
+        const SearchResult result = searchGame(g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh != 0);
+        const int score = result.score;
+        lastDepth = result.depth;
         abortSearch.store(0);
         return score;
     }

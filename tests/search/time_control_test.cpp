@@ -229,12 +229,11 @@ struct ThreadedSearch {
 
 void runSearch(void *raw) {
     auto *s = static_cast<ThreadedSearch *>(raw);
-    int depthWord = 999;
     const uint32_t start = tickCount();
-    s->score = searchRoot(s->g->sideToMove, s->g->legalMoves, -32767, 200, 1, s->soft, s->hard, depthWord, 1,
-                          s->g->workPosition, 0);
+    const SearchResult result = searchGame(*s->g, s->soft, s->hard, 999);
+    s->score = result.score;
     s->elapsed = tickCount() - start;
-    s->depth = depthWord;
+    s->depth = result.depth;
     s->done.store(1);
 }
 

@@ -115,10 +115,12 @@ int speedCheck(int seconds) {
         ++index;
         if (readFen(game, fen) != 0) return fail(std::string("refused position: ") + fen);
         prepareSearch();
-        int depthWord = 59;
+        SearchLimits limits;
+        SearchReporter silent;
+        limits.hardBudget = 10 * seconds;
+        limits.depth = 59;
         const auto start = std::chrono::steady_clock::now();
-        searchRoot(game.sideToMove, game.legalMoves, -32767, 200, 1, UNLIMITED_BUDGET, 10 * seconds, depthWord, 1,
-                   game.workPosition, 0);
+        const int depthWord = searchRoot(limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         abortSearch.store(0);
         const uint32_t nodes = nodeCount.load();
@@ -174,9 +176,11 @@ int toolMain(int argc, char **argv) {
         ++index;
         if (!setUpPosition(game, text)) return fail(std::string("refused position: ") + text);
         prepareSearch();
-        int depthWord = depth;
-        const int score = searchRoot(game.sideToMove, game.legalMoves, -32767, 200, 1, UNLIMITED_BUDGET, UNLIMITED_BUDGET,
-                                     depthWord, 1, game.workPosition, 0);
+        SearchLimits limits;
+        SearchReporter silent;
+        limits.depth = depth;
+        const SearchResult result = searchRoot(limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
+        const int score = result.score, depthWord = result.depth;
         abortSearch.store(0);
         char move[16];
         formatMoveCoord(game.legalMoves[0] & 0x7FFF, move);

@@ -1,4 +1,4 @@
-#include "search/thinking_output.h"
+#include "frontend/thinking_output.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -23,7 +23,7 @@ int xboardScore(int s) {
 }
 
 void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint64_t nodes,
-                    const Move *variation, int uci, ScoreBound bound) {
+                    const Move *variation, bool uci, ScoreBound bound) {
     if (elapsedMs == 0) elapsedMs = 1;
     size_t used;
     if (uci) {
@@ -49,28 +49,25 @@ void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int d
 
 namespace {
 
-void printLine(int score, uint32_t elapsedMs, int depth, const Move *variation, int uci, ScoreBound bound) {
-    char line[1024];
-    formatThinking(line, sizeof line - 1, score, elapsedMs, depth, nodeCount.load(std::memory_order_relaxed),
-                   variation, uci, bound);
-    std::strcat(line, "\n");
-    std::fputs(line, stdout);
+void printLine(const SearchLine &line, bool uci) {
+    char text[1024];
+    formatThinking(text, sizeof text - 1, line.score, line.elapsedMs, line.depth, line.nodes, line.moves, uci,
+                   line.bound);
+    std::strcat(text, "\n");
+    std::fputs(text, stdout);
     std::fflush(stdout);
 }
 
 }  // namespace
 
-void printThinking(const ScoredMove *, Move, int score, uint32_t elapsedMs, int depth, int, const Position &,
-                   int uci, ScoreBound bound) {
+void ThinkingOutput::bestLine(const SearchLine &line) {
     if (postThinking.load() == 0) return;
-    // The display variation has no other writer than this thread.
-    printLine(score, elapsedMs, depth, displayVariation, uci, bound);
+    printLine(line, uci_);
 }
 
-void printRootBound(Move move, int score, ScoreBound bound, uint32_t elapsedMs, int depth, int uci) {
-    if (postThinking.load() == 0 || !uci) return;
-    const Move line[2] = {move, 0};
-    printLine(score, elapsedMs, depth, line, uci, bound);
+bool ThinkingOutput::rootMoveBound(const SearchLine &line) {
+    if (postThinking.load() != 0 && uci_) printLine(line, uci_);
+    return uci_;
 }
 
 void printStat01() {

@@ -1,15 +1,18 @@
 // Thinking lines in both forms and the score conversions.
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <string>
+#include <vector>
 
-#include "search/principal_variation.h"
-#include "search/thinking_output.h"
-#include "search_fixture.h"
-
-using namespace searchtest;
+#include "frontend/shared_flags.h"
+#include "frontend/thinking_output.h"
+#include "search/search_driver.h"
+#include "support/chess_terms.h"
 
 namespace {
 
-std::string line(int score, uint32_t ms, int depth, uint32_t nodes, std::vector<Move> pv, int uci,
+std::string line(int score, uint32_t ms, int depth, uint32_t nodes, std::vector<Move> pv, bool uci,
                  ScoreBound bound = ScoreBound::EXACT) {
     pv.push_back(0);
     char text[1024];
@@ -51,19 +54,28 @@ TEST(ThinkingOutput, ScoresInBothForms) {
 }
 
 TEST(ThinkingOutput, NothingWhilePostingIsOff) {
+    const Move pv[] = {makeMove(sq("e2"), sq("e4")), 0};
+    const SearchLine shown{100, 10, 3, 77, pv, ScoreBound::EXACT};
+    ThinkingOutput uci(true), xboard(false);
     postThinking.store(0);
-    Position root{};
     testing::internal::CaptureStdout();
-    printThinking(nullptr, 0, 100, 10, 3, WHITE, root, 1);
-    printThinking(nullptr, 0, 100, 10, 3, WHITE, root, 0);
+    uci.bestLine(shown);
+    xboard.bestLine(shown);
+    uci.rootMoveBound(shown);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     postThinking.store(1);
     testing::internal::CaptureStdout();
-    printThinking(nullptr, 0, 100, 10, 3, WHITE, root, 1);
+    uci.bestLine(shown);
     const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "info depth 3 score cp 25 time 10 nodes 77 pv e2e4 \n");
+    // A root move's bound is a line of its own under UCI only; the search shows the best again
+    // after one that was.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(xboard.rootMoveBound(shown));
+    EXPECT_TRUE(uci.rootMoveBound(shown));
+    const std::string bounds = testing::internal::GetCapturedStdout();
     postThinking.store(0);
-    EXPECT_EQ(out.rfind("info depth 3 score cp 25 time 10 nodes ", 0), 0u) << out;
-    EXPECT_EQ(out.back(), '\n');
+    EXPECT_EQ(bounds, "info depth 3 score cp 25 time 10 nodes 77 pv e2e4 \n");
 }
 
 TEST(ThinkingOutput, Stat01Line) {

@@ -1,0 +1,33 @@
+// Thinking lines in the xboard and UCI forms, and the stat01 line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "board/position.h"
+#include "search/search_reporter.h"
+
+// "mate %d" or "cp %d" for a score from the root side's view.
+void formatUciScore(int score, char *out, size_t size);
+// The score as xboard shows it: centipawns, or 100000 plus the moves to mate.
+int xboardScore(int score);
+
+// The thinking line's text without its line end, for the given figures. A bound says so after its
+// score under UCI ("lowerbound", "upperbound"); xboard has no word for it.
+void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint64_t nodes,
+                    const Move *variation, bool uci, ScoreBound bound = ScoreBound::EXACT);
+
+// The search's reports as thinking lines in the running protocol's form; nothing while posting
+// is off.
+class ThinkingOutput : public SearchReporter {
+public:
+    explicit ThinkingOutput(bool uci) : uci_(uci) {}
+    void bestLine(const SearchLine &line) override;
+    // Printed under UCI only: an xboard interface would take the bound for the move's score.
+    bool rootMoveBound(const SearchLine &line) override;
+
+private:
+    bool uci_;
+};
+
+void printStat01();

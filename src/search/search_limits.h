@@ -1,0 +1,35 @@
+// What one search is asked to do: its budgets and depth, and how it goes on from the search before.
+#pragma once
+
+#include <cstdint>
+
+#include "search/time_control.h"
+
+struct SearchLimits {
+    // Milliseconds from the start: past the soft budget no new root move or iteration begins
+    // unless the score is in doubt; the hard budget ends the search wherever it is.
+    int64_t softBudget = UNLIMITED_BUDGET;
+    int64_t hardBudget = UNLIMITED_BUDGET;
+    // The last iteration searched.
+    int depth = 999;
+    // Only a stop ends the search ("go infinite", pondering); analysis mode besides.
+    bool infinite = false;
+    bool analysis = false;
+    // The caller may answer from the book before it searches.
+    bool bookAllowed = false;
+    // The score the aspiration windows of the iterations are centred on (-32767: none yet) and
+    // their half width.
+    int previousScore = -32767;
+    int halfWidth = 200;
+    // False when the search goes on from the principal variation of the search before (the
+    // expected reply came): the line seeds the table and its move is tried first.
+    bool fresh = true;
+};
+
+// What a search answers besides the root list, which it leaves sorted with the best move first.
+struct SearchResult {
+    // The best score from the root side's view; -32767 when the timer could not be started.
+    int score;
+    // The last iteration the search finished, or reached.
+    int depth;
+};
