@@ -9,7 +9,6 @@
 #include "platform/random.h"
 
 Game game;
-int32_t rootSide = WHITE;
 int32_t bookMissAllowance = 10;
 
 namespace {
@@ -141,7 +140,6 @@ void newGame(Game &g) {
     g.pieceKind[EMPTY] = -1;
     g.pieceValue[EMPTY] = 0;
     g.sideToMove = WHITE;
-    rootSide = WHITE;
     g.castleKingside[WHITE] = g.castleKingside[BLACK] = 0;
     g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = 0;
     g.resultState = 0;
@@ -227,7 +225,6 @@ int playMove(Game &g, Move move) {
 
     storeWorkPosition(g);
     g.sideToMove = 1 - mover;
-    rootSide = g.sideToMove;
 
     if (status == MATED) {
         g.resultState = 2;
@@ -286,7 +283,6 @@ int takeBack(Game &g) {
     g.workPosition.halfmoveClock = 0;
     g.resultState = 0;
     if (g.currentPly < 20) bookMissAllowance = BOOK_MISSES;
-    rootSide = g.sideToMove;
     regenerateAfterTakeBack(g);
     g.lastMovePlayed = 0;
     g.expectedReply = 0;
@@ -307,7 +303,6 @@ int finishSetup(Game &g, int side) {
 
     g.resultState = 0;
     g.sideToMove = side;
-    rootSide = side;
     g.workPosition.halfmoveClock = 0;
     g.currentPly = -1;
     bookMissAllowance = BOOK_MISSES;

@@ -65,7 +65,6 @@ struct Game {
 extern Game game;
 
 // The search's root side, kept equal to the game's side to move.
-extern int32_t rootSide;
 // Book misses still allowed before the book is no longer asked (the opening book owns its use).
 extern int32_t bookMissAllowance;
 

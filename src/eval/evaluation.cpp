@@ -8,7 +8,7 @@
 #include "board/move_tables.h"
 #include "eval/evaluation_cache.h"
 #include "eval/evaluation_preparation.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 
 #if __has_include("eval/pawn_structure.h")
 #include "eval/pawn_hash_table.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "search/node_state.h"
+#include "eval/node_state.h"
 
 // The game stage 0..5: 0-1 opening, 2 middle game, 3 endgame, 4 pawn ending, 5 pawnless ending with
 // few pieces. Written into the record; the root position uses the same rule.

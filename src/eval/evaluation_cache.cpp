@@ -2,7 +2,7 @@
 
 #include "eval/knowledge_switch.h"
 #include "platform/large_block.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 
 namespace {
 

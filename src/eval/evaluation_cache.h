@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "search/node_state.h"
+#include "eval/node_state.h"
 
 struct EvaluationCacheEntry {
     uint64_t key;

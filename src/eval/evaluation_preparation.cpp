@@ -9,6 +9,7 @@
 int32_t PieceSquareTable[2][7][64];
 int32_t rootKingSquare[2];
 int32_t rootPieceCount[2];
+int32_t whiteDrawScore = 0;
 
 const int32_t rankBonus[8] = {0, 0, 0, 0, 20, 40, 70, 70};
 

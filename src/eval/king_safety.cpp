@@ -6,7 +6,7 @@
 #include "board/position.h"
 #include "eval/knowledge_switch.h"
 #include "eval/pattern_row.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 
 namespace {
 

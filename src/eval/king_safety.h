@@ -3,7 +3,7 @@
 // point of view, for stages 0..2.
 #pragma once
 
-#include "search/node_state.h"
+#include "eval/node_state.h"
 
 inline constexpr int ATTACK_MATERIAL_THRESHOLD = 5200;  // the attacker needs more than this
 

@@ -6,7 +6,7 @@
 #include "board/move_tables.h"
 #include "board/position.h"
 #include "eval/knowledge_switch.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 
 const int ZoneWeight[5] = {0, 2, 3, 4, 4};
 

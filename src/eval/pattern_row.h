@@ -17,7 +17,7 @@
 
 #include "board/move_tables.h"
 #include "board/position.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 
 enum PatternTest : int8_t {
     TEST_SLOT_ON = 0,         // + slot: that slot stands on the square

@@ -7,7 +7,7 @@
 #include "board/position.h"
 #include "eval/knowledge_switch.h"
 #include "eval/pawn_hash_table.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 
 const int PasserValue[8] = {0, 27, 51, 77, 102, 204, 408, 0};
 const int EdgePasserValue[8] = {0, 21, 39, 60, 79, 158, 312, 0};

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "search/node_state.h"
+#include "eval/node_state.h"
 
 // Per-rank weights of a passed pawn by its advance (rank index for White, 7 - rank index for Black).
 extern const int PasserValue[8];        // files b..g

@@ -5,9 +5,9 @@
 #include "board/game.h"
 #include "board/move_tables.h"
 #include "board/position.h"
+#include "eval/evaluation_preparation.h"
 #include "eval/knowledge_switch.h"
-#include "frontend/shared_flags.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 
 namespace {
 
@@ -75,8 +75,7 @@ int evaluatePawnlessEnding(const NodeState &node) {
     SideMaterial white = countMaterial(WHITE);
     SideMaterial black = countMaterial(BLACK);
     int pieces = white.total() + black.total();
-    // The configured draw score is meant for the side that searches.
-    int drawValue = rootSide == WHITE ? drawScore : -drawScore;
+    const int drawValue = whiteDrawScore;
     if (pieces == 0) return drawValue;
     if (pieces == 1 && white.minors() + black.minors() == 1) return drawValue;
     if (pieces == 2 && (white.knights == 2 || black.knights == 2 || (white.minors() == 1 && black.minors() == 1)))

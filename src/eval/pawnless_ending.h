@@ -3,7 +3,7 @@
 // corner and for bringing its own king closer. From White's point of view, not rounded.
 #pragma once
 
-#include "search/node_state.h"
+#include "eval/node_state.h"
 
 // Distance of a square from the nearest edge: 0 on the edge, 3 on the four centre squares.
 int edgeDistance(int square);

@@ -2,7 +2,7 @@
 // known squares. Each group returns its part of the pattern score, from White's point of view.
 #pragma once
 
-#include "search/node_state.h"
+#include "eval/node_state.h"
 
 // Blocked centre bishops, rooks shut in by their own king and minor pieces, fianchettoes, bishops in
 // front of unmoved centre pawns, knights on supported central squares (stages 0..2).

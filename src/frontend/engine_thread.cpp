@@ -251,6 +251,7 @@ int32_t think(Game &g, bool *fromBook) {
     limits.bookAllowed = useBook != 0;
     limits.previousScore = hint;
     limits.fresh = fresh != 0;
+    limits.drawScore = drawScore;
     ThinkingOutput output(uciMode.load() != 0);
     int score;
     // The book is not asked while analysing, nor in a search that only a stop ends. A book move
@@ -320,6 +321,7 @@ int ponder(Game &g) {
     limits.analysis = analyzeMode.load() != 0;
     limits.previousScore = hint;
     limits.fresh = fresh != 0;
+    limits.drawScore = drawScore;
     ThinkingOutput output(uciMode.load() != 0);
     const SearchResult result = searchRoot(limits, side, local, replies, output);
     g.ponderReply = replies[0] & 0xFFFF;

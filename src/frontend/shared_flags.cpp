@@ -2,7 +2,6 @@
 
 std::atomic<int32_t> engineBusy{0};
 std::atomic<int32_t> stopRequested{0};
-std::atomic<int32_t> abortSearch{0};
 std::atomic<int32_t> analyzeMode{0};
 std::atomic<int32_t> ponderEnabled{0};
 std::atomic<int32_t> postThinking{0};

@@ -4,9 +4,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "search/time_control.h"
+
 extern std::atomic<int32_t> engineBusy;
 extern std::atomic<int32_t> stopRequested;
-extern std::atomic<int32_t> abortSearch;
 extern std::atomic<int32_t> analyzeMode;
 extern std::atomic<int32_t> ponderEnabled;
 extern std::atomic<int32_t> postThinking;

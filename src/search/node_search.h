@@ -7,8 +7,8 @@
 
 #include "board/game.h"
 #include "board/position.h"
-#include "frontend/shared_flags.h"
-#include "search/node_state.h"
+#include "eval/evaluation_preparation.h"
+#include "eval/node_state.h"
 
 inline constexpr int MATE_SCORE = 32700;
 inline constexpr int MATE_RANGE = 32000;     // beyond this a score is a forced mate or a tablebase result
@@ -43,10 +43,10 @@ inline int searchNodeBlack(Move move, int flags, int depth, int alpha, int beta,
     return searchNode<BLACK>(move, flags, depth, alpha, beta, parent);
 }
 
-// A draw is worth drawScore to the side that was to move at the root.
+// A draw's worth to the side to move.
 template <int Side>
 inline int drawValue() {
-    return Side == rootSide ? drawScore : -drawScore;
+    return Side == WHITE ? whiteDrawScore : -whiteDrawScore;
 }
 
 // Move storage of the node at each ply, so that no list lives on the engine thread's small stack.

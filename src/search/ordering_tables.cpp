@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "search/search_board.h"
+#include "eval/search_board.h"
 
 int32_t HistoryTable[2][7][64];
 int32_t historyMax[2];

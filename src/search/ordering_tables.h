@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "search/node_state.h"
+#include "eval/node_state.h"
 
 inline constexpr int KILLER_PLIES = 60;
 

@@ -8,7 +8,7 @@
 #include "search/move_pick.h"
 #include "search/node_search.h"
 #include "search/principal_variation.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 #include "search/search_move_generator.h"
 
 namespace {

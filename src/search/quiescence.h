@@ -2,7 +2,7 @@
 #pragma once
 
 #include "board/position.h"
-#include "search/node_state.h"
+#include "eval/node_state.h"
 
 // Entered by a node of Side to move with less than one ply of depth left, after its move was played
 // and its checks made; move is the opponent's move into the node. Returns the node's score, or

@@ -6,13 +6,12 @@
 
 #include "board/game.h"
 #include "eval/evaluation_preparation.h"
-#include "frontend/shared_flags.h"
 #include "platform/clock.h"
 #include "search/node_search.h"
-#include "search/node_state.h"
+#include "eval/node_state.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
@@ -176,7 +175,7 @@ SearchResult searchRoot(const SearchLimits &limits, int side, Position &root, Sc
     advanceAge();
     int score = 0, depth = 2;
     clearOrderingTables();
-    rootSide = side;
+    setRootDrawScore(side, limits.drawScore);
     StopRecord record{0, 0, false, false};
     root.searchPly = 0;
 

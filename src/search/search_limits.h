@@ -24,6 +24,8 @@ struct SearchLimits {
     // False when the search goes on from the principal variation of the search before (the
     // expected reply came): the line seeds the table and its move is tried first.
     bool fresh = true;
+    // What a draw is worth to the side that searches.
+    int drawScore = 0;
 };
 
 // What a search answers besides the root list, which it leaves sorted with the best move first.

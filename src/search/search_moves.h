@@ -12,8 +12,8 @@
 #include "board/move_tables.h"
 #include "board/position.h"
 #include "eval/evaluation_preparation.h"
-#include "search/node_state.h"
-#include "search/search_board.h"
+#include "eval/node_state.h"
+#include "eval/search_board.h"
 
 namespace search_detail {
 

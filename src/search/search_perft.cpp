@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "eval/evaluation_preparation.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 #include "search/search_move_generator.h"
 #include "search/search_moves.h"
 

@@ -8,7 +8,7 @@
 
 #include "board/position.h"
 #include "board/game.h"
-#include "search/node_state.h"
+#include "eval/node_state.h"
 
 // Leaves at depth plies below the position with the side to move; incoming is the move that led to
 // it (0 for none), which decides en passant at the root. The position's evaluation fields are

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "frontend/clock_settings.h"
-#include "frontend/shared_flags.h"
 #include "platform/clock.h"
 #include "platform/periodic_timer.h"
 
+std::atomic<int32_t> abortSearch{0};
 std::atomic<int32_t> softTimeExpired{0};
 std::atomic<int32_t> timerId{0};
 std::atomic<int32_t> failHighPending{0};
@@ -17,76 +16,16 @@ std::atomic<int32_t> firstIterationPending{0};
 namespace {
 
 constexpr int64_t NO_DEADLINE = std::numeric_limits<int64_t>::max();
-// The part of the clock that the allocation keeps back: two seconds, or a quarter of a clock
-// shorter than eight, so that a short clock still gives a budget that shrinks with it.
-constexpr int64_t CLOCK_RESERVE_MS = 2000;
 
 // Deadlines on the monotonic clock; they count only while a timed search runs (armed).
 std::atomic<int64_t> softDeadline{NO_DEADLINE};
 std::atomic<int64_t> hardDeadline{NO_DEADLINE};
 std::atomic<int32_t> armed{0};
 
-constexpr int64_t UNKNOWN_CLOCK_BUDGET = 100;
-
-int64_t atLeastOne(int64_t t) { return t < 1 ? 1 : t; }
-
 int64_t deadlineAfter(int64_t now, int64_t budget) {
     return budget >= UNLIMITED_BUDGET ? NO_DEADLINE : now + std::max<int64_t>(budget, 0);
 }
 
-}  // namespace
-
-void allocateTime(Game &g) {
-    const ClockSettings &c = clockSettings;
-    g.depthLimit = 999;
-    if (analyzeMode.load() != 0) {
-        g.moveTimeTarget = g.moveTimeLimit = UNLIMITED_BUDGET;
-        return;
-    }
-    const int64_t clock = c.engineClock;
-    if (clock <= 0) {
-        // No clock given, or none left: the smallest budget the 100 ms timer alone could keep.
-        g.moveTimeTarget = g.moveTimeLimit = UNKNOWN_CLOCK_BUDGET;
-        return;
-    }
-    const int64_t reserve = std::min(CLOCK_RESERVE_MS, clock / 4);
-    const int m = c.movesPerControl;
-    int64_t target, limit;
-    if (m > 0) {
-        // The side's own moves so far: plies / 2 for either colour from the initial position.
-        const int64_t played = ((int64_t{g.currentPly} + 1) / 2) % m;
-        const int64_t left = m - played;
-        int64_t t = atLeastOne((clock - reserve) / left);
-        const int64_t cap = 2 * ((int64_t{c.baseSeconds} * 1000) / m);
-        if (t >= cap) t = cap;
-        t = atLeastOne(t);
-        target = limit = t;
-        if (left > 1) limit = t + t / 2;
-    } else if (c.incrementMs == 0 && c.baseSeconds <= 420) {
-        const int64_t t = atLeastOne(clock / 40);
-        target = limit = t;
-        if (t > 1) limit = t + t / 2;
-    } else {
-        const int64_t rest = clock - reserve;
-        const int64_t t = atLeastOne(rest / 40) + c.incrementMs;
-        target = t;
-        limit = t + t / 2;
-        if (limit >= rest) target = limit = atLeastOne(rest);
-    }
-    // A reply never costs more than half the clock, nor in a whole-game control more than a
-    // twentieth of it plus the increment, the interface's latency included. Where that leaves less
-    // than a fortieth of the clock, the clock is down to a few dozen replies' latency: the budget
-    // then shrinks with the square of the clock, so that the replies still to come keep their share.
-    int64_t ceiling = clock / 2;
-    if (m <= 0) ceiling = std::min(ceiling, clock / 20 + c.incrementMs);
-    const int64_t knee = 40 * c.moveOverheadMs;
-    const int64_t least = clock < knee ? clock * clock / (40 * knee) : clock / 40;
-    ceiling = std::max(ceiling - c.moveOverheadMs, atLeastOne(least));
-    g.moveTimeLimit = std::min(limit, ceiling);
-    g.moveTimeTarget = std::min(target, g.moveTimeLimit);
-}
-
-namespace {
 void timerCallback() { onTimerTick(timerId.load()); }
 }  // namespace
 

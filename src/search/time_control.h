@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "board/game.h"
 
 // Both budgets of a search that only a stop ends: thirty days in milliseconds.
 inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
@@ -13,6 +12,9 @@ inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
 // The search looks at the clock whenever its node count is a multiple of this.
 inline constexpr uint32_t CLOCK_CHECK_NODES = 1024;
 
+// The stop of the running search: raised by the hard budget, by the driver when it is done, and
+// by the front end's stop; the search leaves at its next node once it is set.
+extern std::atomic<int32_t> abortSearch;
 // Non-zero once the soft budget is used up.
 extern std::atomic<int32_t> softTimeExpired;
 extern std::atomic<int32_t> timerId;
@@ -22,9 +24,6 @@ extern std::atomic<int32_t> timerId;
 extern std::atomic<int32_t> failHighPending;
 extern std::atomic<int32_t> scoreDropping;
 extern std::atomic<int32_t> firstIterationPending;
-
-// Writes depthLimit, moveTimeTarget and moveTimeLimit of the game.
-void allocateTime(Game &g);
 
 // Arms the deadlines of the two budgets (milliseconds from now) and the 100 ms timer; returns true
 // when no timer could be created.

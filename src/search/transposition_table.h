@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "search/node_state.h"
+#include "eval/node_state.h"
 #include "search/ordering_tables.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 
 struct TTEntry {
     uint32_t check;  // check word of the position key

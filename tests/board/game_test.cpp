@@ -228,7 +228,6 @@ TEST_F(BoardTest, SetUpReportsIllegalMatedAndStalematePositions) {
         EXPECT_EQ(setUp(g, c.placement, c.side), c.result) << c.placement;
         EXPECT_EQ(g.resultState, c.state) << c.placement;
         EXPECT_EQ(g.sideToMove, c.side);
-        EXPECT_EQ(rootSide, c.side);
         EXPECT_EQ(g.currentPly, -1);
         if (c.state == 1) {
             EXPECT_EQ(g.legalMoves[0], 0);

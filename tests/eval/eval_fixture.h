@@ -15,8 +15,8 @@
 #include "eval/evaluation_preparation.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
-#include "search/node_state.h"
-#include "search/search_board.h"
+#include "eval/node_state.h"
+#include "eval/search_board.h"
 #include "support/chess_terms.h"
 #include "support/coordinate_moves.h"
 #include "support/data_files.h"
@@ -85,7 +85,10 @@ protected:
     Game g;
     NodeState node{};
 
-    void SetUp() override { constructGame(g); }
+    void SetUp() override {
+        constructGame(g);
+        whiteDrawScore = 0;
+    }
     void TearDown() override { destroyGame(g); }
 
     void setUp(const char *fen) {

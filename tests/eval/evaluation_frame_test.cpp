@@ -8,8 +8,8 @@
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
 #include "notation/fen.h"
-#include "search/node_state.h"
-#include "search/search_board.h"
+#include "eval/node_state.h"
+#include "eval/search_board.h"
 #include "support/chess_terms.h"
 
 namespace {

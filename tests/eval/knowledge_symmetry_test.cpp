@@ -46,8 +46,8 @@ TEST(KnowledgeSymmetry, MirroredPositionsScoreNegated) {
     ASSERT_GT(positions.size(), 1000u);
     // The pawn table is cleared before every call; a zero draw score keeps draws symmetric.
     allocateTables(12 * 8192);
-    int savedDrawScore = drawScore;
-    drawScore = 0;
+    int savedDrawScore = whiteDrawScore;
+    whiteDrawScore = 0;
     int failures = 0;
     for (size_t i = 0; i < positions.size() && failures < 5; ++i) {
         const SidedPosition &p = positions[i];
@@ -65,5 +65,5 @@ TEST(KnowledgeSymmetry, MirroredPositionsScoreNegated) {
                 ++failures;
             }
     }
-    drawScore = savedDrawScore;
+    whiteDrawScore = savedDrawScore;
 }

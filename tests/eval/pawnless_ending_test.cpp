@@ -9,15 +9,13 @@ namespace {
 
 class PawnlessEndingTest : public EvalTest {
 protected:
-    int savedDrawScore = 0, savedRootSide = 0;
+    int savedDrawScore = 0;
     void SetUp() override {
         EvalTest::SetUp();
-        savedDrawScore = drawScore;
-        savedRootSide = rootSide;
+        savedDrawScore = whiteDrawScore;
     }
     void TearDown() override {
-        drawScore = savedDrawScore;
-        rootSide = savedRootSide;
+        whiteDrawScore = savedDrawScore;
         EvalTest::TearDown();
     }
 };
@@ -30,13 +28,12 @@ TEST_F(PawnlessEndingTest, MaterialThatCannotWinIsADraw) {
         "4k3/8/8/8/8/8/8/4K3 w - - 0 1",  "4k3/8/8/8/8/8/8/4KN2 w - - 0 1", "4k3/8/8/8/8/8/8/4KB2 w - - 0 1",
         "4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", "4kn2/8/8/8/8/8/8/4KB2 w - - 0 1", "1n2k1n1/8/8/8/8/8/8/4K3 w - - 0 1",
     };
-    drawScore = 400;
     for (const char *fen : draws) {
         setUp(fen);
         EXPECT_EQ(node.gameStage, 5) << fen;
-        rootSide = WHITE;
+        setRootDrawScore(WHITE, 400);
         EXPECT_EQ(evaluatePawnlessEnding(node), 400) << fen;
-        rootSide = BLACK;
+        setRootDrawScore(BLACK, 400);
         EXPECT_EQ(evaluatePawnlessEnding(node), -400) << fen;
     }
 }

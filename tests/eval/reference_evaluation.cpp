@@ -17,7 +17,7 @@
 #include "eval/evaluation_preparation.h"
 #include "eval/knowledge_switch.h"
 #include "eval/pawnless_ending.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 
 namespace reference {
 

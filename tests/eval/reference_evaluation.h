@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "eval/evaluation.h"
-#include "search/node_state.h"
+#include "eval/node_state.h"
 
 namespace reference {
 

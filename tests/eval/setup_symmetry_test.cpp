@@ -143,11 +143,11 @@ protected:
     void SetUp() override {
         EvalTest::SetUp();
         allocateTables(12 * 8192);
-        savedDrawScore = drawScore;
-        drawScore = 0;
+        savedDrawScore = whiteDrawScore;
+        whiteDrawScore = 0;
     }
     void TearDown() override {
-        drawScore = savedDrawScore;
+        whiteDrawScore = savedDrawScore;
         EvalTest::TearDown();
     }
     int savedDrawScore = 0;

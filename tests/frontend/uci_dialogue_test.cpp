@@ -6,6 +6,7 @@
 #include "frontend/engine_thread.h"
 #include "frontend/shared_flags.h"
 #include "frontend/uci_commands.h"
+#include "frontend/time_allocation.h"
 #include "search/time_control.h"
 #include "support/dialogue.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-#include "search/search_board.h"
+#include "eval/search_board.h"
 #include "search_fixture.h"
 
 using namespace searchtest;

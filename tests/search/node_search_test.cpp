@@ -8,7 +8,7 @@
 #include "eval/evaluation_preparation.h"
 #include "search/node_search.h"
 #include "search/quiescence.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 #include "search_fixture.h"
 
 using namespace searchtest;
@@ -29,7 +29,7 @@ protected:
         prepareEvaluation(rootPosition);
         rootPosition.searchPly = 0;
         rootMaterial = rootPosition.materialBalance;
-        rootSide = g.sideToMove;
+        setRootDrawScore(g.sideToMove, drawScore);
         iterationDepth.store(4);
         extensionPlyLimit = 8;
         fillSearchBoard(rootPosition);

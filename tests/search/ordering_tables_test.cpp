@@ -3,7 +3,7 @@
 #include "eval/evaluation_preparation.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 #include "search/search_move_generator.h"
 #include "search_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "eval/evaluation_preparation.h"
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
-#include "search/search_board.h"
+#include "eval/search_board.h"
 #include "search/search_move_generator.h"
 #include "frontend/thinking_output.h"
 #include "search_fixture.h"
@@ -67,7 +67,7 @@ TEST_F(SearchCountersTest, NodeCountPassesFourBillion) {
     computeKeys(root);
     prepareEvaluation(root);
     root.searchPly = 0;
-    rootSide = WHITE;
+    setRootDrawScore(WHITE, 0);
     copyRepetitionTable();
     nodeCount.store(0xFFFFFFFFu);
     rootSearch(WHITE, makeMove(sq("c3"), sq("d5")), CHECK_LEGALITY, 1, -32767, 32767, root);

@@ -11,6 +11,7 @@
 
 #include "board/draw_rules.h"
 #include "board/game.h"
+#include "eval/evaluation_preparation.h"
 #include "frontend/shared_flags.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
@@ -34,6 +35,7 @@ inline SearchResult searchGame(Game &g, int64_t soft, int64_t hard, int depth, b
     limits.hardBudget = hard;
     limits.depth = depth;
     limits.fresh = fresh;
+    limits.drawScore = drawScore;
     SearchReporter silent;
     return searchRoot(limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
 }
@@ -55,6 +57,7 @@ protected:
         savedBook = useBook;
         useBook = 0;
         drawScore = 0;
+        whiteDrawScore = 0;
     }
     void TearDown() override {
         abortSearch.store(0);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "search/search_board.h"
+#include "eval/search_board.h"
 #include "search/search_move_generator.h"
 #include "search/search_moves.h"
 #include "search/search_perft.h"

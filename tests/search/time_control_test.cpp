@@ -9,6 +9,7 @@
 #include "platform/periodic_timer.h"
 #include "platform/thread.h"
 #include "search/time_control.h"
+#include "frontend/time_allocation.h"
 #include "search_fixture.h"
 
 using namespace searchtest;

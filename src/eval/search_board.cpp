@@ -1,4 +1,4 @@
-#include "search/search_board.h"
+#include "eval/search_board.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "search/node_state.h"
+#include "eval/node_state.h"
 
 NodeState nodeStateOf(const Position &p) {
     NodeState n;
