@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/free_text.h"
+#include "platform/free_text.h"
 #include "platform/module_directory.h"
 
 namespace {

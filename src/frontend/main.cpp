@@ -4,9 +4,9 @@
 #include "board/game.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
-#include "frontend/free_text.h"
 #include "frontend/game_log.h"
 #include "frontend/start_up.h"
+#include "platform/free_text.h"
 #include "platform/signals.h"
 #include "tablebase/tablebase_glue.h"
 

@@ -1,8 +1,8 @@
 #include "frontend/result_report.h"
 
 #include "board/game.h"
-#include "frontend/free_text.h"
 #include "frontend/game_log.h"
+#include "platform/free_text.h"
 
 void reportResult(int status, const char *text) {
     // Under UCI (a move typed by hand) these are text lines too: the protocol has no result line.

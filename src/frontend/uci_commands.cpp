@@ -10,11 +10,11 @@
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
 #include "frontend/engine_thread.h"
-#include "frontend/free_text.h"
 #include "frontend/shared_flags.h"
 #include "frontend/uci_options.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
+#include "platform/free_text.h"
 #include "search/ordering_tables.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
@@ -52,6 +52,7 @@ void resetGame(bool &forceMode) {
 
 void uciCommand() {
     uciMode.store(1);
+    setFreeTextPrefix("info string ");
     postThinking.store(1);
     // What the start-up had to say (the tablebase set-up) comes now, in the form UCI allows.
     releaseFreeText();

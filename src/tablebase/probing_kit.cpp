@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frontend/free_text.h"
+#include "platform/free_text.h"
 
 #ifdef TORVANE_HAVE_GAVIOTA
 #include <gtb-probe.h>

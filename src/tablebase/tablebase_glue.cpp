@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "board/position.h"
-#include "frontend/free_text.h"
+#include "platform/free_text.h"
 #include "tablebase/probing_kit.h"
 
 int32_t tbMaxPieces = 0;

@@ -1,19 +1,18 @@
-#include "frontend/free_text.h"
+#include "platform/free_text.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
-
-#include "frontend/shared_flags.h"
 
 namespace {
 
 // Holding happens only between start-up and the first command, before any engine thread exists.
 bool holding = false;
 std::vector<std::string> heldLines;
+const char *linePrefix = "";
 
 void printNow(const std::string &text) {
-    if (uciMode.load() != 0) std::fputs("info string ", stdout);
+    std::fputs(linePrefix, stdout);
     std::fputs(text.c_str(), stdout);
     std::fputc('\n', stdout);
 }
@@ -47,6 +46,8 @@ void printFreeTextf(const char *format, ...) {
     va_end(args);
     printFreeText(text);
 }
+
+void setFreeTextPrefix(const char *prefix) { linePrefix = prefix; }
 
 void holdFreeText() { holding = true; }
 
