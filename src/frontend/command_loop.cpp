@@ -25,7 +25,6 @@
 #include "notation/line_input.h"
 #include "notation/move_text.h"
 #include "platform/free_text.h"
-#include "search/ordering_tables.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
 
@@ -75,7 +74,6 @@ void newCommand() {
     refreshLegalMoves(game);
     clearTranspositionTable();
     clearPawnHashTable();
-    clearOrderingTables();
     clockSettings.fixedMoveMs = 0;
     clockSettings.fixedDepth = 0;
     writeLogHeader();

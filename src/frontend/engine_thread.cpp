@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "board/draw_rules.h"
@@ -28,6 +29,12 @@ namespace {
 // as seen from stopAndWait, so that a stop cannot fall between them and be lost; likewise the
 // check for a dropped move and the giving of the reply.
 Lock stopLock;
+
+// The engine thread's search context: one search at a time runs on it.
+SearchContext &engineContext() {
+    static const std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
+    return *context;
+}
 
 // The running thread's request, written by the go procedure before the thread starts.
 ReplyRequest request;
@@ -261,7 +268,7 @@ int32_t think(Game &g, bool *fromBook) {
         if (fromBook != nullptr) *fromBook = true;
         score = 1;
     } else {
-        const SearchResult result = searchRoot(limits, g.sideToMove, g.workPosition, g.legalMoves, output);
+        const SearchResult result = searchRoot(engineContext(), limits, g.sideToMove, g.workPosition, g.legalMoves, output);
         score = result.score;
         depth = result.depth;
     }
@@ -323,7 +330,7 @@ int ponder(Game &g) {
     limits.fresh = fresh != 0;
     limits.drawScore = drawScore;
     ThinkingOutput output(uciMode.load() != 0);
-    const SearchResult result = searchRoot(limits, side, local, replies, output);
+    const SearchResult result = searchRoot(engineContext(), limits, side, local, replies, output);
     g.ponderReply = replies[0] & 0xFFFF;
     g.ponderTime = tickCount() - start;
     g.ponderDepth = result.depth;

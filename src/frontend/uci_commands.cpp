@@ -15,7 +15,6 @@
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "platform/free_text.h"
-#include "search/ordering_tables.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
@@ -113,7 +112,6 @@ void uciNewGameCommand() {
     stopAndWait();
     clearTranspositionTable();
     clearPawnHashTable();
-    clearOrderingTables();
     uciNewGame = 1;
 }
 

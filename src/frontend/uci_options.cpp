@@ -14,7 +14,6 @@
 #include "frontend/engine_thread.h"
 #include "frontend/shared_flags.h"
 #include "platform/free_text.h"
-#include "search/ordering_tables.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
 
@@ -61,7 +60,6 @@ void applyClearHash(const std::string &) {
     // As a new game clears them, so that the next search starts from nothing it learnt before.
     clearTranspositionTable();
     clearPawnHashTable();
-    clearOrderingTables();
 }
 
 // The interface ponders through "go ponder" and "ponderhit"; the option only tells it may.

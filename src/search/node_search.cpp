@@ -9,14 +9,13 @@
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
 #include "search/quiescence.h"
+#include "search/search_context.h"
 #include "search/search_driver.h"
 #include "search/search_move_generator.h"
 #include "search/search_moves.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
-
-ScoredMove plyMoves[MAX_PLY + 1][MAX_MOVES];
 
 namespace {
 
@@ -41,7 +40,7 @@ inline bool pawnDefends(int t) {
 
 // The full-width part of a node (depth of at least one ply). The move is already on the board.
 template <int Side>
-int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int beta, bool inCheck,
+int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgument, int alpha, int beta, bool inCheck,
               NodeState &node, const NodeState *parent) {
     constexpr int Enemy = Side ^ 1;
     constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
@@ -97,7 +96,7 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
         registered = true;
     }
 
-    const ProbeResult probe = probeTable<Side>(node, depth, a, beta);
+    const ProbeResult probe = probeTable<Side>(ctx.ordering, node, depth, a, beta);
     if (probe.answered) return probe.score;
     Move hashMove = probe.hashMove;
 
@@ -119,19 +118,19 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
     // Null move.
     if (probe.nullAllowed && plies >= 2 && !inCheck && !openWindow && node.pieceCount[Side] > 0 && move != 0 &&
         ply < MAX_PLY && beta >= -31999 && beta <= 31999) {
-        const int v = -searchNode<Enemy>(0, (flags & (REDUCED_LINE | NULL_LINE)) | NULL_LINE,
+        const int v = -searchNode<Enemy>(ctx, 0, (flags & (REDUCED_LINE | NULL_LINE)) | NULL_LINE,
                                          depth - (4 + plies / 7) * ONE_PLY, -beta, -beta + 1, &node);
         if (v >= beta) return v > MATE_RANGE ? beta : v;
     }
 
     if (ply == MAX_PLY) return evaluate(Side, node);
-    ScoredMove *const list = plyMoves[ply];
+    ScoredMove *const list = ctx.plyMoves[ply];
     generateSearchMoves<Side>(list, move, node);
 
     if (inCheck) {
         ScoredMove *kept = list;
         for (ScoredMove *m = list; *m != 0; ++m)
-            if (searchNode<Enemy>(*m, TEST_ONLY | CHECK_LEGALITY, 0, 0, 0, &node) != ILLEGAL_SCORE) *kept++ = *m;
+            if (searchNode<Enemy>(ctx, *m, TEST_ONLY | CHECK_LEGALITY, 0, 0, 0, &node) != ILLEGAL_SCORE) *kept++ = *m;
         *kept = 0;
         if (kept == list) {
             storeTable<Side>(TT_EXACT, ply - MATE_SCORE, 0, depth, true, node);
@@ -163,7 +162,7 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
                 entry->count = 0;
                 entry->searchPly = REPETITION_CLEARED_PLY;
             }
-            searchNode<Side>(move, flags, ((depthArgument >> 8) / 2) * ONE_PLY, a, beta, parent);
+            searchNode<Side>(ctx, move, flags, ((depthArgument >> 8) / 2) * ONE_PLY, a, beta, parent);
         }
         hashMove = ttEntryOf(node.hashKey, Side).move;
         generateSearchMoves<Side>(list, move, node);  // the inner search used this ply's storage
@@ -174,7 +173,7 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
         if (next != nullptr) hashMove = next->move;
     }
 
-    orderMoves<Side>(list, hashMove, move, node);
+    orderMoves<Side>(ctx.ordering, list, hashMove, move, node);
 
     const int ownMaterial = sideView(node.materialBalance, Side);
     const bool ownPiecesAndPawns = node.pawnCount[Side] > 0 && node.pieceCount[Side] > 0;
@@ -227,13 +226,13 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
         }
 
         int v = searched == 0
-                    ? -searchNode<Enemy>(m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -beta, -alpha, &node)
-                    : -searchNode<Enemy>(m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -alpha - 1, -alpha, &node);
+                    ? -searchNode<Enemy>(ctx, m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -beta, -alpha, &node)
+                    : -searchNode<Enemy>(ctx, m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -alpha - 1, -alpha, &node);
         if (v == -ILLEGAL_SCORE) continue;
         if (searched > 0 && v > alpha && (v < beta || R > 0)) {
             int again = childFlags;
             if (R > 0 && !(flags & REDUCED_LINE)) again &= ~(REDUCED_LINE | REDUCED_MOVE);
-            v = -searchNode<Enemy>(m, again, depth - ONE_PLY, -beta, -alpha, &node);
+            v = -searchNode<Enemy>(ctx, m, again, depth - ONE_PLY, -beta, -alpha, &node);
         }
         ++searched;
         if (countsQuiet) ++quiet;
@@ -241,14 +240,14 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
         if (v > alpha) {
             if (openWindow) spliceLine(P);
             const bool quietTarget = b.board[to] == EMPTY;
-            if (quietTarget && !isPromotion(m)) creditHistory(Side, b.pieceKind[b.board[from]], to, plies);
+            if (quietTarget && !isPromotion(m)) creditHistory(ctx.ordering, Side, b.pieceKind[b.board[from]], to, plies);
             if (v >= beta) {
                 if (quietTarget) {
                     if (move != 0) {
                         const int q = moveTo(move);
-                        recordCounterMove(Side, b.pieceKind[b.board[q]], q, m);
+                        recordCounterMove(ctx.ordering, Side, b.pieceKind[b.board[q]], q, m);
                     }
-                    if (!nullLine) pushKiller(Side, ply, m);
+                    if (!nullLine) pushKiller(ctx.ordering, Side, ply, m);
                 }
                 storeTable<Side>(TT_LOWER, v, m, depth, openWindow, node);
                 return v;
@@ -275,7 +274,7 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
 }  // namespace
 
 template <int Side>
-int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
+int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
     constexpr int Enemy = Side ^ 1;
     if (abortSearch.load(std::memory_order_relaxed) != 0 && !stopsDeferred) throw SearchAborted{};
 
@@ -348,9 +347,9 @@ int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeS
         }
     }
 
-    if (depth < ONE_PLY) return quiescence<Side>(move, depth, alpha, beta, node);
-    return fullWidth<Side>(move, flags, depth, depthArgument, alpha, beta, inCheck, node, parent);
+    if (depth < ONE_PLY) return quiescence<Side>(ctx, move, depth, alpha, beta, node);
+    return fullWidth<Side>(ctx, move, flags, depth, depthArgument, alpha, beta, inCheck, node, parent);
 }
 
-template int searchNode<WHITE>(Move, int, int, int, int, const NodeState *);
-template int searchNode<BLACK>(Move, int, int, int, int, const NodeState *);
+template int searchNode<WHITE>(SearchContext &, Move, int, int, int, int, const NodeState *);
+template int searchNode<BLACK>(SearchContext &, Move, int, int, int, int, const NodeState *);

@@ -10,6 +10,8 @@
 #include "eval/evaluation_preparation.h"
 #include "eval/node_state.h"
 
+struct SearchContext;
+
 inline constexpr int MATE_SCORE = 32700;
 inline constexpr int MATE_RANGE = 32000;     // beyond this a score is a forced mate or a tablebase result
 inline constexpr int MATE_CLAMP = 32200;
@@ -34,13 +36,15 @@ struct SearchAborted {};
 // the score from the point of view of the side to move, ILLEGAL_SCORE for an illegal move, and 0
 // for a legal move under TEST_ONLY.
 template <int Side>
-int searchNode(Move move, int flags, int depth, int alpha, int beta, const NodeState *parent);
+int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, int beta, const NodeState *parent);
 
-inline int searchNodeWhite(Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
-    return searchNode<WHITE>(move, flags, depth, alpha, beta, parent);
+inline int searchNodeWhite(SearchContext &ctx, Move move, int flags, int depth, int alpha, int beta,
+                           const NodeState *parent) {
+    return searchNode<WHITE>(ctx, move, flags, depth, alpha, beta, parent);
 }
-inline int searchNodeBlack(Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
-    return searchNode<BLACK>(move, flags, depth, alpha, beta, parent);
+inline int searchNodeBlack(SearchContext &ctx, Move move, int flags, int depth, int alpha, int beta,
+                           const NodeState *parent) {
+    return searchNode<BLACK>(ctx, move, flags, depth, alpha, beta, parent);
 }
 
 // A draw's worth to the side to move.
@@ -49,5 +53,3 @@ inline int drawValue() {
     return Side == WHITE ? whiteDrawScore : -whiteDrawScore;
 }
 
-// Move storage of the node at each ply, so that no list lives on the engine thread's small stack.
-extern ScoredMove plyMoves[MAX_PLY + 1][MAX_MOVES];

@@ -4,24 +4,12 @@
 
 #include "eval/search_board.h"
 
-int32_t HistoryTable[2][7][64];
-int32_t historyMax[2];
-int32_t historyShift[2];
-uint16_t CounterMoveTable[2][7][64];
-uint32_t KillerTable[2][KILLER_PLIES];
+void clearOrderingTables(OrderingTables &t) { std::memset(&t, 0, sizeof t); }
 
-void clearOrderingTables() {
-    std::memset(HistoryTable, 0, sizeof HistoryTable);
-    std::memset(historyMax, 0, sizeof historyMax);
-    std::memset(historyShift, 0, sizeof historyShift);
-    std::memset(CounterMoveTable, 0, sizeof CounterMoveTable);
-    std::memset(KillerTable, 0, sizeof KillerTable);
-}
-
-void halveHistory(int side) {
-    for (auto &byKind : HistoryTable[side])
+void halveHistory(OrderingTables &t, int side) {
+    for (auto &byKind : t.history[side])
         for (int32_t &counter : byKind) counter >>= 1;
-    historyMax[side] >>= 1;
+    t.historyMax[side] >>= 1;
 }
 
 namespace {
@@ -52,18 +40,18 @@ inline ScoredMove withScore(ScoredMove entry, int score) {
 }  // namespace
 
 template <int Side>
-void orderMoves(ScoredMove *list, Move firstMove, Move previousMove, const NodeState &node) {
+void orderMoves(OrderingTables &tables, ScoredMove *list, Move firstMove, Move previousMove, const NodeState &node) {
     const SearchBoard &b = searchBoard;
     int counter = 0;
     if (previousMove != 0) {
         int q = moveTo(previousMove);
         int kind = b.pieceKind[b.board[q]];
-        if (kind >= 0) counter = CounterMoveTable[Side][kind][q];
+        if (kind >= 0) counter = tables.counterMove[Side][kind][q];
     }
     int shift = 0;
-    for (int32_t m = historyMax[Side] >> 15; m != 0; m >>= 1) ++shift;
-    historyShift[Side] = shift;
-    const uint32_t killers = KillerTable[Side][node.searchPly < KILLER_PLIES ? node.searchPly : KILLER_PLIES - 1];
+    for (int32_t m = tables.historyMax[Side] >> 15; m != 0; m >>= 1) ++shift;
+    tables.historyShift[Side] = shift;
+    const uint32_t killers = tables.killer[Side][node.searchPly < KILLER_PLIES ? node.searchPly : KILLER_PLIES - 1];
     const int newestKiller = killers & 0xFFFF, olderKiller = killers >> 16;
     const int first = firstMove & 0xFFFF;
     const uint64_t pawnAttacked = enemyPawnAttacks<Side>();
@@ -90,12 +78,12 @@ void orderMoves(ScoredMove *list, Move firstMove, Move previousMove, const NodeS
         } else if (m == olderKiller) {
             score = 65497;
         } else {
-            score = 12 + (HistoryTable[Side][b.pieceKind[mover]][t] >> shift);
+            score = 12 + (tables.history[Side][b.pieceKind[mover]][t] >> shift);
             if (m == counter) score += 1000;
         }
         *entry = withScore(*entry, score);
     }
 }
 
-template void orderMoves<WHITE>(ScoredMove *, Move, Move, const NodeState &);
-template void orderMoves<BLACK>(ScoredMove *, Move, Move, const NodeState &);
+template void orderMoves<WHITE>(OrderingTables &, ScoredMove *, Move, Move, const NodeState &);
+template void orderMoves<BLACK>(OrderingTables &, ScoredMove *, Move, Move, const NodeState &);

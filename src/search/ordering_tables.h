@@ -8,44 +8,47 @@
 
 inline constexpr int KILLER_PLIES = 60;
 
-// Each side's node search reads and writes only its own tables: index [side to move].
-extern int32_t HistoryTable[2][7][64];
-extern int32_t historyMax[2];
-extern int32_t historyShift[2];
-extern uint16_t CounterMoveTable[2][7][64];
-// Two killers per ply: the newest in the low half, the one before in the high half.
-extern uint32_t KillerTable[2][KILLER_PLIES];
+// One search's move-ordering memory. Each side's node search reads and writes only its own
+// tables: index [side to move].
+struct OrderingTables {
+    int32_t history[2][7][64];
+    int32_t historyMax[2];
+    int32_t historyShift[2];
+    uint16_t counterMove[2][7][64];
+    // Two killers per ply: the newest in the low half, the one before in the high half.
+    uint32_t killer[2][KILLER_PLIES];
+};
 
-void clearOrderingTables();
+void clearOrderingTables(OrderingTables &t);
 
 // Beyond this a side's counters are halved, so that a long search never overflows one; the credit
 // of a single move (at most 59 x 59) stays far below what is left up to 2^31.
 inline constexpr int32_t HISTORY_LIMIT = int32_t{1} << 30;
 
 // Halves every history counter of the side and its largest.
-void halveHistory(int side);
+void halveHistory(OrderingTables &t, int side);
 
 // Credit of a quiet move by the kind of the piece moved and its target square.
-inline void creditHistory(int side, int kind, int to, int plies) {
-    int32_t &counter = HistoryTable[side][kind][to];
+inline void creditHistory(OrderingTables &t, int side, int kind, int to, int plies) {
+    int32_t &counter = t.history[side][kind][to];
     counter += plies * plies;
-    if (counter > historyMax[side]) {
-        historyMax[side] = counter;
-        if (counter > HISTORY_LIMIT) halveHistory(side);
+    if (counter > t.historyMax[side]) {
+        t.historyMax[side] = counter;
+        if (counter > HISTORY_LIMIT) halveHistory(t, side);
     }
 }
 
 // The reply that refuted the opponent's last move (by the kind of its piece and its target square).
-inline void recordCounterMove(int side, int opponentKind, int opponentTo, Move move) {
-    CounterMoveTable[side][opponentKind][opponentTo] = static_cast<uint16_t>(move & 0xFFFF);
+inline void recordCounterMove(OrderingTables &t, int side, int opponentKind, int opponentTo, Move move) {
+    t.counterMove[side][opponentKind][opponentTo] = static_cast<uint16_t>(move & 0xFFFF);
 }
 
-inline void pushKiller(int side, int ply, Move move) {
-    KillerTable[side][ply] = (KillerTable[side][ply] << 16) | static_cast<uint32_t>(move & 0xFFFF);
+inline void pushKiller(OrderingTables &t, int side, int ply, Move move) {
+    t.killer[side][ply] = (t.killer[side][ply] << 16) | static_cast<uint32_t>(move & 0xFFFF);
 }
 
 // Writes the ordering score of every entry of a full-width node's list into its high half, for the
 // side to move Side. firstMove is the hash or principal-variation move, previousMove the
 // opponent's move into the node (0 for none).
 template <int Side>
-void orderMoves(ScoredMove *list, Move firstMove, Move previousMove, const NodeState &node);
+void orderMoves(OrderingTables &t, ScoredMove *list, Move firstMove, Move previousMove, const NodeState &node);

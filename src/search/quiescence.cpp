@@ -8,6 +8,7 @@
 #include "search/move_pick.h"
 #include "search/node_search.h"
 #include "search/principal_variation.h"
+#include "search/search_context.h"
 #include "eval/search_board.h"
 #include "search/search_move_generator.h"
 
@@ -25,7 +26,7 @@ inline ScoredMove scored(Move move, int score) {
 }  // namespace
 
 template <int Side>
-int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
+int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, NodeState &node) {
     constexpr int Enemy = Side ^ 1;
     constexpr int first = Side == WHITE ? 0 : 16;
     constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
@@ -45,7 +46,7 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
         return 12 + (b.pieceValue[b.board[to]] - b.pieceValue[b.board[from]]) / 400;
     };
 
-    ScoredMove *const list = plyMoves[ply];
+    ScoredMove *const list = ctx.plyMoves[ply];
     ScoredMove *out = list;
     const uint64_t occupied = b.sideSquares[WHITE] | b.sideSquares[BLACK];
     const uint64_t enemies = b.sideSquares[Enemy];
@@ -105,7 +106,7 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
         if (isPromotion(m)) gain += 4000;
         if (e + DELTA_MARGIN + gain < alpha) continue;
 
-        const int v = -searchNode<Enemy>(m, CHECK_LEGALITY, depth - ONE_PLY, -beta, -alpha, &node);
+        const int v = -searchNode<Enemy>(ctx, m, CHECK_LEGALITY, depth - ONE_PLY, -beta, -alpha, &node);
         if (v == -ILLEGAL_SCORE) continue;
         if (v > alpha) {
             if (beta - alphaArgument > 1) spliceLine(ply - 1);
@@ -116,5 +117,5 @@ int quiescence(Move move, int depth, int alpha, int beta, NodeState &node) {
     return alpha;
 }
 
-template int quiescence<WHITE>(Move, int, int, int, NodeState &);
-template int quiescence<BLACK>(Move, int, int, int, NodeState &);
+template int quiescence<WHITE>(SearchContext &, Move, int, int, int, NodeState &);
+template int quiescence<BLACK>(SearchContext &, Move, int, int, int, NodeState &);

@@ -11,6 +11,7 @@
 #include "eval/node_state.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
+#include "search/search_context.h"
 #include "eval/search_board.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
@@ -79,21 +80,23 @@ void startCounters(bool fresh, Position &root) {
 }
 
 // A root move searched within the root window (alpha, beta), scored from the root side's view.
-int searchRootMove(int side, Move move, int flags, int depth, int alpha, int beta, const Position &root) {
+int searchRootMove(SearchContext &ctx, int side, Move move, int flags, int depth, int alpha, int beta,
+                   const Position &root) {
     checkClock();
-    const int v = -rootSearch(side, move, flags, depth - 1, -beta, -alpha, root);
+    const int v = -rootSearch(ctx, side, move, flags, depth - 1, -beta, -alpha, root);
     if (rootSearchObserver != nullptr) rootSearchObserver(depth, move, flags, alpha, beta, v);
     return v;
 }
 
 }  // namespace
 
-int rootSearch(int side, Move move, int flags, int plies, int alpha, int beta, const Position &root) {
+int rootSearch(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
+               const Position &root) {
     const NodeState rootNode = nodeStateOf(root);
     fillSearchBoard(root);
     const int m = move & 0xFFFF;
-    if (side == BLACK) return searchNodeWhite(m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
-    return searchNodeBlack(m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
+    if (side == BLACK) return searchNodeWhite(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
+    return searchNodeBlack(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
 }
 
 void sortRootMoves(ScoredMove *list) {
@@ -112,14 +115,14 @@ bool shouldStop(int scoreChange, int depth, const StopRecord &record) {
     return record.iterationFinished && record.easyMove && record.changesThisSearch == 0 && depth >= 9;
 }
 
-bool orderRootMoves(int side, ScoredMove *list, const Position &root) {
+bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Position &root) {
     resetScores(list);
     iterationDepth.exchange(0);
     extensionPlyLimit = 0;
     try {
         for (int i = 0; list[i] != 0; ++i) {
             if (isMarkedIllegal(list[i])) continue;
-            setEntryScore(list[i], -rootSearch(side, list[i], 0, 0, -INFINITE_SCORE, INFINITE_SCORE, root));
+            setEntryScore(list[i], -rootSearch(ctx, side, list[i], 0, 0, -INFINITE_SCORE, INFINITE_SCORE, root));
         }
     } catch (const SearchAborted &) {
     }
@@ -146,7 +149,7 @@ void recordBookMove(const SearchLimits &limits, ScoredMove *list, Position &root
     iterationDepth.exchange(0);
 }
 
-SearchResult searchRoot(const SearchLimits &limits, int side, Position &root, ScoredMove *list,
+SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
                         SearchReporter &reporter) {
     const bool fresh = limits.fresh;
     const int halfWidth = limits.halfWidth;
@@ -174,7 +177,7 @@ SearchResult searchRoot(const SearchLimits &limits, int side, Position &root, Sc
     }
     advanceAge();
     int score = 0, depth = 2;
-    clearOrderingTables();
+    clearOrderingTables(ctx.ordering);
     setRootDrawScore(side, limits.drawScore);
     StopRecord record{0, 0, false, false};
     root.searchPly = 0;
@@ -186,7 +189,7 @@ SearchResult searchRoot(const SearchLimits &limits, int side, Position &root, Sc
     } else {
         if (total > 0 && isMarkedIllegal(list[0]) && lastLegal > 0) std::swap(list[0], list[lastLegal]);
         maxIterations = 60;
-        record.easyMove = orderRootMoves(side, list, root);
+        record.easyMove = orderRootMoves(ctx, side, list, root);
     }
     if (!fresh && principalVariation[0] != 0) moveToFront(list, principalVariation[0]);
     if (!fresh) seedPvMoves(side, root);
@@ -229,18 +232,18 @@ SearchResult searchRoot(const SearchLimits &limits, int side, Position &root, Sc
         try {
             ScoredMove &firstEntry = list[firstIndex];
             const Move firstMove = firstEntry & 0xFFFF;
-            int v = searchRootMove(side, firstMove, FIRST_MOVE, depth, alpha, beta, root);
+            int v = searchRootMove(ctx, side, firstMove, FIRST_MOVE, depth, alpha, beta, root);
             if (v <= alpha || v >= beta) seedPvMoves(side, root, searchLine);
             ScoreBound bound = ScoreBound::EXACT;
             if (v <= alpha) {
                 setEntryScore(firstEntry, v);
                 const int top = (alpha + beta) / 2;
-                v = searchRootMove(side, firstMove, FIRST_MOVE, depth, -INFINITE_SCORE, top, root);
+                v = searchRootMove(ctx, side, firstMove, FIRST_MOVE, depth, -INFINITE_SCORE, top, root);
                 if (v >= top) bound = ScoreBound::LOWER;
             } else if (v >= beta) {
                 failHighPending.store(1);
                 setEntryScore(firstEntry, v);
-                v = searchRootMove(side, firstMove, FIRST_MOVE, depth, alpha, INFINITE_SCORE, root);
+                v = searchRootMove(ctx, side, firstMove, FIRST_MOVE, depth, alpha, INFINITE_SCORE, root);
                 if (v <= alpha) bound = ScoreBound::UPPER;
             }
             score = v;
@@ -267,7 +270,7 @@ SearchResult searchRoot(const SearchLimits &limits, int side, Position &root, Sc
                 currentRootMove.exchange(move);
                 rootMovesLeft.store(total - i - 1);
                 reporter.rootMoveStarted(move, total - i - 1, total);
-                v = searchRootMove(side, move, 0, depth, score, score + 1, root);
+                v = searchRootMove(ctx, side, move, 0, depth, score, score + 1, root);
                 if (v > score) {
                     // Only a bound: the move's score, and whether it is the best, wait for the
                     // re-search with an open window.
@@ -281,10 +284,10 @@ SearchResult searchRoot(const SearchLimits &limits, int side, Position &root, Sc
                             v, ms, depth, nodeCount.load(std::memory_order_relaxed), alone, ScoreBound::LOWER});
                     }
                     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + halfWidth;
-                    v = searchRootMove(side, move, FIRST_MOVE, depth, score, b2, root);
+                    v = searchRootMove(ctx, side, move, FIRST_MOVE, depth, score, b2, root);
                     if (v >= b2) {
                         seedPvMoves(side, root, searchLine);
-                        v = searchRootMove(side, move, FIRST_MOVE, depth, b2, INFINITE_SCORE, root);
+                        v = searchRootMove(ctx, side, move, FIRST_MOVE, depth, b2, INFINITE_SCORE, root);
                     }
                     score = v;
                     change = v - previous;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/search_context.h"
 #include "search/search_limits.h"
 #include "search/search_reporter.h"
 
@@ -30,9 +31,9 @@ extern int32_t deepestPly;
 // millisecond, and a stop waits for them so that even an instant stop plays a searched move.
 extern bool stopsDeferred;
 
-// Iterative deepening from the root position (side to move and record) over its legal moves in
-// list; returns the best score with the best move first in the list.
-SearchResult searchRoot(const SearchLimits &limits, int side, Position &root, ScoredMove *list,
+// Iterative deepening on the context from the root position (side to move and record) over its
+// legal moves in list; returns the best score with the best move first in the list.
+SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
                         SearchReporter &reporter);
 
 // The figures and lines of a search that the caller answered from the book, with the book move
@@ -40,7 +41,8 @@ SearchResult searchRoot(const SearchLimits &limits, int side, Position &root, Sc
 void recordBookMove(const SearchLimits &limits, ScoredMove *list, Position &root, SearchReporter &reporter);
 
 // One root move searched to the given plies with the window, from the replying side's view.
-int rootSearch(int side, Move move, int flags, int plies, int alpha, int beta, const Position &root);
+int rootSearch(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
+               const Position &root);
 
 // Stable sort of the list by the signed score in the high halves, best first.
 void sortRootMoves(ScoredMove *list);
@@ -62,4 +64,4 @@ extern RootSearchObserver rootSearchObserver;
 
 // The quiescence pass over the root moves that orders them first; returns whether one move stands
 // out (easy move).
-bool orderRootMoves(int side, ScoredMove *list, const Position &root);
+bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Position &root);

@@ -69,7 +69,7 @@ struct ProbeResult {
 
 // Probe at a full-width node of the side to move Side, depth in 1/256 ply, window (a, beta).
 template <int Side>
-inline ProbeResult probeTable(const NodeState &node, int depth, int a, int beta) {
+inline ProbeResult probeTable(OrderingTables &ordering, const NodeState &node, int depth, int a, int beta) {
     ProbeResult r{false, 0, 0, true};
     const TTEntry &e = ttEntryOf(node.hashKey, Side);
     const int type = ttType(e);
@@ -98,7 +98,7 @@ inline ProbeResult probeTable(const NodeState &node, int depth, int a, int beta)
         }
         auto credit = [&] {
             if (e.move == 0 || isPromotion(e.move) || searchBoard.board[moveTo(e.move)] != EMPTY) return;
-            creditHistory(Side, searchBoard.pieceKind[searchBoard.board[moveFrom(e.move)]], moveTo(e.move), plies);
+            creditHistory(ordering, Side, searchBoard.pieceKind[searchBoard.board[moveFrom(e.move)]], moveTo(e.move), plies);
         };
         switch (effective) {
         case TT_EXACT:

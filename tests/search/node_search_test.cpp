@@ -44,8 +44,8 @@ protected:
         Move exact = m;
         for (const ScoredMove *e = g.legalMoves; *e != 0; ++e)
             if (((*e ^ m) & 0xFFF) == 0 && (!isPromotion(m) || ((*e ^ m) & 0x7000) == 0)) exact = *e & 0x7FFF;
-        return g.sideToMove == WHITE ? searchNodeBlack(exact, flags, plies * 256, alpha, beta, &root)
-                                     : searchNodeWhite(exact, flags, plies * 256, alpha, beta, &root);
+        return g.sideToMove == WHITE ? searchNodeBlack(*context, exact, flags, plies * 256, alpha, beta, &root)
+                                     : searchNodeWhite(*context, exact, flags, plies * 256, alpha, beta, &root);
     }
 };
 
@@ -139,7 +139,7 @@ TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
         const int clock = i == 0 ? 0 : 30;
         setUp(fenText);
         clearTranspositionTable();
-        clearOrderingTables();
+        clearOrderingTables(ordering);
         prepare();
         root.halfmoveClock = clock;
         iterationDepth.store(8);
@@ -158,7 +158,7 @@ TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
     drawScore = 400;
     setUp("5bk1/4p1p1/4P1P1/8/8/1p1p4/1P1P4/K1B5 b - - 0 1");
     clearTranspositionTable();
-    clearOrderingTables();
+    clearOrderingTables(ordering);
     prepare();
     iterationDepth.store(7);
     extensionPlyLimit = 0;
@@ -188,7 +188,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     NodeState n = root;
     n.searchPly = 1;
     const int e = evaluate(0, n);
-    EXPECT_EQ(quiescence<WHITE>(0, 0, e + 1000, e + 2000, n), e);
+    EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, e + 1000, e + 2000, n), e);
 
     // Only a pawn to take and the evaluation 2000 below alpha: the capture is not searched.
     setUp("4k3/8/8/8/3p4/4P3/8/4K3 w - - 0 1");
@@ -197,9 +197,9 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     n.searchPly = 1;
     int stand = evaluate(0, n);
     nodeCount.store(0);
-    EXPECT_EQ(quiescence<WHITE>(0, 0, stand + 2000, stand + 3000, n), stand + 2000);
+    EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, stand + 2000, stand + 3000, n), stand + 2000);
     EXPECT_EQ(nodeCount.load(), 0u);
-    EXPECT_EQ(quiescence<WHITE>(0, 0, stand - 100, stand + 3000, n) > stand - 100, true);
+    EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, stand - 100, stand + 3000, n) > stand - 100, true);
     EXPECT_GT(nodeCount.load(), 0u);
 
     // A queen to take is worth searching even then.
@@ -209,7 +209,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     n.searchPly = 1;
     stand = evaluate(0, n);
     nodeCount.store(0);
-    quiescence<WHITE>(0, 0, stand + 2000, stand + 3000, n);
+    quiescence<WHITE>(*context, 0, 0, stand + 2000, stand + 3000, n);
     EXPECT_EQ(nodeCount.load(), 1u);
 
     // The enemy king en prise: the move that led here was illegal.
@@ -222,7 +222,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     fillSearchBoard(rootPosition);
     n = nodeStateOf(rootPosition);
     n.searchPly = 1;
-    EXPECT_EQ(quiescence<WHITE>(0, 0, -32767, 32767, n), ILLEGAL_SCORE);
+    EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, -32767, 32767, n), ILLEGAL_SCORE);
 
     // At ply 59 the evaluation is returned, without stand-pat logic.
     setUp("4k3/8/8/8/3q4/4P3/8/4K3 w - - 0 1");
@@ -230,7 +230,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     n = root;
     n.searchPly = 59;
     stand = evaluate(0, n);
-    EXPECT_EQ(quiescence<WHITE>(0, 0, stand + 2000, stand + 3000, n), stand);
+    EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, stand + 2000, stand + 3000, n), stand);
 }
 
 }  // namespace

@@ -25,10 +25,10 @@ protected:
         node.searchPly = 4;
         if (g.sideToMove == WHITE) {
             generateSearchMoves<WHITE>(list, previous, node);
-            orderMoves<WHITE>(list, first, previous, node);
+            orderMoves<WHITE>(ordering, list, first, previous, node);
         } else {
             generateSearchMoves<BLACK>(list, previous, node);
-            orderMoves<BLACK>(list, first, previous, node);
+            orderMoves<BLACK>(ordering, list, first, previous, node);
         }
     }
     int scoreOf(const char *move) const {
@@ -72,7 +72,7 @@ TEST_F(OrderingTest, FirstMoveQueenPromotionEnPassantAndTheMirroredSide) {
     node = nodeStateOf(p);
     const Move doubleStep = makeMove(sq("d2"), sq("d4"));
     generateSearchMoves<BLACK>(list, doubleStep, node);
-    orderMoves<BLACK>(list, 0, doubleStep, node);
+    orderMoves<BLACK>(ordering, list, 0, doubleStep, node);
     EXPECT_EQ(scoreOf("e4d3"), 65510);
     EXPECT_EQ(scoreOf("h1g3"), 12);
     EXPECT_EQ(scoreOf("e8d7"), 12);
@@ -80,35 +80,35 @@ TEST_F(OrderingTest, FirstMoveQueenPromotionEnPassantAndTheMirroredSide) {
 
 TEST_F(OrderingTest, KillersCounterMovesAndHistory) {
     const Move a = makeMove(sq("c3"), sq("e4")), b = makeMove(sq("c3"), sq("b5"));
-    pushKiller(WHITE, 4, a);
-    pushKiller(WHITE, 4, b);
-    EXPECT_EQ(KillerTable[WHITE][4], (static_cast<uint32_t>(a) << 16) | static_cast<uint32_t>(b));
+    pushKiller(ordering, WHITE, 4, a);
+    pushKiller(ordering, WHITE, 4, b);
+    EXPECT_EQ(ordering.killer[WHITE][4], (static_cast<uint32_t>(a) << 16) | static_cast<uint32_t>(b));
     const Move previous = makeMove(sq("h7"), sq("h6"));
     // The counter move is kept by the kind of the piece that made the previous move and its target.
-    recordCounterMove(WHITE, BLACK_PAWN, sq("h6"), makeMove(sq("e1"), sq("d2")));
+    recordCounterMove(ordering, WHITE, BLACK_PAWN, sq("h6"), makeMove(sq("e1"), sq("d2")));
     // History 40,000 gives a shift of 1.
-    HistoryTable[WHITE][KING][sq("d2")] = 40000;
-    historyMax[WHITE] = 40000;
-    HistoryTable[WHITE][KING][sq("f2")] = 40000;
+    ordering.history[WHITE][KING][sq("d2")] = 40000;
+    ordering.historyMax[WHITE] = 40000;
+    ordering.history[WHITE][KING][sq("f2")] = 40000;
     order("4k3/5p2/3p2pp/2q4Q/1P6/2N5/6P1/4K3 w - - 0 1", 0, previous);
-    EXPECT_EQ(historyShift[WHITE], 1);
+    EXPECT_EQ(ordering.historyShift[WHITE], 1);
     EXPECT_EQ(scoreOf("c3b5"), 65498) << "newest killer";
     EXPECT_EQ(scoreOf("c3e4"), 65497) << "older killer";
     EXPECT_EQ(scoreOf("e1f2"), 12 + 20000);
     EXPECT_EQ(scoreOf("e1d2"), 12 + 20000 + 1000) << "the counter move";
 
-    pushKiller(WHITE, 4, b);
-    EXPECT_EQ(KillerTable[WHITE][4], (static_cast<uint32_t>(b) << 16) | static_cast<uint32_t>(b));
+    pushKiller(ordering, WHITE, 4, b);
+    EXPECT_EQ(ordering.killer[WHITE][4], (static_cast<uint32_t>(b) << 16) | static_cast<uint32_t>(b));
 
-    creditHistory(BLACK, ROOK, 3, 5);
-    creditHistory(BLACK, ROOK, 3, 5);
-    EXPECT_EQ(HistoryTable[BLACK][ROOK][3], 50);
-    EXPECT_EQ(historyMax[BLACK], 50);
-    clearOrderingTables();
-    EXPECT_EQ(HistoryTable[WHITE][KING][sq("d2")], 0);
-    EXPECT_EQ(historyMax[WHITE], 0);
-    EXPECT_EQ(KillerTable[WHITE][4], 0u);
-    EXPECT_EQ(CounterMoveTable[WHITE][BLACK_PAWN][sq("h6")], 0);
+    creditHistory(ordering, BLACK, ROOK, 3, 5);
+    creditHistory(ordering, BLACK, ROOK, 3, 5);
+    EXPECT_EQ(ordering.history[BLACK][ROOK][3], 50);
+    EXPECT_EQ(ordering.historyMax[BLACK], 50);
+    clearOrderingTables(ordering);
+    EXPECT_EQ(ordering.history[WHITE][KING][sq("d2")], 0);
+    EXPECT_EQ(ordering.historyMax[WHITE], 0);
+    EXPECT_EQ(ordering.killer[WHITE][4], 0u);
+    EXPECT_EQ(ordering.counterMove[WHITE][BLACK_PAWN][sq("h6")], 0);
 }
 
 TEST_F(OrderingTest, LinesSpliceWithoutCopyingAndPublish) {

@@ -18,27 +18,27 @@ class SearchCountersTest : public SearchTest {};
 
 TEST_F(SearchCountersTest, HistoryIsHalvedBeforeItCanOverflow) {
     const int b5 = sq("b5"), c4 = sq("c4");
-    HistoryTable[WHITE][KNIGHT][b5] = HISTORY_LIMIT - 100;
-    HistoryTable[WHITE][BISHOP][c4] = 1001;
-    historyMax[WHITE] = HISTORY_LIMIT - 100;
-    HistoryTable[BLACK][KNIGHT][b5] = 5000;
-    historyMax[BLACK] = 5000;
+    ordering.history[WHITE][KNIGHT][b5] = HISTORY_LIMIT - 100;
+    ordering.history[WHITE][BISHOP][c4] = 1001;
+    ordering.historyMax[WHITE] = HISTORY_LIMIT - 100;
+    ordering.history[BLACK][KNIGHT][b5] = 5000;
+    ordering.historyMax[BLACK] = 5000;
 
-    creditHistory(WHITE, KNIGHT, b5, 10);
-    EXPECT_EQ(HistoryTable[WHITE][KNIGHT][b5], HISTORY_LIMIT) << "at the limit, not past it: no halving yet";
-    creditHistory(WHITE, KNIGHT, b5, 59);
-    EXPECT_EQ(HistoryTable[WHITE][KNIGHT][b5], (HISTORY_LIMIT + 59 * 59) / 2);
-    EXPECT_EQ(HistoryTable[WHITE][BISHOP][c4], 500) << "every counter of the side is halved";
-    EXPECT_EQ(historyMax[WHITE], HistoryTable[WHITE][KNIGHT][b5]);
-    EXPECT_EQ(HistoryTable[BLACK][KNIGHT][b5], 5000) << "the other side's table is its own";
-    EXPECT_EQ(historyMax[BLACK], 5000);
+    creditHistory(ordering, WHITE, KNIGHT, b5, 10);
+    EXPECT_EQ(ordering.history[WHITE][KNIGHT][b5], HISTORY_LIMIT) << "at the limit, not past it: no halving yet";
+    creditHistory(ordering, WHITE, KNIGHT, b5, 59);
+    EXPECT_EQ(ordering.history[WHITE][KNIGHT][b5], (HISTORY_LIMIT + 59 * 59) / 2);
+    EXPECT_EQ(ordering.history[WHITE][BISHOP][c4], 500) << "every counter of the side is halved";
+    EXPECT_EQ(ordering.historyMax[WHITE], ordering.history[WHITE][KNIGHT][b5]);
+    EXPECT_EQ(ordering.history[BLACK][KNIGHT][b5], 5000) << "the other side's table is its own";
+    EXPECT_EQ(ordering.historyMax[BLACK], 5000);
 
     // Billions of credits later the counter is still positive and bounded, and the quiet move it
     // scores still comes after a capture in the ordering.
-    for (int i = 0; i < 2000000; ++i) creditHistory(WHITE, KNIGHT, b5, 59);
-    EXPECT_GT(HistoryTable[WHITE][KNIGHT][b5], HISTORY_LIMIT / 2);
-    EXPECT_LE(HistoryTable[WHITE][KNIGHT][b5], HISTORY_LIMIT);
-    EXPECT_EQ(historyMax[WHITE], HistoryTable[WHITE][KNIGHT][b5]);
+    for (int i = 0; i < 2000000; ++i) creditHistory(ordering, WHITE, KNIGHT, b5, 59);
+    EXPECT_GT(ordering.history[WHITE][KNIGHT][b5], HISTORY_LIMIT / 2);
+    EXPECT_LE(ordering.history[WHITE][KNIGHT][b5], HISTORY_LIMIT);
+    EXPECT_EQ(ordering.historyMax[WHITE], ordering.history[WHITE][KNIGHT][b5]);
 
     setUp("4k3/8/8/3p4/8/2N5/8/4K3 w - - 0 1");
     Position p = g.workPosition;
@@ -49,7 +49,7 @@ TEST_F(SearchCountersTest, HistoryIsHalvedBeforeItCanOverflow) {
     node.searchPly = 2;
     MoveList list;
     generateSearchMoves<WHITE>(list, 0, node);
-    orderMoves<WHITE>(list, 0, 0, node);
+    orderMoves<WHITE>(ordering, list, 0, 0, node);
     int quiet = -1, capture = -1;
     for (const ScoredMove *m = list; *m != 0; ++m) {
         const int score = static_cast<int>(static_cast<uint32_t>(*m) >> 16);
@@ -70,7 +70,7 @@ TEST_F(SearchCountersTest, NodeCountPassesFourBillion) {
     setRootDrawScore(WHITE, 0);
     copyRepetitionTable();
     nodeCount.store(0xFFFFFFFFu);
-    rootSearch(WHITE, makeMove(sq("c3"), sq("d5")), CHECK_LEGALITY, 1, -32767, 32767, root);
+    rootSearch(*context, WHITE, makeMove(sq("c3"), sq("d5")), CHECK_LEGALITY, 1, -32767, 32767, root);
     EXPECT_GT(nodeCount.load(), uint64_t{0xFFFFFFFFu});
 
     const Move line[] = {makeMove(sq("c3"), sq("d5")), 0};

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "search/ordering_tables.h"
+#include "search/search_context.h"
 #include "search/search_driver.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
@@ -37,20 +39,24 @@ inline SearchResult searchGame(Game &g, int64_t soft, int64_t hard, int depth, b
     limits.fresh = fresh;
     limits.drawScore = drawScore;
     SearchReporter silent;
-    return searchRoot(limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
+    // A context of its own: every search starts its ordering memory afresh.
+    const auto context = std::make_unique<SearchContext>();
+    return searchRoot(*context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
 }
 
 // One game per test with a table; the shared flags are reset around each test.
 class SearchTest : public ::testing::Test {
 protected:
     Game g;
+    // The search's own lists and ordering memory, for the tests that call into the node search.
+    std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
+    OrderingTables &ordering = context->ordering;
 
     void SetUp() override {
         constructGame(g);
         ASSERT_GT(allocateTables(int64_t{1} << 22), 0);
         clearTranspositionTable();
         clearPawnHashTable();
-        clearOrderingTables();
         abortSearch.store(0);
         postThinking.store(0);
         analyzeMode.store(0);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -22,7 +23,7 @@
 #include "frontend/shared_flags.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
-#include "search/ordering_tables.h"
+#include "search/search_context.h"
 #include "search/search_driver.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
@@ -100,14 +101,13 @@ bool setUpPosition(Game &g, const std::string &text) {
 void prepareSearch() {
     clearTranspositionTable();
     clearPawnHashTable();
-    clearOrderingTables();
     loadWorkPosition(game);
     copyRepetitionTable();
     abortSearch.store(0);
 }
 
 // Each speed position searched until the hard budget stops it; nodes per second of the search time.
-int speedCheck(int seconds) {
+int speedCheck(SearchContext &context, int seconds) {
     uint64_t totalNodes = 0;
     double totalSeconds = 0;
     int index = 0;
@@ -120,7 +120,7 @@ int speedCheck(int seconds) {
         limits.hardBudget = 10 * seconds;
         limits.depth = 59;
         const auto start = std::chrono::steady_clock::now();
-        const int depthWord = searchRoot(limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
+        const int depthWord = searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         abortSearch.store(0);
         const uint32_t nodes = nodeCount.load();
@@ -162,9 +162,10 @@ int toolMain(int argc, char **argv) {
     if (allocateTables(TABLE_BYTES) < 0) return fail("no memory for the table");
     useBook = 0;
     postThinking.store(0);
+    const auto context = std::make_unique<SearchContext>();
     drawScore = 0;
     if (speed) {
-        const int status = speedCheck(depth);
+        const int status = speedCheck(*context, depth);
         destroyGame(game);
         return status;
     }
@@ -179,7 +180,7 @@ int toolMain(int argc, char **argv) {
         SearchLimits limits;
         SearchReporter silent;
         limits.depth = depth;
-        const SearchResult result = searchRoot(limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
+        const SearchResult result = searchRoot(*context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
         const int score = result.score, depthWord = result.depth;
         abortSearch.store(0);
         char move[16];
