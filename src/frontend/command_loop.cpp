@@ -184,7 +184,7 @@ bool dispatchLine(std::string &line) {
         }
     } else if (line == "WHITE" || line == "BLACK") {
     } else if (line == ".") {
-        printStat01();
+        printStat01(engineContext());
     } else if (line == "POST" || line == "NOPOST") {
         postThinking.exchange(line == "POST" ? 1 : 0);
     } else if (line == "HARD" || line == "EASY") {

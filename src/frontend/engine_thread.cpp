@@ -23,18 +23,17 @@
 
 Lock gameLock;
 
+SearchContext &engineContext() {
+    static const std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
+    return *context;
+}
+
 namespace {
 
 // Makes the check of stopRequested before pondering and the clearing of abortSearch one step
 // as seen from stopAndWait, so that a stop cannot fall between them and be lost; likewise the
 // check for a dropped move and the giving of the reply.
 Lock stopLock;
-
-// The engine thread's search context: one search at a time runs on it.
-SearchContext &engineContext() {
-    static const std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
-    return *context;
-}
 
 // The running thread's request, written by the go procedure before the thread starts.
 ReplyRequest request;
@@ -264,7 +263,7 @@ int32_t think(Game &g, bool *fromBook) {
     // The book is not asked while analysing, nor in a search that only a stop ends. A book move
     // is scored 1: a marker, not a score.
     if (limits.bookAllowed && !limits.analysis && !limits.infinite && bookMoveAtRoot(g.legalMoves, g.workPosition)) {
-        recordBookMove(limits, g.legalMoves, g.workPosition, output);
+        recordBookMove(engineContext(), limits, g.legalMoves, g.workPosition, output);
         if (fromBook != nullptr) *fromBook = true;
         score = 1;
     } else {

@@ -5,6 +5,7 @@
 
 #include "board/game.h"
 #include "platform/lock.h"
+#include "search/search_context.h"
 
 // Held by the engine thread while it plays its move on the game, and by readers of the game
 // that do not stop the thread (the board print).
@@ -22,6 +23,10 @@ struct ReplyRequest {
     int64_t heldTarget = 0;
     int64_t heldLimit = 0;
 };
+
+// The engine thread's search context: one search at a time runs on it; the command loop reads its
+// figures while it runs.
+SearchContext &engineContext();
 
 // Marks the engine busy and starts the thread; false when no thread could be started.
 bool startEngineThread(const ReplyRequest &request = {});

@@ -8,7 +8,6 @@
 #include "notation/move_text.h"
 #include "platform/clock.h"
 #include "search/principal_variation.h"
-#include "search/search_driver.h"
 
 void formatUciScore(int s, char *out, size_t size) {
     if (s > 32000) std::snprintf(out, size, "mate %d", (32699 - s) / 2 + 1);
@@ -70,11 +69,11 @@ bool ThinkingOutput::rootMoveBound(const SearchLine &line) {
     return uci_;
 }
 
-void printStat01() {
+void printStat01(const SearchContext &ctx) {
     char move[16];
-    formatMoveCoord(currentRootMove.load(), move);
-    std::printf("stat01: %d %" PRIu64 " %d %d %d %s\n", static_cast<int>((tickCount() - searchStartTime.load()) / 10),
-                nodeCount.load(std::memory_order_relaxed), iterationDepth.load(), rootMovesLeft.load(),
-                rootMovesTotal.load(), move);
+    formatMoveCoord(ctx.currentRootMove.load(), move);
+    std::printf("stat01: %d %" PRIu64 " %d %d %d %s\n", static_cast<int>((tickCount() - ctx.startTime.load()) / 10),
+                ctx.nodeCount.load(std::memory_order_relaxed), ctx.iterationDepth.load(), ctx.rootMovesLeft.load(),
+                ctx.rootMovesTotal.load(), move);
     std::fflush(stdout);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/search_context.h"
 #include "search/search_reporter.h"
 
 // "mate %d" or "cp %d" for a score from the root side's view.
@@ -30,4 +31,5 @@ private:
     bool uci_;
 };
 
-void printStat01();
+// The running (or last) search's figures on the context.
+void printStat01(const SearchContext &ctx);

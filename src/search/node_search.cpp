@@ -101,7 +101,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     Move hashMove = probe.hashMove;
 
     // Tablebases, near the root or after a capture or promotion.
-    if (ply < iterationDepth.load(std::memory_order_relaxed) &&
+    if (ply < ctx.iterationDepth.load(std::memory_order_relaxed) &&
         node.pieceCount[0] + node.pieceCount[1] + node.pawnCount[0] + node.pawnCount[1] + 2 <= tbMaxPieces &&
         (ply <= 3 || (move != 0 && ((static_cast<uint32_t>(node.lastMove) >> 16) != EMPTY || isPromotion(move))))) {
         if (tbCountPieces(b.pieceSquare, b.pieceKind) == 0) return drawValue<Side>();
@@ -276,13 +276,13 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 template <int Side>
 int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
     constexpr int Enemy = Side ^ 1;
-    if (abortSearch.load(std::memory_order_relaxed) != 0 && !stopsDeferred) throw SearchAborted{};
+    if (abortSearch.load(std::memory_order_relaxed) != 0 && !ctx.stopsDeferred) throw SearchAborted{};
 
     NodeState node = *parent;
     if (!(flags & TEST_ONLY)) {
-        nodeCount.store(nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        ctx.nodeCount.store(ctx.nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         // Quiescence nodes count here too, so no stretch of the search goes long without a look.
-        if ((nodeCount.load(std::memory_order_relaxed) & (CLOCK_CHECK_NODES - 1)) == 0) checkClock();
+        if ((ctx.nodeCount.load(std::memory_order_relaxed) & (CLOCK_CHECK_NODES - 1)) == 0) checkClock();
     }
 
     PlayedMove played;
@@ -313,7 +313,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     startLine(P, move);
     node.searchPly = P + 1;
     const int ply = P + 1;
-    if (ply > deepestPly) deepestPly = ply;
+    if (ply > ctx.deepestPly) ctx.deepestPly = ply;
     node.lastMove = static_cast<int32_t>((static_cast<uint32_t>(c) << 16) | static_cast<uint32_t>(move & 0xFFFF));
 
     const int depthArgument = depth;
@@ -331,7 +331,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
         node.nonPawnMaterial[1] < 1600)
         return drawValue<Side>();
 
-    if (depth / ONE_PLY >= 0 && ply <= extensionPlyLimit && move != 0) {
+    if (depth / ONE_PLY >= 0 && ply <= ctx.extensionPlyLimit && move != 0) {
         const int t = moveTo(move);
         constexpr int enemyPawn = Enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
         const bool pawnToSeventh = searchBoard.pieceKind[searchBoard.board[t]] == enemyPawn &&
@@ -341,7 +341,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
         } else if (pawnToSeventh) {
             depth += ONE_PLY;
         } else if (c != EMPTY && (static_cast<uint32_t>(parent->lastMove) >> 16) != EMPTY &&
-                   node.materialBalance == rootMaterial && !pawnDefends<Enemy>(t)) {
+                   node.materialBalance == ctx.rootMaterial && !pawnDefends<Enemy>(t)) {
             const int capturedKind = searchBoard.pieceKind[c];
             if (capturedKind >= QUEEN && capturedKind <= KNIGHT) depth += ONE_PLY;
         }

@@ -3,6 +3,9 @@
 // only the transposition, pawn and repetition tables.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "board/position.h"
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
@@ -11,4 +14,21 @@ struct SearchContext {
     // Move storage of the node at each ply, so that no list lives on the searching thread's stack.
     ScoredMove plyMoves[MAX_PLY + 1][MAX_MOVES];
     OrderingTables ordering;
+
+    // Counters of the running search. The command loop's thread reads the stat01 figures while
+    // the search runs.
+    std::atomic<uint64_t> nodeCount{0};  // 64 bits: days of analysis pass 2^32 nodes
+    std::atomic<uint32_t> startTime{0};
+    std::atomic<int32_t> iterationDepth{0};
+    std::atomic<int32_t> currentRootMove{0};
+    std::atomic<int32_t> rootMovesTotal{0};
+    std::atomic<int32_t> rootMovesLeft{0};
+    int32_t rootMaterial = 0;
+    int32_t extensionPlyLimit = 0;
+    int32_t maxIterations = 60;
+    // The largest ply a node of this search reached.
+    int32_t deepestPly = 0;
+    // Set while the root's quiescence pass and the first iteration run: they take well under a
+    // millisecond, and a stop waits for them so that even an instant stop plays a searched move.
+    bool stopsDeferred = false;
 };

@@ -17,17 +17,6 @@
 #include "search/transposition_table.h"
 
 std::atomic<int32_t> bestScore{NO_SCORE};
-std::atomic<uint64_t> nodeCount{0};
-std::atomic<uint32_t> searchStartTime{0};
-std::atomic<int32_t> iterationDepth{0};
-std::atomic<int32_t> currentRootMove{0};
-std::atomic<int32_t> rootMovesTotal{0};
-std::atomic<int32_t> rootMovesLeft{0};
-int32_t rootMaterial = 0;
-int32_t extensionPlyLimit = 0;
-int32_t maxIterations = 60;
-int32_t deepestPly = 0;
-bool stopsDeferred = false;
 RootSearchObserver rootSearchObserver = nullptr;
 
 namespace {
@@ -58,21 +47,21 @@ void resetScores(ScoredMove *list) {
     for (int i = 0; list[i] != 0; ++i) setEntryScore(list[i], -INFINITE_SCORE);
 }
 
-uint32_t elapsedMs() { return tickCount() - searchStartTime.load(std::memory_order_relaxed); }
+uint32_t elapsedMs(const SearchContext &ctx) { return tickCount() - ctx.startTime.load(std::memory_order_relaxed); }
 
 // The published line with its figures, as the reporter is shown it.
-SearchLine shownLine(int score, int depth, ScoreBound bound = ScoreBound::EXACT) {
-    const uint32_t ms = elapsedMs();
+SearchLine shownLine(const SearchContext &ctx, int score, int depth, ScoreBound bound = ScoreBound::EXACT) {
+    const uint32_t ms = elapsedMs(ctx);
     // The display variation has no other writer than this thread.
-    return SearchLine{score, ms, depth, nodeCount.load(std::memory_order_relaxed), displayVariation, bound};
+    return SearchLine{score, ms, depth, ctx.nodeCount.load(std::memory_order_relaxed), displayVariation, bound};
 }
 
 // Counters and lines as every search starts them.
-void startCounters(bool fresh, Position &root) {
+void startCounters(SearchContext &ctx, bool fresh, Position &root) {
     bestScore.exchange(NO_SCORE);
-    nodeCount.store(0);
-    deepestPly = 0;
-    searchStartTime.store(tickCount());
+    ctx.nodeCount.store(0);
+    ctx.deepestPly = 0;
+    ctx.startTime.store(tickCount());
     failHighPending.store(0);
     scoreDropping.store(0);
     if (fresh) clearPv();
@@ -117,8 +106,8 @@ bool shouldStop(int scoreChange, int depth, const StopRecord &record) {
 
 bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Position &root) {
     resetScores(list);
-    iterationDepth.exchange(0);
-    extensionPlyLimit = 0;
+    ctx.iterationDepth.exchange(0);
+    ctx.extensionPlyLimit = 0;
     try {
         for (int i = 0; list[i] != 0; ++i) {
             if (isMarkedIllegal(list[i])) continue;
@@ -133,20 +122,20 @@ bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Positi
     return true;
 }
 
-void recordBookMove(const SearchLimits &limits, ScoredMove *list, Position &root, SearchReporter &reporter) {
-    startCounters(limits.fresh, root);
+void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root, SearchReporter &reporter) {
+    startCounters(ctx, limits.fresh, root);
     const int total = entryCount(list);
-    currentRootMove.exchange(list[0] & 0xFFFF);
+    ctx.currentRootMove.exchange(list[0] & 0xFFFF);
     {
         LockGuard guard(pvLock);
         std::memset(displayVariation, 0, sizeof displayVariation);
         displayVariation[0] = list[0] & 0xFFFF;
     }
-    nodeCount.store(1);
+    ctx.nodeCount.store(1);
     reporter.bestLine(SearchLine{0, 1, 2, 1, displayVariation, ScoreBound::EXACT});
-    rootMovesTotal.store(total);
-    rootMovesLeft.store(total - 1);
-    iterationDepth.exchange(0);
+    ctx.rootMovesTotal.store(total);
+    ctx.rootMovesLeft.store(total - 1);
+    ctx.iterationDepth.exchange(0);
 }
 
 SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
@@ -154,11 +143,11 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
     const bool fresh = limits.fresh;
     const int halfWidth = limits.halfWidth;
     int64_t softBudget = limits.softBudget, hardBudget = limits.hardBudget;
-    startCounters(fresh, root);
+    startCounters(ctx, fresh, root);
     const int total = entryCount(list);
 
     prepareEvaluation(root);
-    rootMaterial = root.materialBalance;
+    ctx.rootMaterial = root.materialBalance;
     int legal = 0, lastLegal = -1;
     for (int i = 0; i < total; ++i)
         if (!isMarkedIllegal(list[i])) {
@@ -182,13 +171,13 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
     StopRecord record{0, 0, false, false};
     root.searchPly = 0;
 
-    stopsDeferred = true;
+    ctx.stopsDeferred = true;
     if (singleReply) {
         moveToFront(list, list[lastLegal]);
-        maxIterations = SINGLE_REPLY_ITERATIONS;
+        ctx.maxIterations = SINGLE_REPLY_ITERATIONS;
     } else {
         if (total > 0 && isMarkedIllegal(list[0]) && lastLegal > 0) std::swap(list[0], list[lastLegal]);
-        maxIterations = 60;
+        ctx.maxIterations = 60;
         record.easyMove = orderRootMoves(ctx, side, list, root);
     }
     if (!fresh && principalVariation[0] != 0) moveToFront(list, principalVariation[0]);
@@ -199,9 +188,9 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
     std::memcpy(searchLine, principalVariation, sizeof searchLine);
 
     int previous = limits.previousScore;
-    while (stopsDeferred || abortSearch.load() == 0) {
-        if (depth >= maxIterations || isMateScore(score)) break;
-        if (singleReply && depth > 2 && static_cast<int64_t>(elapsedMs()) >= singleReplyMs) break;
+    while (ctx.stopsDeferred || abortSearch.load() == 0) {
+        if (depth >= ctx.maxIterations || isMateScore(score)) break;
+        if (singleReply && depth > 2 && static_cast<int64_t>(elapsedMs(ctx)) >= singleReplyMs) break;
         record.changesThisIteration = 0;
         int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
         if (depth >= 4 && previous != -INFINITE_SCORE) {
@@ -215,12 +204,12 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
         if (list[firstIndex] == 0) break;
 
         root.searchPly = 0;
-        iterationDepth.exchange(depth);
-        extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
+        ctx.iterationDepth.exchange(depth);
+        ctx.extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
         reporter.iterationStarted(depth);
-        currentRootMove.exchange(list[firstIndex] & 0xFFFF);
-        rootMovesTotal.store(total);
-        rootMovesLeft.store(total - firstIndex - 1);
+        ctx.currentRootMove.exchange(list[firstIndex] & 0xFFFF);
+        ctx.rootMovesTotal.store(total);
+        ctx.rootMovesLeft.store(total - firstIndex - 1);
         reporter.rootMoveStarted(list[firstIndex] & 0xFFFF, total - firstIndex - 1, total);
         record.iterationFinished = false;
 
@@ -257,18 +246,18 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
             seedPvMoves(side, root, searchLine);
             hasResult = true;
             bestBound = bound;
-            reporter.bestLine(shownLine(bestScore.load(), depth, bound));
+            reporter.bestLine(shownLine(ctx, bestScore.load(), depth, bound));
 
             for (int i = firstIndex + 1;; ++i) {
-                if (!stopsDeferred && shouldStop(change, depth, record)) break;
-                if ((!stopsDeferred && abortSearch.load() != 0) || list[i] == 0) {
+                if (!ctx.stopsDeferred && shouldStop(change, depth, record)) break;
+                if ((!ctx.stopsDeferred && abortSearch.load() != 0) || list[i] == 0) {
                     record.iterationFinished = true;
                     break;
                 }
                 if (isMarkedIllegal(list[i])) continue;
                 const Move move = list[i] & 0xFFFF;
-                currentRootMove.exchange(move);
-                rootMovesLeft.store(total - i - 1);
+                ctx.currentRootMove.exchange(move);
+                ctx.rootMovesLeft.store(total - i - 1);
                 reporter.rootMoveStarted(move, total - i - 1, total);
                 v = searchRootMove(ctx, side, move, 0, depth, score, score + 1, root);
                 if (v > score) {
@@ -279,9 +268,9 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                     ++record.changesThisSearch;
                     {
                         const Move alone[2] = {move, 0};
-                        const uint32_t ms = elapsedMs();
+                        const uint32_t ms = elapsedMs(ctx);
                         boundShown = reporter.rootMoveBound(SearchLine{
-                            v, ms, depth, nodeCount.load(std::memory_order_relaxed), alone, ScoreBound::LOWER});
+                            v, ms, depth, ctx.nodeCount.load(std::memory_order_relaxed), alone, ScoreBound::LOWER});
                     }
                     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + halfWidth;
                     v = searchRootMove(ctx, side, move, FIRST_MOVE, depth, score, b2, root);
@@ -301,21 +290,21 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                     if (v > bestScore.load()) {
                         bestScore.exchange(v);
                         publishLine(searchLine);
-                        reporter.bestLine(shownLine(v, depth));
+                        reporter.bestLine(shownLine(ctx, v, depth));
                         bestBound = ScoreBound::EXACT;
                         boundShown = false;
                     }
                 }
                 if (boundShown) {
                     // The bound shown last belongs to a move that is not the best: show the best again.
-                    reporter.bestLine(shownLine(bestScore.load(), depth, bestBound));
+                    reporter.bestLine(shownLine(ctx, bestScore.load(), depth, bestBound));
                     boundShown = false;
                 }
             }
         } catch (const SearchAborted &) {
-            if (boundShown) reporter.bestLine(shownLine(bestScore.load(), depth, bestBound));
+            if (boundShown) reporter.bestLine(shownLine(ctx, bestScore.load(), depth, bestBound));
         }
-        stopsDeferred = false;
+        ctx.stopsDeferred = false;
 
         if (hasResult) {
             firstIterationPending.store(0);
@@ -328,7 +317,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
         }
     }
 
-    stopsDeferred = false;
+    ctx.stopsDeferred = false;
     stopTimer();
     firstIterationPending.store(0);
     const SearchResult result{bestScore.load(), depth - 1};

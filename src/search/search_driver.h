@@ -14,22 +14,6 @@ inline constexpr int NO_SCORE = 32761;
 // Score of the best root move so far, NO_SCORE until one was scored; read by the game log.
 extern std::atomic<int32_t> bestScore;
 
-// Search globals, one set for the one search that runs at a time. The command loop's thread reads
-// the stat01 figures while the search runs.
-extern std::atomic<uint64_t> nodeCount;  // 64 bits: days of analysis pass 2^32 nodes
-extern std::atomic<uint32_t> searchStartTime;
-extern std::atomic<int32_t> iterationDepth;
-extern std::atomic<int32_t> currentRootMove;
-extern std::atomic<int32_t> rootMovesTotal;
-extern std::atomic<int32_t> rootMovesLeft;
-extern int32_t rootMaterial;
-extern int32_t extensionPlyLimit;
-extern int32_t maxIterations;
-// The largest ply a node of this search reached.
-extern int32_t deepestPly;
-// Set while the root's quiescence pass and the first iteration run: they take well under a
-// millisecond, and a stop waits for them so that even an instant stop plays a searched move.
-extern bool stopsDeferred;
 
 // Iterative deepening on the context from the root position (side to move and record) over its
 // legal moves in list; returns the best score with the best move first in the list.
@@ -38,7 +22,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
 
 // The figures and lines of a search that the caller answered from the book, with the book move
 // first in the list: shown as a line of its own, scored 0.
-void recordBookMove(const SearchLimits &limits, ScoredMove *list, Position &root, SearchReporter &reporter);
+void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root, SearchReporter &reporter);
 
 // One root move searched to the given plies with the window, from the replying side's view.
 int rootSearch(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,13 +80,14 @@ TEST(ThinkingOutput, NothingWhilePostingIsOff) {
 }
 
 TEST(ThinkingOutput, Stat01Line) {
-    nodeCount.store(4321);
-    iterationDepth.store(6);
-    rootMovesLeft.store(3);
-    rootMovesTotal.store(20);
-    currentRootMove.store(makeMove(sq("g1"), sq("f3")));
+    const auto context = std::make_unique<SearchContext>();
+    context->nodeCount.store(4321);
+    context->iterationDepth.store(6);
+    context->rootMovesLeft.store(3);
+    context->rootMovesTotal.store(20);
+    context->currentRootMove.store(makeMove(sq("g1"), sq("f3")));
     testing::internal::CaptureStdout();
-    printStat01();
+    printStat01(*context);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("stat01: ", 0), 0u);
     EXPECT_NE(out.find(" 4321 6 3 20 g1f3\n"), std::string::npos) << out;

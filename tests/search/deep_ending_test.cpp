@@ -15,10 +15,10 @@ TEST_F(DeepEndingTest, DrawnPawnEndingReachesDepthFortyAndSeesTheDraw) {
     loadWorkPosition(g);
     copyRepetitionTable();
     // Ten seconds at most, where a fraction of one is enough.
-    const SearchResult result = searchGame(g, 10000, 10000, 40);
+    const SearchResult result = searchGame(*context, g, 10000, 10000, 40);
     EXPECT_EQ(result.depth, 40);
     EXPECT_EQ(result.score, 0) << "the opposition holds: a draw by repetition";
-    EXPECT_LT(nodeCount.load(), uint64_t{20000000});
+    EXPECT_LT(context->nodeCount.load(), uint64_t{20000000});
 }
 
 }  // namespace

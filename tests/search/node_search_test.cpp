@@ -28,10 +28,10 @@ protected:
         computeKeys(rootPosition);
         prepareEvaluation(rootPosition);
         rootPosition.searchPly = 0;
-        rootMaterial = rootPosition.materialBalance;
+        context->rootMaterial = rootPosition.materialBalance;
         setRootDrawScore(g.sideToMove, drawScore);
-        iterationDepth.store(4);
-        extensionPlyLimit = 8;
+        context->iterationDepth.store(4);
+        context->extensionPlyLimit = 8;
         fillSearchBoard(rootPosition);
         root = nodeStateOf(rootPosition);
     }
@@ -52,10 +52,10 @@ protected:
 TEST_F(NodeSearchTest, IllegalMovesAndTheTestOnlyProbe) {
     setUp("4k3/8/8/8/4r3/8/8/5K2 b - - 0 1");
     prepare();
-    nodeCount.store(0);
+    context->nodeCount.store(0);
     EXPECT_EQ(search("e4d4", TEST_ONLY | CHECK_LEGALITY, 0), 0);
     EXPECT_EQ(search("e8d8", TEST_ONLY | CHECK_LEGALITY, 0), 0);
-    EXPECT_EQ(nodeCount.load(), 0u) << "test-only calls are not counted";
+    EXPECT_EQ(context->nodeCount.load(), 0u) << "test-only calls are not counted";
 
     setUp("4k3/8/8/8/4R3/8/8/4K3 b - - 0 1");
     prepare();
@@ -95,9 +95,9 @@ TEST_F(NodeSearchTest, BareMinorPiecesAfterACaptureAreADraw) {
     drawScore = 400;
     setUp("8/8/3k4/8/4n3/8/2B5/3K4 w - - 0 1");
     prepare();
-    nodeCount.store(0);
+    context->nodeCount.store(0);
     EXPECT_EQ(search("c2e4", CHECK_LEGALITY, 4), -400) << "bishop takes knight: bare kings and a bishop";
-    EXPECT_EQ(nodeCount.load(), 1u) << "answered at once";
+    EXPECT_EQ(context->nodeCount.load(), 1u) << "answered at once";
     setUp("8/8/3k4/8/4p3/8/2B5/3K3n w - - 0 1");
     prepare();
     EXPECT_EQ(search("c2e4", CHECK_LEGALITY, 1), -400) << "king and bishop against king and knight";
@@ -142,11 +142,11 @@ TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
         clearOrderingTables(ordering);
         prepare();
         root.halfmoveClock = clock;
-        iterationDepth.store(8);
-        nodeCount.store(0);
+        context->iterationDepth.store(8);
+        context->nodeCount.store(0);
         // No hash move and the first-move flag at eight plies: the node deepens internally.
         scores[i] = search("f1c4", FIRST_MOVE | CHECK_LEGALITY, 8);
-        nodes[i] = nodeCount.load();
+        nodes[i] = context->nodeCount.load();
     }
     EXPECT_EQ(scores[0], scores[1]);
     EXPECT_EQ(nodes[0], nodes[1]) << "with a clock of 30 the inner search took its own node for a repetition";
@@ -160,8 +160,8 @@ TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
     clearTranspositionTable();
     clearOrderingTables(ordering);
     prepare();
-    iterationDepth.store(7);
-    extensionPlyLimit = 0;
+    context->iterationDepth.store(7);
+    context->extensionPlyLimit = 0;
     Position p = rootPosition;
     const RepetitionEntry *own = nullptr;
     ScoredMove replies[MAX_MOVES];
@@ -196,11 +196,11 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     n = root;
     n.searchPly = 1;
     int stand = evaluate(0, n);
-    nodeCount.store(0);
+    context->nodeCount.store(0);
     EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, stand + 2000, stand + 3000, n), stand + 2000);
-    EXPECT_EQ(nodeCount.load(), 0u);
+    EXPECT_EQ(context->nodeCount.load(), 0u);
     EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, stand - 100, stand + 3000, n) > stand - 100, true);
-    EXPECT_GT(nodeCount.load(), 0u);
+    EXPECT_GT(context->nodeCount.load(), 0u);
 
     // A queen to take is worth searching even then.
     setUp("4k3/8/8/8/3q4/4P3/8/4K3 w - - 0 1");
@@ -208,9 +208,9 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     n = root;
     n.searchPly = 1;
     stand = evaluate(0, n);
-    nodeCount.store(0);
+    context->nodeCount.store(0);
     quiescence<WHITE>(*context, 0, 0, stand + 2000, stand + 3000, n);
-    EXPECT_EQ(nodeCount.load(), 1u);
+    EXPECT_EQ(context->nodeCount.load(), 1u);
 
     // The enemy king en prise: the move that led here was illegal.
     setUp("4k3/8/8/8/8/8/8/4K2R w - - 0 1");

@@ -30,7 +30,7 @@ protected:
         SearchReporter silent;
         const SearchResult r = searchRoot(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
         abortSearch.store(0);
-        return Answer{r.score, r.depth, g.legalMoves[0] & 0xFFFF, nodeCount.load()};
+        return Answer{r.score, r.depth, g.legalMoves[0] & 0xFFFF, context.nodeCount.load()};
     }
 };
 

@@ -69,9 +69,9 @@ TEST_F(SearchCountersTest, NodeCountPassesFourBillion) {
     root.searchPly = 0;
     setRootDrawScore(WHITE, 0);
     copyRepetitionTable();
-    nodeCount.store(0xFFFFFFFFu);
+    context->nodeCount.store(0xFFFFFFFFu);
     rootSearch(*context, WHITE, makeMove(sq("c3"), sq("d5")), CHECK_LEGALITY, 1, -32767, 32767, root);
-    EXPECT_GT(nodeCount.load(), uint64_t{0xFFFFFFFFu});
+    EXPECT_GT(context->nodeCount.load(), uint64_t{0xFFFFFFFFu});
 
     const Move line[] = {makeMove(sq("c3"), sq("d5")), 0};
     char text[256];

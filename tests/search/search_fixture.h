@@ -31,7 +31,8 @@ using ::sq;
 
 // The game's position searched as the engine thread searches it, silently: the score and the
 // depth reached, with the best move first in the game's list.
-inline SearchResult searchGame(Game &g, int64_t soft, int64_t hard, int depth, bool fresh = true) {
+inline SearchResult searchGame(SearchContext &context, Game &g, int64_t soft, int64_t hard, int depth,
+                               bool fresh = true) {
     SearchLimits limits;
     limits.softBudget = soft;
     limits.hardBudget = hard;
@@ -39,9 +40,12 @@ inline SearchResult searchGame(Game &g, int64_t soft, int64_t hard, int depth, b
     limits.fresh = fresh;
     limits.drawScore = drawScore;
     SearchReporter silent;
-    // A context of its own: every search starts its ordering memory afresh.
+    return searchRoot(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
+}
+// The same on a context of its own.
+inline SearchResult searchGame(Game &g, int64_t soft, int64_t hard, int depth, bool fresh = true) {
     const auto context = std::make_unique<SearchContext>();
-    return searchRoot(*context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
+    return searchGame(*context, g, soft, hard, depth, fresh);
 }
 
 // One game per test with a table; the shared flags are reset around each test.

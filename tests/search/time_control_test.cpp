@@ -226,12 +226,15 @@ struct ThreadedSearch {
     uint32_t elapsed = 0;
     int depth = 0;
     std::atomic<int> done{0};
+    // The context searched on; one of the search's own when none is given.
+    SearchContext *context = nullptr;
 };
 
 void runSearch(void *raw) {
     auto *s = static_cast<ThreadedSearch *>(raw);
     const uint32_t start = tickCount();
-    const SearchResult result = searchGame(*s->g, s->soft, s->hard, 999);
+    const SearchResult result = s->context != nullptr ? searchGame(*s->context, *s->g, s->soft, s->hard, 999)
+                                                      : searchGame(*s->g, s->soft, s->hard, 999);
     s->score = result.score;
     s->elapsed = tickCount() - start;
     s->depth = result.depth;
@@ -341,16 +344,18 @@ TEST_F(TimeControlTest, DeepestLinesFitTheEngineStack) {
     // search reaching ply 59 fits the engine thread's stack.
     setUp("7k/8/8/8/8/8/8/K7 w - - 0 1");
     ThreadedSearch first{&g, UNLIMITED_BUDGET, 30000};
+    first.context = context.get();
     searchOnEngineStack(first);
-    const int deepest = deepestPly;
+    const int deepest = context->deepestPly;
     ASSERT_GE(deepest, 30);
     ASSERT_LE(deepest, 59);
     clearTranspositionTable();
     clearPawnHashTable();
     ThreadedSearch again{&g, UNLIMITED_BUDGET, 30000};
+    again.context = context.get();
     again.stackBytes = static_cast<size_t>(TORVANE_ENGINE_STACK) * static_cast<size_t>(deepest) / 59;
     searchOnEngineStack(again);
-    EXPECT_EQ(deepestPly, deepest);
+    EXPECT_EQ(context->deepestPly, deepest);
     EXPECT_EQ(again.score, first.score);
 
     // Many pieces bearing on the same squares: long capture sequences below the horizon.

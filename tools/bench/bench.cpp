@@ -123,7 +123,7 @@ int speedCheck(SearchContext &context, int seconds) {
         const int depthWord = searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         abortSearch.store(0);
-        const uint32_t nodes = nodeCount.load();
+        const uint32_t nodes = context.nodeCount.load();
         totalNodes += nodes;
         totalSeconds += elapsed;
         std::printf("%d depth %2d nodes %10u time %6.3f s nodes/second %8.0f\n", index, depthWord, nodes, elapsed,
@@ -185,7 +185,7 @@ int toolMain(int argc, char **argv) {
         abortSearch.store(0);
         char move[16];
         formatMoveCoord(game.legalMoves[0] & 0x7FFF, move);
-        const uint64_t nodes = nodeCount.load();
+        const uint64_t nodes = context->nodeCount.load();
         totalNodes += nodes;
         std::printf("%2d %-6s score %6d depth %2d nodes %10" PRIu64 "\n", index, move, score, depthWord, nodes);
     }
