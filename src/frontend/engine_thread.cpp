@@ -287,13 +287,14 @@ void preparePonder(Game &g, int depth) {
     g.expectedReply = 0;
     g.ponderScore = -32767;
     g.ponderDepth = depth - 1;
-    if (principalVariation[0] != 0 && principalVariation[1] != 0) {
-        g.expectedReply = principalVariation[1] & 0xFFFF;
-        if (principalVariation[2] != 0) g.ponderReply = principalVariation[2] & 0xFFFF;
+    PrincipalVariation &pv = engineContext().pv;
+    if (pv.principal[0] != 0 && pv.principal[1] != 0) {
+        g.expectedReply = pv.principal[1] & 0xFFFF;
+        if (pv.principal[2] != 0) g.ponderReply = pv.principal[2] & 0xFFFF;
     }
-    if ((principalVariation[0] & 0xFFFF) != 0) {
-        dropFirstPvMove();
-        if ((principalVariation[0] & 0xFFFF) != 0) dropFirstPvMove();
+    if ((pv.principal[0] & 0xFFFF) != 0) {
+        dropFirstPvMove(pv);
+        if ((pv.principal[0] & 0xFFFF) != 0) dropFirstPvMove(pv);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "board/game.h"
+#include "frontend/engine_thread.h"
 #include "notation/move_text.h"
 #include "search/search_driver.h"
 
@@ -56,17 +57,18 @@ std::string scoreText(int score) {
     return text;
 }
 
-std::string variationText() {
-    LockGuard guard(pvLock);
-    if (std::memcmp(displayVariation, loggedVariation, sizeof loggedVariation) == 0) return std::string();
-    std::string text = scoreText(bestScore.load());
-    for (int i = 0; i < PV_LENGTH && displayVariation[i] != 0; ++i) {
+std::string variationText(SearchContext &context) {
+    PrincipalVariation &pv = context.pv;
+    LockGuard guard(pv.lock);
+    if (std::memcmp(pv.display, loggedVariation, sizeof loggedVariation) == 0) return std::string();
+    std::string text = scoreText(context.bestScore.load());
+    for (int i = 0; i < PV_LENGTH && pv.display[i] != 0; ++i) {
         char move[8];
-        formatMoveCoord(displayVariation[i], move);
+        formatMoveCoord(pv.display[i], move);
         text += move;
         text += ' ';
     }
-    std::memcpy(loggedVariation, displayVariation, sizeof loggedVariation);
+    std::memcpy(loggedVariation, pv.display, sizeof loggedVariation);
     return text;
 }
 
@@ -76,7 +78,7 @@ void logMove(int32_t move, bool withVariation) {
     std::string line = std::to_string(number) + (game.sideToMove == WHITE ? ".  " : "...") + " ";
     appendSan(line, move & 0xFFFF, game.legalMoves, game.workPosition);
     line += "({";
-    if (withVariation) line += variationText();
+    if (withVariation) line += variationText(engineContext());
     line += "})\n";
     std::fputs(line.c_str(), gameLog);
     std::fflush(gameLog);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/position.h"
-#include "search/principal_variation.h"
+#include "search/search_context.h"
 
 // The variation as last written to the log, so that an unchanged one is not written twice.
 extern Move loggedVariation[PV_LENGTH];
@@ -24,5 +24,5 @@ void logResultText(const char *text);
 
 // Log text of a score, ending in one blank: " " for no score, "+INF ", "-MAT3 ", "+0.25 ".
 std::string scoreText(int score);
-// The score and the published display variation, or nothing when it was logged already.
-std::string variationText();
+// The context's score and published display variation, or nothing when it was logged already.
+std::string variationText(SearchContext &context);

@@ -169,7 +169,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     }
 
     if (openWindow && hashMove == 0) {
-        const PvNode *next = PvLines[P]->next;
+        const PvNode *next = ctx.pv.lines[P]->next;
         if (next != nullptr) hashMove = next->move;
     }
 
@@ -238,7 +238,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         if (countsQuiet) ++quiet;
 
         if (v > alpha) {
-            if (openWindow) spliceLine(P);
+            if (openWindow) spliceLine(ctx.pv, P);
             const bool quietTarget = b.board[to] == EMPTY;
             if (quietTarget && !isPromotion(m)) creditHistory(ctx.ordering, Side, b.pieceKind[b.board[from]], to, plies);
             if (v >= beta) {
@@ -310,7 +310,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
 
     const int c = played.captured;
     const int P = parent->searchPly;
-    startLine(P, move);
+    startLine(ctx.pv, P, move);
     node.searchPly = P + 1;
     const int ply = P + 1;
     if (ply > ctx.deepestPly) ctx.deepestPly = ply;

@@ -2,72 +2,54 @@
 
 #include <cstring>
 
-Move principalVariation[PV_LENGTH];
-Move displayVariation[PV_LENGTH];
-Lock pvLock;
-
-namespace {
-
-// Chain p holds links pvPool[start(p) .. start(p) + 60 - p - 1].
-PvNode pvPool[PV_PLIES * (PV_PLIES + 1) / 2];
-
-struct PvPoolBuilder {
-    PvPoolBuilder() {
-        int start = 0;
-        for (int p = 0; p < PV_PLIES; ++p) {
-            int length = PV_PLIES - p;
-            for (int i = 0; i < length; ++i) {
-                pvPool[start + i].move = 0;
-                pvPool[start + i].next = i + 1 < length ? &pvPool[start + i + 1] : nullptr;
-            }
-            PvLines[p] = &pvPool[start];
-            start += length;
+PrincipalVariation::PrincipalVariation() {
+    int start = 0;
+    for (int p = 0; p < PV_PLIES; ++p) {
+        const int length = PV_PLIES - p;
+        for (int i = 0; i < length; ++i) {
+            pool[start + i].move = 0;
+            pool[start + i].next = i + 1 < length ? &pool[start + i + 1] : nullptr;
         }
+        lines[p] = &pool[start];
+        start += length;
     }
-};
-
-}  // namespace
-
-PvNode *PvLines[PV_PLIES];
-
-namespace {
-const PvPoolBuilder buildPvPool;
-}  // namespace
-
-void clearPv() {
-    {
-        LockGuard guard(pvLock);
-        std::memset(principalVariation, 0, sizeof principalVariation);
-    }
-    for (PvNode *head : PvLines) head->move = 0;
 }
 
-void copyRootLine(Move *line) {
+void clearPv(PrincipalVariation &pv) {
+    {
+        LockGuard guard(pv.lock);
+        std::memset(pv.principal, 0, sizeof pv.principal);
+    }
+    for (PvNode *head : pv.lines) head->move = 0;
+}
+
+void copyRootLine(const PrincipalVariation &pv, Move *line) {
     std::memset(line, 0, PV_LENGTH * sizeof(Move));
     int n = 0;
-    for (const PvNode *link = PvLines[0]; link != nullptr && link->move != 0 && n < PV_LENGTH - 1; link = link->next)
+    for (const PvNode *link = pv.lines[0]; link != nullptr && link->move != 0 && n < PV_LENGTH - 1; link = link->next)
         line[n++] = link->move;
 }
 
-void publishLine(const Move *line) {
-    LockGuard guard(pvLock);
-    std::memcpy(principalVariation, line, sizeof principalVariation);
-    principalVariation[PV_LENGTH - 1] = 0;
-    std::memcpy(displayVariation, principalVariation, sizeof displayVariation);
+void publishLine(PrincipalVariation &pv, const Move *line) {
+    LockGuard guard(pv.lock);
+    std::memcpy(pv.principal, line, sizeof pv.principal);
+    pv.principal[PV_LENGTH - 1] = 0;
+    std::memcpy(pv.display, pv.principal, sizeof pv.display);
 }
 
-void publishPv() {
+void publishPv(PrincipalVariation &pv) {
     Move line[PV_LENGTH];
-    copyRootLine(line);
-    publishLine(line);
+    copyRootLine(pv, line);
+    publishLine(pv, line);
 }
 
-int dropFirstPvMove() {
-    if (principalVariation[0] == 0 || principalVariation[1] == 0) return 0;
+int dropFirstPvMove(PrincipalVariation &pv) {
+    Move *line = pv.principal;
+    if (line[0] == 0 || line[1] == 0) return 0;
     int i = 0;
-    for (; i + 1 < PV_LENGTH && principalVariation[i] != 0; ++i) principalVariation[i] = principalVariation[i + 1];
-    principalVariation[PV_LENGTH - 1] = 0;
+    for (; i + 1 < PV_LENGTH && line[i] != 0; ++i) line[i] = line[i + 1];
+    line[PV_LENGTH - 1] = 0;
     int left = 0;
-    while (left < PV_LENGTH && principalVariation[left] != 0) ++left;
+    while (left < PV_LENGTH && line[left] != 0) ++left;
     return left;
 }

@@ -109,7 +109,7 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
         const int v = -searchNode<Enemy>(ctx, m, CHECK_LEGALITY, depth - ONE_PLY, -beta, -alpha, &node);
         if (v == -ILLEGAL_SCORE) continue;
         if (v > alpha) {
-            if (beta - alphaArgument > 1) spliceLine(ply - 1);
+            if (beta - alphaArgument > 1) spliceLine(ctx.pv, ply - 1);
             if (v >= beta) return v;
             alpha = v;
         }

@@ -9,11 +9,20 @@
 #include "board/position.h"
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
+#include "search/principal_variation.h"
+
+inline constexpr int NO_SCORE = 32761;
 
 struct SearchContext {
     // Move storage of the node at each ply, so that no list lives on the searching thread's stack.
     ScoredMove plyMoves[MAX_PLY + 1][MAX_MOVES];
     OrderingTables ordering;
+    // Its lines; the published one outlives the search, for the next search to go on from.
+    PrincipalVariation pv;
+    // Score of the best root move so far, NO_SCORE until one was scored; read by the game log.
+    std::atomic<int32_t> bestScore{NO_SCORE};
+    // The line the driver goes on from within one search.
+    Move searchLine[PV_LENGTH];
 
     // Counters of the running search. The command loop's thread reads the stat01 figures while
     // the search runs.

@@ -16,7 +16,6 @@
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
-std::atomic<int32_t> bestScore{NO_SCORE};
 RootSearchObserver rootSearchObserver = nullptr;
 
 namespace {
@@ -53,18 +52,18 @@ uint32_t elapsedMs(const SearchContext &ctx) { return tickCount() - ctx.startTim
 SearchLine shownLine(const SearchContext &ctx, int score, int depth, ScoreBound bound = ScoreBound::EXACT) {
     const uint32_t ms = elapsedMs(ctx);
     // The display variation has no other writer than this thread.
-    return SearchLine{score, ms, depth, ctx.nodeCount.load(std::memory_order_relaxed), displayVariation, bound};
+    return SearchLine{score, ms, depth, ctx.nodeCount.load(std::memory_order_relaxed), ctx.pv.display, bound};
 }
 
 // Counters and lines as every search starts them.
 void startCounters(SearchContext &ctx, bool fresh, Position &root) {
-    bestScore.exchange(NO_SCORE);
+    ctx.bestScore.exchange(NO_SCORE);
     ctx.nodeCount.store(0);
     ctx.deepestPly = 0;
     ctx.startTime.store(tickCount());
     failHighPending.store(0);
     scoreDropping.store(0);
-    if (fresh) clearPv();
+    if (fresh) clearPv(ctx.pv);
     computeKeys(root);
 }
 
@@ -89,11 +88,8 @@ int rootSearch(SearchContext &ctx, int side, Move move, int flags, int plies, in
 }
 
 void sortRootMoves(ScoredMove *list) {
-    static ScoredMove copy[MAX_MOVES];
     const int n = entryCount(list);
-    std::memcpy(copy, list, static_cast<size_t>(n) * sizeof(ScoredMove));
-    std::stable_sort(copy, copy + n, [](ScoredMove a, ScoredMove b) { return moveScore(a) > moveScore(b); });
-    std::memcpy(list, copy, static_cast<size_t>(n) * sizeof(ScoredMove));
+    std::stable_sort(list, list + n, [](ScoredMove a, ScoredMove b) { return moveScore(a) > moveScore(b); });
 }
 
 bool shouldStop(int scoreChange, int depth, const StopRecord &record) {
@@ -127,12 +123,12 @@ void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *
     const int total = entryCount(list);
     ctx.currentRootMove.exchange(list[0] & 0xFFFF);
     {
-        LockGuard guard(pvLock);
-        std::memset(displayVariation, 0, sizeof displayVariation);
-        displayVariation[0] = list[0] & 0xFFFF;
+        LockGuard guard(ctx.pv.lock);
+        std::memset(ctx.pv.display, 0, sizeof ctx.pv.display);
+        ctx.pv.display[0] = list[0] & 0xFFFF;
     }
     ctx.nodeCount.store(1);
-    reporter.bestLine(SearchLine{0, 1, 2, 1, displayVariation, ScoreBound::EXACT});
+    reporter.bestLine(SearchLine{0, 1, 2, 1, ctx.pv.display, ScoreBound::EXACT});
     ctx.rootMovesTotal.store(total);
     ctx.rootMovesLeft.store(total - 1);
     ctx.iterationDepth.exchange(0);
@@ -180,12 +176,12 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
         ctx.maxIterations = 60;
         record.easyMove = orderRootMoves(ctx, side, list, root);
     }
-    if (!fresh && principalVariation[0] != 0) moveToFront(list, principalVariation[0]);
-    if (!fresh) seedPvMoves(side, root);
+    if (!fresh && ctx.pv.principal[0] != 0) moveToFront(list, ctx.pv.principal[0]);
+    if (!fresh) seedPvMoves(side, root, ctx.pv.principal);
     // The line the search goes on from: the table is seeded with it. It is published, and shown, only
     // once its move is the best confirmed by a search with an open window.
-    static Move searchLine[PV_LENGTH];
-    std::memcpy(searchLine, principalVariation, sizeof searchLine);
+    Move *const searchLine = ctx.searchLine;
+    std::memcpy(searchLine, ctx.pv.principal, sizeof ctx.searchLine);
 
     int previous = limits.previousScore;
     while (ctx.stopsDeferred || abortSearch.load() == 0) {
@@ -239,14 +235,14 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
             change = v - previous;
             failHighPending.store(0);
             scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
-            bestScore.exchange(v);
+            ctx.bestScore.exchange(v);
             setEntryScore(firstEntry, v);
-            copyRootLine(searchLine);
-            publishLine(searchLine);
+            copyRootLine(ctx.pv, searchLine);
+            publishLine(ctx.pv, searchLine);
             seedPvMoves(side, root, searchLine);
             hasResult = true;
             bestBound = bound;
-            reporter.bestLine(shownLine(ctx, bestScore.load(), depth, bound));
+            reporter.bestLine(shownLine(ctx, ctx.bestScore.load(), depth, bound));
 
             for (int i = firstIndex + 1;; ++i) {
                 if (!ctx.stopsDeferred && shouldStop(change, depth, record)) break;
@@ -282,14 +278,14 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                     change = v - previous;
                     failHighPending.store(0);
                     scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
-                    copyRootLine(searchLine);
+                    copyRootLine(ctx.pv, searchLine);
                     seedPvMoves(side, root, searchLine);
                     setEntryScore(list[i], v);
                     // A re-search that fails low leaves the best move as it was; the list's order,
                     // sorted by these scores, keeps it first.
-                    if (v > bestScore.load()) {
-                        bestScore.exchange(v);
-                        publishLine(searchLine);
+                    if (v > ctx.bestScore.load()) {
+                        ctx.bestScore.exchange(v);
+                        publishLine(ctx.pv, searchLine);
                         reporter.bestLine(shownLine(ctx, v, depth));
                         bestBound = ScoreBound::EXACT;
                         boundShown = false;
@@ -297,12 +293,12 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                 }
                 if (boundShown) {
                     // The bound shown last belongs to a move that is not the best: show the best again.
-                    reporter.bestLine(shownLine(ctx, bestScore.load(), depth, bestBound));
+                    reporter.bestLine(shownLine(ctx, ctx.bestScore.load(), depth, bestBound));
                     boundShown = false;
                 }
             }
         } catch (const SearchAborted &) {
-            if (boundShown) reporter.bestLine(shownLine(ctx, bestScore.load(), depth, bestBound));
+            if (boundShown) reporter.bestLine(shownLine(ctx, ctx.bestScore.load(), depth, bestBound));
         }
         ctx.stopsDeferred = false;
 
@@ -320,7 +316,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
     ctx.stopsDeferred = false;
     stopTimer();
     firstIterationPending.store(0);
-    const SearchResult result{bestScore.load(), depth - 1};
+    const SearchResult result{ctx.bestScore.load(), depth - 1};
     reporter.searchFinished(list[0] & 0xFFFF, result.score);
     return result;
 }

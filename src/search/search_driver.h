@@ -9,10 +9,6 @@
 #include "search/search_limits.h"
 #include "search/search_reporter.h"
 
-inline constexpr int NO_SCORE = 32761;
-
-// Score of the best root move so far, NO_SCORE until one was scored; read by the game log.
-extern std::atomic<int32_t> bestScore;
 
 
 // Iterative deepening on the context from the root position (side to move and record) over its

@@ -77,8 +77,6 @@ void resetAge() { tableAge = 0; }
 
 void advanceAge() { tableAge = tableAge == 63 ? 1 : tableAge + 1; }
 
-void seedPvMoves(int side, const Position &root) { seedPvMoves(side, root, principalVariation); }
-
 void seedPvMoves(int side, const Position &root, const Move *line) {
     if (transpositionTable == nullptr) return;
     Position copy = root;

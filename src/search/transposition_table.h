@@ -159,7 +159,5 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
     e.info = static_cast<uint16_t>(type | (plies & 63) << 3 | (tableAge & 63) << 9 | (mark ? TT_PV_MARK : 0));
 }
 
-// Writes the published principal variation into the table as move hints, from the root.
-void seedPvMoves(int side, const Position &root);
-// The same for a given line (at most 60 moves, ended by 0).
+// Writes a line (at most 60 moves, ended by 0) into the table as move hints, from the root.
 void seedPvMoves(int side, const Position &root, const Move *line);

@@ -14,6 +14,8 @@ namespace {
 
 class Think : public ::testing::Test {
 protected:
+    // think and preparePonder work on the engine thread's context.
+    PrincipalVariation &pv = engineContext().pv;
     void SetUp() override {
         constructGame(game);
         allocateTables(int64_t{12} << 16);
@@ -21,7 +23,7 @@ protected:
         ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);
     }
     void TearDown() override {
-        std::memset(principalVariation, 0, sizeof principalVariation);
+        std::memset(pv.principal, 0, sizeof pv.principal);
         newGame(game);
         refreshLegalMoves(game);
     }
@@ -61,18 +63,18 @@ TEST_F(Think, NoSearchWhenTheGameIsOver) {
 
 TEST_F(Think, PreparePonderTakesTheReplyAndAnswerFromTheVariation) {
     Move line[] = {moveOf("e7e5", BLACK), moveOf("g1f3", WHITE), moveOf("b8c6", BLACK), moveOf("f1b5", WHITE), 0};
-    std::memcpy(principalVariation, line, sizeof line);
+    std::memcpy(pv.principal, line, sizeof line);
     preparePonder(game, 7);
     EXPECT_EQ(game.expectedReply, line[1]);
     EXPECT_EQ(game.ponderReply, line[2]);
     EXPECT_EQ(game.ponderDepth, 6);
     EXPECT_EQ(game.ponderScore, -32767);
-    EXPECT_EQ(principalVariation[0], line[2]) << "the variation now starts with the engine's next move";
-    EXPECT_EQ(principalVariation[1], line[3]);
+    EXPECT_EQ(pv.principal[0], line[2]) << "the variation now starts with the engine's next move";
+    EXPECT_EQ(pv.principal[1], line[3]);
 
     Move single[] = {moveOf("e7e5", BLACK), 0};
-    std::memset(principalVariation, 0, sizeof principalVariation);
-    std::memcpy(principalVariation, single, sizeof single);
+    std::memset(pv.principal, 0, sizeof pv.principal);
+    std::memcpy(pv.principal, single, sizeof single);
     preparePonder(game, 3);
     EXPECT_EQ(game.expectedReply, 0);
     EXPECT_EQ(game.ponderReply, 0);

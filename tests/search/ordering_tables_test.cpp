@@ -112,41 +112,41 @@ TEST_F(OrderingTest, KillersCounterMovesAndHistory) {
 }
 
 TEST_F(OrderingTest, LinesSpliceWithoutCopyingAndPublish) {
-    clearPv();
+    clearPv(pv);
     // The node at ply 3 (chain 2) found a line; its parent at ply 2 (chain 1) takes it.
-    startLine(2, 0x111);
-    startLine(3, 0x222);
-    startLine(4, 0x333);
-    spliceLine(3);  // ply-4 node takes the ply-5 node's line: 0x222 0x333
-    spliceLine(2);  // ply-3 node takes it: 0x111 0x222 0x333
+    startLine(pv, 2, 0x111);
+    startLine(pv, 3, 0x222);
+    startLine(pv, 4, 0x333);
+    spliceLine(pv, 3);  // ply-4 node takes the ply-5 node's line: 0x222 0x333
+    spliceLine(pv, 2);  // ply-3 node takes it: 0x111 0x222 0x333
     std::vector<Move> line;
-    for (const PvNode *link = PvLines[2]; link != nullptr && link->move != 0; link = link->next)
+    for (const PvNode *link = pv.lines[2]; link != nullptr && link->move != 0; link = link->next)
         line.push_back(link->move);
     EXPECT_EQ(line, (std::vector<Move>{0x111, 0x222, 0x333}));
     // Every chain keeps its length after the exchanges.
     for (int p = 0; p < PV_PLIES; ++p) {
         int length = 0;
-        for (const PvNode *link = PvLines[p]; link != nullptr; link = link->next) ++length;
+        for (const PvNode *link = pv.lines[p]; link != nullptr; link = link->next) ++length;
         EXPECT_EQ(length, PV_PLIES - p) << p;
     }
 
-    startLine(0, 0x444);
-    startLine(1, 0x555);
-    spliceLine(0);
-    publishPv();
+    startLine(pv, 0, 0x444);
+    startLine(pv, 1, 0x555);
+    spliceLine(pv, 0);
+    publishPv(pv);
     {
-        LockGuard guard(pvLock);
-        EXPECT_EQ(principalVariation[0], 0x444);
-        EXPECT_EQ(principalVariation[1], 0x555);
-        EXPECT_EQ(principalVariation[2], 0);
-        EXPECT_EQ(displayVariation[1], 0x555);
+        LockGuard guard(pv.lock);
+        EXPECT_EQ(pv.principal[0], 0x444);
+        EXPECT_EQ(pv.principal[1], 0x555);
+        EXPECT_EQ(pv.principal[2], 0);
+        EXPECT_EQ(pv.display[1], 0x555);
     }
-    EXPECT_EQ(dropFirstPvMove(), 1);
-    EXPECT_EQ(principalVariation[0], 0x555);
-    EXPECT_EQ(dropFirstPvMove(), 0) << "fewer than two moves";
-    clearPv();
-    EXPECT_EQ(principalVariation[0], 0);
-    EXPECT_EQ(PvLines[0]->move, 0);
+    EXPECT_EQ(dropFirstPvMove(pv), 1);
+    EXPECT_EQ(pv.principal[0], 0x555);
+    EXPECT_EQ(dropFirstPvMove(pv), 0) << "fewer than two moves";
+    clearPv(pv);
+    EXPECT_EQ(pv.principal[0], 0);
+    EXPECT_EQ(pv.lines[0]->move, 0);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST_F(RootResultsTest, AStopDuringTheReSearchKeepsTheConfirmedMove) {
     EXPECT_EQ(score, StopOnFailHigh::confirmedScore) << "not the bound " << StopOnFailHigh::boundScore;
     EXPECT_EQ(moveText(bestMove()), moveText(StopOnFailHigh::confirmedMove));
     EXPECT_EQ(moveScore(g.legalMoves[0]), score);
-    EXPECT_EQ(moveText(principalVariation[0]), moveText(StopOnFailHigh::confirmedMove));
-    EXPECT_EQ(moveText(displayVariation[0]), moveText(StopOnFailHigh::confirmedMove));
+    EXPECT_EQ(moveText(pv.principal[0]), moveText(StopOnFailHigh::confirmedMove));
+    EXPECT_EQ(moveText(pv.display[0]), moveText(StopOnFailHigh::confirmedMove));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ protected:
     // The search's own lists and ordering memory, for the tests that call into the node search.
     std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
     OrderingTables &ordering = context->ordering;
+    PrincipalVariation &pv = context->pv;
 
     void SetUp() override {
         constructGame(g);
@@ -94,7 +95,7 @@ protected:
         copyRepetitionTable();
         abortSearch.store(0);
         lastDepth = 0;
-        const SearchResult result = searchGame(g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh != 0);
+        const SearchResult result = searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh != 0);
         const int score = result.score;
         lastDepth = result.depth;
         abortSearch.store(0);

@@ -180,14 +180,14 @@ TEST_F(TranspositionTableTest, ThePrincipalVariationIsSeededAlongItsLine) {
     newGame(g);
     refreshLegalMoves(g);
     {
-        LockGuard guard(pvLock);
-        principalVariation[0] = makeMove(sq("e2"), sq("e4"));
-        principalVariation[1] = makeMove(sq("e7"), sq("e5"));
-        principalVariation[2] = makeMove(sq("g1"), sq("f3"));
-        principalVariation[3] = 0;
+        LockGuard guard(pv.lock);
+        pv.principal[0] = makeMove(sq("e2"), sq("e4"));
+        pv.principal[1] = makeMove(sq("e7"), sq("e5"));
+        pv.principal[2] = makeMove(sq("g1"), sq("f3"));
+        pv.principal[3] = 0;
     }
     advanceAge();
-    seedPvMoves(WHITE, g.workPosition);
+    seedPvMoves(WHITE, g.workPosition, pv.principal);
     Position p = g.workPosition;
     int side = WHITE;
     for (const char *moves : {"", "e2e4", "e7e5"}) {
@@ -203,7 +203,7 @@ TEST_F(TranspositionTableTest, ThePrincipalVariationIsSeededAlongItsLine) {
         EXPECT_EQ(ttAge(e), tableAge);
     }
     EXPECT_EQ(ttEntryOf(p.hashKey, side).move, makeMove(sq("g1"), sq("f3")));
-    clearPv();
+    clearPv(pv);
 }
 
 }  // namespace
