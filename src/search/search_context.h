@@ -13,6 +13,11 @@
 
 inline constexpr int NO_SCORE = 32761;
 
+// Called after every root search of the iterations with the iteration depth, the move, its flags,
+// the root window and the score from the root side's view; null in play, set by tests that check
+// the window rules.
+using RootSearchObserver = void (*)(int depth, Move move, int flags, int alpha, int beta, int score);
+
 struct SearchContext {
     // Move storage of the node at each ply, so that no list lives on the searching thread's stack.
     ScoredMove plyMoves[MAX_PLY + 1][MAX_MOVES];
@@ -40,4 +45,5 @@ struct SearchContext {
     // Set while the root's quiescence pass and the first iteration run: they take well under a
     // millisecond, and a stop waits for them so that even an instant stop plays a searched move.
     bool stopsDeferred = false;
+    RootSearchObserver rootObserver = nullptr;
 };

@@ -16,8 +16,6 @@
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
-RootSearchObserver rootSearchObserver = nullptr;
-
 namespace {
 
 constexpr int SCORE_DROP = 133;
@@ -72,7 +70,7 @@ int searchRootMove(SearchContext &ctx, int side, Move move, int flags, int depth
                    const Position &root) {
     checkClock();
     const int v = -rootSearch(ctx, side, move, flags, depth - 1, -beta, -alpha, root);
-    if (rootSearchObserver != nullptr) rootSearchObserver(depth, move, flags, alpha, beta, v);
+    if (ctx.rootObserver != nullptr) ctx.rootObserver(depth, move, flags, alpha, beta, v);
     return v;
 }
 

@@ -10,7 +10,6 @@
 #include "search/search_reporter.h"
 
 
-
 // Iterative deepening on the context from the root position (side to move and record) over its
 // legal moves in list; returns the best score with the best move first in the list.
 SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
@@ -35,12 +34,6 @@ struct StopRecord {
     bool iterationFinished;
 };
 bool shouldStop(int scoreChange, int depth, const StopRecord &record);
-
-// Called after every root search of the iterations with the iteration depth, the move, its flags,
-// the root window and the score from the root side's view; null in play, set by tests that check
-// the window rules.
-using RootSearchObserver = void (*)(int depth, Move move, int flags, int alpha, int beta, int score);
-extern RootSearchObserver rootSearchObserver;
 
 // The quiescence pass over the root moves that orders them first; returns whether one move stands
 // out (easy move).

@@ -80,7 +80,7 @@ void advanceAge() { tableAge = tableAge == 63 ? 1 : tableAge + 1; }
 void seedPvMoves(int side, const Position &root, const Move *line) {
     if (transpositionTable == nullptr) return;
     Position copy = root;
-    static MoveList replies;
+    MoveList replies;
     for (int i = 0; i < PV_LENGTH && line[i] != 0; ++i) {
         const Move move = line[i];
         computeKeys(copy);

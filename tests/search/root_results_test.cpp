@@ -32,9 +32,9 @@ struct StopOnFailHigh {
 
 TEST_F(RootResultsTest, AStopDuringTheReSearchKeepsTheConfirmedMove) {
     setUp("2r3k1/1q1nbppp/r3p3/3pP3/pPpP4/P1Q2N2/2RN1PPP/2R4K b - - 0 23");
-    rootSearchObserver = StopOnFailHigh::observe;
+    context->rootObserver = StopOnFailHigh::observe;
     const int score = searchToDepth(12);
-    rootSearchObserver = nullptr;
+    context->rootObserver = nullptr;
     ASSERT_NE(StopOnFailHigh::boundMove, 0) << "no later move failed high";
     ASSERT_NE(StopOnFailHigh::boundMove, StopOnFailHigh::confirmedMove);
     EXPECT_EQ(score, StopOnFailHigh::confirmedScore) << "not the bound " << StopOnFailHigh::boundScore;

@@ -167,14 +167,14 @@ TEST_F(SearchDriverTest, RootWindowsFollowTheAspirationRules) {
         "rnbqkb1r/pp3ppp/4pn2/2pp4/2PP4/2N2N2/PP2PPPP/R1BQKB1R w KQkq - 0 5",
         "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
     };
-    rootSearchObserver = WindowCheck::observe;
+    context->rootObserver = WindowCheck::observe;
     for (const char *fen : fens) {
         setUp(fen);
         WindowCheck::previous = -32767;
         WindowCheck::iteration = 0;
         searchToDepth(7);
     }
-    rootSearchObserver = nullptr;
+    context->rootObserver = nullptr;
     for (const std::string &f : WindowCheck::faults) ADD_FAILURE() << f;
     EXPECT_GT(WindowCheck::laterBetter, 0);
     EXPECT_GT(WindowCheck::failLows + WindowCheck::failHighs, 0);

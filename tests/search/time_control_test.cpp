@@ -313,10 +313,11 @@ TEST_F(TimeControlTest, ASoftBudgetOfNothingStillCompletesTheFirstIteration) {
     for (int i = 0; g.legalMoves[i] != 0; ++i)
         if (!isMarkedIllegal(g.legalMoves[i])) ++legal;
     firstIterationSearches.store(0);
-    rootSearchObserver = countFirstIteration;
+    context->rootObserver = countFirstIteration;
     ThreadedSearch s{&g, 0, UNLIMITED_BUDGET};
+    s.context = context.get();
     searchOnEngineStack(s);
-    rootSearchObserver = nullptr;
+    context->rootObserver = nullptr;
     EXPECT_NE(s.score, NO_SCORE);
     EXPECT_EQ(s.depth, 2) << "and ends after it";
     EXPECT_GE(firstIterationSearches.load(), legal);
