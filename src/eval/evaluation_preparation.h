@@ -11,7 +11,9 @@ extern int32_t rootKingSquare[2];
 extern int32_t rootPieceCount[2];
 // A draw's worth to White in this search: the draw value is meant for the side that searches.
 extern int32_t whiteDrawScore;
-inline void setRootDrawScore(int rootSide, int drawScore) { whiteDrawScore = rootSide == WHITE ? drawScore : -drawScore; }
+inline void setRootDrawScore(int rootSide, int drawScore) {
+    whiteDrawScore = rootSide == WHITE ? drawScore : -drawScore;
+}
 
 extern const int32_t rankBonus[8];
 // White pawns by square; Black's row is the rank-mirror.

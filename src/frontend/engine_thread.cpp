@@ -267,7 +267,8 @@ int32_t think(Game &g, bool *fromBook) {
         if (fromBook != nullptr) *fromBook = true;
         score = 1;
     } else {
-        const SearchResult result = searchRoot(engineContext(), limits, g.sideToMove, g.workPosition, g.legalMoves, output);
+        const SearchResult result =
+            searchRoot(engineContext(), limits, g.sideToMove, g.workPosition, g.legalMoves, output);
         score = result.score;
         depth = result.depth;
     }

@@ -227,7 +227,8 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 
         int v = searched == 0
                     ? -searchNode<Enemy>(ctx, m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -beta, -alpha, &node)
-                    : -searchNode<Enemy>(ctx, m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -alpha - 1, -alpha, &node);
+                    : -searchNode<Enemy>(ctx, m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -alpha - 1, -alpha,
+                                         &node);
         if (v == -ILLEGAL_SCORE) continue;
         if (searched > 0 && v > alpha && (v < beta || R > 0)) {
             int again = childFlags;
@@ -240,7 +241,8 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         if (v > alpha) {
             if (openWindow) spliceLine(ctx.pv, P);
             const bool quietTarget = b.board[to] == EMPTY;
-            if (quietTarget && !isPromotion(m)) creditHistory(ctx.ordering, Side, b.pieceKind[b.board[from]], to, plies);
+            if (quietTarget && !isPromotion(m))
+                creditHistory(ctx.ordering, Side, b.pieceKind[b.board[from]], to, plies);
             if (v >= beta) {
                 if (quietTarget) {
                     if (move != 0) {

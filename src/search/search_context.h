@@ -1,6 +1,7 @@
-// What one search works on besides the shared tables: the move lists of its plies and its
-// move-ordering memory. A context serves one search at a time; searches on two contexts share
-// only the transposition, pawn and repetition tables.
+// What one search works on besides the shared tables: the move lists of its plies, its
+// move-ordering memory, its lines and its counters. A context serves one search at a time;
+// searches on two contexts share only the transposition, pawn and repetition tables (and, for
+// now, the search board and the evaluation's prepared tables).
 #pragma once
 
 #include <atomic>
@@ -26,7 +27,7 @@ struct SearchContext {
     PrincipalVariation pv;
     // Score of the best root move so far, NO_SCORE until one was scored; read by the game log.
     std::atomic<int32_t> bestScore{NO_SCORE};
-    // The line the driver goes on from within one search.
+    // The line the driver goes on from within one search: published only once its move is confirmed.
     Move searchLine[PV_LENGTH];
 
     // Counters of the running search. The command loop's thread reads the stat01 figures while

@@ -116,7 +116,8 @@ bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Positi
     return true;
 }
 
-void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root, SearchReporter &reporter) {
+void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root,
+                    SearchReporter &reporter) {
     startCounters(ctx, limits.fresh, root);
     const int total = entryCount(list);
     ctx.currentRootMove.exchange(list[0] & 0xFFFF);

@@ -17,7 +17,8 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
 
 // The figures and lines of a search that the caller answered from the book, with the book move
 // first in the list: shown as a line of its own, scored 0.
-void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root, SearchReporter &reporter);
+void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root,
+                    SearchReporter &reporter);
 
 // One root move searched to the given plies with the window, from the replying side's view.
 int rootSearch(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,

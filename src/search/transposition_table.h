@@ -98,7 +98,8 @@ inline ProbeResult probeTable(OrderingTables &ordering, const NodeState &node, i
         }
         auto credit = [&] {
             if (e.move == 0 || isPromotion(e.move) || searchBoard.board[moveTo(e.move)] != EMPTY) return;
-            creditHistory(ordering, Side, searchBoard.pieceKind[searchBoard.board[moveFrom(e.move)]], moveTo(e.move), plies);
+            creditHistory(ordering, Side, searchBoard.pieceKind[searchBoard.board[moveFrom(e.move)]], moveTo(e.move),
+                          plies);
         };
         switch (effective) {
         case TT_EXACT:

@@ -44,7 +44,8 @@ TEST_F(SearchReporterTest, IterationsLinesAndTheFinalMove) {
     EXPECT_EQ(result.depth, 6);
     EXPECT_EQ(recorder.iterations, (std::vector<int>{2, 3, 4, 5, 6}));
     ASSERT_FALSE(recorder.lineDepths.empty());
-    for (size_t i = 1; i < recorder.lineDepths.size(); ++i) EXPECT_LE(recorder.lineDepths[i - 1], recorder.lineDepths[i]);
+    for (size_t i = 1; i < recorder.lineDepths.size(); ++i)
+        EXPECT_LE(recorder.lineDepths[i - 1], recorder.lineDepths[i]);
     EXPECT_EQ(recorder.lineDepths.front(), 2);
     EXPECT_EQ(recorder.lineDepths.back(), 6);
     EXPECT_GE(recorder.rootMoves, 5 * 20) << "every root move of every iteration";

@@ -120,7 +120,8 @@ int speedCheck(SearchContext &context, int seconds) {
         limits.hardBudget = 10 * seconds;
         limits.depth = 59;
         const auto start = std::chrono::steady_clock::now();
-        const int depthWord = searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
+        const int depthWord =
+            searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         abortSearch.store(0);
         const uint32_t nodes = context.nodeCount.load();
@@ -180,7 +181,8 @@ int toolMain(int argc, char **argv) {
         SearchLimits limits;
         SearchReporter silent;
         limits.depth = depth;
-        const SearchResult result = searchRoot(*context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
+        const SearchResult result =
+            searchRoot(*context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
         const int score = result.score, depthWord = result.depth;
         abortSearch.store(0);
         char move[16];
