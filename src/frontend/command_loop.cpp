@@ -56,15 +56,15 @@ void upperCasePrefix(std::string &line, size_t count) {
         line[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
 }
 
-void dispatchGo(bool &keepRunning) {
+void dispatchGo(Engine &engine, bool &keepRunning) {
     std::string go = "GO";
-    keepRunning = dispatchLine(go);
+    keepRunning = dispatchLine(engine, go);
 }
 
-void newCommand() {
+void newCommand(Engine &engine) {
     forceMode = false;
-    newGame(game);
-    refreshLegalMoves(game);
+    newGame(engine.game);
+    refreshLegalMoves(engine.game);
     clearTranspositionTable();
     clearPawnHashTable();
     clearOrderingTables();
@@ -110,13 +110,13 @@ void protoverCommand() {
     std::fflush(stdout);
 }
 
-bool moveCommand(std::string &line) {
+bool moveCommand(Engine &engine, std::string &line) {
     std::string text = line;
     int side;
     {
         // The engine thread may be playing its own move right now.
         LockGuard guard(gameLock);
-        side = game.sideToMove;
+        side = engine.game.sideToMove;
     }
     Move move = parseMoveText(text.data(), side);
     if (move == 0) {
@@ -125,14 +125,14 @@ bool moveCommand(std::string &line) {
         return true;
     }
     stopAndWait();
-    logMove(move, false);
-    int status = playMove(game, move);
+    logMove(engine.game, move, false);
+    int status = playMove(engine.game, move);
     if (status != 0) {
-        reportResult(status, line.c_str());
+        reportResult(engine.game, status, line.c_str());
         if (status < MOVE_REPETITION) return true;
     }
     bool keepRunning = true;
-    if (!forceMode) dispatchGo(keepRunning);
+    if (!forceMode) dispatchGo(engine, keepRunning);
     return keepRunning;
 }
 
@@ -157,11 +157,11 @@ void applyCaseStep(std::string &line) {
     }
 }
 
-bool dispatchLine(std::string &line) {
+bool dispatchLine(Engine &engine, std::string &line) {
     bool keepRunning = true;
     const bool uci = uciMode.load() != 0;
     if (startsWith(line, "GO")) {
-        goCommand(line, forceMode);
+        goCommand(engine, line, forceMode);
     } else if (line == "FORCE") {
         stopAndWait(StoppedMove::Drop);
         forceMode = true;
@@ -169,15 +169,15 @@ bool dispatchLine(std::string &line) {
         stopAndWait();
     } else if (line == "UNDO") {
         stopAndWait(StoppedMove::Drop);
-        if (takeBack(game) != 0) {
+        if (takeBack(engine.game) != 0) {
             printLine("Error (command not legal now): undo");
         } else if (analyzeMode.load()) {
-            dispatchGo(keepRunning);
+            dispatchGo(engine, keepRunning);
         }
     } else if (line == "REMOVE") {
         stopAndWait(StoppedMove::Drop);
-        takeBack(game);
-        if (takeBack(game) != 0) printLine("Error (command not legal now): remove");
+        takeBack(engine.game);
+        if (takeBack(engine.game) != 0) printLine("Error (command not legal now): remove");
     } else if (startsWith(line, "LEVEL")) {
         clockSettings.fixedMoveMs = 0;
         if (readLevelCommand(line.c_str() + 5) != 0) printLine("Error (command not legal)");
@@ -201,27 +201,27 @@ bool dispatchLine(std::string &line) {
         return false;
     } else if (line == "NEW") {
         stopAndWait(StoppedMove::Drop);
-        newCommand();
-        if (analyzeMode.load()) dispatchGo(keepRunning);
+        newCommand(engine);
+        if (analyzeMode.load()) dispatchGo(engine, keepRunning);
     } else if (line == "ANALYZE") {
         stopAndWait();
         analyzeMode.exchange(1);
-        dispatchGo(keepRunning);
+        dispatchGo(engine, keepRunning);
     } else if (line == "EDIT") {
         stopAndWait(StoppedMove::Drop);
-        editPosition(game, game.sideToMove, stdin);
-        if (analyzeMode.load()) dispatchGo(keepRunning);
+        editPosition(engine.game, engine.game.sideToMove, stdin);
+        if (analyzeMode.load()) dispatchGo(engine, keepRunning);
     } else if (startsWith(line, "SETBOARD")) {
         stopAndWait(StoppedMove::Drop);
-        int result = readFen(game, line.c_str() + 8);
+        int result = readFen(engine.game, line.c_str() + 8);
         if (result < 0 || (result & 0x8000) != 0) printLine("tellusererror Illegal position");
-        if (analyzeMode.load()) dispatchGo(keepRunning);
+        if (analyzeMode.load()) dispatchGo(engine, keepRunning);
     } else if (line == "PRINT") {
         LockGuard guard(gameLock);
-        printBoard(game);
+        printBoard(engine.game);
     } else if (startsWith(line, "PARTIE ")) {
         stopAndWait();
-        loadGameFile(game, line.c_str() + 7);
+        loadGameFile(engine.game, line.c_str() + 7);
     } else if (startsWith(line, "XBOARD") || startsWith(line, "RESET")) {
     } else if (startsWith(line, "PROTOVER 2")) {
         protoverCommand();
@@ -244,12 +244,12 @@ bool dispatchLine(std::string &line) {
     } else if (startsWithAnyCase(line, "option")) {
         optionCommand(line);
     } else if (line == "UCI") {
-        uciCommand();
+        uciCommand(engine);
     } else if (uci && line == "ISREADY") {
         replyLine = "readyok\n";
         flushReply();
     } else if (uci && startsWith(line, "position")) {
-        positionCommand(line, forceMode);
+        positionCommand(engine, line, forceMode);
     } else if (uci && line == "STOP") {
         stopAndWait();
     } else if (uci && line == "PONDERHIT") {
@@ -263,12 +263,12 @@ bool dispatchLine(std::string &line) {
     } else if (startsWith(line, "SD ")) {
         clockSettings.fixedDepth = clampToInt32(std::strtol(line.c_str() + 3, nullptr, 10));
     } else {
-        keepRunning = moveCommand(line);
+        keepRunning = moveCommand(engine, line);
     }
     return keepRunning;
 }
 
-void runCommandLoop() {
+void runCommandLoop(Engine &engine) {
     replyLine.clear();
     std::string line;
     for (;;) {
@@ -281,6 +281,6 @@ void runCommandLoop() {
         } else {
             applyCaseStep(line);
         }
-        if (!dispatchLine(line)) return;
+        if (!dispatchLine(engine, line)) return;
     }
 }

@@ -97,11 +97,11 @@ void giveReplyUnlessDropped(Reply reply) {
     std::fflush(stdout);
 }
 
-void uciReply(int32_t result) {
+void uciReply(Engine &engine, int32_t result) {
     if (result == -1) {
         // No move to search: the side to move is mated or stalemated (or the set-up was refused).
-        if (game.resultState == 2 || game.resultState == 3) {
-            std::printf("info depth 0 score %s\n", game.resultState == 2 ? "mate 0" : "cp 0");
+        if (engine.game.resultState == 2 || engine.game.resultState == 3) {
+            std::printf("info depth 0 score %s\n", engine.game.resultState == 2 ? "mate 0" : "cp 0");
             std::fflush(stdout);
         }
         holdUciReply();
@@ -110,11 +110,11 @@ void uciReply(int32_t result) {
     }
     holdUciReply();
     giveReplyUnlessDropped([&] {
-        logMove(result, true);
+        logMove(engine.game, result, true);
         Move move = result & 0xFFFF;
         char coord[8];
         formatMoveUci(move, coord);
-        Move ponderMove = legalPonderMove(game, move);
+        Move ponderMove = legalPonderMove(engine.game, move);
         if (ponderMove == 0) {
             std::printf("bestmove %s\n", coord);
         } else {
@@ -125,41 +125,42 @@ void uciReply(int32_t result) {
     });
 }
 
-void xboardReply(int32_t result, bool fromBook) {
+void xboardReply(Engine &engine, int32_t result, bool fromBook) {
     if (fromBook && request.bookPause) pauseBeforeBookReply();
     giveReplyUnlessDropped([&] {
-        logMove(result, true);
+        logMove(engine.game, result, true);
         Move move = result & 0xFFFF;
         int status;
         {
             LockGuard guard(gameLock);
-            status = playMove(game, move);
+            status = playMove(engine.game, move);
         }
         char coord[8];
         formatMoveCoord(move, coord);
         if (status != 0) {
             std::printf("move %s\n", coord);
-            reportResult(status, coord);
+            reportResult(engine.game, status, coord);
         } else {
             int score = static_cast<int16_t>(static_cast<uint32_t>(result) >> 16);
-            status = replyStatus(game, score, fromBook);
+            status = replyStatus(engine.game, score, fromBook);
             std::printf("move %s\n", coord);
-            if (status == MOVE_RESIGN) reportResult(status, coord);
+            if (status == MOVE_RESIGN) reportResult(engine.game, status, coord);
         }
     });
 }
 
-void engineMain(void *) {
+void engineMain(void *argument) {
+    Engine &engine = *static_cast<Engine *>(argument);
     engineBusy.exchange(1);
     seedRandomWithTime();
     bool fromBook = false;
-    int32_t result = think(game, &fromBook);
+    int32_t result = think(engine.game, &fromBook);
     searchEnded.store(1);
     if (analyzeMode.load() == 0) {
         if (uciMode.load() != 0) {
-            uciReply(result);
+            uciReply(engine, result);
         } else if (result != -1) {
-            xboardReply(result, fromBook);
+            xboardReply(engine, result, fromBook);
             if (ponderEnabled.load() && replyGiven.load() != 0) {
                 sleepMs(100);
                 bool go = false;
@@ -170,7 +171,7 @@ void engineMain(void *) {
                         go = true;
                     }
                 }
-                if (go) ponder(game);
+                if (go) ponder(engine.game);
             }
         }
     }
@@ -179,7 +180,7 @@ void engineMain(void *) {
 
 }  // namespace
 
-bool startEngineThread(const ReplyRequest &reply) {
+bool startEngineThread(Engine &engine, const ReplyRequest &reply) {
     // No thread runs here: its request and state are set before it starts.
     request = reply;
     ponderPending.store(reply.ponder ? 1 : 0);
@@ -188,7 +189,7 @@ bool startEngineThread(const ReplyRequest &reply) {
     searchEnded.store(0);
     // Busy from here on, so that a stop read before the thread runs still finds the search.
     engineBusy.exchange(1);
-    if (startThread(engineMain, nullptr, TORVANE_ENGINE_STACK)) return true;
+    if (startThread(engineMain, &engine, TORVANE_ENGINE_STACK)) return true;
     engineBusy.exchange(0);
     return false;
 }

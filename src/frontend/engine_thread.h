@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/game.h"
+#include "frontend/engine.h"
 #include "platform/lock.h"
 
 // Held by the engine thread while it plays its move on the game, and by readers of the game
@@ -24,7 +25,7 @@ struct ReplyRequest {
 };
 
 // Marks the engine busy and starts the thread; false when no thread could be started.
-bool startEngineThread(const ReplyRequest &request = {});
+bool startEngineThread(Engine &engine, const ReplyRequest &request = {});
 
 // What becomes of the move of a search that a stop ends: "?", "quit" and UCI "stop" want it;
 // the commands that take the move out of the engine's hands ("force", "new", "undo" ...) drop it,

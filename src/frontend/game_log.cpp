@@ -70,11 +70,11 @@ std::string variationText() {
     return text;
 }
 
-void logMove(int32_t move, bool withVariation) {
+void logMove(const Game &g, int32_t move, bool withVariation) {
     if (gameLog == nullptr) return;
-    int number = (game.currentPly + 1) / 2 + 1;
-    std::string line = std::to_string(number) + (game.sideToMove == WHITE ? ".  " : "...") + " ";
-    appendSan(line, move & 0xFFFF, game.legalMoves, game.workPosition);
+    int number = (g.currentPly + 1) / 2 + 1;
+    std::string line = std::to_string(number) + (g.sideToMove == WHITE ? ".  " : "...") + " ";
+    appendSan(line, move & 0xFFFF, g.legalMoves, g.workPosition);
     line += "({";
     if (withVariation) line += variationText();
     line += "})\n";

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "board/position.h"
+#include "board/game.h"
 #include "search/principal_variation.h"
 
 // The variation as last written to the log, so that an unchanged one is not written twice.
@@ -19,7 +19,7 @@ void flushGameLog();
 void writeLogHeader();
 // One move line, before the move is played on the game; a result word is accepted (low 16 bits).
 // The engine's own moves ask for the score and variation.
-void logMove(int32_t move, bool withVariation);
+void logMove(const Game &g, int32_t move, bool withVariation);
 void logResultText(const char *text);
 
 // Log text of a score, ending in one blank: " " for no score, "+INF ", "-MAT3 ", "+0.25 ".

@@ -17,7 +17,7 @@ constexpr int64_t BOOK_PAUSE_CLOCK_MS = 30000;
 
 }  // namespace
 
-void goCommand(const std::string &line, bool &forceMode) {
+void goCommand(Engine &engine, const std::string &line, bool &forceMode) {
     if (engineBusy.load()) {
         // A thread still thinking about its reply keeps thinking. One that has given it is only
         // pondering, or ending just now: it makes way for this search.
@@ -31,30 +31,30 @@ void goCommand(const std::string &line, bool &forceMode) {
         return;
     }
     // Under UCI the thread answers a position without moves itself; xboard has had the result line.
-    if (game.resultState != 0 && !uci) return;
+    if (engine.game.resultState != 0 && !uci) return;
     UciSearchLimits limits;
-    if (uci) limits = readUciClock(line);
+    if (uci) limits = readUciClock(engine.game, line);
     forceMode = false;
     abortSearch.store(0);
-    allocateTime(game);
+    allocateTime(engine.game);
     ReplyRequest request;
     if (uci) {
-        applyUciSearchLimits(limits);
+        applyUciSearchLimits(engine.game, limits);
         request.infinite = limits.infinite;
         if (limits.ponder) {
             // The interface's clock runs only from the ponderhit: until then no budget counts.
             request.ponder = true;
-            request.heldTarget = game.moveTimeTarget;
-            request.heldLimit = game.moveTimeLimit;
-            game.moveTimeTarget = game.moveTimeLimit = UNLIMITED_BUDGET;
+            request.heldTarget = engine.game.moveTimeTarget;
+            request.heldLimit = engine.game.moveTimeLimit;
+            engine.game.moveTimeTarget = engine.game.moveTimeLimit = UNLIMITED_BUDGET;
         }
     } else if (!analyzeMode.load()) {
         // xboard's fixed searches stand until "level" or "new"; an analysis stays unlimited.
         if (clockSettings.fixedMoveMs > 0)
-            game.moveTimeTarget = game.moveTimeLimit =
+            engine.game.moveTimeTarget = engine.game.moveTimeLimit =
                 std::max<int64_t>(clockSettings.fixedMoveMs - clockSettings.moveOverheadMs, 1);
-        if (clockSettings.fixedDepth > 0) game.depthLimit = clockSettings.fixedDepth;
+        if (clockSettings.fixedDepth > 0) engine.game.depthLimit = clockSettings.fixedDepth;
         request.bookPause = clockSettings.engineClock > BOOK_PAUSE_CLOCK_MS;
     }
-    startEngineThread(request);
+    startEngineThread(engine, request);
 }

@@ -4,6 +4,7 @@
 #include "board/game.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
+#include "frontend/engine.h"
 #include "frontend/game_log.h"
 #include "frontend/start_up.h"
 #include "platform/signals.h"
@@ -19,10 +20,11 @@ int main(int argc, char **argv) {
     std::atexit(releaseGame);
     openGameLog(argc > 0 ? argv[0] : "torvane");
     refreshLegalMoves(game);
-    startUp(argc, argv);
+    Engine engine(game);
+    startUp(engine, argc, argv);
     std::printf("Torvane 2.1\n(c) the Torvane authors; a chess engine for xboard and UCI interfaces\n");
     std::fflush(stdout);
     tbInit(tablebasePath, tablebaseCacheBytes);
-    runCommandLoop();
+    runCommandLoop(engine);
     return 0;
 }

@@ -24,7 +24,7 @@ void failFile() {
 
 }  // namespace
 
-void startUp(int argc, char **argv) {
+void startUp(Engine &engine, int argc, char **argv) {
     readConfig();
     bool batch = false;
     bool tableSized = false;
@@ -39,7 +39,7 @@ void startUp(int argc, char **argv) {
             long long seconds = std::strtoll(value, nullptr, 10);
             if (seconds > 0) {
                 // Far beyond any game the budget is thirty days, the most the search is ever given.
-                game.moveTimeTarget = game.moveTimeLimit = int64_t{1000} * std::min(seconds, 2592000LL);
+                engine.game.moveTimeTarget = engine.game.moveTimeLimit = int64_t{1000} * std::min(seconds, 2592000LL);
             } else {
                 std::puts("temps??");
                 std::fflush(stdout);
@@ -50,11 +50,11 @@ void startUp(int argc, char **argv) {
             // The table is sized with the exponent known at this point; a later "-h" comes too late.
             allocateTables(tableRequestBytes());
             tableSized = true;
-            if (loadGameFile(game, value) < 0) failFile();
+            if (loadGameFile(engine.game, value) < 0) failFile();
             batch = true;
             break;
         case 'p':
-            if (readPositionFile(game, value) < 0) failFile();
+            if (readPositionFile(engine.game, value) < 0) failFile();
             batch = true;
             break;
         default: break;
@@ -64,7 +64,7 @@ void startUp(int argc, char **argv) {
     if (!batch) return;
     tbInit(tablebasePath, tablebaseCacheBytes);
     postThinking.store(1);
-    think(game);
+    think(engine.game);
     std::fflush(stdout);
     std::exit(0);
 }

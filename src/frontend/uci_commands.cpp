@@ -32,26 +32,26 @@ bool valueAfter(const std::string &line, const char *keyword, long &value) {
 bool positionRefused = false;
 
 // Nothing of a refused line stays: the game is a new one, which no go searches.
-void refusePosition(const std::string &what) {
-    newGame(game);
-    refreshLegalMoves(game);
+void refusePosition(Engine &engine, const std::string &what) {
+    newGame(engine.game);
+    refreshLegalMoves(engine.game);
     positionRefused = true;
     std::printf("info string position refused: %s\n", what.c_str());
     std::fflush(stdout);
 }
 
-void resetGame(bool &forceMode) {
+void resetGame(Engine &engine, bool &forceMode) {
     stopAndWait();
     forceMode = false;
-    newGame(game);
-    refreshLegalMoves(game);
+    newGame(engine.game);
+    refreshLegalMoves(engine.game);
 }
 
 }  // namespace
 
-void uciCommand() {
+void uciCommand(Engine &engine) {
     uciMode.store(1);
-    game.uciMode = 1;
+    engine.game.uciMode = 1;
     postThinking.store(1);
     std::printf("id name %s\nid author Ferrant\n", ENGINE_NAME);
     std::printf("option name Hash type spin default 120 min 30 max 1000\n");
@@ -60,12 +60,12 @@ void uciCommand() {
     std::fflush(stdout);
 }
 
-void positionCommand(const std::string &line, bool &forceMode) {
+void positionCommand(Engine &engine, const std::string &line, bool &forceMode) {
     size_t start = line.find("startpos");
     size_t fen = line.find("fen");
     size_t moves = line.find("moves");
     if (start != std::string::npos || fen != std::string::npos || moves == std::string::npos) {
-        resetGame(forceMode);
+        resetGame(engine, forceMode);
         positionRefused = false;
     } else {
         stopAndWait();  // moves alone go on from the game as it stands
@@ -73,9 +73,9 @@ void positionCommand(const std::string &line, bool &forceMode) {
     if (start == std::string::npos && fen != std::string::npos) {
         size_t fenEnd = moves != std::string::npos && moves > fen ? moves : line.size();
         std::string text = fen + 4 <= fenEnd ? line.substr(fen + 4, fenEnd - fen - 4) : std::string();
-        if (readFen(game, text.c_str()) != 0) {
+        if (readFen(engine.game, text.c_str()) != 0) {
             while (!text.empty() && text.back() == ' ') text.pop_back();
-            refusePosition("fen " + text + " is not a legal position");
+            refusePosition(engine, "fen " + text + " is not a legal position");
             return;
         }
     }
@@ -90,14 +90,14 @@ void positionCommand(const std::string &line, bool &forceMode) {
             token += line[at + 4];
         size_t blank = line.find(' ', tokenStart);
         std::string word = line.substr(tokenStart, blank == std::string::npos ? std::string::npos : blank - tokenStart);
-        Move move = parseMoveText(token.data(), game.sideToMove);
+        Move move = parseMoveText(token.data(), engine.game.sideToMove);
         if (move == 0) {
-            refusePosition("move " + word + " is not a move");
+            refusePosition(engine, "move " + word + " is not a move");
             return;
         }
-        int status = playMove(game, move);
+        int status = playMove(engine.game, move);
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) {
-            refusePosition("move " + word + " is not legal in its position");
+            refusePosition(engine, "move " + word + " is not legal in its position");
             return;
         }
         if (blank == std::string::npos) break;
@@ -125,11 +125,11 @@ void uciNewGameCommand() {
 
 void ponderHitCommand() { ponderHit(); }
 
-UciSearchLimits readUciClock(const std::string &line) {
+UciSearchLimits readUciClock(const Game &g, const std::string &line) {
     UciSearchLimits limits;
     long value = 0;
     clockSettings.incrementMs = 0;
-    bool whiteToMove = game.sideToMove == WHITE;
+    bool whiteToMove = g.sideToMove == WHITE;
     if (valueAfter(line, "WTIME", value)) {
         limits.clockField = true;
         if (whiteToMove) {
@@ -156,7 +156,7 @@ UciSearchLimits readUciClock(const std::string &line) {
         limits.clockField = true;
         int64_t movesToGo = clampToInt32(value);
         // The time allocation counts the side's own moves, (currentPly + 1) / 2 of them.
-        clockSettings.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + (game.currentPly + 1) / 2);
+        clockSettings.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + (g.currentPly + 1) / 2);
     } else if (line.find("WTIME") != std::string::npos || line.find("BTIME") != std::string::npos) {
         clockSettings.movesPerControl = 0;  // no moves to go: the clock is for the whole game
     }
@@ -175,12 +175,12 @@ UciSearchLimits readUciClock(const std::string &line) {
     return limits;
 }
 
-void applyUciSearchLimits(const UciSearchLimits &limits) {
-    if (limits.infinite) game.moveTimeTarget = game.moveTimeLimit = UNLIMITED_BUDGET;
-    if (limits.hasMoveTime) game.moveTimeTarget = game.moveTimeLimit = limits.moveTimeMs;
+void applyUciSearchLimits(Game &g, const UciSearchLimits &limits) {
+    if (limits.infinite) g.moveTimeTarget = g.moveTimeLimit = UNLIMITED_BUDGET;
+    if (limits.hasMoveTime) g.moveTimeTarget = g.moveTimeLimit = limits.moveTimeMs;
     if (limits.hasDepth) {
-        game.depthLimit = limits.depth;
+        g.depthLimit = limits.depth;
         if (!limits.clockField && !limits.hasMoveTime)
-            game.moveTimeTarget = game.moveTimeLimit = UNLIMITED_BUDGET;
+            g.moveTimeTarget = g.moveTimeLimit = UNLIMITED_BUDGET;
     }
 }

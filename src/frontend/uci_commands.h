@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/engine.h"
+
 // What a go line asks beyond the clocks.
 struct UciSearchLimits {
     bool infinite = false;
@@ -16,11 +18,11 @@ struct UciSearchLimits {
     bool ponder = false;
 };
 
-void uciCommand();
+void uciCommand(Engine &engine);
 // A line beginning with "position" (keeps its case); the game is stopped and set up anew. A FEN or
 // a move that is refused refuses the whole line: "info string" names it and the game holds no
 // position until the next line is accepted.
-void positionCommand(const std::string &line, bool &forceMode);
+void positionCommand(Engine &engine, const std::string &line, bool &forceMode);
 // True from a refused position line to the next accepted one; a go then answers "bestmove 0000".
 bool uciPositionRefused();
 // "SETOPTION ..." as the case step left it; only Hash is known.
@@ -29,6 +31,6 @@ void uciNewGameCommand();
 void ponderHitCommand();
 
 // Reads the clocks, increment and moves to go of an upper-case go line into the clock settings.
-UciSearchLimits readUciClock(const std::string &line);
+UciSearchLimits readUciClock(const Game &g, const std::string &line);
 // Puts "INFINITE", "MOVETIME" and "DEPTH" over the budgets that the time allocation set.
-void applyUciSearchLimits(const UciSearchLimits &limits);
+void applyUciSearchLimits(Game &g, const UciSearchLimits &limits);

@@ -96,7 +96,7 @@ protected:
 
 TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
     uciNewGame = 1;
-    readUciClock("GO WTIME 60000 BTIME 50000 WINC 1000 BINC 2000");
+    readUciClock(game, "GO WTIME 60000 BTIME 50000 WINC 1000 BINC 2000");
     EXPECT_EQ(clockSettings.engineClock, 60000);
     EXPECT_EQ(clockSettings.opponentClock, 50000);
     EXPECT_EQ(clockSettings.incrementMs, 1000) << "WINC is taken whichever side moves";
@@ -105,7 +105,7 @@ TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
     EXPECT_EQ(uciNewGame, 0);
 
     game.sideToMove = BLACK;
-    readUciClock("GO WTIME 30000 BTIME 20050 BINC 15");
+    readUciClock(game, "GO WTIME 30000 BTIME 20050 BINC 15");
     EXPECT_EQ(clockSettings.engineClock, 20050) << "milliseconds are kept";
     EXPECT_EQ(clockSettings.opponentClock, 30000);
     EXPECT_EQ(clockSettings.incrementMs, 15);
@@ -113,15 +113,15 @@ TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
 }
 
 TEST_F(UciClock, MovesToGoCountsFromTheCurrentMove) {
-    readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 20");
+    readUciClock(game, "GO WTIME 60000 BTIME 60000 MOVESTOGO 20");
     EXPECT_EQ(clockSettings.movesPerControl, 20) << "read without a preceding ucinewgame too";
     game.currentPly = 9;  // ten plies played: the side to move has made five moves
-    readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 15");
+    readUciClock(game, "GO WTIME 60000 BTIME 60000 MOVESTOGO 15");
     EXPECT_EQ(clockSettings.movesPerControl, 20);
-    readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 0");
+    readUciClock(game, "GO WTIME 60000 BTIME 60000 MOVESTOGO 0");
     EXPECT_EQ(clockSettings.movesPerControl, 0);
     clockSettings.movesPerControl = 7;
-    readUciClock("GO DEPTH 3");
+    readUciClock(game, "GO DEPTH 3");
     EXPECT_EQ(clockSettings.movesPerControl, 7) << "a go line without clocks leaves the control";
 }
 
@@ -139,17 +139,17 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
         {"GO DEPTH 4 MOVETIME 2500", 2470, 2470, 4},
     };
     for (const auto &c : cases) {
-        UciSearchLimits limits = readUciClock(c.line);
+        UciSearchLimits limits = readUciClock(game, c.line);
         allocateTime(game);
-        applyUciSearchLimits(limits);
+        applyUciSearchLimits(game, limits);
         EXPECT_EQ(game.moveTimeTarget, c.target) << c.line;
         EXPECT_EQ(game.moveTimeLimit, c.limit) << c.line;
         EXPECT_EQ(game.depthLimit, c.depth) << c.line;
     }
-    UciSearchLimits limits = readUciClock("GO WTIME 100000 BTIME 100000 DEPTH 6");
+    UciSearchLimits limits = readUciClock(game, "GO WTIME 100000 BTIME 100000 DEPTH 6");
     allocateTime(game);
     int target = game.moveTimeTarget;
-    applyUciSearchLimits(limits);
+    applyUciSearchLimits(game, limits);
     EXPECT_EQ(game.depthLimit, 6);
     EXPECT_EQ(game.moveTimeTarget, target) << "with a clock the depth does not lift the time limit";
 }

@@ -1,0 +1,14 @@
+// The front end's state: the game and what the protocol commands, the engine thread and the start-up
+// keep about it. main owns the one Engine and hands it to each of them.
+#pragma once
+
+#include "board/game.h"
+
+struct Engine {
+    explicit Engine(Game &played) : game(played) {}
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
+
+    // The game being played. Its storage is the board's game record, which the opening book reads.
+    Game &game;
+};
