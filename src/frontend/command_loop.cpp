@@ -61,6 +61,13 @@ void dispatchGo(Engine &engine, bool &keepRunning) {
     keepRunning = dispatchLine(engine, go);
 }
 
+// A take-back of the engine's game: the reply the engine expected no longer follows.
+int takeBackMove(Engine &engine) {
+    int result = takeBack(engine.game);
+    if (result == 0) engine.thread.ponder.expectedReply = 0;
+    return result;
+}
+
 void newCommand(Engine &engine) {
     forceMode = false;
     newGame(engine.game);
@@ -115,7 +122,7 @@ bool moveCommand(Engine &engine, std::string &line) {
     int side;
     {
         // The engine thread may be playing its own move right now.
-        LockGuard guard(gameLock);
+        LockGuard guard(engine.thread.gameLock);
         side = engine.game.sideToMove;
     }
     Move move = parseMoveText(text.data(), side);
@@ -124,7 +131,7 @@ bool moveCommand(Engine &engine, std::string &line) {
         std::fflush(stdout);
         return true;
     }
-    stopAndWait();
+    stopAndWait(engine.thread);
     logMove(engine.game, move, false);
     int status = playMove(engine.game, move);
     if (status != 0) {
@@ -159,25 +166,25 @@ void applyCaseStep(std::string &line) {
 
 bool dispatchLine(Engine &engine, std::string &line) {
     bool keepRunning = true;
-    const bool uci = uciMode.load() != 0;
+    const bool uci = engine.uciMode.load();
     if (startsWith(line, "GO")) {
         goCommand(engine, line, forceMode);
     } else if (line == "FORCE") {
-        stopAndWait(StoppedMove::Drop);
+        stopAndWait(engine.thread, StoppedMove::Drop);
         forceMode = true;
     } else if (line == "?") {
-        stopAndWait();
+        stopAndWait(engine.thread);
     } else if (line == "UNDO") {
-        stopAndWait(StoppedMove::Drop);
-        if (takeBack(engine.game) != 0) {
+        stopAndWait(engine.thread, StoppedMove::Drop);
+        if (takeBackMove(engine) != 0) {
             printLine("Error (command not legal now): undo");
         } else if (analyzeMode.load()) {
             dispatchGo(engine, keepRunning);
         }
     } else if (line == "REMOVE") {
-        stopAndWait(StoppedMove::Drop);
-        takeBack(engine.game);
-        if (takeBack(engine.game) != 0) printLine("Error (command not legal now): remove");
+        stopAndWait(engine.thread, StoppedMove::Drop);
+        takeBackMove(engine);
+        if (takeBackMove(engine) != 0) printLine("Error (command not legal now): remove");
     } else if (startsWith(line, "LEVEL")) {
         clockSettings.fixedMoveMs = 0;
         if (readLevelCommand(line.c_str() + 5) != 0) printLine("Error (command not legal)");
@@ -186,7 +193,7 @@ bool dispatchLine(Engine &engine, std::string &line) {
     } else if (startsWith(line, "OTIM")) {
         readClockCommand(clockSettings.opponentClock, line.c_str() + 4);
     } else if (line == "EXIT") {
-        stopAndWait();
+        stopAndWait(engine.thread);
         analyzeMode.store(0);
     } else if (line == "WHITE" || line == "BLACK") {
     } else if (line == ".") {
@@ -196,31 +203,31 @@ bool dispatchLine(Engine &engine, std::string &line) {
     } else if (line == "HARD" || line == "EASY") {
         ponderEnabled.exchange(line == "HARD" ? 1 : 0);
     } else if (line == "QUIT") {
-        stopAndWait();
+        stopAndWait(engine.thread);
         closeGameLog();
         return false;
     } else if (line == "NEW") {
-        stopAndWait(StoppedMove::Drop);
+        stopAndWait(engine.thread, StoppedMove::Drop);
         newCommand(engine);
         if (analyzeMode.load()) dispatchGo(engine, keepRunning);
     } else if (line == "ANALYZE") {
-        stopAndWait();
+        stopAndWait(engine.thread);
         analyzeMode.exchange(1);
         dispatchGo(engine, keepRunning);
     } else if (line == "EDIT") {
-        stopAndWait(StoppedMove::Drop);
+        stopAndWait(engine.thread, StoppedMove::Drop);
         editPosition(engine.game, engine.game.sideToMove, stdin);
         if (analyzeMode.load()) dispatchGo(engine, keepRunning);
     } else if (startsWith(line, "SETBOARD")) {
-        stopAndWait(StoppedMove::Drop);
+        stopAndWait(engine.thread, StoppedMove::Drop);
         int result = readFen(engine.game, line.c_str() + 8);
         if (result < 0 || (result & 0x8000) != 0) printLine("tellusererror Illegal position");
         if (analyzeMode.load()) dispatchGo(engine, keepRunning);
     } else if (line == "PRINT") {
-        LockGuard guard(gameLock);
+        LockGuard guard(engine.thread.gameLock);
         printBoard(engine.game);
     } else if (startsWith(line, "PARTIE ")) {
-        stopAndWait();
+        stopAndWait(engine.thread);
         loadGameFile(engine.game, line.c_str() + 7);
     } else if (startsWith(line, "XBOARD") || startsWith(line, "RESET")) {
     } else if (startsWith(line, "PROTOVER 2")) {
@@ -229,17 +236,17 @@ bool dispatchLine(Engine &engine, std::string &line) {
         // Interfaces answer every feature of the handshake, the ones they do not know (RESIGN,
         // USE_BOOK) with "rejected": that is their reply, not a command to refuse.
     } else if (startsWith(line, "RESULT")) {
-        stopAndWait(StoppedMove::Drop);
+        stopAndWait(engine.thread, StoppedMove::Drop);
         size_t blank = line.find(' ');
         if (blank != std::string::npos) logResultText(line.c_str() + blank + 1);
     } else if (startsWith(line, "PING")) {
         replyLine = "pong" + line.substr(4) + "\n";
         flushReply();
     } else if (startsWith(line, "MEMORY")) {
-        stopAndWait();
+        stopAndWait(engine.thread);
         memoryCommand(line);
     } else if (startsWithAnyCase(line, "EGTPATH")) {
-        stopAndWait();
+        stopAndWait(engine.thread);
         egtpathCommand(line);
     } else if (startsWithAnyCase(line, "option")) {
         optionCommand(line);
@@ -251,13 +258,13 @@ bool dispatchLine(Engine &engine, std::string &line) {
     } else if (uci && startsWith(line, "position")) {
         positionCommand(engine, line, forceMode);
     } else if (uci && line == "STOP") {
-        stopAndWait();
+        stopAndWait(engine.thread);
     } else if (uci && line == "PONDERHIT") {
-        ponderHitCommand();
+        ponderHitCommand(engine);
     } else if (uci && startsWithAnyCase(line, "SETOPTION")) {
-        setOptionCommand(line);
+        setOptionCommand(engine, line);
     } else if (startsWith(line, "UCINEWGAME")) {
-        uciNewGameCommand();
+        uciNewGameCommand(engine);
     } else if (startsWith(line, "ST ")) {
         readMoveTimeCommand(line.c_str() + 3);
     } else if (startsWith(line, "SD ")) {

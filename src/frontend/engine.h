@@ -2,7 +2,10 @@
 // keep about it. main owns the one Engine and hands it to each of them.
 #pragma once
 
+#include <atomic>
+
 #include "board/game.h"
+#include "frontend/engine_thread.h"
 
 struct Engine {
     explicit Engine(Game &played) : game(played) {}
@@ -11,4 +14,7 @@ struct Engine {
 
     // The game being played. Its storage is the board's game record, which the opening book reads.
     Game &game;
+    EngineThread thread;
+    // Set by "uci": from then on the dialogue, the thinking output and the replies are UCI's.
+    std::atomic<bool> uciMode{false};
 };

@@ -21,10 +21,10 @@ void goCommand(Engine &engine, const std::string &line, bool &forceMode) {
     if (engineBusy.load()) {
         // A thread still thinking about its reply keeps thinking. One that has given it is only
         // pondering, or ending just now: it makes way for this search.
-        if (!engineReplyGiven()) return;
-        stopAndWait();
+        if (!engineReplyGiven(engine.thread)) return;
+        stopAndWait(engine.thread);
     }
-    const bool uci = uciMode.load() != 0;
+    const bool uci = engine.uciMode.load();
     if (uci && uciPositionRefused()) {
         std::printf("bestmove 0000\n");
         std::fflush(stdout);
@@ -36,24 +36,25 @@ void goCommand(Engine &engine, const std::string &line, bool &forceMode) {
     if (uci) limits = readUciClock(engine.game, line);
     forceMode = false;
     abortSearch.store(0);
-    allocateTime(engine.game);
+    GoLimits &goLimits = engine.thread.limits;
+    allocateTime(clockSettings, engine.game.currentPly, goLimits);
     ReplyRequest request;
     if (uci) {
-        applyUciSearchLimits(engine.game, limits);
+        applyUciSearchLimits(goLimits, limits);
         request.infinite = limits.infinite;
         if (limits.ponder) {
             // The interface's clock runs only from the ponderhit: until then no budget counts.
             request.ponder = true;
-            request.heldTarget = engine.game.moveTimeTarget;
-            request.heldLimit = engine.game.moveTimeLimit;
-            engine.game.moveTimeTarget = engine.game.moveTimeLimit = UNLIMITED_BUDGET;
+            request.heldTarget = goLimits.moveTimeTarget;
+            request.heldLimit = goLimits.moveTimeLimit;
+            goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
         }
     } else if (!analyzeMode.load()) {
         // xboard's fixed searches stand until "level" or "new"; an analysis stays unlimited.
         if (clockSettings.fixedMoveMs > 0)
-            engine.game.moveTimeTarget = engine.game.moveTimeLimit =
+            goLimits.moveTimeTarget = goLimits.moveTimeLimit =
                 std::max<int64_t>(clockSettings.fixedMoveMs - clockSettings.moveOverheadMs, 1);
-        if (clockSettings.fixedDepth > 0) engine.game.depthLimit = clockSettings.fixedDepth;
+        if (clockSettings.fixedDepth > 0) goLimits.depthLimit = clockSettings.fixedDepth;
         request.bookPause = clockSettings.engineClock > BOOK_PAUSE_CLOCK_MS;
     }
     startEngineThread(engine, request);

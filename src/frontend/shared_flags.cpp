@@ -6,7 +6,6 @@ std::atomic<int32_t> abortSearch{0};
 std::atomic<int32_t> analyzeMode{0};
 std::atomic<int32_t> ponderEnabled{0};
 std::atomic<int32_t> postThinking{0};
-std::atomic<int32_t> uciMode{0};
 int32_t uciNewGame = 0;
 
 int32_t useBook = 1;

@@ -10,7 +10,6 @@ extern std::atomic<int32_t> abortSearch;
 extern std::atomic<int32_t> analyzeMode;
 extern std::atomic<int32_t> ponderEnabled;
 extern std::atomic<int32_t> postThinking;
-extern std::atomic<int32_t> uciMode;
 extern int32_t uciNewGame;
 
 // Options set by the configuration and the protocol.

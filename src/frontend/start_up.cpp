@@ -39,7 +39,7 @@ void startUp(Engine &engine, int argc, char **argv) {
             long long seconds = std::strtoll(value, nullptr, 10);
             if (seconds > 0) {
                 // Far beyond any game the budget is thirty days, the most the search is ever given.
-                engine.game.moveTimeTarget = engine.game.moveTimeLimit = int64_t{1000} * std::min(seconds, 2592000LL);
+                engine.thread.limits.moveTimeTarget = engine.thread.limits.moveTimeLimit = int64_t{1000} * std::min(seconds, 2592000LL);
             } else {
                 std::puts("temps??");
                 std::fflush(stdout);
@@ -64,7 +64,7 @@ void startUp(Engine &engine, int argc, char **argv) {
     if (!batch) return;
     tbInit(tablebasePath, tablebaseCacheBytes);
     postThinking.store(1);
-    think(engine.game);
+    think(engine);
     std::fflush(stdout);
     std::exit(0);
 }

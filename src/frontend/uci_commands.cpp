@@ -41,7 +41,7 @@ void refusePosition(Engine &engine, const std::string &what) {
 }
 
 void resetGame(Engine &engine, bool &forceMode) {
-    stopAndWait();
+    stopAndWait(engine.thread);
     forceMode = false;
     newGame(engine.game);
     refreshLegalMoves(engine.game);
@@ -50,8 +50,7 @@ void resetGame(Engine &engine, bool &forceMode) {
 }  // namespace
 
 void uciCommand(Engine &engine) {
-    uciMode.store(1);
-    engine.game.uciMode = 1;
+    engine.uciMode.store(true);
     postThinking.store(1);
     std::printf("id name %s\nid author Ferrant\n", ENGINE_NAME);
     std::printf("option name Hash type spin default 120 min 30 max 1000\n");
@@ -68,7 +67,7 @@ void positionCommand(Engine &engine, const std::string &line, bool &forceMode) {
         resetGame(engine, forceMode);
         positionRefused = false;
     } else {
-        stopAndWait();  // moves alone go on from the game as it stands
+        stopAndWait(engine.thread);  // moves alone go on from the game as it stands
     }
     if (start == std::string::npos && fen != std::string::npos) {
         size_t fenEnd = moves != std::string::npos && moves > fen ? moves : line.size();
@@ -107,23 +106,23 @@ void positionCommand(Engine &engine, const std::string &line, bool &forceMode) {
 
 bool uciPositionRefused() { return positionRefused; }
 
-void setOptionCommand(const std::string &line) {
-    stopAndWait();
+void setOptionCommand(Engine &engine, const std::string &line) {
+    stopAndWait(engine.thread);
     static const char prefix[] = "setoption name Hash value";
     if (strncasecmp(line.c_str(), prefix, sizeof prefix - 1) != 0) return;
     long megabytes = std::strtol(line.c_str() + sizeof prefix - 1, nullptr, 10);
     resizeTableMegabytes(megabytes);
 }
 
-void uciNewGameCommand() {
-    stopAndWait();
+void uciNewGameCommand(Engine &engine) {
+    stopAndWait(engine.thread);
     clearTranspositionTable();
     clearPawnHashTable();
     clearOrderingTables();
     uciNewGame = 1;
 }
 
-void ponderHitCommand() { ponderHit(); }
+void ponderHitCommand(Engine &engine) { ponderHit(engine.thread); }
 
 UciSearchLimits readUciClock(const Game &g, const std::string &line) {
     UciSearchLimits limits;
@@ -175,12 +174,12 @@ UciSearchLimits readUciClock(const Game &g, const std::string &line) {
     return limits;
 }
 
-void applyUciSearchLimits(Game &g, const UciSearchLimits &limits) {
-    if (limits.infinite) g.moveTimeTarget = g.moveTimeLimit = UNLIMITED_BUDGET;
-    if (limits.hasMoveTime) g.moveTimeTarget = g.moveTimeLimit = limits.moveTimeMs;
+void applyUciSearchLimits(GoLimits &goLimits, const UciSearchLimits &limits) {
+    if (limits.infinite) goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
+    if (limits.hasMoveTime) goLimits.moveTimeTarget = goLimits.moveTimeLimit = limits.moveTimeMs;
     if (limits.hasDepth) {
-        g.depthLimit = limits.depth;
+        goLimits.depthLimit = limits.depth;
         if (!limits.clockField && !limits.hasMoveTime)
-            g.moveTimeTarget = g.moveTimeLimit = UNLIMITED_BUDGET;
+            goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
     }
 }

@@ -26,11 +26,11 @@ void positionCommand(Engine &engine, const std::string &line, bool &forceMode);
 // True from a refused position line to the next accepted one; a go then answers "bestmove 0000".
 bool uciPositionRefused();
 // "SETOPTION ..." as the case step left it; only Hash is known.
-void setOptionCommand(const std::string &line);
-void uciNewGameCommand();
-void ponderHitCommand();
+void setOptionCommand(Engine &engine, const std::string &line);
+void uciNewGameCommand(Engine &engine);
+void ponderHitCommand(Engine &engine);
 
 // Reads the clocks, increment and moves to go of an upper-case go line into the clock settings.
 UciSearchLimits readUciClock(const Game &g, const std::string &line);
-// Puts "INFINITE", "MOVETIME" and "DEPTH" over the budgets that the time allocation set.
-void applyUciSearchLimits(Game &g, const UciSearchLimits &limits);
+// Puts "INFINITE", "MOVETIME" and "DEPTH" over the limits that the time allocation set.
+void applyUciSearchLimits(GoLimits &goLimits, const UciSearchLimits &limits);

@@ -140,18 +140,20 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
     };
     for (const auto &c : cases) {
         UciSearchLimits limits = readUciClock(game, c.line);
-        allocateTime(game);
-        applyUciSearchLimits(game, limits);
-        EXPECT_EQ(game.moveTimeTarget, c.target) << c.line;
-        EXPECT_EQ(game.moveTimeLimit, c.limit) << c.line;
-        EXPECT_EQ(game.depthLimit, c.depth) << c.line;
+        GoLimits goLimits;
+        allocateTime(clockSettings, game.currentPly, goLimits);
+        applyUciSearchLimits(goLimits, limits);
+        EXPECT_EQ(goLimits.moveTimeTarget, c.target) << c.line;
+        EXPECT_EQ(goLimits.moveTimeLimit, c.limit) << c.line;
+        EXPECT_EQ(goLimits.depthLimit, c.depth) << c.line;
     }
     UciSearchLimits limits = readUciClock(game, "GO WTIME 100000 BTIME 100000 DEPTH 6");
-    allocateTime(game);
-    int target = game.moveTimeTarget;
-    applyUciSearchLimits(game, limits);
-    EXPECT_EQ(game.depthLimit, 6);
-    EXPECT_EQ(game.moveTimeTarget, target) << "with a clock the depth does not lift the time limit";
+    GoLimits goLimits;
+    allocateTime(clockSettings, game.currentPly, goLimits);
+    int64_t target = goLimits.moveTimeTarget;
+    applyUciSearchLimits(goLimits, limits);
+    EXPECT_EQ(goLimits.depthLimit, 6);
+    EXPECT_EQ(goLimits.moveTimeTarget, target) << "with a clock the depth does not lift the time limit";
 }
 
 }  // namespace
