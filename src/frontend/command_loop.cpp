@@ -80,14 +80,14 @@ void newCommand(Engine &engine) {
     writeLogHeader();
 }
 
-void memoryCommand(const std::string &line) {
+void memoryCommand(Configuration &config, const std::string &line) {
     long megabytes = clampValue(std::strtol(line.c_str() + 6, nullptr, 10), INT32_MIN, MAX_TABLE_MEGABYTES);
     long cacheMegabytes = megabytes / 32 < 4 ? 4 : megabytes / 32;
-    tablebaseCacheBytes = cacheMegabytes * int64_t{1048576};
+    config.tablebaseCacheBytes = cacheMegabytes * int64_t{1048576};
     resizeTableMegabytes(megabytes);
 }
 
-void egtpathCommand(const std::string &line) {
+void egtpathCommand(Configuration &config, const std::string &line) {
     size_t first = line.find(' ');
     if (first == std::string::npos) return;
     size_t second = line.find(' ', first + 1);
@@ -96,24 +96,24 @@ void egtpathCommand(const std::string &line) {
     // Both table formats xboard may name lead to the one probing kit.
     if (type.size() < 7) return;
     if (strncasecmp(type.c_str(), "NALIMOV", 7) != 0 && strncasecmp(type.c_str(), "GAVIOTA", 7) != 0) return;
-    tablebasePath = line.substr(second + 1);
+    config.tablebasePath = line.substr(second + 1);
     tbRelease();
-    tbInit(tablebasePath, tablebaseCacheBytes);
+    tbInit(config.tablebasePath, config.tablebaseCacheBytes);
 }
 
-void optionCommand(const std::string &line) {
+void optionCommand(Configuration &config, const std::string &line) {
     size_t at = line.find("USE_BOOK=");
-    if (at != std::string::npos) useBook = std::strtol(line.c_str() + at + 9, nullptr, 10) != 0 ? 1 : 0;
+    if (at != std::string::npos) config.useBook = std::strtol(line.c_str() + at + 9, nullptr, 10) != 0 ? 1 : 0;
     at = line.find("RESIGN=");
-    if (at != std::string::npos) resignEnabled = std::strtol(line.c_str() + at + 7, nullptr, 10) != 0 ? 1 : 0;
+    if (at != std::string::npos) config.resignEnabled = std::strtol(line.c_str() + at + 7, nullptr, 10) != 0 ? 1 : 0;
 }
 
-void protoverCommand() {
+void protoverCommand(const Configuration &config) {
     std::printf("feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" RESIGN=1 "
                 "USE_BOOK=1 done=1\n",
                 ENGINE_NAME);
-    std::printf("feature option=\"RESIGN -check %d\"\n", resignEnabled);
-    std::printf("feature option=\"USE_BOOK -check %d\"\n", useBook);
+    std::printf("feature option=\"RESIGN -check %d\"\n", config.resignEnabled);
+    std::printf("feature option=\"USE_BOOK -check %d\"\n", config.useBook);
     std::fflush(stdout);
 }
 
@@ -201,7 +201,7 @@ bool dispatchLine(Engine &engine, std::string &line) {
     } else if (line == "POST" || line == "NOPOST") {
         postThinking.exchange(line == "POST" ? 1 : 0);
     } else if (line == "HARD" || line == "EASY") {
-        ponderEnabled.exchange(line == "HARD" ? 1 : 0);
+        engine.ponderEnabled.store(line == "HARD");
     } else if (line == "QUIT") {
         stopAndWait(engine.thread);
         closeGameLog();
@@ -231,7 +231,7 @@ bool dispatchLine(Engine &engine, std::string &line) {
         loadGameFile(engine.game, line.c_str() + 7);
     } else if (startsWith(line, "XBOARD") || startsWith(line, "RESET")) {
     } else if (startsWith(line, "PROTOVER 2")) {
-        protoverCommand();
+        protoverCommand(engine.config);
     } else if (startsWith(line, "NAME") || startsWith(line, "ACCEPTED") || startsWith(line, "REJECTED")) {
         // Interfaces answer every feature of the handshake, the ones they do not know (RESIGN,
         // USE_BOOK) with "rejected": that is their reply, not a command to refuse.
@@ -244,12 +244,12 @@ bool dispatchLine(Engine &engine, std::string &line) {
         flushReply();
     } else if (startsWith(line, "MEMORY")) {
         stopAndWait(engine.thread);
-        memoryCommand(line);
+        memoryCommand(engine.config, line);
     } else if (startsWithAnyCase(line, "EGTPATH")) {
         stopAndWait(engine.thread);
-        egtpathCommand(line);
+        egtpathCommand(engine.config, line);
     } else if (startsWithAnyCase(line, "option")) {
-        optionCommand(line);
+        optionCommand(engine.config, line);
     } else if (line == "UCI") {
         uciCommand(engine);
     } else if (uci && line == "ISREADY") {

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "board/game.h"
+#include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
 
 struct Engine {
@@ -14,7 +15,10 @@ struct Engine {
 
     // The game being played. Its storage is the board's game record, which the opening book reads.
     Game &game;
+    Configuration config;
     EngineThread thread;
     // Set by "uci": from then on the dialogue, the thinking output and the replies are UCI's.
     std::atomic<bool> uciMode{false};
+    // xboard's "hard": the engine thread goes on to ponder after its reply.
+    std::atomic<bool> ponderEnabled{false};
 };

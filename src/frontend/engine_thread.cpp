@@ -24,7 +24,7 @@ constexpr int BOOK_PAUSE_MS = 300;
 constexpr int MATED_SCORE_LIMIT = -32000;
 constexpr int RESIGN_SCORE_LIMIT = -4800;
 
-int replyStatus(ResignState &r, const Game &g, int score, bool fromBook) {
+int replyStatus(ResignState &r, const Game &g, bool resignEnabled, int score, bool fromBook) {
     if (fromBook || score == NO_SCORE) return 0;
     if (r.gameNumber != g.gameNumber) r = ResignState{g.gameNumber};  // a new game counts anew
     int status = 0;
@@ -39,6 +39,13 @@ int replyStatus(ResignState &r, const Game &g, int score, bool fromBook) {
     }
     r.lastReplyScore = score;
     return status;
+}
+
+// The search reads the book switch and the draw value from copies of its own: each search starts
+// with the configuration's.
+void publishSearchSettings(const Configuration &config) {
+    useBook = config.useBook;
+    drawScore = config.drawScore;
 }
 
 // A book reply comes at once otherwise, which some interfaces dislike; a stop cuts the pause short.
@@ -129,7 +136,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
             reportResult(engine.game, status, coord);
         } else {
             int score = static_cast<int16_t>(static_cast<uint32_t>(result) >> 16);
-            status = replyStatus(t.resign, engine.game, score, fromBook);
+            status = replyStatus(t.resign, engine.game, engine.config.resignEnabled != 0, score, fromBook);
             std::printf("move %s\n", coord);
             if (status == MOVE_RESIGN) reportResult(engine.game, status, coord);
         }
@@ -149,7 +156,7 @@ void engineMain(void *argument) {
             uciReply(engine, result);
         } else if (result != -1) {
             xboardReply(engine, result, fromBook);
-            if (ponderEnabled.load() && t.replyGiven.load() != 0) {
+            if (engine.ponderEnabled.load() && t.replyGiven.load() != 0) {
                 sleepMs(100);
                 bool go = false;
                 {
@@ -211,6 +218,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     Game &g = engine.game;
     GoLimits &limits = engine.thread.limits;
     PonderState &p = engine.thread.ponder;
+    publishSearchSettings(engine.config);
     if (fromBook != nullptr) *fromBook = false;
     if (g.resultState != 0) return -1;
     int hint = -32767;

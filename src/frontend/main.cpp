@@ -24,7 +24,7 @@ int main(int argc, char **argv) {
     startUp(engine, argc, argv);
     std::printf("Torvane 2.1\n(c) the Torvane authors; a chess engine for xboard and UCI interfaces\n");
     std::fflush(stdout);
-    tbInit(tablebasePath, tablebaseCacheBytes);
+    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes);
     runCommandLoop(engine);
     return 0;
 }

@@ -25,7 +25,8 @@ void failFile() {
 }  // namespace
 
 void startUp(Engine &engine, int argc, char **argv) {
-    readConfig();
+    Configuration &config = engine.config;
+    readConfig(config);
     bool batch = false;
     bool tableSized = false;
     for (int i = 1; i < argc; ++i) {
@@ -33,8 +34,8 @@ void startUp(Engine &engine, int argc, char **argv) {
         if (word[0] != '-' || word[1] == '\0') continue;
         const char *value = word + 2;
         switch (word[1]) {
-        case 'd': tablebasePath = value; break;
-        case 'h': hashExponent = clampHashExponent(std::strtol(value, nullptr, 10)); break;
+        case 'd': config.tablebasePath = value; break;
+        case 'h': config.hashExponent = clampHashExponent(std::strtol(value, nullptr, 10)); break;
         case 't': {
             long long seconds = std::strtoll(value, nullptr, 10);
             if (seconds > 0) {
@@ -48,7 +49,7 @@ void startUp(Engine &engine, int argc, char **argv) {
         }
         case 'f':
             // The table is sized with the exponent known at this point; a later "-h" comes too late.
-            allocateTables(tableRequestBytes());
+            allocateTables(tableRequestBytes(config));
             tableSized = true;
             if (loadGameFile(engine.game, value) < 0) failFile();
             batch = true;
@@ -60,9 +61,9 @@ void startUp(Engine &engine, int argc, char **argv) {
         default: break;
         }
     }
-    if (!tableSized && allocateTables(tableRequestBytes()) < 0) std::exit(1);
+    if (!tableSized && allocateTables(tableRequestBytes(config)) < 0) std::exit(1);
     if (!batch) return;
-    tbInit(tablebasePath, tablebaseCacheBytes);
+    tbInit(config.tablebasePath, config.tablebaseCacheBytes);
     postThinking.store(1);
     think(engine);
     std::fflush(stdout);
