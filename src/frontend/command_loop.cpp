@@ -75,8 +75,8 @@ void newCommand(Engine &engine) {
     clearTranspositionTable();
     clearPawnHashTable();
     clearOrderingTables();
-    clockSettings.fixedMoveMs = 0;
-    clockSettings.fixedDepth = 0;
+    engine.clock.fixedMoveMs = 0;
+    engine.clock.fixedDepth = 0;
     writeLogHeader();
 }
 
@@ -186,12 +186,12 @@ bool dispatchLine(Engine &engine, std::string &line) {
         takeBackMove(engine);
         if (takeBackMove(engine) != 0) printLine("Error (command not legal now): remove");
     } else if (startsWith(line, "LEVEL")) {
-        clockSettings.fixedMoveMs = 0;
-        if (readLevelCommand(line.c_str() + 5) != 0) printLine("Error (command not legal)");
+        engine.clock.fixedMoveMs = 0;
+        if (readLevelCommand(engine.clock, line.c_str() + 5) != 0) printLine("Error (command not legal)");
     } else if (startsWith(line, "TIME")) {
-        readClockCommand(clockSettings.engineClock, line.c_str() + 4);
+        readClockCommand(engine.clock.engineClock, line.c_str() + 4);
     } else if (startsWith(line, "OTIM")) {
-        readClockCommand(clockSettings.opponentClock, line.c_str() + 4);
+        readClockCommand(engine.clock.opponentClock, line.c_str() + 4);
     } else if (line == "EXIT") {
         stopAndWait(engine.thread);
         analyzeMode.store(0);
@@ -266,9 +266,9 @@ bool dispatchLine(Engine &engine, std::string &line) {
     } else if (startsWith(line, "UCINEWGAME")) {
         uciNewGameCommand(engine);
     } else if (startsWith(line, "ST ")) {
-        readMoveTimeCommand(line.c_str() + 3);
+        readMoveTimeCommand(engine.clock, line.c_str() + 3);
     } else if (startsWith(line, "SD ")) {
-        clockSettings.fixedDepth = clampToInt32(std::strtol(line.c_str() + 3, nullptr, 10));
+        engine.clock.fixedDepth = clampToInt32(std::strtol(line.c_str() + 3, nullptr, 10));
     } else {
         keepRunning = moveCommand(engine, line);
     }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "board/game.h"
+#include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
 
@@ -16,6 +17,7 @@ struct Engine {
     // The game being played. Its storage is the board's game record, which the opening book reads.
     Game &game;
     Configuration config;
+    ClockSettings clock;
     EngineThread thread;
     // Set by "uci": from then on the dialogue, the thinking output and the replies are UCI's.
     std::atomic<bool> uciMode{false};

@@ -33,11 +33,11 @@ void goCommand(Engine &engine, const std::string &line, bool &forceMode) {
     // Under UCI the thread answers a position without moves itself; xboard has had the result line.
     if (engine.game.resultState != 0 && !uci) return;
     UciSearchLimits limits;
-    if (uci) limits = readUciClock(engine.game, line);
+    if (uci) limits = readUciClock(engine, line);
     forceMode = false;
     abortSearch.store(0);
     GoLimits &goLimits = engine.thread.limits;
-    allocateTime(clockSettings, engine.game.currentPly, goLimits);
+    allocateTime(engine.clock, engine.game.currentPly, goLimits);
     ReplyRequest request;
     if (uci) {
         applyUciSearchLimits(goLimits, limits);
@@ -51,11 +51,11 @@ void goCommand(Engine &engine, const std::string &line, bool &forceMode) {
         }
     } else if (!analyzeMode.load()) {
         // xboard's fixed searches stand until "level" or "new"; an analysis stays unlimited.
-        if (clockSettings.fixedMoveMs > 0)
+        if (engine.clock.fixedMoveMs > 0)
             goLimits.moveTimeTarget = goLimits.moveTimeLimit =
-                std::max<int64_t>(clockSettings.fixedMoveMs - clockSettings.moveOverheadMs, 1);
-        if (clockSettings.fixedDepth > 0) goLimits.depthLimit = clockSettings.fixedDepth;
-        request.bookPause = clockSettings.engineClock > BOOK_PAUSE_CLOCK_MS;
+                std::max<int64_t>(engine.clock.fixedMoveMs - engine.clock.moveOverheadMs, 1);
+        if (engine.clock.fixedDepth > 0) goLimits.depthLimit = engine.clock.fixedDepth;
+        request.bookPause = engine.clock.engineClock > BOOK_PAUSE_CLOCK_MS;
     }
     startEngineThread(engine, request);
 }

@@ -124,40 +124,42 @@ void uciNewGameCommand(Engine &engine) {
 
 void ponderHitCommand(Engine &engine) { ponderHit(engine.thread); }
 
-UciSearchLimits readUciClock(const Game &g, const std::string &line) {
+UciSearchLimits readUciClock(Engine &engine, const std::string &line) {
+    const Game &g = engine.game;
+    ClockSettings &clock = engine.clock;
     UciSearchLimits limits;
     long value = 0;
-    clockSettings.incrementMs = 0;
+    clock.incrementMs = 0;
     bool whiteToMove = g.sideToMove == WHITE;
     if (valueAfter(line, "WTIME", value)) {
         limits.clockField = true;
         if (whiteToMove) {
-            clockSettings.engineClock = clampClock(value);
-            if (uciNewGame) clockSettings.baseSeconds = clampBase(value / 1000);
+            clock.engineClock = clampClock(value);
+            if (uciNewGame) clock.baseSeconds = clampBase(value / 1000);
         } else {
-            clockSettings.opponentClock = clampClock(value);
+            clock.opponentClock = clampClock(value);
         }
     }
     if (valueAfter(line, "BTIME", value)) {
         limits.clockField = true;
         if (!whiteToMove) {
-            clockSettings.engineClock = clampClock(value);
-            if (uciNewGame) clockSettings.baseSeconds = clampBase(value / 1000);
+            clock.engineClock = clampClock(value);
+            if (uciNewGame) clock.baseSeconds = clampBase(value / 1000);
         } else {
-            clockSettings.opponentClock = clampClock(value);
+            clock.opponentClock = clampClock(value);
         }
     }
     if (valueAfter(line, "WINC", value) || valueAfter(line, "BINC", value)) {
         limits.clockField = true;
-        clockSettings.incrementMs = clampClock(value);
+        clock.incrementMs = clampClock(value);
     }
     if (valueAfter(line, "MOVESTOGO", value)) {
         limits.clockField = true;
         int64_t movesToGo = clampToInt32(value);
         // The time allocation counts the side's own moves, (currentPly + 1) / 2 of them.
-        clockSettings.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + (g.currentPly + 1) / 2);
+        clock.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + (g.currentPly + 1) / 2);
     } else if (line.find("WTIME") != std::string::npos || line.find("BTIME") != std::string::npos) {
-        clockSettings.movesPerControl = 0;  // no moves to go: the clock is for the whole game
+        clock.movesPerControl = 0;  // no moves to go: the clock is for the whole game
     }
     uciNewGame = 0;
     limits.infinite = line.find("INFINITE") != std::string::npos;
@@ -165,7 +167,7 @@ UciSearchLimits readUciClock(const Game &g, const std::string &line) {
     if (valueAfter(line, "MOVETIME", value)) {
         // The interface's latency is paid out of the same time.
         limits.hasMoveTime = true;
-        limits.moveTimeMs = std::max<int64_t>(clampClock(value) - clockSettings.moveOverheadMs, 1);
+        limits.moveTimeMs = std::max<int64_t>(clampClock(value) - clock.moveOverheadMs, 1);
     }
     if (valueAfter(line, "DEPTH", value)) {
         limits.hasDepth = true;

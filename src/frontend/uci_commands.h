@@ -30,7 +30,8 @@ void setOptionCommand(Engine &engine, const std::string &line);
 void uciNewGameCommand(Engine &engine);
 void ponderHitCommand(Engine &engine);
 
-// Reads the clocks, increment and moves to go of an upper-case go line into the clock settings.
-UciSearchLimits readUciClock(const Game &g, const std::string &line);
+// Reads the clocks, increment and moves to go of an upper-case go line into the Engine's clock
+// settings.
+UciSearchLimits readUciClock(Engine &engine, const std::string &line);
 // Puts "INFINITE", "MOVETIME" and "DEPTH" over the limits that the time allocation set.
 void applyUciSearchLimits(GoLimits &goLimits, const UciSearchLimits &limits);

@@ -3,6 +3,7 @@
 
 #include "board/game.h"
 #include "frontend/clock_settings.h"
+#include "frontend/engine.h"
 #include "frontend/engine_thread.h"
 #include "frontend/shared_flags.h"
 #include "frontend/uci_commands.h"
@@ -83,20 +84,20 @@ class UciClock : public ::testing::Test {
 protected:
     void SetUp() override {
         constructGame(game);
-        clockSettings = ClockSettings{};
         uciNewGame = 0;
     }
     void TearDown() override {
-        clockSettings = ClockSettings{};
         uciNewGame = 0;
         newGame(game);
         refreshLegalMoves(game);
     }
+    Engine engine{game};
+    ClockSettings &clockSettings = engine.clock;
 };
 
 TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
     uciNewGame = 1;
-    readUciClock(game, "GO WTIME 60000 BTIME 50000 WINC 1000 BINC 2000");
+    readUciClock(engine, "GO WTIME 60000 BTIME 50000 WINC 1000 BINC 2000");
     EXPECT_EQ(clockSettings.engineClock, 60000);
     EXPECT_EQ(clockSettings.opponentClock, 50000);
     EXPECT_EQ(clockSettings.incrementMs, 1000) << "WINC is taken whichever side moves";
@@ -105,7 +106,7 @@ TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
     EXPECT_EQ(uciNewGame, 0);
 
     game.sideToMove = BLACK;
-    readUciClock(game, "GO WTIME 30000 BTIME 20050 BINC 15");
+    readUciClock(engine, "GO WTIME 30000 BTIME 20050 BINC 15");
     EXPECT_EQ(clockSettings.engineClock, 20050) << "milliseconds are kept";
     EXPECT_EQ(clockSettings.opponentClock, 30000);
     EXPECT_EQ(clockSettings.incrementMs, 15);
@@ -113,15 +114,15 @@ TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
 }
 
 TEST_F(UciClock, MovesToGoCountsFromTheCurrentMove) {
-    readUciClock(game, "GO WTIME 60000 BTIME 60000 MOVESTOGO 20");
+    readUciClock(engine, "GO WTIME 60000 BTIME 60000 MOVESTOGO 20");
     EXPECT_EQ(clockSettings.movesPerControl, 20) << "read without a preceding ucinewgame too";
     game.currentPly = 9;  // ten plies played: the side to move has made five moves
-    readUciClock(game, "GO WTIME 60000 BTIME 60000 MOVESTOGO 15");
+    readUciClock(engine, "GO WTIME 60000 BTIME 60000 MOVESTOGO 15");
     EXPECT_EQ(clockSettings.movesPerControl, 20);
-    readUciClock(game, "GO WTIME 60000 BTIME 60000 MOVESTOGO 0");
+    readUciClock(engine, "GO WTIME 60000 BTIME 60000 MOVESTOGO 0");
     EXPECT_EQ(clockSettings.movesPerControl, 0);
     clockSettings.movesPerControl = 7;
-    readUciClock(game, "GO DEPTH 3");
+    readUciClock(engine, "GO DEPTH 3");
     EXPECT_EQ(clockSettings.movesPerControl, 7) << "a go line without clocks leaves the control";
 }
 
@@ -139,7 +140,7 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
         {"GO DEPTH 4 MOVETIME 2500", 2470, 2470, 4},
     };
     for (const auto &c : cases) {
-        UciSearchLimits limits = readUciClock(game, c.line);
+        UciSearchLimits limits = readUciClock(engine, c.line);
         GoLimits goLimits;
         allocateTime(clockSettings, game.currentPly, goLimits);
         applyUciSearchLimits(goLimits, limits);
@@ -147,7 +148,7 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
         EXPECT_EQ(goLimits.moveTimeLimit, c.limit) << c.line;
         EXPECT_EQ(goLimits.depthLimit, c.depth) << c.line;
     }
-    UciSearchLimits limits = readUciClock(game, "GO WTIME 100000 BTIME 100000 DEPTH 6");
+    UciSearchLimits limits = readUciClock(engine, "GO WTIME 100000 BTIME 100000 DEPTH 6");
     GoLimits goLimits;
     allocateTime(clockSettings, game.currentPly, goLimits);
     int64_t target = goLimits.moveTimeTarget;

@@ -17,15 +17,10 @@ namespace {
 
 class TimeControlTest : public SearchTest {
 protected:
-    ClockSettings saved;
+    ClockSettings clockSettings;
     GoLimits limits;
-    void SetUp() override {
-        SearchTest::SetUp();
-        saved = clockSettings;
-    }
     void TearDown() override {
         stopTimer();
-        clockSettings = saved;
         softTimeExpired.store(0);
         failHighPending.store(0);
         scoreDropping.store(0);
