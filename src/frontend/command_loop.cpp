@@ -28,14 +28,8 @@
 
 namespace {
 
-bool forceMode = false;
-std::string replyLine;
-
-void flushReply() {
-    if (!replyLine.empty()) {
-        std::fputs(replyLine.c_str(), stdout);
-        replyLine.clear();
-    }
+void printReply(const std::string &reply) {
+    std::fputs(reply.c_str(), stdout);
     std::fflush(stdout);
 }
 
@@ -69,7 +63,7 @@ int takeBackMove(Engine &engine) {
 }
 
 void newCommand(Engine &engine) {
-    forceMode = false;
+    engine.forceMode = false;
     newGame(engine.game);
     refreshLegalMoves(engine.game);
     clearTranspositionTable();
@@ -77,7 +71,7 @@ void newCommand(Engine &engine) {
     clearOrderingTables();
     engine.clock.fixedMoveMs = 0;
     engine.clock.fixedDepth = 0;
-    writeLogHeader();
+    writeLogHeader(engine.log);
 }
 
 void memoryCommand(Configuration &config, const std::string &line) {
@@ -132,14 +126,14 @@ bool moveCommand(Engine &engine, std::string &line) {
         return true;
     }
     stopAndWait(engine.thread);
-    logMove(engine.game, move, false);
+    logMove(engine.log, engine.game, move, false);
     int status = playMove(engine.game, move);
     if (status != 0) {
-        reportResult(engine.game, status, line.c_str());
+        reportResult(engine, status, line.c_str());
         if (status < MOVE_REPETITION) return true;
     }
     bool keepRunning = true;
-    if (!forceMode) dispatchGo(engine, keepRunning);
+    if (!engine.forceMode) dispatchGo(engine, keepRunning);
     return keepRunning;
 }
 
@@ -168,10 +162,10 @@ bool dispatchLine(Engine &engine, std::string &line) {
     bool keepRunning = true;
     const bool uci = engine.uciMode.load();
     if (startsWith(line, "GO")) {
-        goCommand(engine, line, forceMode);
+        goCommand(engine, line);
     } else if (line == "FORCE") {
         stopAndWait(engine.thread, StoppedMove::Drop);
-        forceMode = true;
+        engine.forceMode = true;
     } else if (line == "?") {
         stopAndWait(engine.thread);
     } else if (line == "UNDO") {
@@ -204,7 +198,7 @@ bool dispatchLine(Engine &engine, std::string &line) {
         engine.ponderEnabled.store(line == "HARD");
     } else if (line == "QUIT") {
         stopAndWait(engine.thread);
-        closeGameLog();
+        closeGameLog(engine.log);
         return false;
     } else if (line == "NEW") {
         stopAndWait(engine.thread, StoppedMove::Drop);
@@ -238,10 +232,9 @@ bool dispatchLine(Engine &engine, std::string &line) {
     } else if (startsWith(line, "RESULT")) {
         stopAndWait(engine.thread, StoppedMove::Drop);
         size_t blank = line.find(' ');
-        if (blank != std::string::npos) logResultText(line.c_str() + blank + 1);
+        if (blank != std::string::npos) logResultText(engine.log, line.c_str() + blank + 1);
     } else if (startsWith(line, "PING")) {
-        replyLine = "pong" + line.substr(4) + "\n";
-        flushReply();
+        printReply("pong" + line.substr(4) + "\n");
     } else if (startsWith(line, "MEMORY")) {
         stopAndWait(engine.thread);
         memoryCommand(engine.config, line);
@@ -253,10 +246,9 @@ bool dispatchLine(Engine &engine, std::string &line) {
     } else if (line == "UCI") {
         uciCommand(engine);
     } else if (uci && line == "ISREADY") {
-        replyLine = "readyok\n";
-        flushReply();
+        printReply("readyok\n");
     } else if (uci && startsWith(line, "position")) {
-        positionCommand(engine, line, forceMode);
+        positionCommand(engine, line);
     } else if (uci && line == "STOP") {
         stopAndWait(engine.thread);
     } else if (uci && line == "PONDERHIT") {
@@ -276,7 +268,6 @@ bool dispatchLine(Engine &engine, std::string &line) {
 }
 
 void runCommandLoop(Engine &engine) {
-    replyLine.clear();
     std::string line;
     for (;;) {
         if (!readLine(stdin, line)) {

@@ -8,6 +8,7 @@
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
+#include "frontend/game_log.h"
 
 struct Engine {
     explicit Engine(Game &played) : game(played) {}
@@ -18,9 +19,16 @@ struct Engine {
     Game &game;
     Configuration config;
     ClockSettings clock;
+    GameLog log;
     EngineThread thread;
     // Set by "uci": from then on the dialogue, the thinking output and the replies are UCI's.
     std::atomic<bool> uciMode{false};
     // xboard's "hard": the engine thread goes on to ponder after its reply.
     std::atomic<bool> ponderEnabled{false};
+    // xboard's "force": the engine plays neither side until a go.
+    bool forceMode = false;
+    // From "ucinewgame" to the next go, whose clock is then the game's base time.
+    bool uciNewGame = false;
+    // From a refused position line to the next accepted one: there is no position to search.
+    bool uciPositionRefused = false;
 };

@@ -103,7 +103,7 @@ void uciReply(Engine &engine, int32_t result) {
     }
     holdUciReply(engine.thread);
     giveReplyUnlessDropped(engine.thread, [&] {
-        logMove(engine.game, result, true);
+        logMove(engine.log, engine.game, result, true);
         Move move = result & 0xFFFF;
         char coord[8];
         formatMoveUci(move, coord);
@@ -122,7 +122,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
     EngineThread &t = engine.thread;
     if (fromBook && t.request.bookPause) pauseBeforeBookReply();
     giveReplyUnlessDropped(t, [&] {
-        logMove(engine.game, result, true);
+        logMove(engine.log, engine.game, result, true);
         Move move = result & 0xFFFF;
         int status;
         {
@@ -133,12 +133,12 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
         formatMoveCoord(move, coord);
         if (status != 0) {
             std::printf("move %s\n", coord);
-            reportResult(engine.game, status, coord);
+            reportResult(engine, status, coord);
         } else {
             int score = static_cast<int16_t>(static_cast<uint32_t>(result) >> 16);
             status = replyStatus(t.resign, engine.game, engine.config.resignEnabled != 0, score, fromBook);
             std::printf("move %s\n", coord);
-            if (status == MOVE_RESIGN) reportResult(engine.game, status, coord);
+            if (status == MOVE_RESIGN) reportResult(engine, status, coord);
         }
     });
 }

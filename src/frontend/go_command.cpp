@@ -17,7 +17,7 @@ constexpr int64_t BOOK_PAUSE_CLOCK_MS = 30000;
 
 }  // namespace
 
-void goCommand(Engine &engine, const std::string &line, bool &forceMode) {
+void goCommand(Engine &engine, const std::string &line) {
     if (engineBusy.load()) {
         // A thread still thinking about its reply keeps thinking. One that has given it is only
         // pondering, or ending just now: it makes way for this search.
@@ -25,7 +25,7 @@ void goCommand(Engine &engine, const std::string &line, bool &forceMode) {
         stopAndWait(engine.thread);
     }
     const bool uci = engine.uciMode.load();
-    if (uci && uciPositionRefused()) {
+    if (uci && engine.uciPositionRefused) {
         std::printf("bestmove 0000\n");
         std::fflush(stdout);
         return;
@@ -34,7 +34,7 @@ void goCommand(Engine &engine, const std::string &line, bool &forceMode) {
     if (engine.game.resultState != 0 && !uci) return;
     UciSearchLimits limits;
     if (uci) limits = readUciClock(engine, line);
-    forceMode = false;
+    engine.forceMode = false;
     abortSearch.store(0);
     GoLimits &goLimits = engine.thread.limits;
     allocateTime(engine.clock, engine.game.currentPly, goLimits);

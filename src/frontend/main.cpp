@@ -18,9 +18,9 @@ int main(int argc, char **argv) {
     ignoreInterrupts();
     constructGame(game);
     std::atexit(releaseGame);
-    openGameLog(argc > 0 ? argv[0] : "torvane");
     refreshLegalMoves(game);
     Engine engine(game);
+    openGameLog(engine.log, argc > 0 ? argv[0] : "torvane");
     startUp(engine, argc, argv);
     std::printf("Torvane 2.1\n(c) the Torvane authors; a chess engine for xboard and UCI interfaces\n");
     std::fflush(stdout);

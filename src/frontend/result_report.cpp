@@ -5,13 +5,13 @@
 #include "board/game.h"
 #include "frontend/game_log.h"
 
-void reportResult(const Game &g, int status, const char *text) {
+void reportResult(Engine &engine, int status, const char *text) {
     switch (status) {
     case MOVE_INTERNAL_ERROR: std::printf("%s (error): %s\n", "Illegal move", text); break;
     case MOVE_NOT_LEGAL: std::printf("%s: %s\n", "Illegal move", text); break;
     case MOVE_NEEDS_PROMOTION: std::printf("%s (promote?): %s\n", "Illegal move", text); break;
     case MOVE_CHECKMATE:
-        std::puts(g.sideToMove == BLACK ? "1-0 {White mates}" : "0-1 {Black mates}");
+        std::puts(engine.game.sideToMove == BLACK ? "1-0 {White mates}" : "0-1 {Black mates}");
         break;
     case MOVE_STALEMATE: std::puts("1/2-1/2 {Stalemate}"); break;
     case MOVE_REPETITION: std::puts("1/2-1/2 {Triple repetition}"); break;
@@ -21,5 +21,5 @@ void reportResult(const Game &g, int status, const char *text) {
     default: break;
     }
     std::fflush(stdout);
-    if (status != 0) flushGameLog();
+    if (status != 0) flushGameLog(engine.log);
 }

@@ -9,7 +9,6 @@ extern std::atomic<int32_t> stopRequested;
 extern std::atomic<int32_t> abortSearch;
 extern std::atomic<int32_t> analyzeMode;
 extern std::atomic<int32_t> postThinking;
-extern int32_t uciNewGame;
 
 // The search's own copies of the configuration's book switch and draw value, which the engine thread
 // sets before each search.

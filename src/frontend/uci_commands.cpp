@@ -28,21 +28,18 @@ bool valueAfter(const std::string &line, const char *keyword, long &value) {
     return true;
 }
 
-// Set when the last position line was refused: there is no position to search until the next one.
-bool positionRefused = false;
-
 // Nothing of a refused line stays: the game is a new one, which no go searches.
 void refusePosition(Engine &engine, const std::string &what) {
     newGame(engine.game);
     refreshLegalMoves(engine.game);
-    positionRefused = true;
+    engine.uciPositionRefused = true;
     std::printf("info string position refused: %s\n", what.c_str());
     std::fflush(stdout);
 }
 
-void resetGame(Engine &engine, bool &forceMode) {
+void resetGame(Engine &engine) {
     stopAndWait(engine.thread);
-    forceMode = false;
+    engine.forceMode = false;
     newGame(engine.game);
     refreshLegalMoves(engine.game);
 }
@@ -59,13 +56,13 @@ void uciCommand(Engine &engine) {
     std::fflush(stdout);
 }
 
-void positionCommand(Engine &engine, const std::string &line, bool &forceMode) {
+void positionCommand(Engine &engine, const std::string &line) {
     size_t start = line.find("startpos");
     size_t fen = line.find("fen");
     size_t moves = line.find("moves");
     if (start != std::string::npos || fen != std::string::npos || moves == std::string::npos) {
-        resetGame(engine, forceMode);
-        positionRefused = false;
+        resetGame(engine);
+        engine.uciPositionRefused = false;
     } else {
         stopAndWait(engine.thread);  // moves alone go on from the game as it stands
     }
@@ -104,8 +101,6 @@ void positionCommand(Engine &engine, const std::string &line, bool &forceMode) {
     }
 }
 
-bool uciPositionRefused() { return positionRefused; }
-
 void setOptionCommand(Engine &engine, const std::string &line) {
     stopAndWait(engine.thread);
     static const char prefix[] = "setoption name Hash value";
@@ -119,7 +114,7 @@ void uciNewGameCommand(Engine &engine) {
     clearTranspositionTable();
     clearPawnHashTable();
     clearOrderingTables();
-    uciNewGame = 1;
+    engine.uciNewGame = true;
 }
 
 void ponderHitCommand(Engine &engine) { ponderHit(engine.thread); }
@@ -135,7 +130,7 @@ UciSearchLimits readUciClock(Engine &engine, const std::string &line) {
         limits.clockField = true;
         if (whiteToMove) {
             clock.engineClock = clampClock(value);
-            if (uciNewGame) clock.baseSeconds = clampBase(value / 1000);
+            if (engine.uciNewGame) clock.baseSeconds = clampBase(value / 1000);
         } else {
             clock.opponentClock = clampClock(value);
         }
@@ -144,7 +139,7 @@ UciSearchLimits readUciClock(Engine &engine, const std::string &line) {
         limits.clockField = true;
         if (!whiteToMove) {
             clock.engineClock = clampClock(value);
-            if (uciNewGame) clock.baseSeconds = clampBase(value / 1000);
+            if (engine.uciNewGame) clock.baseSeconds = clampBase(value / 1000);
         } else {
             clock.opponentClock = clampClock(value);
         }
@@ -161,7 +156,7 @@ UciSearchLimits readUciClock(Engine &engine, const std::string &line) {
     } else if (line.find("WTIME") != std::string::npos || line.find("BTIME") != std::string::npos) {
         clock.movesPerControl = 0;  // no moves to go: the clock is for the whole game
     }
-    uciNewGame = 0;
+    engine.uciNewGame = false;
     limits.infinite = line.find("INFINITE") != std::string::npos;
     limits.ponder = line.find("PONDER") != std::string::npos;
     if (valueAfter(line, "MOVETIME", value)) {

@@ -21,10 +21,8 @@ struct UciSearchLimits {
 void uciCommand(Engine &engine);
 // A line beginning with "position" (keeps its case); the game is stopped and set up anew. A FEN or
 // a move that is refused refuses the whole line: "info string" names it and the game holds no
-// position until the next line is accepted.
-void positionCommand(Engine &engine, const std::string &line, bool &forceMode);
-// True from a refused position line to the next accepted one; a go then answers "bestmove 0000".
-bool uciPositionRefused();
+// position until the next line is accepted (a go then answers "bestmove 0000").
+void positionCommand(Engine &engine, const std::string &line);
 // "SETOPTION ..." as the case step left it; only Hash is known.
 void setOptionCommand(Engine &engine, const std::string &line);
 void uciNewGameCommand(Engine &engine);

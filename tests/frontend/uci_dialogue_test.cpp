@@ -5,7 +5,6 @@
 #include "frontend/clock_settings.h"
 #include "frontend/engine.h"
 #include "frontend/engine_thread.h"
-#include "frontend/shared_flags.h"
 #include "frontend/uci_commands.h"
 #include "search/time_control.h"
 #include "support/dialogue.h"
@@ -82,12 +81,8 @@ TEST_F(UciDialogue, TheLogHoldsOnlyTheEnginesMovesNumberedFromThePosition) {
 
 class UciClock : public ::testing::Test {
 protected:
-    void SetUp() override {
-        constructGame(game);
-        uciNewGame = 0;
-    }
+    void SetUp() override { constructGame(game); }
     void TearDown() override {
-        uciNewGame = 0;
         newGame(game);
         refreshLegalMoves(game);
     }
@@ -96,14 +91,14 @@ protected:
 };
 
 TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
-    uciNewGame = 1;
+    engine.uciNewGame = true;
     readUciClock(engine, "GO WTIME 60000 BTIME 50000 WINC 1000 BINC 2000");
     EXPECT_EQ(clockSettings.engineClock, 60000);
     EXPECT_EQ(clockSettings.opponentClock, 50000);
     EXPECT_EQ(clockSettings.incrementMs, 1000) << "WINC is taken whichever side moves";
     EXPECT_EQ(clockSettings.baseSeconds, 60);
     EXPECT_EQ(clockSettings.movesPerControl, 0) << "no moves to go: the clock is for the whole game";
-    EXPECT_EQ(uciNewGame, 0);
+    EXPECT_FALSE(engine.uciNewGame);
 
     game.sideToMove = BLACK;
     readUciClock(engine, "GO WTIME 30000 BTIME 20050 BINC 15");
