@@ -172,7 +172,7 @@ bool dispatchLine(Engine &engine, std::string &line) {
         stopAndWait(engine.thread, StoppedMove::Drop);
         if (takeBackMove(engine) != 0) {
             printLine("Error (command not legal now): undo");
-        } else if (analyzeMode.load()) {
+        } else if (engine.analyzeMode.load()) {
             dispatchGo(engine, keepRunning);
         }
     } else if (line == "REMOVE") {
@@ -188,7 +188,7 @@ bool dispatchLine(Engine &engine, std::string &line) {
         readClockCommand(engine.clock.opponentClock, line.c_str() + 4);
     } else if (line == "EXIT") {
         stopAndWait(engine.thread);
-        analyzeMode.store(0);
+        engine.analyzeMode.store(false);
     } else if (line == "WHITE" || line == "BLACK") {
     } else if (line == ".") {
         printStat01();
@@ -203,20 +203,20 @@ bool dispatchLine(Engine &engine, std::string &line) {
     } else if (line == "NEW") {
         stopAndWait(engine.thread, StoppedMove::Drop);
         newCommand(engine);
-        if (analyzeMode.load()) dispatchGo(engine, keepRunning);
+        if (engine.analyzeMode.load()) dispatchGo(engine, keepRunning);
     } else if (line == "ANALYZE") {
         stopAndWait(engine.thread);
-        analyzeMode.exchange(1);
+        engine.analyzeMode.store(true);
         dispatchGo(engine, keepRunning);
     } else if (line == "EDIT") {
         stopAndWait(engine.thread, StoppedMove::Drop);
         editPosition(engine.game, engine.game.sideToMove, stdin);
-        if (analyzeMode.load()) dispatchGo(engine, keepRunning);
+        if (engine.analyzeMode.load()) dispatchGo(engine, keepRunning);
     } else if (startsWith(line, "SETBOARD")) {
         stopAndWait(engine.thread, StoppedMove::Drop);
         int result = readFen(engine.game, line.c_str() + 8);
         if (result < 0 || (result & 0x8000) != 0) printLine("tellusererror Illegal position");
-        if (analyzeMode.load()) dispatchGo(engine, keepRunning);
+        if (engine.analyzeMode.load()) dispatchGo(engine, keepRunning);
     } else if (line == "PRINT") {
         LockGuard guard(engine.thread.gameLock);
         printBoard(engine.game);

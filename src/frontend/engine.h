@@ -23,6 +23,8 @@ struct Engine {
     EngineThread thread;
     // Set by "uci": from then on the dialogue, the thinking output and the replies are UCI's.
     std::atomic<bool> uciMode{false};
+    // xboard's "analyze" until "exit": searches without end, and no move is played.
+    std::atomic<bool> analyzeMode{false};
     // xboard's "hard": the engine thread goes on to ponder after its reply.
     std::atomic<bool> ponderEnabled{false};
     // xboard's "force": the engine plays neither side until a go.

@@ -41,11 +41,12 @@ int replyStatus(ResignState &r, const Game &g, bool resignEnabled, int score, bo
     return status;
 }
 
-// The search reads the book switch and the draw value from copies of its own: each search starts
-// with the configuration's.
-void publishSearchSettings(const Configuration &config) {
-    useBook = config.useBook;
-    drawScore = config.drawScore;
+// The search reads the analysis mode, the book switch and the draw value from copies of its own:
+// each search starts with the Engine's.
+void publishSearchSettings(const Engine &engine) {
+    ::analyzeMode.store(engine.analyzeMode.load() ? 1 : 0);
+    useBook = engine.config.useBook;
+    drawScore = engine.config.drawScore;
 }
 
 // A book reply comes at once otherwise, which some interfaces dislike; a stop cuts the pause short.
@@ -151,7 +152,7 @@ void engineMain(void *argument) {
     bool fromBook = false;
     int32_t result = think(engine, &fromBook);
     t.searchEnded.store(1);
-    if (analyzeMode.load() == 0) {
+    if (!engine.analyzeMode.load()) {
         if (engine.uciMode.load()) {
             uciReply(engine, result);
         } else if (result != -1) {
@@ -218,7 +219,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     Game &g = engine.game;
     GoLimits &limits = engine.thread.limits;
     PonderState &p = engine.thread.ponder;
-    publishSearchSettings(engine.config);
+    publishSearchSettings(engine);
     if (fromBook != nullptr) *fromBook = false;
     if (g.resultState != 0) return -1;
     int hint = -32767;

@@ -37,7 +37,7 @@ void goCommand(Engine &engine, const std::string &line) {
     engine.forceMode = false;
     abortSearch.store(0);
     GoLimits &goLimits = engine.thread.limits;
-    allocateTime(engine.clock, engine.game.currentPly, goLimits);
+    allocateTime(engine.clock, engine.game.currentPly, engine.analyzeMode.load(), goLimits);
     ReplyRequest request;
     if (uci) {
         applyUciSearchLimits(goLimits, limits);
@@ -49,7 +49,7 @@ void goCommand(Engine &engine, const std::string &line) {
             request.heldLimit = goLimits.moveTimeLimit;
             goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
         }
-    } else if (!analyzeMode.load()) {
+    } else if (!engine.analyzeMode.load()) {
         // xboard's fixed searches stand until "level" or "new"; an analysis stays unlimited.
         if (engine.clock.fixedMoveMs > 0)
             goLimits.moveTimeTarget = goLimits.moveTimeLimit =

@@ -36,9 +36,9 @@ int64_t deadlineAfter(int64_t now, int64_t budget) {
 
 }  // namespace
 
-void allocateTime(const ClockSettings &c, int currentPly, GoLimits &limits) {
+void allocateTime(const ClockSettings &c, int currentPly, bool analysing, GoLimits &limits) {
     limits.depthLimit = 999;
-    if (analyzeMode.load() != 0) {
+    if (analysing) {
         limits.moveTimeTarget = limits.moveTimeLimit = UNLIMITED_BUDGET;
         return;
     }

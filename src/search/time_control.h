@@ -31,8 +31,8 @@ struct GoLimits {
 };
 
 // The limits of the search for the side's move after currentPly plies: the budgets from the clock
-// settings, no depth limit.
-void allocateTime(const ClockSettings &c, int currentPly, GoLimits &limits);
+// settings (none while analysing), no depth limit.
+void allocateTime(const ClockSettings &c, int currentPly, bool analysing, GoLimits &limits);
 
 // Arms the deadlines of the two budgets (milliseconds from now) and the 100 ms timer; returns true
 // when no timer could be created.

@@ -137,7 +137,7 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
     for (const auto &c : cases) {
         UciSearchLimits limits = readUciClock(engine, c.line);
         GoLimits goLimits;
-        allocateTime(clockSettings, game.currentPly, goLimits);
+        allocateTime(clockSettings, game.currentPly, false, goLimits);
         applyUciSearchLimits(goLimits, limits);
         EXPECT_EQ(goLimits.moveTimeTarget, c.target) << c.line;
         EXPECT_EQ(goLimits.moveTimeLimit, c.limit) << c.line;
@@ -145,7 +145,7 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
     }
     UciSearchLimits limits = readUciClock(engine, "GO WTIME 100000 BTIME 100000 DEPTH 6");
     GoLimits goLimits;
-    allocateTime(clockSettings, game.currentPly, goLimits);
+    allocateTime(clockSettings, game.currentPly, false, goLimits);
     int64_t target = goLimits.moveTimeTarget;
     applyUciSearchLimits(goLimits, limits);
     EXPECT_EQ(goLimits.depthLimit, 6);

@@ -33,7 +33,7 @@ protected:
         clockSettings.incrementMs = incrementMs;
         clockSettings.engineClock = clock;
         limits.depthLimit = 5;
-        allocateTime(clockSettings, currentPly, limits);
+        allocateTime(clockSettings, currentPly, false, limits);
     }
 };
 
@@ -74,9 +74,7 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
         EXPECT_EQ(limits.moveTimeLimit, c.limit) << name;
         EXPECT_EQ(limits.depthLimit, 999);
     }
-    analyzeMode.store(1);
-    allocateTime(clockSettings, 0, limits);
-    analyzeMode.store(0);
+    allocateTime(clockSettings, 0, true, limits);
     EXPECT_EQ(limits.moveTimeTarget, UNLIMITED_BUDGET);
     EXPECT_EQ(limits.moveTimeLimit, UNLIMITED_BUDGET);
 }
