@@ -52,7 +52,8 @@ void readConfigLine(Configuration &config, const char *line) {
         config.drawScore = drawScoreOf(value);
     } else if (startsWithKey(line, "TB_CACHE_SIZE")) {
         // Kept with its sign: the tablebase set-up clamps it to its own range.
-        config.tablebaseCacheBytes = int64_t{clampValue(std::strtol(value, nullptr, 10), -(1 << 30), 1 << 30)} * 1048576;
+        const int64_t megabytes = clampValue(std::strtol(value, nullptr, 10), -(1 << 30), 1 << 30);
+        config.tablebaseCacheBytes = megabytes * 1048576;
     } else if (startsWithKey(line, "USE_BOOK")) {
         config.useBook = clampToInt32(std::strtol(value, nullptr, 10));
     } else if (startsWithKey(line, "RESIGN")) {

@@ -144,6 +144,17 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
     });
 }
 
+// xboard's pondering after the reply, unless a stop has come since the search ended.
+void ponderAfterReply(Engine &engine) {
+    sleepMs(100);
+    {
+        LockGuard guard(engine.thread.stopLock);
+        if (stopRequested.load()) return;
+        abortSearch.exchange(0);
+    }
+    ponder(engine);
+}
+
 void engineMain(void *argument) {
     Engine &engine = *static_cast<Engine *>(argument);
     EngineThread &t = engine.thread;
@@ -157,18 +168,7 @@ void engineMain(void *argument) {
             uciReply(engine, result);
         } else if (result != -1) {
             xboardReply(engine, result, fromBook);
-            if (engine.ponderEnabled.load() && t.replyGiven.load() != 0) {
-                sleepMs(100);
-                bool go = false;
-                {
-                    LockGuard guard(t.stopLock);
-                    if (!stopRequested.load()) {
-                        abortSearch.exchange(0);
-                        go = true;
-                    }
-                }
-                if (go) ponder(engine);
-            }
+            if (engine.ponderEnabled.load() && t.replyGiven.load() != 0) ponderAfterReply(engine);
         }
     }
     engineBusy.exchange(0);

@@ -15,6 +15,27 @@ namespace {
 // The pause before a book reply costs nothing worth counting above half a minute.
 constexpr int64_t BOOK_PAUSE_CLOCK_MS = 30000;
 
+// A UCI go line's limits over the time allocation. A ponder go holds its budgets back: the
+// interface's clock runs only from the ponderhit, and until then no budget counts.
+void applyUciGo(GoLimits &goLimits, const UciSearchLimits &limits, ReplyRequest &request) {
+    applyUciSearchLimits(goLimits, limits);
+    request.infinite = limits.infinite;
+    if (!limits.ponder) return;
+    request.ponder = true;
+    request.heldTarget = goLimits.moveTimeTarget;
+    request.heldLimit = goLimits.moveTimeLimit;
+    goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
+}
+
+// xboard's fixed searches over the time allocation; they stand until "level" or "new".
+void applyXboardGo(const ClockSettings &clock, GoLimits &goLimits, ReplyRequest &request) {
+    if (clock.fixedMoveMs > 0)
+        goLimits.moveTimeTarget = goLimits.moveTimeLimit =
+            std::max<int64_t>(clock.fixedMoveMs - clock.moveOverheadMs, 1);
+    if (clock.fixedDepth > 0) goLimits.depthLimit = clock.fixedDepth;
+    request.bookPause = clock.engineClock > BOOK_PAUSE_CLOCK_MS;
+}
+
 }  // namespace
 
 void goCommand(Engine &engine, const std::string &line) {
@@ -40,22 +61,9 @@ void goCommand(Engine &engine, const std::string &line) {
     allocateTime(engine.clock, engine.game.currentPly, engine.analyzeMode.load(), goLimits);
     ReplyRequest request;
     if (uci) {
-        applyUciSearchLimits(goLimits, limits);
-        request.infinite = limits.infinite;
-        if (limits.ponder) {
-            // The interface's clock runs only from the ponderhit: until then no budget counts.
-            request.ponder = true;
-            request.heldTarget = goLimits.moveTimeTarget;
-            request.heldLimit = goLimits.moveTimeLimit;
-            goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
-        }
+        applyUciGo(goLimits, limits, request);
     } else if (!engine.analyzeMode.load()) {
-        // xboard's fixed searches stand until "level" or "new"; an analysis stays unlimited.
-        if (engine.clock.fixedMoveMs > 0)
-            goLimits.moveTimeTarget = goLimits.moveTimeLimit =
-                std::max<int64_t>(engine.clock.fixedMoveMs - engine.clock.moveOverheadMs, 1);
-        if (engine.clock.fixedDepth > 0) goLimits.depthLimit = engine.clock.fixedDepth;
-        request.bookPause = engine.clock.engineClock > BOOK_PAUSE_CLOCK_MS;
+        applyXboardGo(engine.clock, goLimits, request);  // an analysis stays unlimited
     }
     startEngineThread(engine, request);
 }
