@@ -44,39 +44,18 @@ void resetGame(Engine &engine) {
     refreshLegalMoves(engine.game);
 }
 
-}  // namespace
-
-void uciCommand(Engine &engine) {
-    engine.uciMode.store(true);
-    postThinking.store(1);
-    std::printf("id name %s\nid author Ferrant\n", ENGINE_NAME);
-    std::printf("option name Hash type spin default 120 min 30 max 1000\n");
-    // The interface ponders through "go ponder" and "ponderhit"; the option only tells it may.
-    std::printf("option name Ponder type check default false\nuciok\n");
-    std::fflush(stdout);
+// The FEN of a position line, from after "fen" to "moves" or the end; false when it was refused.
+bool setUpFen(Engine &engine, const std::string &line, size_t fen, size_t moves) {
+    size_t fenEnd = moves != std::string::npos && moves > fen ? moves : line.size();
+    std::string text = fen + 4 <= fenEnd ? line.substr(fen + 4, fenEnd - fen - 4) : std::string();
+    if (readFen(engine.game, text.c_str()) == 0) return true;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    refusePosition(engine, "fen " + text + " is not a legal position");
+    return false;
 }
 
-void positionCommand(Engine &engine, const std::string &line) {
-    size_t start = line.find("startpos");
-    size_t fen = line.find("fen");
-    size_t moves = line.find("moves");
-    if (start != std::string::npos || fen != std::string::npos || moves == std::string::npos) {
-        resetGame(engine);
-        engine.uciPositionRefused = false;
-    } else {
-        stopAndWait(engine.thread);  // moves alone go on from the game as it stands
-    }
-    if (start == std::string::npos && fen != std::string::npos) {
-        size_t fenEnd = moves != std::string::npos && moves > fen ? moves : line.size();
-        std::string text = fen + 4 <= fenEnd ? line.substr(fen + 4, fenEnd - fen - 4) : std::string();
-        if (readFen(engine.game, text.c_str()) != 0) {
-            while (!text.empty() && text.back() == ' ') text.pop_back();
-            refusePosition(engine, "fen " + text + " is not a legal position");
-            return;
-        }
-    }
-    if (moves == std::string::npos) return;
-    size_t at = moves + 5;
+// Plays the moves of a position line from at; the first one that is not a legal move refuses the line.
+void playMoveList(Engine &engine, const std::string &line, size_t at) {
     while (at < line.size()) {
         while (at < line.size() && line[at] == ' ') ++at;
         if (at >= line.size()) break;
@@ -101,6 +80,89 @@ void positionCommand(Engine &engine, const std::string &line) {
     }
 }
 
+// One side's clock of a go line; the engine's own clock in the first go of a new game is also the
+// game's base time.
+void readSideClock(ClockSettings &clock, bool enginesSide, bool firstGoOfGame, long ms) {
+    if (!enginesSide) {
+        clock.opponentClock = clampClock(ms);
+        return;
+    }
+    clock.engineClock = clampClock(ms);
+    if (firstGoOfGame) clock.baseSeconds = clampBase(ms / 1000);
+}
+
+// The clocks, the increment and the moves to go of a go line; true when it holds any of them.
+bool readClockFields(Engine &engine, const std::string &line) {
+    ClockSettings &clock = engine.clock;
+    const bool whiteToMove = engine.game.sideToMove == WHITE;
+    bool clockField = false;
+    long value = 0;
+    clock.incrementMs = 0;
+    if (valueAfter(line, "WTIME", value)) {
+        clockField = true;
+        readSideClock(clock, whiteToMove, engine.uciNewGame, value);
+    }
+    if (valueAfter(line, "BTIME", value)) {
+        clockField = true;
+        readSideClock(clock, !whiteToMove, engine.uciNewGame, value);
+    }
+    if (valueAfter(line, "WINC", value) || valueAfter(line, "BINC", value)) {
+        clockField = true;
+        clock.incrementMs = clampClock(value);
+    }
+    if (valueAfter(line, "MOVESTOGO", value)) {
+        clockField = true;
+        int64_t movesToGo = clampToInt32(value);
+        // The time allocation counts the side's own moves, (currentPly + 1) / 2 of them.
+        clock.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + (engine.game.currentPly + 1) / 2);
+    } else if (line.find("WTIME") != std::string::npos || line.find("BTIME") != std::string::npos) {
+        clock.movesPerControl = 0;  // no moves to go: the clock is for the whole game
+    }
+    return clockField;
+}
+
+// "INFINITE", "PONDER", "MOVETIME" and "DEPTH" of a go line.
+void readSearchFields(const ClockSettings &clock, const std::string &line, UciSearchLimits &limits) {
+    long value = 0;
+    limits.infinite = line.find("INFINITE") != std::string::npos;
+    limits.ponder = line.find("PONDER") != std::string::npos;
+    if (valueAfter(line, "MOVETIME", value)) {
+        // The interface's latency is paid out of the same time.
+        limits.hasMoveTime = true;
+        limits.moveTimeMs = std::max<int64_t>(clampClock(value) - clock.moveOverheadMs, 1);
+    }
+    if (valueAfter(line, "DEPTH", value)) {
+        limits.hasDepth = true;
+        limits.depth = clampToInt32(value);
+    }
+}
+
+}  // namespace
+
+void uciCommand(Engine &engine) {
+    engine.uciMode.store(true);
+    postThinking.store(1);
+    std::printf("id name %s\nid author Ferrant\n", ENGINE_NAME);
+    std::printf("option name Hash type spin default 120 min 30 max 1000\n");
+    // The interface ponders through "go ponder" and "ponderhit"; the option only tells it may.
+    std::printf("option name Ponder type check default false\nuciok\n");
+    std::fflush(stdout);
+}
+
+void positionCommand(Engine &engine, const std::string &line) {
+    size_t start = line.find("startpos");
+    size_t fen = line.find("fen");
+    size_t moves = line.find("moves");
+    if (start != std::string::npos || fen != std::string::npos || moves == std::string::npos) {
+        resetGame(engine);
+        engine.uciPositionRefused = false;
+    } else {
+        stopAndWait(engine.thread);  // moves alone go on from the game as it stands
+    }
+    if (start == std::string::npos && fen != std::string::npos && !setUpFen(engine, line, fen, moves)) return;
+    if (moves != std::string::npos) playMoveList(engine, line, moves + 5);
+}
+
 void setOptionCommand(Engine &engine, const std::string &line) {
     stopAndWait(engine.thread);
     static const char prefix[] = "setoption name Hash value";
@@ -120,54 +182,10 @@ void uciNewGameCommand(Engine &engine) {
 void ponderHitCommand(Engine &engine) { ponderHit(engine.thread); }
 
 UciSearchLimits readUciClock(Engine &engine, const std::string &line) {
-    const Game &g = engine.game;
-    ClockSettings &clock = engine.clock;
     UciSearchLimits limits;
-    long value = 0;
-    clock.incrementMs = 0;
-    bool whiteToMove = g.sideToMove == WHITE;
-    if (valueAfter(line, "WTIME", value)) {
-        limits.clockField = true;
-        if (whiteToMove) {
-            clock.engineClock = clampClock(value);
-            if (engine.uciNewGame) clock.baseSeconds = clampBase(value / 1000);
-        } else {
-            clock.opponentClock = clampClock(value);
-        }
-    }
-    if (valueAfter(line, "BTIME", value)) {
-        limits.clockField = true;
-        if (!whiteToMove) {
-            clock.engineClock = clampClock(value);
-            if (engine.uciNewGame) clock.baseSeconds = clampBase(value / 1000);
-        } else {
-            clock.opponentClock = clampClock(value);
-        }
-    }
-    if (valueAfter(line, "WINC", value) || valueAfter(line, "BINC", value)) {
-        limits.clockField = true;
-        clock.incrementMs = clampClock(value);
-    }
-    if (valueAfter(line, "MOVESTOGO", value)) {
-        limits.clockField = true;
-        int64_t movesToGo = clampToInt32(value);
-        // The time allocation counts the side's own moves, (currentPly + 1) / 2 of them.
-        clock.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + (g.currentPly + 1) / 2);
-    } else if (line.find("WTIME") != std::string::npos || line.find("BTIME") != std::string::npos) {
-        clock.movesPerControl = 0;  // no moves to go: the clock is for the whole game
-    }
+    limits.clockField = readClockFields(engine, line);
     engine.uciNewGame = false;
-    limits.infinite = line.find("INFINITE") != std::string::npos;
-    limits.ponder = line.find("PONDER") != std::string::npos;
-    if (valueAfter(line, "MOVETIME", value)) {
-        // The interface's latency is paid out of the same time.
-        limits.hasMoveTime = true;
-        limits.moveTimeMs = std::max<int64_t>(clampClock(value) - clock.moveOverheadMs, 1);
-    }
-    if (valueAfter(line, "DEPTH", value)) {
-        limits.hasDepth = true;
-        limits.depth = clampToInt32(value);
-    }
+    readSearchFields(engine.clock, line, limits);
     return limits;
 }
 
