@@ -7,7 +7,7 @@
 #   GAMES per protocol (default 2), BASE as minutes:seconds (default 0:20), INCREMENT in seconds
 #   (default 0.2; 0 for none), MOVES_PER_CONTROL for a repeating control (then no increment).
 # The engine is build/torvane unless TORVANE names another binary; KEEP=1 keeps the work folder;
-# PROTOCOLS=uci (or xboard) plays only those games.
+# PROTOCOLS=uci (or xboard) plays only those games; PONDER=0 plays without pondering.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 engine=${TORVANE:-$root/build/torvane}
@@ -50,6 +50,7 @@ play() {  # protocol name, then the extra xboard options for the engine
   echo "gui-games: $name: $games games, ${clock[*]}"
   ( cd "$dir" && timeout "$limit" xvfb-run -a xboard -noGUI -saveSettingsOnExit false -soundProgram "" \
       -xexit -autoflag -mg "$games" -fcp fairymax -scp "./torvane" -sd "$engine_dir" "$@" \
+      -ponderNextMove "$([ "${PONDER:-1}" = 0 ] && echo false || echo true)" \
       "${clock[@]}" -sgf games.pgn -debug -nameOfDebugFile debug.txt >xboard.out 2>&1 ) || {
     echo "gui-games: $name: xboard did not finish (status $?)" >&2; failed=1; }
   [ -f "$dir/games.pgn" ] || { echo "gui-games: $name: no games were saved" >&2; failed=1; return; }
@@ -62,14 +63,17 @@ play() {  # protocol name, then the extra xboard options for the engine
   if grep -Ei '\{[^}]*(on time|illegal|forfeit|disconnect|crash|exited|not respond)[^}]*\}' "$dir/games.pgn"; then
     echo "gui-games: $name: a game ended by a fault (above)" >&2; failed=1
   fi
-  # What the engine printed (xboard marks it "<second"): no refused moves or commands. Commands
-  # the engine does not know ("computer", "random") are answered as unknown, which xboard accepts.
-  if grep -E '<second *: *(Illegal move|tellusererror|Error \(command not legal)' "$dir/debug.txt"; then
+  # What the engine printed (xboard marks it "<second"; under UCI polyglot's log has the engine's
+  # own lines): no refused moves and no error of any kind, not even an unknown command.
+  if grep -E '<second *: *(Illegal move|tellusererror|Error)' "$dir/debug.txt"; then
     echo "gui-games: $name: protocol errors from the engine (above)" >&2; failed=1
   fi
-  local unknown
-  unknown=$(grep -E '<second *: *Error \(unknown command\)' "$dir/debug.txt" | sed 's/.*: //' | sort | uniq -c | tr -s ' ' | paste -sd ';' || true)
-  [ -z "$unknown" ] || echo "gui-games: $name: commands answered as unknown:$unknown"
+  if [ -f "$dir/polyglot.log" ] && grep -E 'Engine->Adapter: *(info string )?(Illegal move|Error)' "$dir/polyglot.log"; then
+    echo "gui-games: $name: protocol errors from the engine (above)" >&2; failed=1
+  fi
+  # Both engines ponder unless PONDER=0.
+  grep -q '>second *: *hard' "$dir/debug.txt" || [ "${PONDER:-1}" = 0 ] ||
+    { echo "gui-games: $name: the engine was not asked to ponder" >&2; failed=1; }
   awk -v me="Torvane" '
     /^\[White / { white = $0 } /^\[Black / { black = $0 }
     /^\[Result / {
@@ -128,7 +132,7 @@ PY
 for protocol in ${PROTOCOLS:-xboard uci}; do
   case $protocol in
     xboard) play xboard ;;
-    uci) play uci -sUCI ;;
+    uci) play uci -sUCI -secondOptions "Polyglot Log=1,Polyglot LogFile=$work/uci/polyglot.log" ;;
     *) echo "gui-games: unknown protocol $protocol" >&2; exit 2 ;;
   esac
 done

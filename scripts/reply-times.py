@@ -29,7 +29,7 @@ for path in sorted(glob.glob(f"{logdir}/*-{name}.log")):
                 moves = text.split(" moves ")[1].split() if " moves " in text else []
                 first = fen.group(1) if fen else "w"
                 tomove = first if len(moves) % 2 == 0 else ("b" if first == "w" else "w")
-            g = re.match(r"go\b(.*)", text)
+            g = re.match(r"go (.*)", text)
             if g and "ponder" not in text and "infinite" not in text:
                 f = dict(re.findall(r"(\w+) (-?\d+)", g.group(1)))
                 if "wtime" in f:

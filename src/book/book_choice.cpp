@@ -1,5 +1,6 @@
 #include "book/book_choice.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "book/book_file.h"
@@ -45,6 +46,19 @@ Move bookMoveForDraw(const char *key, const BookRecord &record, int randomValue)
     int count = bookEntryCount(record);
     if (count == 0) return 0;
     return chooseWithDraw(record, count, randomValue);
+}
+
+std::vector<BookShare> bookShares(const char *key, const BookRecord &record) {
+    std::vector<BookShare> shares;
+    for (int value = 0; value <= RANDOM_MAX; ++value) {
+        Move move = bookMoveForDraw(key, record, value);
+        if (move == 0) break;  // a record without moves gives none for any value
+        auto known = std::find_if(shares.begin(), shares.end(), [&](const BookShare &s) { return s.move == move; });
+        if (known == shares.end()) shares.push_back({move, 1});
+        else ++known->draws;
+    }
+    std::stable_sort(shares.begin(), shares.end(), [](const BookShare &a, const BookShare &b) { return a.draws > b.draws; });
+    return shares;
 }
 
 Move bookMoveForKey(std::FILE *file, const char *key) {

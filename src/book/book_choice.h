@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "board/position.h"
 #include "book/book_record.h"
@@ -24,6 +25,15 @@ Move bookChoose(const BookRecord &record);
 // The move a found record gives for one random value (0..RANDOM_MAX): the same choice as
 // bookMoveForKey, for tools that replay or count the engine's draws.
 Move bookMoveForDraw(const char *key, const BookRecord &record, int randomValue);
+
+// How often the engine plays a move of a found record: of the RANDOM_MAX + 1 values a draw can
+// take, those that choose it.
+struct BookShare {
+    Move move;
+    int draws;
+};
+// Every move the record (or the start position's rule) can give, most often drawn first.
+std::vector<BookShare> bookShares(const char *key, const BookRecord &record);
 
 // The book move for a position key: the start position plays e2-e4 or d2-d4 (60:40) whatever its
 // record says; any other known position draws from its record. 0 when the file lacks the key.

@@ -3,20 +3,47 @@
 #include <cstring>
 #include <string>
 
+#include "frontend/free_text.h"
 #include "platform/module_directory.h"
 
+namespace {
+
+std::string chosenFile;
+
+}  // namespace
+
+std::string defaultBookFileName() { return moduleDirectory() + BOOK_FILE_NAME; }
+
+void chooseBookFile(const std::string &name) { chosenFile = name == defaultBookFileName() ? std::string() : name; }
+
+const std::string &chosenBookFile() { return chosenFile; }
+
 std::FILE *openBookFile() {
-    std::string beside = moduleDirectory() + BOOK_FILE_NAME;
+    // A file the interface named stands alone: falling back to another book would hide its absence.
+    if (!chosenFile.empty()) return std::fopen(chosenFile.c_str(), "rb");
+    std::string beside = defaultBookFileName();
     std::FILE *file = std::fopen(beside.c_str(), "rb");
     if (file == nullptr) file = std::fopen(FALLBACK_BOOK_FILE_NAME, "rb");
     return file;
 }
 
+std::string bookFileInUse() {
+    std::string names[] = {chosenFile, defaultBookFileName(), FALLBACK_BOOK_FILE_NAME};
+    for (const std::string &name : names) {
+        if (name.empty()) continue;
+        if (std::FILE *file = std::fopen(name.c_str(), "rb")) {
+            std::fclose(file);
+            return name;
+        }
+        if (!chosenFile.empty()) break;  // a chosen file has no fallback
+    }
+    return std::string();
+}
+
 int bookFind(std::FILE *file, const char *key, BookRecord &record) {
     size_t keyLength = std::strlen(key);
     if (keyLength > static_cast<size_t>(BOOK_KEY_MAX_LENGTH)) {
-        std::printf("too long\n");
-        std::fflush(stdout);
+        printFreeText("too long");
         return 0;
     }
     if (std::fseek(file, 0, SEEK_SET) != 0) return 0;

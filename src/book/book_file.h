@@ -2,15 +2,26 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "book/book_record.h"
 
 inline constexpr const char *BOOK_FILE_NAME = "Torvane.bo2";
 inline constexpr const char *FALLBACK_BOOK_FILE_NAME = "Rari.bo2";
 
-// "Torvane.bo2" beside the executable, else "Rari.bo2" in the current directory; nullptr when
-// neither opens.
+// "Torvane.bo2" beside the executable.
+std::string defaultBookFileName();
+// The file the interface chose (UCI BookFile); empty, or the default, goes back to the usual places.
+void chooseBookFile(const std::string &name);
+// The chosen file, or empty when the book is looked for in the usual places.
+const std::string &chosenBookFile();
+
+// The chosen file; without one, "Torvane.bo2" beside the executable, else "Rari.bo2" in the
+// current directory. nullptr when none opens.
 std::FILE *openBookFile();
+
+// The file a probe would open now, or empty when none opens.
+std::string bookFileInUse();
 
 // Scans the file from its start for the record whose key equals the given key; 1 and the record,
 // or 0. A key too long to be stored prints "too long" and finds nothing.

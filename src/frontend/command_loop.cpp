@@ -10,11 +10,14 @@
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
+#include "frontend/free_text.h"
 #include "frontend/game_log.h"
 #include "frontend/go_command.h"
 #include "frontend/result_report.h"
 #include "frontend/shared_flags.h"
 #include "frontend/uci_commands.h"
+#include "frontend/uci_options.h"
+#include "frontend/xboard_commands.h"
 #include "notation/board_print.h"
 #include "notation/edit_mode.h"
 #include "notation/fen.h"
@@ -33,17 +36,22 @@ void printReply(const std::string &reply) {
     std::fflush(stdout);
 }
 
-void printLine(const char *text) {
-    std::puts(text);
-    std::fflush(stdout);
-}
-
-bool startsWith(const std::string &line, const char *word) { return line.compare(0, std::strlen(word), word) == 0; }
-
 bool startsWithAnyCase(const std::string &line, const char *word) {
     size_t n = std::strlen(word);
     return line.size() >= n && strncasecmp(line.c_str(), word, n) == 0;
 }
+
+// A command word is a whole word: the line holds it alone or followed by a blank ("TIME 100",
+// never "TIMEX"). A word written with its blank ("PARTIE ") needs only the prefix.
+bool isCommandIn(const std::string &line, const char *word, bool anyCase) {
+    size_t n = std::strlen(word);
+    if (line.size() < n) return false;
+    if (anyCase ? strncasecmp(line.c_str(), word, n) != 0 : line.compare(0, n, word) != 0) return false;
+    return line.size() == n || line[n] == ' ' || word[n - 1] == ' ';
+}
+
+bool isCommand(const std::string &line, const char *word) { return isCommandIn(line, word, false); }
+bool isCommandAnyCase(const std::string &line, const char *word) { return isCommandIn(line, word, true); }
 
 void upperCasePrefix(std::string &line, size_t count) {
     for (size_t i = 0; i < count && i < line.size(); ++i)
@@ -95,22 +103,6 @@ void egtpathCommand(Configuration &config, const std::string &line) {
     tbInit(config.tablebasePath, config.tablebaseCacheBytes);
 }
 
-void optionCommand(Configuration &config, const std::string &line) {
-    size_t at = line.find("USE_BOOK=");
-    if (at != std::string::npos) config.useBook = std::strtol(line.c_str() + at + 9, nullptr, 10) != 0 ? 1 : 0;
-    at = line.find("RESIGN=");
-    if (at != std::string::npos) config.resignEnabled = std::strtol(line.c_str() + at + 7, nullptr, 10) != 0 ? 1 : 0;
-}
-
-void protoverCommand(const Configuration &config) {
-    std::printf("feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" RESIGN=1 "
-                "USE_BOOK=1 done=1\n",
-                ENGINE_NAME);
-    std::printf("feature option=\"RESIGN -check %d\"\n", config.resignEnabled);
-    std::printf("feature option=\"USE_BOOK -check %d\"\n", config.useBook);
-    std::fflush(stdout);
-}
-
 bool moveCommand(Engine &engine, std::string &line) {
     std::string text = line;
     int side;
@@ -121,8 +113,7 @@ bool moveCommand(Engine &engine, std::string &line) {
     }
     Move move = parseMoveText(text.data(), side);
     if (move == 0) {
-        std::printf("Error (unknown command): %s\n", line.c_str());
-        std::fflush(stdout);
+        printFreeTextf("Error (unknown command): %s", line.c_str());
         return true;
     }
     stopAndWait(engine.thread);
@@ -153,6 +144,8 @@ void applyCaseStep(std::string &line) {
         line.replace(0, 8, "position");
     } else if (startsWithAnyCase(line, "PARTIE ")) {
         upperCasePrefix(line, 7);  // the file name keeps its case
+    } else if (startsWithAnyCase(line, "SETOPTION")) {
+        upperCasePrefix(line, 9);  // a path or file name as the value keeps its case
     } else {
         upperCasePrefix(line, line.size());
     }
@@ -161,7 +154,7 @@ void applyCaseStep(std::string &line) {
 bool dispatchLine(Engine &engine, std::string &line) {
     bool keepRunning = true;
     const bool uci = engine.uciMode.load();
-    if (startsWith(line, "GO")) {
+    if (isCommand(line, "GO")) {
         goCommand(engine, line);
     } else if (line == "FORCE") {
         stopAndWait(engine.thread, StoppedMove::Drop);
@@ -171,24 +164,27 @@ bool dispatchLine(Engine &engine, std::string &line) {
     } else if (line == "UNDO") {
         stopAndWait(engine.thread, StoppedMove::Drop);
         if (takeBackMove(engine) != 0) {
-            printLine("Error (command not legal now): undo");
+            printFreeText("Error (command not legal now): undo");
         } else if (engine.analyzeMode.load()) {
             dispatchGo(engine, keepRunning);
         }
     } else if (line == "REMOVE") {
         stopAndWait(engine.thread, StoppedMove::Drop);
         takeBackMove(engine);
-        if (takeBackMove(engine) != 0) printLine("Error (command not legal now): remove");
-    } else if (startsWith(line, "LEVEL")) {
+        if (takeBackMove(engine) != 0) printFreeText("Error (command not legal now): remove");
+    } else if (isCommand(line, "LEVEL")) {
         engine.clock.fixedMoveMs = 0;
-        if (readLevelCommand(engine.clock, line.c_str() + 5) != 0) printLine("Error (command not legal)");
-    } else if (startsWith(line, "TIME")) {
+        if (readLevelCommand(engine.clock, line.c_str() + 5) != 0) printFreeText("Error (command not legal)");
+    } else if (isCommand(line, "TIME")) {
         readClockCommand(engine.clock.engineClock, line.c_str() + 4);
-    } else if (startsWith(line, "OTIM")) {
+    } else if (isCommand(line, "OTIM")) {
         readClockCommand(engine.clock.opponentClock, line.c_str() + 4);
     } else if (line == "EXIT") {
-        stopAndWait(engine.thread);
-        engine.analyzeMode.store(false);
+        // Outside analysis there is nothing to leave, and a search of the engine's move goes on.
+        if (engine.analyzeMode.load()) {
+            stopAndWait(engine.thread);
+            engine.analyzeMode.store(false);
+        }
     } else if (line == "WHITE" || line == "BLACK") {
     } else if (line == ".") {
         printStat01();
@@ -212,54 +208,67 @@ bool dispatchLine(Engine &engine, std::string &line) {
         stopAndWait(engine.thread, StoppedMove::Drop);
         editPosition(engine.game, engine.game.sideToMove, stdin);
         if (engine.analyzeMode.load()) dispatchGo(engine, keepRunning);
-    } else if (startsWith(line, "SETBOARD")) {
+    } else if (isCommand(line, "SETBOARD")) {
         stopAndWait(engine.thread, StoppedMove::Drop);
         int result = readFen(engine.game, line.c_str() + 8);
-        if (result < 0 || (result & 0x8000) != 0) printLine("tellusererror Illegal position");
+        if (result < 0 || (result & 0x8000) != 0) {
+            // The xboard form asks the interface to show it; UCI has only its text line.
+            if (uci) printFreeText("Illegal position");
+            else std::puts("tellusererror Illegal position");
+            std::fflush(stdout);
+        }
         if (engine.analyzeMode.load()) dispatchGo(engine, keepRunning);
     } else if (line == "PRINT") {
         LockGuard guard(engine.thread.gameLock);
         printBoard(engine.game);
-    } else if (startsWith(line, "PARTIE ")) {
+    } else if (isCommand(line, "PARTIE ")) {
         stopAndWait(engine.thread);
         loadGameFile(engine.game, line.c_str() + 7);
-    } else if (startsWith(line, "XBOARD") || startsWith(line, "RESET")) {
-    } else if (startsWith(line, "PROTOVER 2")) {
+    } else if (isCommand(line, "XBOARD") || isCommand(line, "RESET")) {
+    } else if (isCommand(line, "PROTOVER 2")) {
         protoverCommand(engine.config);
-    } else if (startsWith(line, "NAME") || startsWith(line, "ACCEPTED") || startsWith(line, "REJECTED")) {
-        // Interfaces answer every feature of the handshake, the ones they do not know (RESIGN,
-        // USE_BOOK) with "rejected": that is their reply, not a command to refuse.
-    } else if (startsWith(line, "RESULT")) {
+    } else if (isCommand(line, "NAME") || isCommand(line, "ACCEPTED") || isCommand(line, "REJECTED") ||
+               isCommand(line, "RATING") || isCommand(line, "ICS") || line == "COMPUTER" || line == "RANDOM" ||
+               line == "DRAW") {
+        // What the interface tells of the opponent and the setting changes nothing here; a draw
+        // offer is declined by saying nothing. Interfaces answer every feature of the handshake,
+        // the ones they do not know (RESIGN, USE_BOOK) with "rejected": that is their reply, not a
+        // command to refuse.
+    } else if (line == "HINT") {
+        hintCommand(engine);
+    } else if (line == "BK") {
+        bookCommand(engine);
+    } else if (isCommand(line, "RESULT")) {
         stopAndWait(engine.thread, StoppedMove::Drop);
         size_t blank = line.find(' ');
         if (blank != std::string::npos) logResultText(engine.log, line.c_str() + blank + 1);
-    } else if (startsWith(line, "PING")) {
+    } else if (isCommand(line, "PING")) {
         printReply("pong" + line.substr(4) + "\n");
-    } else if (startsWith(line, "MEMORY")) {
+    } else if (isCommand(line, "MEMORY")) {
         stopAndWait(engine.thread);
         memoryCommand(engine.config, line);
-    } else if (startsWithAnyCase(line, "EGTPATH")) {
+    } else if (isCommandAnyCase(line, "EGTPATH")) {
         stopAndWait(engine.thread);
         egtpathCommand(engine.config, line);
-    } else if (startsWithAnyCase(line, "option")) {
-        optionCommand(engine.config, line);
+    } else if (isCommandAnyCase(line, "option")) {
+        optionCommand(engine, line);
     } else if (line == "UCI") {
         uciCommand(engine);
     } else if (uci && line == "ISREADY") {
         printReply("readyok\n");
-    } else if (uci && startsWith(line, "position")) {
+    } else if (uci && isCommand(line, "position")) {
         positionCommand(engine, line);
     } else if (uci && line == "STOP") {
         stopAndWait(engine.thread);
     } else if (uci && line == "PONDERHIT") {
         ponderHitCommand(engine);
-    } else if (uci && startsWithAnyCase(line, "SETOPTION")) {
+    } else if (uci && isCommandAnyCase(line, "SETOPTION")) {
         setOptionCommand(engine, line);
-    } else if (startsWith(line, "UCINEWGAME")) {
+    } else if (isCommand(line, "UCINEWGAME")) {
         uciNewGameCommand(engine);
-    } else if (startsWith(line, "ST ")) {
+    } else if (isCommand(line, "ST ")) {
         readMoveTimeCommand(engine.clock, line.c_str() + 3);
-    } else if (startsWith(line, "SD ")) {
+    } else if (isCommand(line, "SD ")) {
         engine.clock.fixedDepth = clampToInt32(std::strtol(line.c_str() + 3, nullptr, 10));
     } else {
         keepRunning = moveCommand(engine, line);
@@ -279,6 +288,8 @@ void runCommandLoop(Engine &engine) {
         } else {
             applyCaseStep(line);
         }
+        // The start-up's text waits for the first command: "uci" prints it as UCI wants it.
+        if (line != "UCI") releaseFreeText();
         if (!dispatchLine(engine, line)) return;
     }
 }

@@ -1,12 +1,15 @@
 // Values read from torvane.cfg beside the executable and from the command line.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 inline constexpr int MAX_HASH_EXPONENT = 27;  // 12 x 2^27 bytes is the largest request that fits 32 bits
 inline constexpr int64_t DEFAULT_TB_CACHE_BYTES = 4 * 1048576;
 inline constexpr int32_t LARGEST_DRAW_SCORE = 32000;  // beyond it scores are mates
+// 12 pawns in search units: the engine resigns after replies scored below it.
+inline constexpr int32_t DEFAULT_RESIGN_SCORE_LIMIT = -4800;
 
 // The settings of the file, the command line and the protocols' options.
 struct Configuration {
@@ -18,6 +21,8 @@ struct Configuration {
     int32_t drawScore = 0;
     int32_t useBook = 1;
     int32_t resignEnabled = 1;
+    // xboard's option "Resign Threshold"; read by the engine thread after its search.
+    std::atomic<int32_t> resignScoreLimit{DEFAULT_RESIGN_SCORE_LIMIT};
 };
 
 // Reads the configuration file at the path; values it does not set keep their current ones.

@@ -22,16 +22,15 @@ namespace {
 
 constexpr int BOOK_PAUSE_MS = 300;
 constexpr int MATED_SCORE_LIMIT = -32000;
-constexpr int RESIGN_SCORE_LIMIT = -4800;
 
-int replyStatus(ResignState &r, const Game &g, bool resignEnabled, int score, bool fromBook) {
+int replyStatus(ResignState &r, const Game &g, const Configuration &config, int score, bool fromBook) {
     if (fromBook || score == NO_SCORE) return 0;
     if (r.gameNumber != g.gameNumber) r = ResignState{g.gameNumber};  // a new game counts anew
     int status = 0;
     if (score < MATED_SCORE_LIMIT) {
         r.resignCount = score < r.lastReplyScore ? r.resignCount + 1 : 0;
         if (r.resignCount == 7) status = MOVE_RESIGN;
-    } else if (resignEnabled && score < RESIGN_SCORE_LIMIT) {
+    } else if (config.resignEnabled && score < config.resignScoreLimit.load()) {
         r.resignCount += 1;
         if (r.resignCount == 3) status = MOVE_RESIGN;
     } else {
@@ -137,7 +136,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
             reportResult(engine, status, coord);
         } else {
             int score = static_cast<int16_t>(static_cast<uint32_t>(result) >> 16);
-            status = replyStatus(t.resign, engine.game, engine.config.resignEnabled != 0, score, fromBook);
+            status = replyStatus(t.resign, engine.game, engine.config, score, fromBook);
             std::printf("move %s\n", coord);
             if (status == MOVE_RESIGN) reportResult(engine, status, coord);
         }

@@ -5,6 +5,7 @@
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
 #include "frontend/engine.h"
+#include "frontend/free_text.h"
 #include "frontend/game_log.h"
 #include "frontend/start_up.h"
 #include "platform/signals.h"
@@ -24,6 +25,8 @@ int main(int argc, char **argv) {
     startUp(engine, argc, argv);
     std::printf("Torvane 2.1\n(c) the Torvane authors; a chess engine for xboard and UCI interfaces\n");
     std::fflush(stdout);
+    // The tablebase lines wait for the first command, which tells whether they are to be UCI text.
+    holdFreeText();
     tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes);
     runCommandLoop(engine);
     return 0;

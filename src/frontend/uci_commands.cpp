@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "board/game.h"
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
 #include "frontend/engine_thread.h"
+#include "frontend/free_text.h"
 #include "frontend/shared_flags.h"
+#include "frontend/uci_options.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "search/ordering_tables.h"
@@ -141,11 +142,13 @@ void readSearchFields(const ClockSettings &clock, const std::string &line, UciSe
 
 void uciCommand(Engine &engine) {
     engine.uciMode.store(true);
+    useUciFreeText();
     postThinking.store(1);
+    // What the start-up had to say (the tablebase set-up) comes now, in the form UCI allows.
+    releaseFreeText();
     std::printf("id name %s\nid author Ferrant\n", ENGINE_NAME);
-    std::printf("option name Hash type spin default 120 min 30 max 1000\n");
-    // The interface ponders through "go ponder" and "ponderhit"; the option only tells it may.
-    std::printf("option name Ponder type check default false\nuciok\n");
+    printUciOptions(engine);
+    std::printf("uciok\n");
     std::fflush(stdout);
 }
 
@@ -161,14 +164,6 @@ void positionCommand(Engine &engine, const std::string &line) {
     }
     if (start == std::string::npos && fen != std::string::npos && !setUpFen(engine, line, fen, moves)) return;
     if (moves != std::string::npos) playMoveList(engine, line, moves + 5);
-}
-
-void setOptionCommand(Engine &engine, const std::string &line) {
-    stopAndWait(engine.thread);
-    static const char prefix[] = "setoption name Hash value";
-    if (strncasecmp(line.c_str(), prefix, sizeof prefix - 1) != 0) return;
-    long megabytes = std::strtol(line.c_str() + sizeof prefix - 1, nullptr, 10);
-    resizeTableMegabytes(megabytes);
 }
 
 void uciNewGameCommand(Engine &engine) {

@@ -1,5 +1,5 @@
-// The UCI side of the command loop: the handshake, positions, the clock fields of "go",
-// options and new games.
+// The UCI side of the command loop: the handshake, positions, the clock fields of "go" and new
+// games (the options are in uci_options.h).
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,6 @@ void uciCommand(Engine &engine);
 // a move that is refused refuses the whole line: "info string" names it and the game holds no
 // position until the next line is accepted (a go then answers "bestmove 0000").
 void positionCommand(Engine &engine, const std::string &line);
-// "SETOPTION ..." as the case step left it; only Hash is known.
-void setOptionCommand(Engine &engine, const std::string &line);
 void uciNewGameCommand(Engine &engine);
 void ponderHitCommand(Engine &engine);
 

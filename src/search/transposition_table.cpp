@@ -38,6 +38,8 @@ int64_t entriesFor(int64_t bytes) {
 
 }  // namespace
 
+int64_t tableBytesFor(int64_t bytes) { return entriesFor(bytes) * static_cast<int64_t>(sizeof(TTEntry)); }
+
 int64_t allocateTables(int64_t bytes) {
     createRepetitionTables();
     if (gameRepetitions == nullptr || searchRepetitions == nullptr) return -1;

@@ -37,6 +37,9 @@ extern int32_t tableAge;
 // Sizes both tables from a byte count; returns the bytes granted, or -1 when memory ran out (the
 // previous tables then stay). A request below 96 bytes gets the minimum of 8 entries.
 int64_t allocateTables(int64_t bytes);
+// The transposition table's bytes that a request would get: a power of two of entries, at most
+// what the machine holds.
+int64_t tableBytesFor(int64_t bytes);
 void clearTranspositionTable();
 void clearPawnHashTable();
 void advanceAge();

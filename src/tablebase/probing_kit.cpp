@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/free_text.h"
+
 #ifdef TORVANE_HAVE_GAVIOTA
 #include <gtb-probe.h>
 #endif
@@ -203,7 +205,7 @@ void printLibraryErrors(const char *info, const bool *haveMen) {
         if (pc != std::string::npos && pc > 0) men = text[pc - 1] - '0';
         if (men >= 3 && men <= KIT_MAX_MEN && !haveMen[men]) continue;
         std::size_t start = text.find_first_not_of(" \t");
-        std::printf("*** %s\n", start == std::string::npos ? "" : text.c_str() + start);
+        printFreeTextf("*** %s", start == std::string::npos ? "" : text.c_str() + start);
     }
 }
 #endif
@@ -222,13 +224,13 @@ int kitInitialise(const std::string &path) {
     for (const std::string &dir : splitPath(path)) {
         std::error_code ec;
         if (!std::filesystem::is_directory(dir, ec)) {
-            std::printf("*** tablebase directory not found: %s\n", dir.c_str());
+            printFreeTextf("*** tablebase directory not found: %s", dir.c_str());
             continue;
         }
         // The library builds each file name in a buffer of its own fixed size: a longer directory
         // would overrun it, so it is passed over.
         if (dir.size() + 32 > static_cast<std::size_t>(tb_MAXPATHLEN)) {
-            std::printf("*** tablebase directory path too long: %.60s...\n", dir.c_str());
+            printFreeTextf("*** tablebase directory path too long: %.60s...", dir.c_str());
             continue;
         }
         dirs.push_back(dir);

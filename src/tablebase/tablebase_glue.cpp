@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "board/position.h"
+#include "frontend/free_text.h"
 #include "tablebase/probing_kit.h"
 
 int32_t tbMaxPieces = 0;
@@ -45,8 +46,8 @@ int tbInit(const std::string &path, int64_t cacheBytes) {
         pieces = 0;
     }
 
-    std::printf("TbPath=<%s>\nInitTb=%d\n", path.c_str(), pieces);
-    std::fflush(stdout);
+    printFreeTextf("TbPath=<%s>", path.c_str());
+    printFreeTextf("InitTb=%d", pieces);
     if (cacheBlock != nullptr) kitSetCache(cacheBlock, static_cast<std::size_t>(bytes));
     tbMaxPieces = pieces;
     tbReady = 1;

@@ -19,6 +19,7 @@ TEST(CaseStep, SetUpLinesAndFileNamesKeepTheirCase) {
         {"Position startpos moves e2e4", "position startpos moves e2e4"},
         {"partie My Games.pgn", "PARTIE My Games.pgn"},
         {"partiel x", "PARTIEL X"},
+        {"setoption name BookFile value /My Books/a.bo2", "SETOPTION name BookFile value /My Books/a.bo2"},
         {"usermove e2e4", "USERMOVE E2E4"},
         {"option Use_Book=0", "OPTION USE_BOOK=0"},
         {"h\xe9llo", "H\xe9LLO"},

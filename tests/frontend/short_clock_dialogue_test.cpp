@@ -131,4 +131,20 @@ TEST_F(ShortClockDialogue, RepliesOnTinyBudgetsComeWithinThem) {
     }
 }
 
+// The move overhead is the interface's share of every budget: a second's movetime less 900 ms of
+// overhead is answered in a fraction of the time the default 30 ms leave the search.
+TEST_F(ShortClockDialogue, MoveOverheadComesOffTheBudget) {
+    EngineProcess engine(binary, dir.path());
+    engine.send("uci\nsetoption name Move Overhead value 900\nposition startpos moves e2e4\nisready\n");
+    ASSERT_TRUE(engine.waitFor("readyok", 10000));
+    size_t from = engine.output().size();
+    const auto start = std::chrono::steady_clock::now();
+    engine.send("go movetime 1000\n");
+    ASSERT_TRUE(engine.waitFor("bestmove ", 10000, from)) << engine.output();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 500);
+    engine.send("quit\n");
+    EXPECT_EQ(engine.finish(), 0);
+}
+
 }  // namespace

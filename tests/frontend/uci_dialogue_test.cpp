@@ -14,23 +14,25 @@ namespace {
 class UciDialogue : public Dialogue {};
 
 TEST_F(UciDialogue, HandshakeAndReadiness) {
-    EXPECT_EQ(talk("uci\nisready\nsetoption name Hash value 64\nsetoption name Ponder value true\nucinewgame\n"
-                   "stop\nisready\n"),
-              "id name Torvane 2.1b\nid author Ferrant\n"
-              "option name Hash type spin default 120 min 30 max 1000\n"
-              "option name Ponder type check default false\nuciok\n"
-              "readyok\nreadyok\n");
+    std::string out = talk("uci\nisready\nsetoption name Hash value 64\nsetoption name Ponder value true\nucinewgame\n"
+                           "stop\nisready\n");
+    // The option lines between them are the subject of the options' own dialogues.
+    EXPECT_EQ(out.rfind("id name Torvane 2.1b\nid author Ferrant\noption name Hash type spin ", 0), 0u) << out;
+    EXPECT_TRUE(out.ends_with("\nuciok\nreadyok\nreadyok\n")) << out;
+}
+
+// What follows the handshake.
+std::string afterUciok(const std::string &out) {
+    size_t at = out.find("uciok\n");
+    return at == std::string::npos ? out : out.substr(at + 6);
 }
 
 TEST_F(UciDialogue, PositionLinesSetUpTheGame) {
-    EXPECT_EQ(talk("uci\nposition startpos moves e2e4 e7e5\nprint\n"
-                   "position startpos moves e2e4 xx e7e5 g1f3\nprint\n"
-                   "Position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1\nprint\n"
-                   "position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1 moves e1c1 e8f7\nprint\n"
-                   "position\nprint\n")
-                  .substr(sizeof "id name Torvane 2.1b\nid author Ferrant\n"
-                                 "option name Hash type spin default 120 min 30 max 1000\n"
-                                 "option name Ponder type check default false\nuciok\n" - 1),
+    EXPECT_EQ(afterUciok(talk("uci\nposition startpos moves e2e4 e7e5\nprint\n"
+                              "position startpos moves e2e4 xx e7e5 g1f3\nprint\n"
+                              "Position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1\nprint\n"
+                              "position fen 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1 moves e1c1 e8f7\nprint\n"
+                              "position\nprint\n")),
               std::string("TCFDRFCT\nPPPP.PPP\n........\n....P...\n....p...\n........\npppp.ppp\ntcfdrfct\n"
                           // a token that is not a move refuses the whole line
                           "info string position refused: move xx is not a move\n") +

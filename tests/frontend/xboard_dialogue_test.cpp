@@ -12,10 +12,14 @@ class XboardDialogue : public Dialogue {};
 
 TEST_F(XboardDialogue, HandshakeAnswersWithTheFeatureLines) {
     EXPECT_EQ(talk("xboard\nprotover 2\naccepted ping\nrejected RESIGN\nrejected USE_BOOK\nquit\n"),
+              "feature done=0\n"
               "feature myname=\"Torvane 2.1b\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" "
-              "RESIGN=1 USE_BOOK=1 done=1\n"
+              "sigint=0 sigterm=0 colors=0 RESIGN=1 USE_BOOK=1\n"
               "feature option=\"RESIGN -check 1\"\n"
-              "feature option=\"USE_BOOK -check 1\"\n");
+              "feature option=\"USE_BOOK -check 1\"\n"
+              "feature option=\"Resign Threshold -spin 12 1 80\"\n"
+              "feature option=\"Draw Value -spin 0 -8000 8000\"\n"
+              "feature done=1\n");
 }
 
 TEST_F(XboardDialogue, OptionsChangeTheAdvertisedChecks) {

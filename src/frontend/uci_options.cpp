@@ -1,0 +1,189 @@
+#include "frontend/uci_options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <strings.h>
+#include <vector>
+
+#include "book/book_file.h"
+#include "frontend/clock_settings.h"
+#include "frontend/command_loop.h"
+#include "frontend/configuration.h"
+#include "frontend/engine.h"
+#include "frontend/engine_thread.h"
+#include "frontend/free_text.h"
+#include "frontend/shared_flags.h"
+#include "search/ordering_tables.h"
+#include "search/transposition_table.h"
+#include "tablebase/tablebase_glue.h"
+
+namespace {
+
+constexpr int64_t MEBIBYTE = 1048576;
+
+struct UciOption {
+    const char *name;
+    // What follows "type " in the option's line, with the value in use as the default.
+    std::string (*describe)(const Engine &engine);
+    void (*apply)(Engine &engine, const std::string &value);
+};
+
+// Interfaces show an empty string default as "<empty>" and may send it back so.
+std::string stringDefault(const std::string &value) { return value.empty() ? "<empty>" : value; }
+std::string stringValue(const std::string &value) { return value == "<empty>" ? std::string() : value; }
+
+// A check value: 1 for "true", 0 for "false", -1 for anything else (which changes nothing).
+int checkValue(const std::string &value) {
+    if (strcasecmp(value.c_str(), "true") == 0) return 1;
+    if (strcasecmp(value.c_str(), "false") == 0) return 0;
+    return -1;
+}
+
+std::string spin(int64_t value, int64_t low, int64_t high) {
+    return "spin default " + std::to_string(value) + " min " + std::to_string(low) + " max " + std::to_string(high);
+}
+
+// The table grows in powers of two: what the largest request gets is the most the machine serves.
+int64_t largestHashMegabytes() { return tableBytesFor(int64_t{MAX_TABLE_MEGABYTES} * MEBIBYTE) / MEBIBYTE; }
+
+std::string describeHash(const Engine &) {
+    // A table below 1 MiB (the 8 entries of a start without configuration) still shows as 1.
+    int64_t inUse = std::max<int64_t>(1, ttEntries * static_cast<int64_t>(sizeof(TTEntry)) / MEBIBYTE);
+    return spin(inUse, 1, std::max<int64_t>(1, largestHashMegabytes()));
+}
+
+void applyHash(Engine &, const std::string &value) { resizeTableMegabytes(std::strtol(value.c_str(), nullptr, 10)); }
+
+std::string describeButton(const Engine &) { return "button"; }
+
+void applyClearHash(Engine &, const std::string &) {
+    // As a new game clears them, so that the next search starts from nothing it learnt before.
+    clearTranspositionTable();
+    clearPawnHashTable();
+    clearOrderingTables();
+}
+
+// The interface ponders through "go ponder" and "ponderhit"; the option only tells it may.
+std::string describePonder(const Engine &) { return "check default false"; }
+void acceptValue(Engine &, const std::string &) {}
+
+std::string describeOwnBook(const Engine &engine) {
+    return std::string("check default ") + (engine.config.useBook != 0 ? "true" : "false");
+}
+
+void applyOwnBook(Engine &engine, const std::string &value) {
+    int on = checkValue(value);
+    if (on >= 0) engine.config.useBook = on;
+}
+
+std::string describeBookFile(const Engine &) {
+    const std::string &chosen = chosenBookFile();
+    return "string default " + (chosen.empty() ? defaultBookFileName() : chosen);
+}
+
+void applyBookFile(Engine &, const std::string &value) {
+    std::string name = stringValue(value);
+    chooseBookFile(name);
+    std::string inUse = bookFileInUse();
+    if (inUse.empty()) {
+        printFreeTextf("book file not found: %s", (name.empty() ? defaultBookFileName() : name).c_str());
+        return;
+    }
+    long positions = 0;
+    if (std::FILE *file = std::fopen(inUse.c_str(), "rb")) {
+        if (std::fseek(file, 0, SEEK_END) == 0) positions = std::ftell(file) / 100;
+        std::fclose(file);
+    }
+    printFreeTextf("book file %s: %ld positions", inUse.c_str(), positions);
+}
+
+std::string describeTbPath(const Engine &engine) { return "string default " + stringDefault(engine.config.tablebasePath); }
+
+// As "egtpath" does; the tables' own lines (the path and the count found) report the outcome.
+void reinitialiseTables(const Configuration &config) {
+    tbRelease();
+    tbInit(config.tablebasePath, config.tablebaseCacheBytes);
+}
+
+void applyTbPath(Engine &engine, const std::string &value) {
+    engine.config.tablebasePath = stringValue(value);
+    reinitialiseTables(engine.config);
+}
+
+std::string describeTbCache(const Engine &engine) {
+    return spin(tbClampCacheBytes(engine.config.tablebaseCacheBytes) / MEBIBYTE, TB_CACHE_MIN / MEBIBYTE,
+                TB_CACHE_MAX / MEBIBYTE);
+}
+
+void applyTbCache(Engine &engine, const std::string &value) {
+    long megabytes = clampValue(std::strtol(value.c_str(), nullptr, 10), TB_CACHE_MIN / MEBIBYTE, TB_CACHE_MAX / MEBIBYTE);
+    engine.config.tablebaseCacheBytes = megabytes * MEBIBYTE;
+    // The cache is handed over at initialisation: a new size counts from the next search on.
+    reinitialiseTables(engine.config);
+}
+
+// The margin kept from every budget for the interface's own delay in passing the move on.
+constexpr int64_t MOVE_OVERHEAD_MAX_MS = 5000;
+std::string describeMoveOverhead(const Engine &engine) {
+    return spin(engine.clock.moveOverheadMs, 0, MOVE_OVERHEAD_MAX_MS);
+}
+void applyMoveOverhead(Engine &engine, const std::string &value) {
+    engine.clock.moveOverheadMs = clampValue(std::strtol(value.c_str(), nullptr, 10), 0, MOVE_OVERHEAD_MAX_MS);
+}
+
+// Analysis already leaves the book aside and searches without a clock: nothing to change.
+std::string describeAnalyseMode(const Engine &) { return "check default false"; }
+
+const UciOption OPTIONS[] = {
+    {"Hash", describeHash, applyHash},
+    {"Clear Hash", describeButton, applyClearHash},
+    {"Ponder", describePonder, acceptValue},
+    {"OwnBook", describeOwnBook, applyOwnBook},
+    {"BookFile", describeBookFile, applyBookFile},
+    {"GaviotaTbPath", describeTbPath, applyTbPath},
+    {"GaviotaTbCache", describeTbCache, applyTbCache},
+    {"Move Overhead", describeMoveOverhead, applyMoveOverhead},
+    {"UCI_AnalyseMode", describeAnalyseMode, acceptValue},
+};
+
+// The words of the line after "SETOPTION": the name runs from "name" to "value", the value is
+// the rest of the line as it was written.
+bool splitSetOption(const std::string &line, std::string &name, std::string &value) {
+    std::istringstream words(line.substr(9));
+    std::string word;
+    if (!(words >> word) || strcasecmp(word.c_str(), "name") != 0) return false;
+    name.clear();
+    value.clear();
+    while (words >> word) {
+        if (strcasecmp(word.c_str(), "value") == 0) {
+            std::getline(words, value);
+            size_t first = value.find_first_not_of(" \t");
+            size_t last = value.find_last_not_of(" \t\r");
+            value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+            break;
+        }
+        if (!name.empty()) name += ' ';
+        name += word;
+    }
+    return !name.empty();
+}
+
+}  // namespace
+
+void printUciOptions(const Engine &engine) {
+    for (const UciOption &option : OPTIONS)
+        std::printf("option name %s type %s\n", option.name, option.describe(engine).c_str());
+}
+
+void setOptionCommand(Engine &engine, const std::string &line) {
+    stopAndWait(engine.thread);
+    std::string name, value;
+    if (!splitSetOption(line, name, value)) return;
+    for (const UciOption &option : OPTIONS) {
+        if (strcasecmp(option.name, name.c_str()) != 0) continue;
+        option.apply(engine, value);
+        return;
+    }
+}

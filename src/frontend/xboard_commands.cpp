@@ -1,0 +1,109 @@
+#include "frontend/xboard_commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "board/game.h"
+#include "book/book_choice.h"
+#include "book/book_file.h"
+#include "frontend/clock_settings.h"
+#include "frontend/command_loop.h"
+#include "frontend/configuration.h"
+#include "frontend/engine.h"
+#include "frontend/engine_thread.h"
+#include "frontend/shared_flags.h"
+#include "notation/fen.h"
+#include "notation/move_text.h"
+#include "platform/random.h"
+
+namespace {
+
+constexpr int PAWN = 400;
+// Resigning needs a score that is no mate yet: the threshold stays below the mate scores.
+constexpr int RESIGN_THRESHOLD_MIN = 1;
+constexpr int RESIGN_THRESHOLD_MAX = LARGEST_DRAW_SCORE / PAWN;
+// The draw value in centipawns, within the scores that do not read as mates.
+constexpr int DRAW_VALUE_LIMIT = LARGEST_DRAW_SCORE / 4;
+
+// The integer after the text "NAME=", when the line holds it.
+bool optionValue(const std::string &line, const char *nameAndEquals, long &value) {
+    size_t at = line.find(nameAndEquals);
+    if (at == std::string::npos) return false;
+    value = std::strtol(line.c_str() + at + std::string(nameAndEquals).size(), nullptr, 10);
+    return true;
+}
+
+}  // namespace
+
+void protoverCommand(const Configuration &config) {
+    // done=0 holds the interface until the options below have come; it waits for done=1.
+    std::printf("feature done=0\n");
+    std::printf("feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" "
+                "sigint=0 sigterm=0 colors=0 RESIGN=1 USE_BOOK=1\n",
+                ENGINE_NAME);
+    std::printf("feature option=\"RESIGN -check %d\"\n", config.resignEnabled);
+    std::printf("feature option=\"USE_BOOK -check %d\"\n", config.useBook);
+    std::printf("feature option=\"Resign Threshold -spin %d %d %d\"\n", -config.resignScoreLimit.load() / PAWN,
+                RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX);
+    std::printf("feature option=\"Draw Value -spin %d %d %d\"\n", config.drawScore / 4, -DRAW_VALUE_LIMIT, DRAW_VALUE_LIMIT);
+    std::printf("feature done=1\n");
+    std::fflush(stdout);
+}
+
+void optionCommand(Engine &engine, const std::string &line) {
+    Configuration &config = engine.config;
+    long value = 0;
+    if (optionValue(line, "USE_BOOK=", value)) config.useBook = value != 0 ? 1 : 0;
+    if (optionValue(line, "RESIGN=", value)) config.resignEnabled = value != 0 ? 1 : 0;
+    if (optionValue(line, "RESIGN THRESHOLD=", value))
+        config.resignScoreLimit.store(-PAWN * clampValue(value, RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX));
+    if (optionValue(line, "DRAW VALUE=", value)) {
+        // The search scores draws with it throughout: it changes between searches only.
+        stopAndWait(engine.thread);
+        config.drawScore = 4 * clampValue(value, -DRAW_VALUE_LIMIT, DRAW_VALUE_LIMIT);
+    }
+}
+
+void hintCommand(Engine &engine) {
+    // While the engine thinks about its own move the game is its own; then there is nothing to
+    // suggest anyway, the user is not to move.
+    if (engineBusy.load() != 0 && !engineReplyGiven(engine.thread)) return;
+    Move hint = 0;
+    {
+        LockGuard guard(engine.thread.gameLock);
+        const Move expected = expectedReply(engine.thread.ponder, engine.game);
+        if (expected != 0 && listContains(engine.game.legalMoves, expected)) hint = expected & 0xFFFF;
+    }
+    if (hint == 0) return;
+    char coord[8];
+    formatMoveCoord(hint, coord);
+    std::printf("Hint: %s\n", coord);
+    std::fflush(stdout);
+}
+
+void bookCommand(Engine &engine) {
+    char key[POSITION_TEXT_SIZE];
+    {
+        LockGuard guard(engine.thread.gameLock);
+        writePositionText(engine.game, key);
+    }
+    std::FILE *file = openBookFile();
+    if (file == nullptr) {
+        std::printf(" no book file\n\n");
+        std::fflush(stdout);
+        return;
+    }
+    std::vector<BookShare> shares;
+    BookRecord record;
+    if (bookFind(file, key, record)) shares = bookShares(key, record);
+    std::fclose(file);
+    for (const BookShare &share : shares) {
+        char coord[8];
+        formatMoveCoord(share.move, coord);
+        std::printf(" %s %.0f%%\n", coord, 100.0 * share.draws / (RANDOM_MAX + 1.0));
+    }
+    if (shares.empty()) std::printf(" no book move\n");
+    std::printf("\n");
+    std::fflush(stdout);
+}

@@ -1,0 +1,253 @@
+// The UCI options through the real binary: what "uci" advertises (the values in use), and what
+// each "setoption" changes; and the free text that UCI mode turns into "info string" lines.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "book/book_record.h"
+#include "engine_process.h"
+#include "tablebase/probing_kit.h"
+
+namespace {
+
+#ifdef TORVANE_GAVIOTA_TABLES
+const std::string TABLES = std::string(TORVANE_GAVIOTA_TABLES) + "/gtb4";
+#else
+const std::string TABLES;
+#endif
+
+const char *AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR/ b KQkq -";
+constexpr uint16_t G8H6 = 62 | (47 << 6);
+constexpr uint16_t H7H5 = 55 | (39 << 6);
+
+// A one-record book: after 1.e4 play the move.
+std::string bookAfterE4(uint16_t move) {
+    BookRecord record{};
+    std::string key = AFTER_E4;
+    key.copy(record.key, key.size());
+    record.entries[0] = {1, 1, move};
+    unsigned char bytes[BOOK_RECORD_SIZE];
+    encodeBookRecord(record, bytes);
+    return std::string(reinterpret_cast<char *>(bytes), sizeof bytes);
+}
+
+// The option lines of every "uci" answer, in order.
+std::vector<std::string> optionLines(const std::string &out) {
+    std::vector<std::string> lines;
+    for (size_t at = out.find("option name "); at != std::string::npos; at = out.find("option name ", at + 1))
+        lines.push_back(out.substr(at, out.find('\n', at) - at));
+    return lines;
+}
+
+// The text between the handshake's "uciok" and the end.
+std::string afterHandshake(const std::string &out) {
+    size_t at = out.find("uciok\n");
+    return at == std::string::npos ? out : out.substr(at + 6);
+}
+
+// The node count of the last "info depth D" line in the text.
+long nodesAtDepth(const std::string &out, int depth) {
+    const std::string head = "info depth " + std::to_string(depth) + " ";
+    long nodes = -1;
+    for (size_t at = out.find(head); at != std::string::npos; at = out.find(head, at + 1)) {
+        size_t field = out.find(" nodes ", at);
+        if (field != std::string::npos && field < out.find('\n', at)) nodes = std::atol(out.c_str() + field + 7);
+    }
+    return nodes;
+}
+
+class UciOptionsDialogue : public ::testing::Test {
+protected:
+    // Half of 1 GiB for the table: 2^25 entries, 384 MiB, is the most the engine offers.
+    void SetUp() override { setenv("TORVANE_PHYSICAL_MEMORY_MB", "1024", 1); }
+    void TearDown() override { unsetenv("TORVANE_PHYSICAL_MEMORY_MB"); }
+    std::string talk(const std::string &script) {
+        EngineRun run = runEngine(script, dir);
+        EXPECT_EQ(run.status, 0) << run.out;
+        return run.out;
+    }
+    // The output of a dialogue that ends with a search: the input stays open until its best move,
+    // since the end of input would stop the search at once.
+    std::string search(const std::string &script) {
+        EngineProcess engine(dir);
+        engine.send(script);
+        EXPECT_TRUE(engine.waitFor("bestmove ", 20000)) << engine.output();
+        EXPECT_EQ(engine.finish(), 0);
+        return engine.output();
+    }
+    // The move the engine answers 1.e4 with after the given setoption lines, and all it printed.
+    std::string replyToE4(const std::string &options, std::string &out) {
+        out = search("uci\n" + options + "position startpos moves e2e4\ngo depth 3 wtime 60000 btime 60000\n");
+        size_t at = out.rfind("bestmove ");
+        return at == std::string::npos ? "" : out.substr(at + 9, 4);
+    }
+    ScratchDir dir;
+};
+
+TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
+    const std::string book = "option name BookFile type string default " + dir.file("Torvane.bo2");
+    const struct {
+        const char *config;
+        const char *script;
+        std::vector<std::string> options;
+    } cases[] = {
+        // Without a configuration the table has 8 entries: less than the smallest size offered.
+        {nullptr, "uci\n",
+         {"option name Hash type spin default 1 min 1 max 384", "option name Clear Hash type button",
+          "option name Ponder type check default false", "option name OwnBook type check default true", book,
+          "option name GaviotaTbPath type string default <empty>",
+          "option name GaviotaTbCache type spin default 4 min 1 max 64",
+          "option name Move Overhead type spin default 30 min 0 max 5000",
+          "option name UCI_AnalyseMode type check default false"}},
+        {"HASHTABLE=23\nUSE_BOOK=0\nTABLEBASE=/Some Tables\nTB_CACHE_SIZE=100\n", "uci\n",
+         {"option name Hash type spin default 96 min 1 max 384", "option name Clear Hash type button",
+          "option name Ponder type check default false", "option name OwnBook type check default false", book,
+          "option name GaviotaTbPath type string default /Some Tables",
+          "option name GaviotaTbCache type spin default 64 min 1 max 64",
+          "option name Move Overhead type spin default 30 min 0 max 5000",
+          "option name UCI_AnalyseMode type check default false"}},
+        // A second "uci" shows what the setoption lines left: the table a request really got.
+        {"HASHTABLE=23\n",
+         "uci\nsetoption name Hash value 200\nsetoption name ownbook value FALSE\n"
+         "setoption name BookFile value /Books/Mine.bo2\nsetoption name GaviotaTbPath value /No/Tables\n"
+         "setoption name GaviotaTbCache value 9\nsetoption name Move Overhead value 100\nuci\nsetoption name Hash value 100000\n"
+         "setoption name GaviotaTbCache value 0\nsetoption name GaviotaTbPath value <empty>\n"
+         "setoption name BookFile value <empty>\nsetoption name OwnBook value true\n"
+         "setoption name Move Overhead value 99999\nuci\n",
+         {}},
+    };
+    for (const auto &c : cases) {
+        if (c.config != nullptr) dir.write("torvane.cfg", c.config);
+        std::vector<std::string> seen = optionLines(talk(c.script));
+        std::filesystem::remove(dir.file("torvane.cfg"));
+        if (!c.options.empty()) {
+            EXPECT_EQ(seen, c.options) << (c.config ? c.config : "no configuration");
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 27u);
+        EXPECT_EQ(seen[0], "option name Hash type spin default 96 min 1 max 384");
+        EXPECT_EQ(seen[9], "option name Hash type spin default 192 min 1 max 384");
+        EXPECT_EQ(seen[12], "option name OwnBook type check default false");
+        EXPECT_EQ(seen[13], "option name BookFile type string default /Books/Mine.bo2");
+        EXPECT_EQ(seen[14], "option name GaviotaTbPath type string default /No/Tables");
+        EXPECT_EQ(seen[15], "option name GaviotaTbCache type spin default 9 min 1 max 64");
+        EXPECT_EQ(seen[16], "option name Move Overhead type spin default 100 min 0 max 5000");
+        EXPECT_EQ(seen[18], "option name Hash type spin default 384 min 1 max 384") << "more than the machine serves";
+        EXPECT_EQ(seen[21], "option name OwnBook type check default true");
+        EXPECT_EQ(seen[22], book);
+        EXPECT_EQ(seen[23], "option name GaviotaTbPath type string default <empty>");
+        EXPECT_EQ(seen[24], "option name GaviotaTbCache type spin default 1 min 1 max 64");
+        EXPECT_EQ(seen[25], "option name Move Overhead type spin default 5000 min 0 max 5000");
+    }
+}
+
+// After "Clear Hash" a search counts the nodes of a first search, not those of a repeated one.
+TEST_F(UciOptionsDialogue, ClearHashForgetsWhatEarlierSearchesLearnt) {
+    EngineProcess engine(dir);
+    engine.send("uci\nsetoption name Hash value 16\nposition startpos moves e2e4\ngo depth 6\n");
+    ASSERT_TRUE(engine.waitFor("bestmove ", 20000)) << engine.output();
+    size_t second = engine.output().size();
+    engine.send("go depth 6\n");
+    ASSERT_TRUE(engine.waitFor("bestmove ", 20000, second)) << engine.output();
+    size_t third = engine.output().size();
+    engine.send("setoption name Clear Hash\ngo depth 6\n");
+    ASSERT_TRUE(engine.waitFor("bestmove ", 20000, third)) << engine.output();
+    EXPECT_EQ(engine.finish(), 0);
+    const std::string &out = engine.output();
+    long first = nodesAtDepth(out.substr(0, second), 6);
+    long repeated = nodesAtDepth(out.substr(second, third - second), 6);
+    long cleared = nodesAtDepth(out.substr(third), 6);
+    ASSERT_GT(first, 0) << out;
+    EXPECT_LT(repeated, first) << "the repeated search finds the table filled";
+    EXPECT_EQ(cleared, first) << out;
+}
+
+TEST_F(UciOptionsDialogue, OwnBookAndBookFileChooseTheBook) {
+    dir.write("Torvane.bo2", bookAfterE4(G8H6));
+    dir.write("Other.bo2", bookAfterE4(H7H5));
+    std::string out;
+    EXPECT_EQ(replyToE4("", out), "g8h6") << out;
+    EXPECT_NE(replyToE4("setoption name OwnBook value false\n", out), "g8h6") << out;
+    EXPECT_NE(out.find("info depth 3 "), std::string::npos) << "searched" << out;
+
+    EXPECT_EQ(replyToE4("setoption name BookFile value " + dir.file("Other.bo2") + "\n", out), "h7h5") << out;
+    EXPECT_EQ(afterHandshake(out).rfind("info string book file " + dir.file("Other.bo2") + ": 1 positions\n", 0), 0u)
+        << out;
+
+    // A file that is not there is said so, and leaves the engine without a book: the one beside
+    // it does not stand in.
+    std::string reply = replyToE4("setoption name BookFile value " + dir.file("missing.bo2") + "\n", out);
+    EXPECT_NE(out.find("info string book file not found: " + dir.file("missing.bo2") + "\n"), std::string::npos) << out;
+    EXPECT_NE(reply, "g8h6") << out;
+
+    EXPECT_EQ(replyToE4("setoption name BookFile value " + dir.file("missing.bo2") +
+                            "\nsetoption name BookFile value <empty>\n",
+                        out),
+              "g8h6")
+        << out;
+}
+
+TEST_F(UciOptionsDialogue, GaviotaTbPathReinitialisesTheTables) {
+    if (!kitHasLibrary() || TABLES.empty() || !std::filesystem::is_directory(TABLES))
+        GTEST_SKIP() << "the Gaviota library or its 3-man tables are not installed";
+    const std::string missing = dir.path() + "/No Such Dir";
+    EngineProcess engine(dir);
+    // Whether a depth-2 search of a queen ending sees the mate: only the tables show it so soon.
+    auto seesMate = [&engine](const std::string &options) {
+        size_t from = engine.output().size();
+        engine.send(options + "position fen 8/8/8/4k3/8/8/8/3QK3 w - - 0 1\ngo depth 2\n");
+        EXPECT_TRUE(engine.waitFor("bestmove ", 10000, from)) << engine.output();
+        std::string part = engine.output().substr(from);
+        return part.find(" score mate ") != std::string::npos;
+    };
+    engine.send("uci\n");
+    ASSERT_TRUE(engine.waitFor("uciok\n"));
+    EXPECT_FALSE(seesMate(""));
+    EXPECT_TRUE(seesMate("setoption name GaviotaTbPath value " + TABLES + "\n"));
+    EXPECT_TRUE(seesMate("setoption name GaviotaTbCache value 8\n"));
+    EXPECT_FALSE(seesMate("setoption name GaviotaTbPath value " + missing + "\n"));
+    EXPECT_EQ(engine.finish(), 0);
+    const std::string out = afterHandshake(engine.output());
+    const std::string found = "info string TbPath=<" + TABLES + ">\ninfo string InitTb=3\n";
+    size_t first = out.find(found);
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find(found, first + 1), std::string::npos) << "a new cache initialises the tables again: " << out;
+    EXPECT_NE(out.find("info string *** tablebase directory not found: " + missing + "\ninfo string TbPath=<" + missing +
+                       ">\ninfo string InitTb=0\n"),
+              std::string::npos)
+        << out;
+}
+
+TEST_F(UciOptionsDialogue, AcceptedOptionsAndUnknownNamesPrintNothing) {
+    EXPECT_EQ(afterHandshake(talk("uci\nsetoption name Ponder value true\nsetoption name UCI_AnalyseMode value true\n"
+                                  "setoption name UCI_AnalyseMode value false\nsetoption name No Such Option value 3\n"
+                                  "setoption name\nsetoption\nsetoption value 3\nisready\n")),
+              "readyok\n");
+}
+
+// The start-up's tablebase lines wait for the first command: after "uci" they are UCI text, and
+// every other free line of the engine is too.
+TEST_F(UciOptionsDialogue, FreeTextGoesOutAsInfoString) {
+    dir.write("Torvane.bo2", bookAfterE4(G8H6));
+    std::string out = search("uci\nfoo\nundo\nremove\ne2e5\nsetboard 8/8 w\n"
+                             // a position whose book key is too long to be stored
+                             "position fen r1b1k1r1/1p1p1p1p/p1p1p1p1/1n1q1b1n/N1B1Q1N1/1P1P1P1P/P1P1P1P1/1R1K1B1R w - - 0 1\n"
+                             "go depth 1 wtime 60000 btime 60000\n");
+    EXPECT_EQ(out.rfind("Torvane 2.1\n", 0), 0u) << out;
+    size_t id = out.find("id name ");
+    EXPECT_EQ(out.substr(out.find('\n', out.find('\n') + 1) + 1, id - out.find('\n', out.find('\n') + 1) - 1),
+              "info string TbPath=<>\ninfo string InitTb=0\n");
+    std::string after = afterHandshake(out);
+    EXPECT_EQ(after.substr(0, after.find("info string too long")),
+              "info string Error (unknown command): FOO\n"
+              "info string Error (command not legal now): undo\n"
+              "info string Error (command not legal now): remove\n"
+              "info string Illegal move: E2E5\n"
+              "info string Illegal position\n");
+    EXPECT_NE(after.find("info string too long\n"), std::string::npos) << after;
+}
+
+}  // namespace
