@@ -14,8 +14,9 @@ void runCommandLoop(Engine &engine);
 // The case step: "SETBOARD", "EGTPATH", "PARTIE " and "position" lines keep the case of what
 // follows their word, every other line is upper-cased.
 void applyCaseStep(std::string &line);
-// Carries out one line after its case step; false when the program is to end.
-bool dispatchLine(Engine &engine, std::string &line);
+// Carries out one line after its case step: the first command word of the table that matches it,
+// else a move or an unknown command; false when the program is to end.
+bool dispatchLine(Engine &engine, const std::string &line);
 
 inline constexpr int32_t MAX_TABLE_MEGABYTES = 1 << 30;
 
