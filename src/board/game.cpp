@@ -118,11 +118,8 @@ void constructGame(Game &g) {
         createRepetitionTables();
         sharedTablesBuilt = true;
     }
-    g.uciMode = 0;
     newGame(g);
     refreshLegalMoves(g);
-    g.moveTimeTarget = 6000;
-    g.moveTimeLimit = 6000;
 }
 
 void destroyGame(Game &g) {
@@ -159,16 +156,12 @@ void newGame(Game &g) {
     p.halfmoveClock = 0;
     g.currentPly = -1;
     bookMissAllowance = BOOK_MISSES;
-    g.depthLimit = 999;
     g.lastMovePlayed = 0;
-    g.expectedReply = 0;
-    g.ponderTime = 0;
+    ++g.gameNumber;
     resetHistory(g);
     g.epSquare = 0;
     g.setupEpSquare = 0;
     if (gameRepetitions != nullptr) clearRepetitionTable(gameRepetitions);
-    g.resignCount = 0;
-    g.lastReplyScore = 0;
     seedRandomWithTime();
 }
 
@@ -295,7 +288,6 @@ int takeBack(Game &g) {
     rootSide = g.sideToMove;
     regenerateAfterTakeBack(g);
     g.lastMovePlayed = 0;
-    g.expectedReply = 0;
     tableAge = 0;
     return 0;
 }

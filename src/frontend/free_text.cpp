@@ -1,19 +1,20 @@
 #include "frontend/free_text.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
-
-#include "frontend/shared_flags.h"
 
 namespace {
 
 // Holding happens only between start-up and the first command, before any engine thread exists.
 bool holding = false;
 std::vector<std::string> heldLines;
+// Set once "uci" has come: free text goes out as UCI's "info string" lines.
+std::atomic<bool> uciForm{false};
 
 void printNow(const std::string &text) {
-    if (uciMode.load() != 0) std::fputs("info string ", stdout);
+    if (uciForm.load()) std::fputs("info string ", stdout);
     std::fputs(text.c_str(), stdout);
     std::fputc('\n', stdout);
 }
@@ -47,6 +48,8 @@ void printFreeTextf(const char *format, ...) {
     va_end(args);
     printFreeText(text);
 }
+
+void useUciFreeText() { uciForm.store(true); }
 
 void holdFreeText() { holding = true; }
 

@@ -8,6 +8,9 @@
 void printFreeText(const std::string &text);
 void printFreeTextf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// From now on the lines go out in UCI's form; "uci" says so.
+void useUciFreeText();
+
 // From now on the lines are kept instead of printed. For the start-up: before the first command
 // the engine cannot know whether it will speak UCI.
 void holdFreeText();

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "board/game.h"
+struct ClockSettings;
 
 // Both budgets of a search that only a stop ends: thirty days in milliseconds.
 inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
@@ -23,8 +23,16 @@ extern std::atomic<int32_t> failHighPending;
 extern std::atomic<int32_t> scoreDropping;
 extern std::atomic<int32_t> firstIterationPending;
 
-// Writes depthLimit, moveTimeTarget and moveTimeLimit of the game.
-void allocateTime(Game &g);
+// What a go allows the search: the soft and hard time budgets in milliseconds, and the depth.
+struct GoLimits {
+    int64_t moveTimeTarget = 6000;
+    int64_t moveTimeLimit = 6000;
+    int depthLimit = 999;
+};
+
+// The limits of the search for the side's move after currentPly plies: the budgets from the clock
+// settings (none while analysing), no depth limit.
+void allocateTime(const ClockSettings &c, int currentPly, bool analysing, GoLimits &limits);
 
 // Arms the deadlines of the two budgets (milliseconds from now) and the 100 ms timer; returns true
 // when no timer could be created.

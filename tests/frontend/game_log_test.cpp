@@ -23,19 +23,18 @@ TEST(ScoreText, PawnsMatesAndBounds) {
 }
 
 TEST(VariationText, WritesANewVariationOnceWithItsScore) {
-    std::memset(loggedVariation, 0, sizeof loggedVariation);
+    GameLog log;
     std::memset(displayVariation, 0, sizeof displayVariation);
     bestScore = 100;
-    EXPECT_EQ(variationText(), "") << "an empty variation equals the empty logged one";
+    EXPECT_EQ(variationText(log), "") << "an empty variation equals the empty logged one";
     displayVariation[0] = 0x070C;  // e2e4
     displayVariation[1] = 0x0934;  // e7e5
-    EXPECT_EQ(variationText(), "+0.25 e2e4 e7e5 ");
-    EXPECT_EQ(variationText(), "") << "the same variation again gives empty braces";
+    EXPECT_EQ(variationText(log), "+0.25 e2e4 e7e5 ");
+    EXPECT_EQ(variationText(log), "") << "the same variation again gives empty braces";
     displayVariation[1] = 0;
     bestScore = NO_SCORE;
-    EXPECT_EQ(variationText(), " e2e4 ") << "a book move: a blank for the missing score";
+    EXPECT_EQ(variationText(log), " e2e4 ") << "a book move: a blank for the missing score";
     std::memset(displayVariation, 0, sizeof displayVariation);
-    std::memset(loggedVariation, 0, sizeof loggedVariation);
 }
 
 TEST(GameLogFile, HeadersMovesAndResultTextOfAGame) {
