@@ -14,7 +14,8 @@ struct EvaluationCacheEntry {
     int32_t unused;
 };
 
-inline constexpr uint64_t EVALUATION_CACHE_ENTRIES = uint64_t{1} << 16;
+// 2 MiB: one huge page.
+inline constexpr uint64_t EVALUATION_CACHE_ENTRIES = uint64_t{1} << 17;
 
 // The key of the position on the search board with the node's castling states and the side to move.
 uint64_t evaluationKey(const NodeState &node, int blackToMove);
