@@ -210,6 +210,15 @@ int fullWidth(Move move, int flags, int depth, int depthArgument, int alpha, int
             }
         }
 
+        // A child at the horizon evaluates first thing: fetch its cache entry while the move is
+        // played (the key of a plain move with the castling states unchanged).
+        if (depth - R < 2 * ONE_PLY) {
+            const int piece = b.board[from], victim = b.board[to];
+            uint64_t child = b.identityKey ^ slotSquareKey(piece, from) ^ slotSquareKey(piece, to);
+            if (victim != EMPTY) child ^= slotSquareKey(victim, to) ^ slotKindKey(victim, b.pieceKind[victim]);
+            __builtin_prefetch(&evaluationCacheEntry(evaluationKeyFor(child, node, Enemy)));
+        }
+
         int v = searched == 0
                     ? -searchNode<Enemy>(m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -beta, -alpha, &node)
                     : -searchNode<Enemy>(m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -alpha - 1, -alpha, &node);
