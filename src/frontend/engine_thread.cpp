@@ -1,7 +1,9 @@
 #include "frontend/engine_thread.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "board/draw_rules.h"
@@ -15,6 +17,7 @@
 #include "platform/thread.h"
 #include "search/principal_variation.h"
 #include "search/search_driver.h"
+#include "search/thinking_output.h"
 
 Lock gameLock;
 
@@ -27,6 +30,19 @@ Lock stopLock;
 constexpr int BOOK_SCORE = 1;
 constexpr int MATED_SCORE_LIMIT = -32000;
 constexpr int RESIGN_SCORE_LIMIT = -4800;
+
+// The reply goes out unsearched (pondering took its time, or there is none to spend): its line is
+// the rest of the last one, which begins with it. It is shown and published as the move's own, so
+// that the thinking output and the game log do not end on the line of the move before.
+void showReusedLine(const Game &g) {
+    {
+        LockGuard guard(pvLock);
+        std::memcpy(displayVariation, principalVariation, sizeof displayVariation);
+    }
+    Position root = g.workPosition;
+    printThinking(g.legalMoves, principalVariation[0], bestScore.load(), 1, std::max(1, g.ponderDepth - 1),
+                  g.sideToMove, root, g.uciMode);
+}
 
 int replyStatus(Game &g, int score) {
     if (score == BOOK_SCORE) {
@@ -131,6 +147,7 @@ int32_t think(Game &g) {
                 fresh = 0;
                 moveToFront(g.legalMoves, reply);
             } else if (listContains(g.legalMoves, reply)) {
+                showReusedLine(g);
                 preparePonder(g, g.ponderDepth);
                 return reply & 0xFFFF;
             }

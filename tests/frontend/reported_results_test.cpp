@@ -147,6 +147,36 @@ TEST_F(ReportedResults, SingleReplyIsReportedWithTheScoreOfTheSearchAfterIt) {
     EXPECT_EQ(xboardFirstMove(last), "g8h8") << out;
 }
 
+// The opponent answers with the reply the engine expected, when the engine's clock leaves it no
+// time: the old line's next move goes out at once, and the line shown and logged for it is the rest
+// of the old line, not the line of the move before.
+TEST_F(ReportedResults, AnExpectedReplyAnsweredAtOnceShowsTheRestOfItsLine) {
+    EngineProcess engine(binary, dir.path());
+    engine.send("xboard\nprotover 2\npost\nnew\nlevel 0 1 0.1\nsd 5\ntime 500\notim 6000\ngo\n");
+    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+    std::string last;
+    for (const std::string &line : linesOf(engine.output()))
+        if (isXboardThinking(line)) last = line;
+    const std::vector<std::string> line = wordsOf(last.substr(last.find('\t') + 1));
+    ASSERT_GE(line.size(), 3u) << last;
+    const size_t from = engine.output().size();
+    engine.send("time 30\notim 6000\n" + line[1] + "\n");
+    ASSERT_TRUE(engine.waitFor("move ", 10000, from)) << engine.output();
+    std::string shown, played;
+    for (const std::string &text : linesOf(engine.output().substr(from))) {
+        if (isXboardThinking(text)) shown = text;
+        if (text.rfind("move ", 0) == 0) played = wordsOf(text)[1];
+    }
+    engine.send("quit\n");
+    EXPECT_EQ(engine.finish(), 0);
+    EXPECT_EQ(played, line[2]) << "the old line's next move";
+    ASSERT_FALSE(shown.empty()) << "no line for " << played;
+    EXPECT_EQ(xboardFirstMove(shown), played);
+    const std::vector<std::string> logged = lastLoggedVariation(dir);
+    ASSERT_GE(logged.size(), 2u) << dir.read("torvane.log");
+    EXPECT_EQ(logged[1], played) << dir.read("torvane.log");
+}
+
 // White's queen is there for the bishop; the generator's first move is a king step. A stop sent
 // with the go still lets the root's quiescence pass and the first iteration finish.
 TEST_F(ReportedResults, AStopAtOnceStillPlaysASearchedMove) {
