@@ -1,7 +1,9 @@
 #include "frontend/engine_thread.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "board/draw_rules.h"
@@ -16,12 +18,26 @@
 #include "platform/thread.h"
 #include "search/principal_variation.h"
 #include "search/search_driver.h"
+#include "search/thinking_output.h"
 #include "search/time_control.h"
 
 namespace {
 
 constexpr int BOOK_PAUSE_MS = 300;
 constexpr int MATED_SCORE_LIMIT = -32000;
+
+// The reply goes out unsearched (pondering took its time, or there is none to spend): its line is
+// the rest of the last one, which begins with it. It is shown and published as the move's own, so
+// that the thinking output and the game log do not end on the line of the move before.
+void showReusedLine(const Game &g, const PonderState &p, int uci) {
+    {
+        LockGuard guard(pvLock);
+        std::memcpy(displayVariation, principalVariation, sizeof displayVariation);
+    }
+    Position root = g.workPosition;
+    printThinking(g.legalMoves, principalVariation[0], bestScore.load(), 1, std::max(1, p.ponderDepth - 1),
+                  g.sideToMove, root, uci);
+}
 
 int replyStatus(ResignState &r, const Game &g, const Configuration &config, int score, bool fromBook) {
     if (fromBook || score == NO_SCORE) return 0;
@@ -228,16 +244,14 @@ int32_t think(Engine &engine, bool *fromBook) {
         int reply = p.ponderReply;
         p.expectedReply = 0;
         if (reply != 0) {
-            // Only a ponder search that took the planned time lets the reply go out unsearched: its
-            // line was shown and published. Without one (no pondering, a budget of nothing) the
-            // reply is searched, if briefly, so that the line shown and logged is the move's own.
-            if (limits.moveTimeTarget > p.ponderTime || p.ponderTime == 0) {
+            if (limits.moveTimeTarget > p.ponderTime) {
                 limits.moveTimeLimit -= p.ponderTime;
                 limits.moveTimeTarget -= p.ponderTime;
                 hint = std::abs(p.ponderScore) < 32000 ? p.ponderScore : -32767;
                 fresh = 0;
                 moveToFront(g.legalMoves, reply);
             } else if (listContains(g.legalMoves, reply)) {
+                showReusedLine(g, p, engine.uciMode.load() ? 1 : 0);
                 preparePonder(p, g, p.ponderDepth);
                 return reply & 0xFFFF;
             }

@@ -214,7 +214,11 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
         bool hasResult = false;
         // Set while a later move's null-window bound is the last line shown under UCI.
         bool boundShown = false;
-        ScoreBound bestBound = ScoreBound::EXACT;
+        ScoreBound bestBound = ScoreBound::EXACT, keptBound = ScoreBound::EXACT;
+        // Set while a move that beat the best in an open window waits for its last search; the
+        // best before it is kept to fall back on.
+        bool promoted = false;
+        static Move keptLine[PV_LENGTH];
         int change = 0;
         try {
             ScoredMove &firstEntry = list[firstIndex];
@@ -266,8 +270,22 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
                     printRootBound(move, v, ScoreBound::LOWER, elapsedMs(), depth, uci);
                     boundShown = uci != 0;
                     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + halfWidth;
+                    const int keptScore = bestScore.load();
                     v = searchRootMove(side, move, FIRST_MOVE, depth, score, b2, root);
                     if (v >= b2) {
+                        setEntryScore(list[i], v);
+                        if (v > keptScore) {
+                            // An open window beat the best: this is the move to play from here on,
+                            // its score a lower bound until the last search settles it.
+                            std::memcpy(keptLine, principalVariation, sizeof keptLine);
+                            keptBound = bestBound;
+                            bestScore.exchange(v);
+                            Move line[PV_LENGTH];
+                            copyRootLine(line);
+                            publishLine(line);
+                            bestBound = ScoreBound::LOWER;
+                            promoted = true;
+                        }
                         seedPvMoves(side, root, searchLine);
                         v = searchRootMove(side, move, FIRST_MOVE, depth, b2, INFINITE_SCORE, root);
                     }
@@ -280,13 +298,19 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
                     setEntryScore(list[i], v);
                     // A re-search that fails low leaves the best move as it was; the list's order,
                     // sorted by these scores, keeps it first.
-                    if (v > bestScore.load()) {
+                    if (v > keptScore) {
                         bestScore.exchange(v);
                         publishLine(searchLine);
                         printThinking(list, move, v, elapsedMs(), depth, side, root, uci);
                         bestBound = ScoreBound::EXACT;
                         boundShown = false;
+                    } else if (promoted) {
+                        // The last search took back what the open window showed: the best stays.
+                        bestScore.exchange(keptScore);
+                        publishLine(keptLine);
+                        bestBound = keptBound;
                     }
+                    promoted = false;
                 }
                 if (boundShown) {
                     // The bound shown last belongs to a move that is not the best: show the best again.
@@ -295,7 +319,8 @@ int searchRoot(int side, ScoredMove *list, int previousScore, int halfWidth, int
                 }
             }
         } catch (const SearchAborted &) {
-            if (boundShown) printThinking(list, 0, bestScore.load(), elapsedMs(), depth, side, root, uci, bestBound);
+            if (promoted || boundShown)
+                printThinking(list, 0, bestScore.load(), elapsedMs(), depth, side, root, uci, bestBound);
         }
         stopsDeferred = false;
 
