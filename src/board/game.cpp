@@ -117,8 +117,6 @@ void constructGame(Game &g) {
     }
     newGame(g);
     refreshLegalMoves(g);
-    g.moveTimeTarget = 6000;
-    g.moveTimeLimit = 6000;
 }
 
 void destroyGame(Game &g) {
@@ -151,16 +149,12 @@ void newGame(Game &g) {
     p.halfmoveClock = 0;
     g.currentPly = -1;
     bookMissAllowance = BOOK_MISSES;
-    g.depthLimit = 999;
     g.lastMovePlayed = 0;
-    g.expectedReply = 0;
-    g.ponderTime = 0;
+    ++g.gameNumber;
     resetHistory(g);
     g.epSquare = 0;
     g.setupEpSquare = 0;
     if (gameRepetitions != nullptr) clearRepetitionTable(gameRepetitions);
-    g.resignCount = 0;
-    g.lastReplyScore = 0;
     seedRandomWithTime();
 }
 
@@ -285,7 +279,6 @@ int takeBack(Game &g) {
     if (g.currentPly < 20) bookMissAllowance = BOOK_MISSES;
     regenerateAfterTakeBack(g);
     g.lastMovePlayed = 0;
-    g.expectedReply = 0;
     return 0;
 }
 

@@ -33,7 +33,6 @@ struct Game {
     int historyCapacity = 0;
     int historyLast = -1;
     int currentPly = -1;
-    int depthLimit = 999;
     int epSquare = 0;
     int32_t pieceSquare[32];
     int32_t board[64];
@@ -45,17 +44,11 @@ struct Game {
     MoveList legalMoves;
     Position workPosition;
     int resultState = 0;
-    // Soft and hard time budgets of the next search, in milliseconds.
-    int64_t moveTimeTarget = 6000;
-    int64_t moveTimeLimit = 6000;
-    int resignCount = 0;
-    int lastReplyScore = 0;
+    // The move that led to the position, 0 after a take-back or a new game.
     int lastMovePlayed = 0;
-    int expectedReply = 0;
-    int ponderReply = 0;
-    int64_t ponderTime = 0;  // milliseconds the last ponder search ran
-    int ponderDepth = 0;
-    int ponderScore = 0;
+    // Counts the games the record has begun: what is kept about a game outside it (the engine's
+    // expected reply, its resign count) belongs to the game whose number it took.
+    uint32_t gameNumber = 0;
     // En-passant target a set-up position started with (0 if none): a take-back to the start offers
     // the capture again.
     int setupEpSquare = 0;

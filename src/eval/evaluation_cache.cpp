@@ -19,6 +19,10 @@ uint64_t generation = 0;
 }  // namespace
 
 uint64_t evaluationKey(const NodeState &node, int blackToMove) {
+    return evaluationKeyFor(searchBoard.identityKey, node, blackToMove);
+}
+
+uint64_t evaluationKeyFor(uint64_t identityKey, const NodeState &node, int blackToMove) {
     // The castling states (-1, 0 or 1 each) packed a byte each and spread over the word: an odd
     // multiplier and a shift keep every packing distinct.
     const uint32_t castles = (static_cast<uint32_t>(node.castleKingside[0]) & 0xFF) |
@@ -28,7 +32,7 @@ uint64_t evaluationKey(const NodeState &node, int blackToMove) {
     uint64_t spread = (castles | static_cast<uint64_t>(blackToMove & 1) << 32 |
                        static_cast<uint64_t>(evaluationKnowledgeOn ? 0 : 1) << 33) * 0x9E3779B97F4A7C15ull;
     spread ^= spread >> 29;
-    return searchBoard.identityKey ^ generationKey ^ spread;
+    return identityKey ^ generationKey ^ spread;
 }
 
 EvaluationCacheEntry &evaluationCacheEntry(uint64_t key) { return cache[key & (EVALUATION_CACHE_ENTRIES - 1)]; }

@@ -177,8 +177,66 @@ inline int sumRows(std::index_sequence<I...>) {
 
 }  // namespace pattern_match
 
+// A table's guard: every row's first condition asks for given pieces (of a colour and kind, or of a
+// slot) on given squares, so when none of those stands on its square no row can hold. Tables whose
+// first conditions ask anything else get no guard.
+namespace pattern_match {
+
+struct RowGuard {
+    bool usable;
+    uint64_t kindSquares[2][7];  // [colour][kind]
+    uint64_t slotSquares[32];
+};
+
+template <const auto &Rows>
+consteval RowGuard guardOf() {
+    RowGuard g{};
+    g.usable = true;
+    for (const PatternRow &row : Rows) {
+        if (row.count == 0) g.usable = false;
+        const PatternCondition &first = row.conditions[0];
+        for (int i = 0; i < first.count; ++i) {
+            const PatternAtom &a = first.alternatives[i];
+            const uint64_t bit = uint64_t{1} << a.square;
+            if (a.negated) g.usable = false;
+            else if (a.test < TEST_WHITE_KIND_ON) g.slotSquares[a.test - TEST_SLOT_ON] |= bit;
+            else if (a.test < TEST_BLACK_KIND_ON) g.kindSquares[0][a.test - TEST_WHITE_KIND_ON] |= bit;
+            else if (a.test < TEST_WHITE_KING_NEAR) g.kindSquares[1][a.test - TEST_BLACK_KIND_ON] |= bit;
+            else g.usable = false;
+        }
+    }
+    return g;
+}
+
+template <const RowGuard &G, size_t... I>
+inline bool guardedPiecesStand(std::index_sequence<I...>) {
+    const SearchBoard &b = searchBoard;
+    // I runs over 14 colour-and-kind pairs, then 32 slots; pairs and slots without squares drop out.
+    auto one = [&]<size_t J>() {
+        if constexpr (J < 14) {
+            constexpr int colour = J / 7, kind = J % 7;
+            if constexpr (G.kindSquares[colour][kind] == 0) return false;
+            else return (b.kindSquares[kind] & b.sideSquares[colour] & G.kindSquares[colour][kind]) != 0;
+        } else {
+            constexpr int slot = J - 14;
+            if constexpr (G.slotSquares[slot] == 0) return false;
+            else return b.pieceSquare[slot] >= 0 && ((G.slotSquares[slot] >> b.pieceSquare[slot]) & 1) != 0;
+        }
+    };
+    return (one.template operator()<I>() || ...);
+}
+
+template <const auto &Rows>
+inline constexpr RowGuard guardFor = guardOf<Rows>();
+
+}  // namespace pattern_match
+
 // The sum of the weights of the rows of a constant table that hold on the search board.
 template <const auto &Rows>
 inline int sumPatternRows() {
+    if constexpr (pattern_match::guardFor<Rows>.usable) {
+        if (!pattern_match::guardedPiecesStand<pattern_match::guardFor<Rows>>(std::make_index_sequence<14 + 32>{}))
+            return 0;
+    }
     return pattern_match::sumRows<Rows>(std::make_index_sequence<std::size(Rows)>{});
 }

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-ClockSettings clockSettings;
-
 int32_t clampValue(int64_t value, int64_t low, int64_t high) {
     return static_cast<int32_t>(value < low ? low : value > high ? high : value);
 }
@@ -23,23 +21,23 @@ int64_t millisecondsOf(double seconds) {
 
 }  // namespace
 
-int readLevelCommand(const char *text) {
+int readLevelCommand(ClockSettings &clock, const char *text) {
     long moves = 0, minutes = 0, seconds = 0;
     double increment = 0;
-    clockSettings.incrementMs = 0;
+    clock.incrementMs = 0;
     if (std::strchr(text, ':') != nullptr) {
         int count = std::sscanf(text, "%ld %ld:%ld %lf", &moves, &minutes, &seconds, &increment);
-        if (count >= 1) clockSettings.movesPerControl = clampToInt32(moves);
+        if (count >= 1) clock.movesPerControl = clampToInt32(moves);
         if (count < 3) return -1;
-        clockSettings.baseSeconds = clampBase(int64_t{clampBase(seconds)} + 60 * int64_t{clampBase(minutes)});
-        if (count >= 4) clockSettings.incrementMs = millisecondsOf(increment);
+        clock.baseSeconds = clampBase(int64_t{clampBase(seconds)} + 60 * int64_t{clampBase(minutes)});
+        if (count >= 4) clock.incrementMs = millisecondsOf(increment);
         return 0;
     }
     int count = std::sscanf(text, "%ld %ld %lf", &moves, &minutes, &increment);
-    if (count >= 1) clockSettings.movesPerControl = clampToInt32(moves);
+    if (count >= 1) clock.movesPerControl = clampToInt32(moves);
     if (count < 2) return -1;
-    clockSettings.baseSeconds = clampBase(60 * int64_t{clampBase(minutes)});
-    if (count >= 3) clockSettings.incrementMs = millisecondsOf(increment);
+    clock.baseSeconds = clampBase(60 * int64_t{clampBase(minutes)});
+    if (count >= 3) clock.incrementMs = millisecondsOf(increment);
     return 0;
 }
 
@@ -51,7 +49,7 @@ void readClockCommand(int64_t &clock, const char *text) {
     if (centiseconds != 0) clock = 10 * int64_t{centiseconds};
 }
 
-void readMoveTimeCommand(const char *text) {
+void readMoveTimeCommand(ClockSettings &clock, const char *text) {
     int64_t ms = millisecondsOf(std::strtod(text, nullptr));
-    clockSettings.fixedMoveMs = ms > 0 ? ms : 0;
+    clock.fixedMoveMs = ms > 0 ? ms : 0;
 }

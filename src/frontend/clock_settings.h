@@ -22,8 +22,6 @@ struct ClockSettings {
     int64_t moveOverheadMs = DEFAULT_MOVE_OVERHEAD_MS;
 };
 
-extern ClockSettings clockSettings;
-
 // Interfaces may send any number; the time allocation multiplies and adds these fields, so they are
 // kept within thirty days (and moves, depths and sizes within 32 bits) where they enter.
 inline constexpr int64_t CLOCK_LIMIT_MS = int64_t{2592000} * 1000;
@@ -38,11 +36,11 @@ inline int32_t clampToInt32(int64_t value) { return clampValue(value, INT32_MIN,
 // xboard "level MPS BASE INC" (BASE in minutes or minutes:seconds, INC in seconds, fractions
 // allowed), given the text after the word. Returns 0, or -1 when too few numbers were read;
 // fields read before the failure keep their new values.
-int readLevelCommand(const char *text);
+int readLevelCommand(ClockSettings &clock, const char *text);
 
 // xboard "time" / "otim" in centiseconds, given the text after the word: a non-zero value sets
 // the clock in milliseconds, 0 leaves it as it was.
 void readClockCommand(int64_t &clock, const char *text);
 
 // xboard "st" in seconds, fractions allowed, given the text after the word.
-void readMoveTimeCommand(const char *text);
+void readMoveTimeCommand(ClockSettings &clock, const char *text);

@@ -10,11 +10,11 @@
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
+#include "platform/free_text.h"
 #include "frontend/game_log.h"
 #include "frontend/go_command.h"
 #include "frontend/result_report.h"
 #include "frontend/shared_flags.h"
-#include "frontend/thinking_output.h"
 #include "frontend/uci_commands.h"
 #include "frontend/uci_options.h"
 #include "frontend/xboard_commands.h"
@@ -24,20 +24,14 @@
 #include "notation/game_file.h"
 #include "notation/line_input.h"
 #include "notation/move_text.h"
-#include "platform/free_text.h"
+#include "frontend/thinking_output.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
 
 namespace {
 
-bool forceMode = false;
-std::string replyLine;
-
-void flushReply() {
-    if (!replyLine.empty()) {
-        std::fputs(replyLine.c_str(), stdout);
-        replyLine.clear();
-    }
+void printReply(const std::string &reply) {
+    std::fputs(reply.c_str(), stdout);
     std::fflush(stdout);
 }
 
@@ -46,47 +40,190 @@ bool startsWithAnyCase(const std::string &line, const char *word) {
     return line.size() >= n && strncasecmp(line.c_str(), word, n) == 0;
 }
 
-// A command word is a whole word: the line holds it alone or followed by a blank ("TIME 100",
-// never "TIMEX"). A word written with its blank ("PARTIE ") needs only the prefix.
-bool isCommandIn(const std::string &line, const char *word, bool anyCase) {
+// How a table word matches a line: the line is the word alone (Line), or the word alone or followed
+// by a blank and what it is given (Word, WordAnyCase). A word written with its blank ("PARTIE ")
+// needs that blank and takes the rest of the line as it comes.
+enum class Match { Line, Word, WordAnyCase };
+
+bool matches(const std::string &line, const char *word, Match match) {
     size_t n = std::strlen(word);
+    if (match == Match::Line) return line == word;
     if (line.size() < n) return false;
-    if (anyCase ? strncasecmp(line.c_str(), word, n) != 0 : line.compare(0, n, word) != 0) return false;
+    if (match == Match::WordAnyCase ? strncasecmp(line.c_str(), word, n) != 0 : line.compare(0, n, word) != 0)
+        return false;
     return line.size() == n || line[n] == ' ' || word[n - 1] == ' ';
 }
-
-bool isCommand(const std::string &line, const char *word) { return isCommandIn(line, word, false); }
-bool isCommandAnyCase(const std::string &line, const char *word) { return isCommandIn(line, word, true); }
 
 void upperCasePrefix(std::string &line, size_t count) {
     for (size_t i = 0; i < count && i < line.size(); ++i)
         line[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
 }
 
-void dispatchGo(bool &keepRunning) {
-    std::string go = "GO";
-    keepRunning = dispatchLine(go);
+// The search a command starts as a bare "go" would.
+void startGo(Engine &engine) { goCommand(engine, "GO"); }
+
+// After a command that changes the game, an analysis goes on with the new position.
+void analyseOnward(Engine &engine) {
+    if (engine.analyzeMode.load()) startGo(engine);
 }
 
-void newCommand() {
-    forceMode = false;
-    newGame(game);
-    refreshLegalMoves(game);
+
+// Lines that are no command word: a move of the side to move, or an unknown command.
+void moveCommand(Engine &engine, const std::string &line) {
+    std::string text = line;
+    int side;
+    {
+        // The engine thread may be playing its own move right now.
+        LockGuard guard(engine.thread.gameLock);
+        side = engine.game.sideToMove;
+    }
+    Move move = parseMoveText(text.data(), side);
+    if (move == 0) {
+        printFreeTextf("Error (unknown command): %s", line.c_str());
+        return;
+    }
+    stopAndWait(engine.thread);
+    logMove(engine.log, engine.game, move, false);
+    int status = playMove(engine.game, move);
+    if (status != 0) {
+        reportResult(engine, status, line.c_str());
+        if (status < MOVE_REPETITION) return;
+    }
+    if (!engine.forceMode) startGo(engine);
+}
+
+// The commands, each given the Engine and its whole line.
+
+void goWord(Engine &engine, const std::string &line) { goCommand(engine, line); }
+
+void forceWord(Engine &engine, const std::string &) {
+    stopAndWait(engine.thread, StoppedMove::Drop);
+    engine.forceMode = true;
+}
+
+void moveNowWord(Engine &engine, const std::string &) { stopAndWait(engine.thread); }
+
+void undoWord(Engine &engine, const std::string &) {
+    stopAndWait(engine.thread, StoppedMove::Drop);
+    if (takeBackMove(engine) != 0) {
+        printFreeText("Error (command not legal now): undo");
+    } else {
+        analyseOnward(engine);
+    }
+}
+
+void removeWord(Engine &engine, const std::string &) {
+    stopAndWait(engine.thread, StoppedMove::Drop);
+    takeBackMove(engine);
+    if (takeBackMove(engine) != 0) printFreeText("Error (command not legal now): remove");
+}
+
+void levelWord(Engine &engine, const std::string &line) {
+    engine.clock.fixedMoveMs = 0;
+    if (readLevelCommand(engine.clock, line.c_str() + 5) != 0) printFreeText("Error (command not legal)");
+}
+
+void timeWord(Engine &engine, const std::string &line) { readClockCommand(engine.clock.engineClock, line.c_str() + 4); }
+
+void otimWord(Engine &engine, const std::string &line) {
+    readClockCommand(engine.clock.opponentClock, line.c_str() + 4);
+}
+
+void exitWord(Engine &engine, const std::string &) {
+    // Outside analysis there is nothing to leave, and a search of the engine's move goes on.
+    if (!engine.analyzeMode.load()) return;
+    stopAndWait(engine.thread);
+    engine.analyzeMode.store(false);
+}
+
+// Words that change nothing here: what the interface tells of the players and the setting, and a
+// draw offer, which is declined by saying nothing. Interfaces answer every feature of the
+// handshake, the ones they do not know (RESIGN, USE_BOOK) with "rejected": that is their reply,
+// not a command to refuse.
+void ignoreWord(Engine &, const std::string &) {}
+
+void stat01Word(Engine &, const std::string &) { printStat01(engineContext()); }
+
+void postWord(Engine &, const std::string &line) { postThinking.exchange(line == "POST" ? 1 : 0); }
+
+void hardWord(Engine &engine, const std::string &line) { engine.ponderEnabled.store(line == "HARD"); }
+
+void quitWord(Engine &engine, const std::string &) {
+    stopAndWait(engine.thread);
+    closeGameLog(engine.log);
+}
+
+void newWord(Engine &engine, const std::string &) {
+    stopAndWait(engine.thread, StoppedMove::Drop);
+    engine.forceMode = false;
+    newGame(engine.game);
+    refreshLegalMoves(engine.game);
     clearTranspositionTable();
     clearPawnHashTable();
-    clockSettings.fixedMoveMs = 0;
-    clockSettings.fixedDepth = 0;
-    writeLogHeader();
+    engine.clock.fixedMoveMs = 0;
+    engine.clock.fixedDepth = 0;
+    writeLogHeader(engine.log);
+    analyseOnward(engine);
 }
 
-void memoryCommand(const std::string &line) {
+void analyzeWord(Engine &engine, const std::string &) {
+    stopAndWait(engine.thread);
+    engine.analyzeMode.store(true);
+    startGo(engine);
+}
+
+void editWord(Engine &engine, const std::string &) {
+    stopAndWait(engine.thread, StoppedMove::Drop);
+    editPosition(engine.game, engine.game.sideToMove, stdin);
+    analyseOnward(engine);
+}
+
+void setboardWord(Engine &engine, const std::string &line) {
+    stopAndWait(engine.thread, StoppedMove::Drop);
+    int result = readFen(engine.game, line.c_str() + 8);
+    if (result < 0 || (result & 0x8000) != 0) {
+        // The xboard form asks the interface to show it; UCI has only its text line.
+        if (engine.uciMode.load()) printFreeText("Illegal position");
+        else std::puts("tellusererror Illegal position");
+        std::fflush(stdout);
+    }
+    analyseOnward(engine);
+}
+
+void printWord(Engine &engine, const std::string &) {
+    LockGuard guard(engine.thread.gameLock);
+    printBoard(engine.game);
+}
+
+void partieWord(Engine &engine, const std::string &line) {
+    stopAndWait(engine.thread);
+    loadGameFile(engine.game, line.c_str() + 7);
+}
+
+void protoverWord(Engine &engine, const std::string &) { protoverCommand(engine.config); }
+
+void hintWord(Engine &engine, const std::string &) { hintCommand(engine); }
+
+void bookWord(Engine &engine, const std::string &) { bookCommand(engine); }
+
+void resultWord(Engine &engine, const std::string &line) {
+    stopAndWait(engine.thread, StoppedMove::Drop);
+    size_t blank = line.find(' ');
+    if (blank != std::string::npos) logResultText(engine.log, line.c_str() + blank + 1);
+}
+
+void pingWord(Engine &, const std::string &line) { printReply("pong" + line.substr(4) + "\n"); }
+
+void memoryWord(Engine &engine, const std::string &line) {
+    stopAndWait(engine.thread);
     long megabytes = clampValue(std::strtol(line.c_str() + 6, nullptr, 10), INT32_MIN, MAX_TABLE_MEGABYTES);
     long cacheMegabytes = megabytes / 32 < 4 ? 4 : megabytes / 32;
-    tablebaseCacheBytes = cacheMegabytes * int64_t{1048576};
+    engine.config.tablebaseCacheBytes = cacheMegabytes * int64_t{1048576};
     resizeTableMegabytes(megabytes);
 }
 
-void egtpathCommand(const std::string &line) {
+void egtpathWord(Engine &engine, const std::string &line) {
+    stopAndWait(engine.thread);
     size_t first = line.find(' ');
     if (first == std::string::npos) return;
     size_t second = line.find(' ', first + 1);
@@ -95,37 +232,118 @@ void egtpathCommand(const std::string &line) {
     // Both table formats xboard may name lead to the one probing kit.
     if (type.size() < 7) return;
     if (strncasecmp(type.c_str(), "NALIMOV", 7) != 0 && strncasecmp(type.c_str(), "GAVIOTA", 7) != 0) return;
-    tablebasePath = line.substr(second + 1);
+    Configuration &config = engine.config;
+    config.tablebasePath = line.substr(second + 1);
     tbRelease();
-    tbInit(tablebasePath, tablebaseCacheBytes);
+    tbInit(config.tablebasePath, config.tablebaseCacheBytes);
 }
 
-bool moveCommand(std::string &line) {
-    std::string text = line;
-    int side;
-    {
-        // The engine thread may be playing its own move right now.
-        LockGuard guard(gameLock);
-        side = game.sideToMove;
+void optionWord(Engine &engine, const std::string &line) { optionCommand(engine, line); }
+
+void uciWord(Engine &engine, const std::string &) { uciCommand(engine); }
+
+void isreadyWord(Engine &, const std::string &) { printReply("readyok\n"); }
+
+void positionWord(Engine &engine, const std::string &line) { positionCommand(engine, line); }
+
+void stopWord(Engine &engine, const std::string &) { stopAndWait(engine.thread); }
+
+void ponderhitWord(Engine &engine, const std::string &) { ponderHitCommand(engine); }
+
+void setoptionWord(Engine &engine, const std::string &line) { setOptionCommand(engine, line); }
+
+void ucinewgameWord(Engine &engine, const std::string &) { uciNewGameCommand(engine); }
+
+void stWord(Engine &engine, const std::string &line) { readMoveTimeCommand(engine.clock, line.c_str() + 3); }
+
+void sdWord(Engine &engine, const std::string &line) {
+    engine.clock.fixedDepth = clampToInt32(std::strtol(line.c_str() + 3, nullptr, 10));
+}
+
+// Who may give a command: either protocol, or UCI alone (outside UCI such a line is read as a move).
+enum class Speaker { Any, Uci };
+
+struct Command {
+    const char *word;
+    Match match;
+    Speaker speaker;
+    void (*run)(Engine &engine, const std::string &line);
+    bool endsProgram = false;
+};
+
+// Looked through in order; the first entry that matches runs.
+const Command COMMANDS[] = {
+    {"GO", Match::Word, Speaker::Any, goWord},
+    {"FORCE", Match::Line, Speaker::Any, forceWord},
+    {"?", Match::Line, Speaker::Any, moveNowWord},
+    {"UNDO", Match::Line, Speaker::Any, undoWord},
+    {"REMOVE", Match::Line, Speaker::Any, removeWord},
+    {"LEVEL", Match::Word, Speaker::Any, levelWord},
+    {"TIME", Match::Word, Speaker::Any, timeWord},
+    {"OTIM", Match::Word, Speaker::Any, otimWord},
+    {"EXIT", Match::Line, Speaker::Any, exitWord},
+    {"WHITE", Match::Line, Speaker::Any, ignoreWord},
+    {"BLACK", Match::Line, Speaker::Any, ignoreWord},
+    {".", Match::Line, Speaker::Any, stat01Word},
+    {"POST", Match::Line, Speaker::Any, postWord},
+    {"NOPOST", Match::Line, Speaker::Any, postWord},
+    {"HARD", Match::Line, Speaker::Any, hardWord},
+    {"EASY", Match::Line, Speaker::Any, hardWord},
+    {"QUIT", Match::Line, Speaker::Any, quitWord, true},
+    {"NEW", Match::Line, Speaker::Any, newWord},
+    {"ANALYZE", Match::Line, Speaker::Any, analyzeWord},
+    {"EDIT", Match::Line, Speaker::Any, editWord},
+    {"SETBOARD", Match::Word, Speaker::Any, setboardWord},
+    {"PRINT", Match::Line, Speaker::Any, printWord},
+    {"PARTIE ", Match::Word, Speaker::Any, partieWord},
+    {"XBOARD", Match::Word, Speaker::Any, ignoreWord},
+    {"RESET", Match::Word, Speaker::Any, ignoreWord},
+    {"PROTOVER 2", Match::Word, Speaker::Any, protoverWord},
+    {"NAME", Match::Word, Speaker::Any, ignoreWord},
+    {"ACCEPTED", Match::Word, Speaker::Any, ignoreWord},
+    {"REJECTED", Match::Word, Speaker::Any, ignoreWord},
+    {"RATING", Match::Word, Speaker::Any, ignoreWord},
+    {"ICS", Match::Word, Speaker::Any, ignoreWord},
+    {"COMPUTER", Match::Line, Speaker::Any, ignoreWord},
+    {"RANDOM", Match::Line, Speaker::Any, ignoreWord},
+    {"DRAW", Match::Line, Speaker::Any, ignoreWord},
+    {"HINT", Match::Line, Speaker::Any, hintWord},
+    {"BK", Match::Line, Speaker::Any, bookWord},
+    {"RESULT", Match::Word, Speaker::Any, resultWord},
+    {"PING", Match::Word, Speaker::Any, pingWord},
+    {"MEMORY", Match::Word, Speaker::Any, memoryWord},
+    {"EGTPATH", Match::WordAnyCase, Speaker::Any, egtpathWord},
+    {"option", Match::WordAnyCase, Speaker::Any, optionWord},
+    {"UCI", Match::Line, Speaker::Any, uciWord},
+    {"ISREADY", Match::Line, Speaker::Uci, isreadyWord},
+    {"position", Match::Word, Speaker::Uci, positionWord},
+    {"STOP", Match::Line, Speaker::Uci, stopWord},
+    {"PONDERHIT", Match::Line, Speaker::Uci, ponderhitWord},
+    {"SETOPTION", Match::WordAnyCase, Speaker::Uci, setoptionWord},
+    {"UCINEWGAME", Match::Word, Speaker::Any, ucinewgameWord},
+    {"ST ", Match::Word, Speaker::Any, stWord},
+    {"SD ", Match::Word, Speaker::Any, sdWord},
+};
+
+const Command *commandFor(const std::string &line, bool uci) {
+    for (const Command &command : COMMANDS) {
+        if (command.speaker == Speaker::Uci && !uci) continue;
+        if (matches(line, command.word, command.match)) return &command;
     }
-    Move move = parseMoveText(text.data(), side);
-    if (move == 0) {
-        printFreeTextf("Error (unknown command): %s", line.c_str());
-        return true;
-    }
-    stopAndWait();
-    logMove(move, false);
-    int status = playMove(game, move);
-    if (status != 0) {
-        reportResult(status, line.c_str());
-        if (status < MOVE_REPETITION) return true;
-    }
-    bool keepRunning = true;
-    if (!forceMode) dispatchGo(keepRunning);
-    return keepRunning;
+    return nullptr;
 }
 
 }  // namespace
+
+// A take-back of the engine's game: the reply the engine expected no longer follows, and the
+// table's entries count as the current search's again.
+int takeBackMove(Engine &engine) {
+    int result = takeBack(engine.game);
+    if (result != 0) return result;
+    engine.thread.ponder.expectedReply = 0;
+    resetAge();
+    return 0;
+}
 
 void resizeTableMegabytes(long megabytes) {
     // The table caps itself at what the machine holds; this only keeps the byte count in range.
@@ -148,135 +366,17 @@ void applyCaseStep(std::string &line) {
     }
 }
 
-bool dispatchLine(std::string &line) {
-    bool keepRunning = true;
-    const bool uci = uciMode.load() != 0;
-    if (isCommand(line, "GO")) {
-        goCommand(line, forceMode);
-    } else if (line == "FORCE") {
-        stopAndWait(StoppedMove::Drop);
-        forceMode = true;
-    } else if (line == "?") {
-        stopAndWait();
-    } else if (line == "UNDO") {
-        stopAndWait(StoppedMove::Drop);
-        if (takeBackMove(game) != 0) {
-            printFreeText("Error (command not legal now): undo");
-        } else if (analyzeMode.load()) {
-            dispatchGo(keepRunning);
-        }
-    } else if (line == "REMOVE") {
-        stopAndWait(StoppedMove::Drop);
-        takeBackMove(game);
-        if (takeBackMove(game) != 0) printFreeText("Error (command not legal now): remove");
-    } else if (isCommand(line, "LEVEL")) {
-        clockSettings.fixedMoveMs = 0;
-        if (readLevelCommand(line.c_str() + 5) != 0) printFreeText("Error (command not legal)");
-    } else if (isCommand(line, "TIME")) {
-        readClockCommand(clockSettings.engineClock, line.c_str() + 4);
-    } else if (isCommand(line, "OTIM")) {
-        readClockCommand(clockSettings.opponentClock, line.c_str() + 4);
-    } else if (line == "EXIT") {
-        // Outside analysis there is nothing to leave, and a search of the engine's move goes on.
-        if (analyzeMode.load()) {
-            stopAndWait();
-            analyzeMode.store(0);
-        }
-    } else if (line == "WHITE" || line == "BLACK") {
-    } else if (line == ".") {
-        printStat01(engineContext());
-    } else if (line == "POST" || line == "NOPOST") {
-        postThinking.exchange(line == "POST" ? 1 : 0);
-    } else if (line == "HARD" || line == "EASY") {
-        ponderEnabled.exchange(line == "HARD" ? 1 : 0);
-    } else if (line == "QUIT") {
-        stopAndWait();
-        closeGameLog();
-        return false;
-    } else if (line == "NEW") {
-        stopAndWait(StoppedMove::Drop);
-        newCommand();
-        if (analyzeMode.load()) dispatchGo(keepRunning);
-    } else if (line == "ANALYZE") {
-        stopAndWait();
-        analyzeMode.exchange(1);
-        dispatchGo(keepRunning);
-    } else if (line == "EDIT") {
-        stopAndWait(StoppedMove::Drop);
-        editPosition(game, game.sideToMove, stdin);
-        if (analyzeMode.load()) dispatchGo(keepRunning);
-    } else if (isCommand(line, "SETBOARD")) {
-        stopAndWait(StoppedMove::Drop);
-        int result = readFen(game, line.c_str() + 8);
-        if (result < 0 || (result & 0x8000) != 0) {
-            // The xboard form asks the interface to show it; UCI has only its text line.
-            if (uci) printFreeText("Illegal position");
-            else std::puts("tellusererror Illegal position");
-            std::fflush(stdout);
-        }
-        if (analyzeMode.load()) dispatchGo(keepRunning);
-    } else if (line == "PRINT") {
-        LockGuard guard(gameLock);
-        printBoard(game);
-    } else if (isCommand(line, "PARTIE ")) {
-        stopAndWait();
-        loadGameFile(game, line.c_str() + 7);
-    } else if (isCommand(line, "XBOARD") || isCommand(line, "RESET")) {
-    } else if (isCommand(line, "PROTOVER 2")) {
-        protoverCommand();
-    } else if (isCommand(line, "NAME") || isCommand(line, "ACCEPTED") || isCommand(line, "REJECTED") ||
-               isCommand(line, "RATING") || isCommand(line, "ICS") || line == "COMPUTER" || line == "RANDOM" ||
-               line == "DRAW") {
-        // What the interface tells of the opponent and the setting changes nothing here; a draw
-        // offer is declined by saying nothing. Interfaces answer every feature of the handshake,
-        // the ones they do not know (RESIGN, USE_BOOK) with "rejected": that is their reply, not a
-        // command to refuse.
-    } else if (line == "HINT") {
-        hintCommand();
-    } else if (line == "BK") {
-        bookCommand();
-    } else if (isCommand(line, "RESULT")) {
-        stopAndWait(StoppedMove::Drop);
-        size_t blank = line.find(' ');
-        if (blank != std::string::npos) logResultText(line.c_str() + blank + 1);
-    } else if (isCommand(line, "PING")) {
-        replyLine = "pong" + line.substr(4) + "\n";
-        flushReply();
-    } else if (isCommand(line, "MEMORY")) {
-        stopAndWait();
-        memoryCommand(line);
-    } else if (isCommandAnyCase(line, "EGTPATH")) {
-        stopAndWait();
-        egtpathCommand(line);
-    } else if (isCommandAnyCase(line, "option")) {
-        optionCommand(line);
-    } else if (line == "UCI") {
-        uciCommand();
-    } else if (uci && line == "ISREADY") {
-        replyLine = "readyok\n";
-        flushReply();
-    } else if (uci && isCommand(line, "position")) {
-        positionCommand(line, forceMode);
-    } else if (uci && line == "STOP") {
-        stopAndWait();
-    } else if (uci && line == "PONDERHIT") {
-        ponderHitCommand();
-    } else if (uci && isCommandAnyCase(line, "SETOPTION")) {
-        setOptionCommand(line);
-    } else if (isCommand(line, "UCINEWGAME")) {
-        uciNewGameCommand();
-    } else if (isCommand(line, "ST ")) {
-        readMoveTimeCommand(line.c_str() + 3);
-    } else if (isCommand(line, "SD ")) {
-        clockSettings.fixedDepth = clampToInt32(std::strtol(line.c_str() + 3, nullptr, 10));
-    } else {
-        keepRunning = moveCommand(line);
+bool dispatchLine(Engine &engine, const std::string &line) {
+    const Command *command = commandFor(line, engine.uciMode.load());
+    if (command == nullptr) {
+        moveCommand(engine, line);
+        return true;
     }
-    return keepRunning;
+    command->run(engine, line);
+    return !command->endsProgram;
 }
 
-void runCommandLoop() {
-    replyLine.clear();
+void runCommandLoop(Engine &engine) {
     std::string line;
     for (;;) {
         if (!readLine(stdin, line)) {
@@ -290,6 +390,6 @@ void runCommandLoop() {
         }
         // The start-up's text waits for the first command: "uci" prints it as UCI wants it.
         if (line != "UCI") releaseFreeText();
-        if (!dispatchLine(line)) return;
+        if (!dispatchLine(engine, line)) return;
     }
 }

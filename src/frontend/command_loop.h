@@ -4,16 +4,24 @@
 
 #include <string>
 
+#include "frontend/engine.h"
+
 inline constexpr const char *ENGINE_NAME = "Torvane 2.1b";
 
 // Returns when the program is to end.
-void runCommandLoop();
+void runCommandLoop(Engine &engine);
 
 // The case step: "SETBOARD", "EGTPATH", "PARTIE " and "position" lines keep the case of what
 // follows their word, every other line is upper-cased.
 void applyCaseStep(std::string &line);
-// Carries out one line after its case step; false when the program is to end.
-bool dispatchLine(std::string &line);
+// Carries out one line after its case step: the first command word of the table that matches it,
+// else a move or an unknown command; false when the program is to end.
+bool dispatchLine(Engine &engine, const std::string &line);
+
+// Takes back the game's last move (0, or 1 when there was none); the reply the engine expected no
+// longer follows, and the table's entries count as fresh again, since the searches that wrote them
+// saw the position before the move.
+int takeBackMove(Engine &engine);
 
 inline constexpr int32_t MAX_TABLE_MEGABYTES = 1 << 30;
 

@@ -6,13 +6,8 @@
 #include <strings.h>
 
 #include "frontend/clock_settings.h"
-#include "frontend/shared_flags.h"
 #include "notation/line_input.h"
 #include "platform/module_directory.h"
-
-int32_t hashExponent = 0;
-std::string tablebasePath;
-int64_t tablebaseCacheBytes = DEFAULT_TB_CACHE_BYTES;
 
 int32_t clampHashExponent(long exponent) {
     if (exponent < 0) return 0;
@@ -20,7 +15,7 @@ int32_t clampHashExponent(long exponent) {
     return static_cast<int32_t>(exponent);
 }
 
-int64_t tableRequestBytes() { return int64_t{12} << hashExponent; }
+int64_t tableRequestBytes(const Configuration &config) { return int64_t{12} << config.hashExponent; }
 
 namespace {
 
@@ -35,46 +30,47 @@ int32_t drawScoreOf(const char *value) {
     return static_cast<int32_t>(score);
 }
 
-void readPathValue(const char *value) {
+std::string pathValue(const char *value) {
     while (*value == ' ' || *value == '\t') ++value;
     std::string path(value);
     if (!path.empty() && path.back() == '\n') path.pop_back();
     if (!path.empty() && path.back() == '\r') path.pop_back();
-    tablebasePath = path;
+    return path;
 }
 
-void readConfigLine(const char *line) {
+void readConfigLine(Configuration &config, const char *line) {
     while (*line == ' ' || *line == '\t') ++line;
     if (*line == ';') return;
     const char *equals = std::strchr(line, '=');
     if (equals == nullptr) return;
     const char *value = equals + 1;
     if (startsWithKey(line, "HASHTABLE")) {
-        hashExponent = clampHashExponent(std::strtol(value, nullptr, 10));
+        config.hashExponent = clampHashExponent(std::strtol(value, nullptr, 10));
     } else if (startsWithKey(line, "TABLEBASE")) {
-        readPathValue(value);
+        config.tablebasePath = pathValue(value);
     } else if (startsWithKey(line, "NULLEVAL")) {
-        drawScore = drawScoreOf(value);
+        config.drawScore = drawScoreOf(value);
     } else if (startsWithKey(line, "TB_CACHE_SIZE")) {
         // Kept with its sign: the tablebase set-up clamps it to its own range.
-        tablebaseCacheBytes = int64_t{clampValue(std::strtol(value, nullptr, 10), -(1 << 30), 1 << 30)} * 1048576;
+        const int64_t megabytes = clampValue(std::strtol(value, nullptr, 10), -(1 << 30), 1 << 30);
+        config.tablebaseCacheBytes = megabytes * 1048576;
     } else if (startsWithKey(line, "USE_BOOK")) {
-        useBook = clampToInt32(std::strtol(value, nullptr, 10));
+        config.useBook = clampToInt32(std::strtol(value, nullptr, 10));
     } else if (startsWithKey(line, "RESIGN")) {
-        resignEnabled = std::strtol(value, nullptr, 10) != 0 ? 1 : 0;
+        config.resignEnabled = std::strtol(value, nullptr, 10) != 0 ? 1 : 0;
     }
 }
 
 }  // namespace
 
-bool readConfigFile(const std::string &path) {
+bool readConfigFile(Configuration &config, const std::string &path) {
     std::FILE *file = std::fopen(path.c_str(), "r");
     if (file == nullptr) return false;
     // Whole lines, however long, so that the rest of a long comment is never read as a setting.
     std::string line;
-    while (readLine(file, line)) readConfigLine(line.c_str());
+    while (readLine(file, line)) readConfigLine(config, line.c_str());
     std::fclose(file);
     return true;
 }
 
-void readConfig() { readConfigFile(moduleDirectory() + "torvane.cfg"); }
+void readConfig(Configuration &config) { readConfigFile(config, moduleDirectory() + "torvane.cfg"); }

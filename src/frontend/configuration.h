@@ -1,24 +1,36 @@
 // Values read from torvane.cfg beside the executable and from the command line.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 inline constexpr int MAX_HASH_EXPONENT = 27;  // 12 x 2^27 bytes is the largest request that fits 32 bits
 inline constexpr int64_t DEFAULT_TB_CACHE_BYTES = 4 * 1048576;
 inline constexpr int32_t LARGEST_DRAW_SCORE = 32000;  // beyond it scores are mates
+// 12 pawns in search units: the engine resigns after replies scored below it.
+inline constexpr int32_t DEFAULT_RESIGN_SCORE_LIMIT = -4800;
 
-// The transposition table is requested as 12 x 2^hashExponent bytes.
-extern int32_t hashExponent;
-extern std::string tablebasePath;
-extern int64_t tablebaseCacheBytes;
+// The settings of the file, the command line and the protocols' options.
+struct Configuration {
+    // The transposition table is requested as 12 x 2^hashExponent bytes.
+    int32_t hashExponent = 0;
+    std::string tablebasePath;
+    int64_t tablebaseCacheBytes = DEFAULT_TB_CACHE_BYTES;
+    // The draw value in search units for the side to move at the root (NULLEVAL x 400).
+    int32_t drawScore = 0;
+    int32_t useBook = 1;
+    int32_t resignEnabled = 1;
+    // xboard's option "Resign Threshold"; read by the engine thread after its search.
+    std::atomic<int32_t> resignScoreLimit{DEFAULT_RESIGN_SCORE_LIMIT};
+};
 
 // Reads the configuration file at the path; values it does not set keep their current ones.
 // Returns false when the file cannot be opened.
-bool readConfigFile(const std::string &path);
+bool readConfigFile(Configuration &config, const std::string &path);
 // The configuration file beside the executable.
-void readConfig();
+void readConfig(Configuration &config);
 
 // Keeps an exponent from "HASHTABLE" or "-h" within what the table request can hold.
 int32_t clampHashExponent(long exponent);
-int64_t tableRequestBytes();
+int64_t tableRequestBytes(const Configuration &config);

@@ -1,13 +1,16 @@
 #include "frontend/engine_thread.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "board/draw_rules.h"
 #include "board/move_generator.h"
 #include "book/opening_book.h"
+#include "frontend/engine.h"
 #include "frontend/game_log.h"
 #include "frontend/result_report.h"
 #include "frontend/shared_flags.h"
@@ -18,10 +21,9 @@
 #include "platform/thread.h"
 #include "search/principal_variation.h"
 #include "search/search_driver.h"
+#include "frontend/thinking_output.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
-
-Lock gameLock;
 
 SearchContext &engineContext() {
     static const std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
@@ -30,38 +32,48 @@ SearchContext &engineContext() {
 
 namespace {
 
-// Makes the check of stopRequested before pondering and the clearing of abortSearch one step
-// as seen from stopAndWait, so that a stop cannot fall between them and be lost; likewise the
-// check for a dropped move and the giving of the reply.
-Lock stopLock;
-
-// The running thread's request, written by the go procedure before the thread starts.
-ReplyRequest request;
-// A ponder search whose ponderhit has not come yet.
-std::atomic<int32_t> ponderPending{0};
-// The stop that ended the search wants its move dropped.
-std::atomic<int32_t> dropStoppedMove{0};
-std::atomic<int32_t> replyGiven{0};
-// The thread's search is over: nothing is left that a budget could end.
-std::atomic<int32_t> searchEnded{0};
-
 constexpr int BOOK_PAUSE_MS = 300;
 constexpr int MATED_SCORE_LIMIT = -32000;
 
-int replyStatus(Game &g, int score, bool fromBook) {
+// The reply goes out unsearched (pondering took its time, or there is none to spend): its line is
+// the rest of the last one, which begins with it. It is shown and published as the move's own, so
+// that the thinking output and the game log do not end on the line of the move before.
+void showReusedLine(const PonderState &p, bool uci) {
+    SearchContext &ctx = engineContext();
+    Move line[PV_LENGTH];
+    {
+        LockGuard guard(ctx.pv.lock);
+        std::memcpy(ctx.pv.display, ctx.pv.principal, sizeof ctx.pv.display);
+        std::memcpy(line, ctx.pv.principal, sizeof line);
+    }
+    ThinkingOutput output(uci);
+    output.bestLine(SearchLine{ctx.bestScore.load(), 1, std::max(1, p.ponderDepth - 1), ctx.nodeCount.load(), line,
+                               ScoreBound::EXACT});
+}
+
+int replyStatus(ResignState &r, const Game &g, const Configuration &config, int score, bool fromBook) {
     if (fromBook || score == NO_SCORE) return 0;
+    if (r.gameNumber != g.gameNumber) r = ResignState{g.gameNumber};  // a new game counts anew
     int status = 0;
     if (score < MATED_SCORE_LIMIT) {
-        g.resignCount = score < g.lastReplyScore ? g.resignCount + 1 : 0;
-        if (g.resignCount == 7) status = MOVE_RESIGN;
-    } else if (resignEnabled && score < resignScoreLimit.load()) {
-        g.resignCount += 1;
-        if (g.resignCount == 3) status = MOVE_RESIGN;
+        r.resignCount = score < r.lastReplyScore ? r.resignCount + 1 : 0;
+        if (r.resignCount == 7) status = MOVE_RESIGN;
+    } else if (config.resignEnabled && score < config.resignScoreLimit.load()) {
+        r.resignCount += 1;
+        if (r.resignCount == 3) status = MOVE_RESIGN;
     } else {
-        g.resignCount = 0;
+        r.resignCount = 0;
     }
-    g.lastReplyScore = score;
+    r.lastReplyScore = score;
     return status;
+}
+
+// The search reads the analysis mode, the book switch and the draw value from copies of its own:
+// each search starts with the Engine's.
+void publishSearchSettings(const Engine &engine) {
+    ::analyzeMode.store(engine.analyzeMode.load() ? 1 : 0);
+    useBook = engine.config.useBook;
+    drawScore = engine.config.drawScore;
 }
 
 // A book reply comes at once otherwise, which some interfaces dislike; a stop cuts the pause short.
@@ -71,58 +83,59 @@ void pauseBeforeBookReply() {
 
 // UCI allows no best move before "stop" in an infinite search, nor before "ponderhit" or "stop" in
 // a ponder search, however early the search itself has ended.
-void holdUciReply() {
-    while (stopRequested.load() == 0 && (request.infinite || ponderPending.load() != 0)) sleepMs(1);
+void holdUciReply(const EngineThread &t) {
+    while (stopRequested.load() == 0 && (t.request.infinite || t.ponderPending.load() != 0)) sleepMs(1);
 }
 
 // The budgets that a ponder search held back start now. The search arms its timer a moment after
 // it begins; a ponderhit that comes sooner waits for that rather than be overwritten by it.
-void startHeldBudgetFromNow(int64_t soft, int64_t hard) {
-    while (timerId.load() == 0 && searchEnded.load() == 0) sleepMs(1);
-    if (searchEnded.load() != 0) return;
+void startHeldBudgetFromNow(const EngineThread &t, int64_t soft, int64_t hard) {
+    while (timerId.load() == 0 && t.searchEnded.load() == 0) sleepMs(1);
+    if (t.searchEnded.load() != 0) return;
     restartBudgets(soft, hard);
 }
 
 // The reply that the principal variation expects to the move, when it is legal after it.
-Move legalPonderMove(const Game &g, Move move) {
-    if (g.expectedReply == 0) return 0;
+Move legalPonderMove(const PonderState &p, const Game &g, Move move) {
+    const Move reply = expectedReply(p, g);
+    if (reply == 0) return 0;
     Position after = g.workPosition;
     MoveList replies;
     int status = g.sideToMove == WHITE ? makeAndGenerateBlack(replies, move, after)
                                        : makeAndGenerateWhite(replies, move, after);
     if ((status & ILLEGAL_MOVE) != 0) return 0;
-    return listContains(replies, g.expectedReply) ? g.expectedReply & 0xFFFF : 0;
+    return listContains(replies, reply) ? reply & 0xFFFF : 0;
 }
 
 // The reply takes place only when no stop has dropped the move; afterwards a dropping stop finds
 // the move already given, as the interface has seen it.
 template <typename Reply>
-void giveReplyUnlessDropped(Reply reply) {
-    LockGuard guard(stopLock);
-    if (dropStoppedMove.load() != 0) return;
-    replyGiven.store(1);
+void giveReplyUnlessDropped(EngineThread &t, Reply reply) {
+    LockGuard guard(t.stopLock);
+    if (t.dropStoppedMove.load() != 0) return;
+    t.replyGiven.store(1);
     reply();
     std::fflush(stdout);
 }
 
-void uciReply(int32_t result) {
+void uciReply(Engine &engine, int32_t result) {
     if (result == -1) {
         // No move to search: the side to move is mated or stalemated (or the set-up was refused).
-        if (game.resultState == 2 || game.resultState == 3) {
-            std::printf("info depth 0 score %s\n", game.resultState == 2 ? "mate 0" : "cp 0");
+        if (engine.game.resultState == 2 || engine.game.resultState == 3) {
+            std::printf("info depth 0 score %s\n", engine.game.resultState == 2 ? "mate 0" : "cp 0");
             std::fflush(stdout);
         }
-        holdUciReply();
-        giveReplyUnlessDropped([] { std::printf("bestmove 0000\n"); });
+        holdUciReply(engine.thread);
+        giveReplyUnlessDropped(engine.thread, [] { std::printf("bestmove 0000\n"); });
         return;
     }
-    holdUciReply();
-    giveReplyUnlessDropped([&] {
-        logMove(result, true);
+    holdUciReply(engine.thread);
+    giveReplyUnlessDropped(engine.thread, [&] {
+        logMove(engine.log, engine.game, result, true);
         Move move = result & 0xFFFF;
         char coord[8];
         formatMoveUci(move, coord);
-        Move ponderMove = legalPonderMove(game, move);
+        Move ponderMove = legalPonderMove(engine.thread.ponder, engine.game, move);
         if (ponderMove == 0) {
             std::printf("bestmove %s\n", coord);
         } else {
@@ -133,53 +146,56 @@ void uciReply(int32_t result) {
     });
 }
 
-void xboardReply(int32_t result, bool fromBook) {
-    if (fromBook && request.bookPause) pauseBeforeBookReply();
-    giveReplyUnlessDropped([&] {
-        logMove(result, true);
+void xboardReply(Engine &engine, int32_t result, bool fromBook) {
+    EngineThread &t = engine.thread;
+    if (fromBook && t.request.bookPause) pauseBeforeBookReply();
+    giveReplyUnlessDropped(t, [&] {
+        logMove(engine.log, engine.game, result, true);
         Move move = result & 0xFFFF;
         int status;
         {
-            LockGuard guard(gameLock);
-            status = playMove(game, move);
+            LockGuard guard(t.gameLock);
+            status = playMove(engine.game, move);
         }
         char coord[8];
         formatMoveCoord(move, coord);
         if (status != 0) {
             std::printf("move %s\n", coord);
-            reportResult(status, coord);
+            reportResult(engine, status, coord);
         } else {
             int score = static_cast<int16_t>(static_cast<uint32_t>(result) >> 16);
-            status = replyStatus(game, score, fromBook);
+            status = replyStatus(t.resign, engine.game, engine.config, score, fromBook);
             std::printf("move %s\n", coord);
-            if (status == MOVE_RESIGN) reportResult(status, coord);
+            if (status == MOVE_RESIGN) reportResult(engine, status, coord);
         }
     });
 }
 
-void engineMain(void *) {
+// xboard's pondering after the reply, unless a stop has come since the search ended.
+void ponderAfterReply(Engine &engine) {
+    sleepMs(100);
+    {
+        LockGuard guard(engine.thread.stopLock);
+        if (stopRequested.load()) return;
+        abortSearch.exchange(0);
+    }
+    ponder(engine);
+}
+
+void engineMain(void *argument) {
+    Engine &engine = *static_cast<Engine *>(argument);
+    EngineThread &t = engine.thread;
     engineBusy.exchange(1);
     seedRandomWithTime();
     bool fromBook = false;
-    int32_t result = think(game, &fromBook);
-    searchEnded.store(1);
-    if (analyzeMode.load() == 0) {
-        if (uciMode.load() != 0) {
-            uciReply(result);
+    int32_t result = think(engine, &fromBook);
+    t.searchEnded.store(1);
+    if (!engine.analyzeMode.load()) {
+        if (engine.uciMode.load()) {
+            uciReply(engine, result);
         } else if (result != -1) {
-            xboardReply(result, fromBook);
-            if (ponderEnabled.load() && replyGiven.load() != 0) {
-                sleepMs(100);
-                bool go = false;
-                {
-                    LockGuard guard(stopLock);
-                    if (!stopRequested.load()) {
-                        abortSearch.exchange(0);
-                        go = true;
-                    }
-                }
-                if (go) ponder(game);
-            }
+            xboardReply(engine, result, fromBook);
+            if (engine.ponderEnabled.load() && t.replyGiven.load() != 0) ponderAfterReply(engine);
         }
     }
     engineBusy.exchange(0);
@@ -187,25 +203,26 @@ void engineMain(void *) {
 
 }  // namespace
 
-bool startEngineThread(const ReplyRequest &reply) {
+bool startEngineThread(Engine &engine, const ReplyRequest &reply) {
     // No thread runs here: its request and state are set before it starts.
-    request = reply;
-    ponderPending.store(reply.ponder ? 1 : 0);
-    dropStoppedMove.store(0);
-    replyGiven.store(0);
-    searchEnded.store(0);
+    EngineThread &t = engine.thread;
+    t.request = reply;
+    t.ponderPending.store(reply.ponder ? 1 : 0);
+    t.dropStoppedMove.store(0);
+    t.replyGiven.store(0);
+    t.searchEnded.store(0);
     // Busy from here on, so that a stop read before the thread runs still finds the search.
     engineBusy.exchange(1);
-    if (startThread(engineMain, nullptr, TORVANE_ENGINE_STACK)) return true;
+    if (startThread(engineMain, &engine, TORVANE_ENGINE_STACK)) return true;
     engineBusy.exchange(0);
     return false;
 }
 
-void stopAndWait(StoppedMove stoppedMove) {
+void stopAndWait(EngineThread &thread, StoppedMove stoppedMove) {
     if (!engineBusy.load()) return;
     {
-        LockGuard guard(stopLock);
-        if (stoppedMove == StoppedMove::Drop) dropStoppedMove.store(1);
+        LockGuard guard(thread.stopLock);
+        if (stoppedMove == StoppedMove::Drop) thread.dropStoppedMove.store(1);
         stopRequested.exchange(1);
         abortSearch.exchange(1);
     }
@@ -214,84 +231,86 @@ void stopAndWait(StoppedMove stoppedMove) {
 }
 
 // Not tied to engineBusy: the thread may clear that between a caller's two looks.
-bool engineReplyGiven() { return replyGiven.load() != 0; }
+bool engineReplyGiven(const EngineThread &thread) { return thread.replyGiven.load() != 0; }
 
-void ponderHit() {
-    if (engineBusy.load() == 0 || ponderPending.exchange(0) == 0) return;
-    startHeldBudgetFromNow(request.heldTarget, request.heldLimit);
+void ponderHit(EngineThread &thread) {
+    if (engineBusy.load() == 0 || thread.ponderPending.exchange(0) == 0) return;
+    startHeldBudgetFromNow(thread, thread.request.heldTarget, thread.request.heldLimit);
 }
 
-int32_t think(Game &g, bool *fromBook) {
+Move expectedReply(const PonderState &ponder, const Game &g) {
+    return ponder.gameNumber == g.gameNumber ? ponder.expectedReply : 0;
+}
+
+int32_t think(Engine &engine, bool *fromBook) {
+    Game &g = engine.game;
+    GoLimits &limits = engine.thread.limits;
+    PonderState &p = engine.thread.ponder;
+    publishSearchSettings(engine);
     if (fromBook != nullptr) *fromBook = false;
     if (g.resultState != 0) return -1;
     int hint = -32767;
     int fresh = 1;
-    int depth = g.depthLimit;
-    if (g.lastMovePlayed != 0 && g.lastMovePlayed == g.expectedReply) {
-        int reply = g.ponderReply;
-        g.expectedReply = 0;
+    int depth = limits.depthLimit;
+    if (g.lastMovePlayed != 0 && g.lastMovePlayed == expectedReply(p, g)) {
+        int reply = p.ponderReply;
+        p.expectedReply = 0;
         if (reply != 0) {
-            // Only a ponder search that took the planned time lets the reply go out unsearched: its
-            // line was shown and published. Without one (no pondering, a budget of nothing) the
-            // reply is searched, if briefly, so that the line shown and logged is the move's own.
-            if (g.moveTimeTarget > g.ponderTime || g.ponderTime == 0) {
-                g.moveTimeLimit -= g.ponderTime;
-                g.moveTimeTarget -= g.ponderTime;
-                hint = std::abs(g.ponderScore) < 32000 ? g.ponderScore : -32767;
+            if (limits.moveTimeTarget > p.ponderTime) {
+                limits.moveTimeLimit -= p.ponderTime;
+                limits.moveTimeTarget -= p.ponderTime;
+                hint = std::abs(p.ponderScore) < 32000 ? p.ponderScore : -32767;
                 fresh = 0;
                 moveToFront(g.legalMoves, reply);
             } else if (listContains(g.legalMoves, reply)) {
-                preparePonder(g, g.ponderDepth);
+                showReusedLine(p, engine.uciMode.load() != 0);
+                preparePonder(p, g, p.ponderDepth);
                 return reply & 0xFFFF;
             }
         }
     }
     loadWorkPosition(g);
     copyRepetitionTable();
-    SearchLimits limits;
-    limits.softBudget = g.moveTimeTarget;
-    limits.hardBudget = g.moveTimeLimit;
-    limits.depth = depth;
-    limits.infinite = g.moveTimeTarget == UNLIMITED_BUDGET;
-    limits.analysis = analyzeMode.load() != 0;
-    limits.bookAllowed = useBook != 0;
-    limits.previousScore = hint;
-    limits.fresh = fresh != 0;
-    limits.drawScore = drawScore;
-    ThinkingOutput output(uciMode.load() != 0);
+    SearchLimits searchLimits;
+    searchLimits.softBudget = limits.moveTimeTarget;
+    searchLimits.hardBudget = limits.moveTimeLimit;
+    searchLimits.depth = depth;
+    searchLimits.infinite = limits.moveTimeTarget == UNLIMITED_BUDGET;
+    searchLimits.analysis = engine.analyzeMode.load() != 0;
+    searchLimits.bookAllowed = engine.config.useBook != 0;
+    searchLimits.previousScore = hint;
+    searchLimits.fresh = fresh != 0;
+    searchLimits.drawScore = engine.config.drawScore;
+    ThinkingOutput output(engine.uciMode.load() != 0);
     int score;
     // The book is not asked while analysing, nor in a search that only a stop ends. A book move
     // is scored 1: a marker, not a score.
-    if (limits.bookAllowed && !limits.analysis && !limits.infinite && bookMoveAtRoot(g.legalMoves, g.workPosition)) {
-        recordBookMove(engineContext(), limits, g.legalMoves, g.workPosition, output);
+    if (searchLimits.bookAllowed && !searchLimits.analysis && !searchLimits.infinite &&
+        bookMoveAtRoot(g.legalMoves, g.workPosition)) {
+        recordBookMove(engineContext(), searchLimits, g.legalMoves, g.workPosition, output);
         if (fromBook != nullptr) *fromBook = true;
         score = 1;
     } else {
         const SearchResult result =
-            searchRoot(engineContext(), limits, g.sideToMove, g.workPosition, g.legalMoves, output);
+            searchRoot(engineContext(), searchLimits, g.sideToMove, g.workPosition, g.legalMoves, output);
         score = result.score;
         depth = result.depth;
     }
-    preparePonder(g, depth);
+    preparePonder(p, g, depth);
     return static_cast<int32_t>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(g.legalMoves[0]) & 0xFFFF));
 }
 
-int takeBackMove(Game &g) {
-    if (takeBack(g) != 0) return 1;
-    resetAge();
-    return 0;
-}
-
-void preparePonder(Game &g, int depth) {
-    g.ponderTime = 0;
-    g.ponderReply = 0;
-    g.expectedReply = 0;
-    g.ponderScore = -32767;
-    g.ponderDepth = depth - 1;
+void preparePonder(PonderState &p, const Game &g, int depth) {
+    p.gameNumber = g.gameNumber;
+    p.ponderTime = 0;
+    p.ponderReply = 0;
+    p.expectedReply = 0;
+    p.ponderScore = -32767;
+    p.ponderDepth = depth - 1;
     PrincipalVariation &pv = engineContext().pv;
     if (pv.principal[0] != 0 && pv.principal[1] != 0) {
-        g.expectedReply = pv.principal[1] & 0xFFFF;
-        if (pv.principal[2] != 0) g.ponderReply = pv.principal[2] & 0xFFFF;
+        p.expectedReply = pv.principal[1] & 0xFFFF;
+        if (pv.principal[2] != 0) p.ponderReply = pv.principal[2] & 0xFFFF;
     }
     if ((pv.principal[0] & 0xFFFF) != 0) {
         dropFirstPvMove(pv);
@@ -299,12 +318,14 @@ void preparePonder(Game &g, int depth) {
     }
 }
 
-int ponder(Game &g) {
+int ponder(Engine &engine) {
+    const Game &g = engine.game;
+    PonderState &p = engine.thread.ponder;
     if (g.resultState != 0) return 0;
-    if (g.expectedReply == 0) return g.ponderReply;
+    const Move expected = expectedReply(p, g);
+    if (expected == 0) return p.ponderReply;
     Position local = g.workPosition;
-    if (!listContains(g.legalMoves, g.expectedReply)) return 0;
-    Move expected = g.expectedReply;
+    if (!listContains(g.legalMoves, expected)) return 0;
     bool irreversible = local.pieceKind[local.board[moveFrom(expected)]] >= WHITE_PAWN ||
                         local.board[moveTo(expected)] != EMPTY || moveKind(expected) != 0;
     MoveList replies;
@@ -317,24 +338,24 @@ int ponder(Game &g) {
     if (draw == 3 || draw == 100) return 0;
     int hint = -32767;
     int fresh = 1;
-    if (g.ponderReply != 0) {
+    if (p.ponderReply != 0) {
         fresh = 0;
-        hint = std::abs(g.ponderScore) < 32000 ? g.ponderScore : -32767;
-        moveToFront(replies, g.ponderReply);
+        hint = std::abs(p.ponderScore) < 32000 ? p.ponderScore : -32767;
+        moveToFront(replies, p.ponderReply);
     }
     uint32_t start = tickCount();
-    SearchLimits limits;
-    limits.depth = g.depthLimit;
-    limits.infinite = true;
-    limits.analysis = analyzeMode.load() != 0;
-    limits.previousScore = hint;
-    limits.fresh = fresh != 0;
-    limits.drawScore = drawScore;
-    ThinkingOutput output(uciMode.load() != 0);
-    const SearchResult result = searchRoot(engineContext(), limits, side, local, replies, output);
-    g.ponderReply = replies[0] & 0xFFFF;
-    g.ponderTime = tickCount() - start;
-    g.ponderDepth = result.depth;
-    g.ponderScore = moveScore(replies[0]);
-    return g.ponderReply;
+    SearchLimits searchLimits;
+    searchLimits.depth = engine.thread.limits.depthLimit;
+    searchLimits.infinite = true;
+    searchLimits.analysis = engine.analyzeMode.load() != 0;
+    searchLimits.previousScore = hint;
+    searchLimits.fresh = fresh != 0;
+    searchLimits.drawScore = engine.config.drawScore;
+    ThinkingOutput output(engine.uciMode.load() != 0);
+    const SearchResult result = searchRoot(engineContext(), searchLimits, side, local, replies, output);
+    p.ponderReply = replies[0] & 0xFFFF;
+    p.ponderTime = tickCount() - start;
+    p.ponderDepth = result.depth;
+    p.ponderScore = moveScore(replies[0]);
+    return p.ponderReply;
 }

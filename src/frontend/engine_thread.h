@@ -1,17 +1,18 @@
 // The thread that thinks for one reply, prints it, plays it, may resign, and ponders.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "board/game.h"
 #include "platform/lock.h"
+#include "frontend/time_allocation.h"
 #include "search/search_context.h"
+#include "search/time_control.h"
 
-// Held by the engine thread while it plays its move on the game, and by readers of the game
-// that do not stop the thread (the board print).
-extern Lock gameLock;
+struct Engine;
 
-// What a go asks of the thread beyond the game's budgets.
+// What a go asks of the thread beyond its limits.
 struct ReplyRequest {
     // xboard with more than thirty seconds on the clock: a book reply waits a moment.
     bool bookPause = false;
@@ -28,31 +29,75 @@ struct ReplyRequest {
 // figures while it runs.
 SearchContext &engineContext();
 
-// Marks the engine busy and starts the thread; false when no thread could be started.
-bool startEngineThread(const ReplyRequest &request = {});
+// What the last search expects of the game: the opponent's reply to its move (0 for none), the
+// answer prepared to that reply, and what a ponder search on it found. It holds for the game whose
+// number it took; a take-back drops the expected reply.
+struct PonderState {
+    uint32_t gameNumber = 0;
+    Move expectedReply = 0;
+    Move ponderReply = 0;
+    int64_t ponderTime = 0;  // milliseconds the last ponder search ran
+    int ponderDepth = 0;
+    int ponderScore = 0;
+};
+
+// The replies in a row scored as lost, counted over the game whose number it took.
+struct ResignState {
+    uint32_t gameNumber = 0;
+    int resignCount = 0;
+    int lastReplyScore = 0;
+};
+
+// The engine thread, and what it keeps from one search to the next.
+struct EngineThread {
+    // Held by the thread while it plays its move on the game, and by readers of the game that do
+    // not stop the thread (the board print).
+    Lock gameLock;
+    // Set by the go before the thread starts.
+    GoLimits limits;
+    ReplyRequest request;
+    PonderState ponder;
+    ResignState resign;
+
+    // Makes the check of stopRequested before pondering and the clearing of abortSearch one step
+    // as seen from stopAndWait, so that a stop cannot fall between them and be lost; likewise the
+    // check for a dropped move and the giving of the reply.
+    Lock stopLock;
+    // A ponder search whose ponderhit has not come yet.
+    std::atomic<int32_t> ponderPending{0};
+    // The stop that ended the search wants its move dropped.
+    std::atomic<int32_t> dropStoppedMove{0};
+    std::atomic<int32_t> replyGiven{0};
+    // The thread's search is over: nothing is left that a budget could end.
+    std::atomic<int32_t> searchEnded{0};
+};
+
+// Marks the engine busy and starts the thread with the request; false when no thread could be
+// started.
+bool startEngineThread(Engine &engine, const ReplyRequest &request = {});
 
 // What becomes of the move of a search that a stop ends: "?", "quit" and UCI "stop" want it;
 // the commands that take the move out of the engine's hands ("force", "new", "undo" ...) drop it,
 // so that it is neither printed nor played.
 enum class StoppedMove { Keep, Drop };
 // Ends a running engine thread: raises the stop signals and waits until it has finished.
-void stopAndWait(StoppedMove stoppedMove = StoppedMove::Keep);
+void stopAndWait(EngineThread &thread, StoppedMove stoppedMove = StoppedMove::Keep);
 
 // True when the running (or last) thread has given its reply: all that is left of it is pondering
 // or its end, which a new search may cut short.
-bool engineReplyGiven();
+bool engineReplyGiven(const EngineThread &thread);
 
 // UCI "ponderhit": the running ponder search becomes the timed search its go line asked for.
-void ponderHit();
+void ponderHit(EngineThread &thread);
 
-// The search for the game's side to move: the move in the low 16 bits, its score in the high
-// 16 bits; -1 when the game is over. fromBook, when given, tells whether the move came from the
-// book.
-int32_t think(Game &g, bool *fromBook = nullptr);
-// Takes back the game's last move (0, or 1 when there was none); the table's entries then count as
-// fresh again, since the searches that wrote them saw the position before the move.
-int takeBackMove(Game &g);
+// The search for the game's side to move within the thread's limits: the move in the low 16 bits,
+// its score in the high 16 bits; -1 when the game is over. fromBook, when given, tells whether the
+// move came from the book.
+int32_t think(Engine &engine, bool *fromBook = nullptr);
+// The reply the last search expects to its move, while the game is the one it was expected in;
+// 0 for none.
+Move expectedReply(const PonderState &ponder, const Game &g);
 // Takes the expected reply and the prepared answer from the principal variation.
-void preparePonder(Game &g, int depth);
+void preparePonder(PonderState &ponder, const Game &g, int depth);
 // Searches the position after the expected reply until stopped; returns the answer found.
-int ponder(Game &g);
+int ponder(Engine &engine);

@@ -10,35 +10,29 @@
 #include "notation/move_text.h"
 #include "search/search_driver.h"
 
-Move loggedVariation[PV_LENGTH];
-
-namespace {
-std::FILE *gameLog = nullptr;
-}
-
-void openGameLog(const char *commandPath) {
+void openGameLog(GameLog &log, const char *commandPath) {
     std::string name = std::string(commandPath) + ".log";
     if (name.size() > 299) name.resize(299);
-    gameLog = std::fopen(name.c_str(), "a+");
+    log.file = std::fopen(name.c_str(), "a+");
 }
 
-void closeGameLog() {
-    if (gameLog != nullptr) std::fclose(gameLog);
-    gameLog = nullptr;
+void closeGameLog(GameLog &log) {
+    if (log.file != nullptr) std::fclose(log.file);
+    log.file = nullptr;
 }
 
-void flushGameLog() {
-    if (gameLog != nullptr) std::fflush(gameLog);
+void flushGameLog(GameLog &log) {
+    if (log.file != nullptr) std::fflush(log.file);
 }
 
-void writeLogHeader() {
-    if (gameLog == nullptr) return;
-    std::fputs("[Event \"Computer chess game\"]\n", gameLog);
+void writeLogHeader(GameLog &log) {
+    if (log.file == nullptr) return;
+    std::fputs("[Event \"Computer chess game\"]\n", log.file);
     std::time_t now = std::time(nullptr);
     std::tm local{};
     if (now != static_cast<std::time_t>(-1) && localtime_r(&now, &local) != nullptr)
-        std::fprintf(gameLog, "[Date \"%d.%02d.%02d\"]\n", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    std::fflush(gameLog);
+        std::fprintf(log.file, "[Date \"%d.%02d.%02d\"]\n", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::fflush(log.file);
 }
 
 std::string scoreText(int score) {
@@ -57,10 +51,10 @@ std::string scoreText(int score) {
     return text;
 }
 
-std::string variationText(SearchContext &context) {
+std::string variationText(GameLog &log, SearchContext &context) {
     PrincipalVariation &pv = context.pv;
     LockGuard guard(pv.lock);
-    if (std::memcmp(pv.display, loggedVariation, sizeof loggedVariation) == 0) return std::string();
+    if (std::memcmp(pv.display, log.loggedVariation, sizeof log.loggedVariation) == 0) return std::string();
     std::string text = scoreText(context.bestScore.load());
     for (int i = 0; i < PV_LENGTH && pv.display[i] != 0; ++i) {
         char move[8];
@@ -68,24 +62,24 @@ std::string variationText(SearchContext &context) {
         text += move;
         text += ' ';
     }
-    std::memcpy(loggedVariation, pv.display, sizeof loggedVariation);
+    std::memcpy(log.loggedVariation, pv.display, sizeof log.loggedVariation);
     return text;
 }
 
-void logMove(int32_t move, bool withVariation) {
-    if (gameLog == nullptr) return;
-    int number = (game.currentPly + 1) / 2 + 1;
-    std::string line = std::to_string(number) + (game.sideToMove == WHITE ? ".  " : "...") + " ";
-    appendSan(line, move & 0xFFFF, game.legalMoves, game.workPosition);
+void logMove(GameLog &log, const Game &g, int32_t move, bool withVariation) {
+    if (log.file == nullptr) return;
+    int number = (g.currentPly + 1) / 2 + 1;
+    std::string line = std::to_string(number) + (g.sideToMove == WHITE ? ".  " : "...") + " ";
+    appendSan(line, move & 0xFFFF, g.legalMoves, g.workPosition);
     line += "({";
-    if (withVariation) line += variationText(engineContext());
+    if (withVariation) line += variationText(log, engineContext());
     line += "})\n";
-    std::fputs(line.c_str(), gameLog);
-    std::fflush(gameLog);
+    std::fputs(line.c_str(), log.file);
+    std::fflush(log.file);
 }
 
-void logResultText(const char *text) {
-    if (gameLog == nullptr) return;
-    std::fprintf(gameLog, "%s\n", text);
-    std::fflush(gameLog);
+void logResultText(GameLog &log, const char *text) {
+    if (log.file == nullptr) return;
+    std::fprintf(log.file, "%s\n", text);
+    std::fflush(log.file);
 }

@@ -3,26 +3,30 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
-#include "board/position.h"
+#include "board/game.h"
 #include "search/search_context.h"
 
-// The variation as last written to the log, so that an unchanged one is not written twice.
-extern Move loggedVariation[PV_LENGTH];
+struct GameLog {
+    std::FILE *file = nullptr;  // none: the program runs on and logs nothing
+    // The variation as last written to the log, so that an unchanged one is not written twice.
+    Move loggedVariation[PV_LENGTH] = {};
+};
 
-// Opens "<command path>.log" for appending; without it the program runs on and logs nothing.
-void openGameLog(const char *commandPath);
-void closeGameLog();
-void flushGameLog();
+// Opens "<command path>.log" for appending.
+void openGameLog(GameLog &log, const char *commandPath);
+void closeGameLog(GameLog &log);
+void flushGameLog(GameLog &log);
 
-void writeLogHeader();
+void writeLogHeader(GameLog &log);
 // One move line, before the move is played on the game; a result word is accepted (low 16 bits).
 // The engine's own moves ask for the score and variation.
-void logMove(int32_t move, bool withVariation);
-void logResultText(const char *text);
+void logMove(GameLog &log, const Game &g, int32_t move, bool withVariation);
+void logResultText(GameLog &log, const char *text);
 
 // Log text of a score, ending in one blank: " " for no score, "+INF ", "-MAT3 ", "+0.25 ".
 std::string scoreText(int score);
-// The context's score and published display variation, or nothing when it was logged already.
-std::string variationText(SearchContext &context);
+// The context's score and published display variation, or nothing when the log has it already.
+std::string variationText(GameLog &log, SearchContext &context);

@@ -16,46 +16,55 @@ namespace {
 // The pause before a book reply costs nothing worth counting above half a minute.
 constexpr int64_t BOOK_PAUSE_CLOCK_MS = 30000;
 
+// A UCI go line's limits over the time allocation. A ponder go holds its budgets back: the
+// interface's clock runs only from the ponderhit, and until then no budget counts.
+void applyUciGo(GoLimits &goLimits, const UciSearchLimits &limits, ReplyRequest &request) {
+    applyUciSearchLimits(goLimits, limits);
+    request.infinite = limits.infinite;
+    if (!limits.ponder) return;
+    request.ponder = true;
+    request.heldTarget = goLimits.moveTimeTarget;
+    request.heldLimit = goLimits.moveTimeLimit;
+    goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
+}
+
+// xboard's fixed searches over the time allocation; they stand until "level" or "new".
+void applyXboardGo(const ClockSettings &clock, GoLimits &goLimits, ReplyRequest &request) {
+    if (clock.fixedMoveMs > 0)
+        goLimits.moveTimeTarget = goLimits.moveTimeLimit =
+            std::max<int64_t>(clock.fixedMoveMs - clock.moveOverheadMs, 1);
+    if (clock.fixedDepth > 0) goLimits.depthLimit = clock.fixedDepth;
+    request.bookPause = clock.engineClock > BOOK_PAUSE_CLOCK_MS;
+}
+
 }  // namespace
 
-void goCommand(const std::string &line, bool &forceMode) {
+void goCommand(Engine &engine, const std::string &line) {
     if (engineBusy.load()) {
         // A thread still thinking about its reply keeps thinking. One that has given it is only
         // pondering, or ending just now: it makes way for this search.
-        if (!engineReplyGiven()) return;
-        stopAndWait();
+        if (!engineReplyGiven(engine.thread)) return;
+        stopAndWait(engine.thread);
     }
-    const bool uci = uciMode.load() != 0;
-    if (uci && uciPositionRefused()) {
+    const bool uci = engine.uciMode.load();
+    if (uci && engine.uciPositionRefused) {
         std::printf("bestmove 0000\n");
         std::fflush(stdout);
         return;
     }
     // Under UCI the thread answers a position without moves itself; xboard has had the result line.
-    if (game.resultState != 0 && !uci) return;
+    if (engine.game.resultState != 0 && !uci) return;
     UciSearchLimits limits;
-    if (uci) limits = readUciClock(line);
-    forceMode = false;
+    if (uci) limits = readUciClock(engine, line);
+    engine.forceMode = false;
     abortSearch.store(0);
-    allocateTime(game);
+    GoLimits &goLimits = engine.thread.limits;
+    allocateTime(engine.clock, engine.game.currentPly, engine.analyzeMode.load(), goLimits);
     ReplyRequest request;
     if (uci) {
-        applyUciSearchLimits(limits);
-        request.infinite = limits.infinite;
-        if (limits.ponder) {
-            // The interface's clock runs only from the ponderhit: until then no budget counts.
-            request.ponder = true;
-            request.heldTarget = game.moveTimeTarget;
-            request.heldLimit = game.moveTimeLimit;
-            game.moveTimeTarget = game.moveTimeLimit = UNLIMITED_BUDGET;
-        }
-    } else if (!analyzeMode.load()) {
-        // xboard's fixed searches stand until "level" or "new"; an analysis stays unlimited.
-        if (clockSettings.fixedMoveMs > 0)
-            game.moveTimeTarget = game.moveTimeLimit =
-                std::max<int64_t>(clockSettings.fixedMoveMs - clockSettings.moveOverheadMs, 1);
-        if (clockSettings.fixedDepth > 0) game.depthLimit = clockSettings.fixedDepth;
-        request.bookPause = clockSettings.engineClock > BOOK_PAUSE_CLOCK_MS;
+        applyUciGo(goLimits, limits, request);
+    } else if (!engine.analyzeMode.load()) {
+        applyXboardGo(engine.clock, goLimits, request);  // an analysis stays unlimited
     }
-    startEngineThread(request);
+    startEngineThread(engine, request);
 }

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "frontend/engine.h"
+
 // Does nothing while a search for a reply runs, nor under xboard when the game is over; ends a
-// thread that has given its reply (pondering); otherwise leaves force mode (through the flag it is
-// given) and starts the engine thread.
-void goCommand(const std::string &line, bool &forceMode);
+// thread that has given its reply (pondering); otherwise leaves force mode and starts the engine
+// thread.
+void goCommand(Engine &engine, const std::string &line);

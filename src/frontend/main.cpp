@@ -4,6 +4,7 @@
 #include "board/game.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
+#include "frontend/engine.h"
 #include "frontend/game_log.h"
 #include "frontend/start_up.h"
 #include "platform/free_text.h"
@@ -21,14 +22,15 @@ int main(int argc, char **argv) {
     ignoreInterrupts();
     constructGame(game);
     std::atexit(releaseGame);
-    openGameLog(argc > 0 ? argv[0] : "torvane");
     refreshLegalMoves(game);
-    startUp(argc, argv);
+    Engine engine(game);
+    openGameLog(engine.log, argc > 0 ? argv[0] : "torvane");
+    startUp(engine, argc, argv);
     std::printf("Torvane 2.1\n(c) the Torvane authors; a chess engine for xboard and UCI interfaces\n");
     std::fflush(stdout);
     // The tablebase lines wait for the first command, which tells whether they are to be UCI text.
     holdFreeText();
-    tbInit(tablebasePath, tablebaseCacheBytes);
-    runCommandLoop();
+    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes);
+    runCommandLoop(engine);
     return 0;
 }

@@ -2,13 +2,9 @@
 
 std::atomic<int32_t> engineBusy{0};
 std::atomic<int32_t> stopRequested{0};
-std::atomic<int32_t> analyzeMode{0};
-std::atomic<int32_t> ponderEnabled{0};
-std::atomic<int32_t> postThinking{0};
-std::atomic<int32_t> uciMode{0};
-int32_t uciNewGame = 0;
 
+std::atomic<int32_t> postThinking{0};
+
+std::atomic<int32_t> analyzeMode{0};
 int32_t useBook = 1;
-int32_t resignEnabled = 1;
-std::atomic<int32_t> resignScoreLimit{DEFAULT_RESIGN_SCORE_LIMIT};
 int32_t drawScore = 0;

@@ -1,4 +1,4 @@
-// Flags shared by the command loop, the engine thread, the search and the timer.
+// Values shared by the command loop, the engine thread, the search and the timer.
 #pragma once
 
 #include <atomic>
@@ -6,20 +6,18 @@
 
 #include "search/time_control.h"
 
+// The stop protocol. engineBusy: an engine thread runs, from before it starts until it has ended.
+// stopRequested: the command loop waits for that thread to end. abortSearch (the time control's):
+// the search is to unwind now; a stop, the time control and the driver's own end of the iterations
+// raise it.
 extern std::atomic<int32_t> engineBusy;
 extern std::atomic<int32_t> stopRequested;
-extern std::atomic<int32_t> analyzeMode;
-extern std::atomic<int32_t> ponderEnabled;
-extern std::atomic<int32_t> postThinking;
-extern std::atomic<int32_t> uciMode;
-extern int32_t uciNewGame;
 
-// Options set by the configuration and the protocol.
+// The search prints its thinking; "post", "nopost" and "uci" switch it while a search runs.
+extern std::atomic<int32_t> postThinking;
+
+// The search's own copies of the Engine's analysis mode, book switch and draw value, which the engine
+// thread sets before each search.
+extern std::atomic<int32_t> analyzeMode;
 extern int32_t useBook;
-extern int32_t resignEnabled;
-// The engine resigns after replies scored below this (search units); 12 pawns unless the xboard
-// option "Resign Threshold" says otherwise. Read by the engine thread after its search.
-inline constexpr int32_t DEFAULT_RESIGN_SCORE_LIMIT = -4800;
-extern std::atomic<int32_t> resignScoreLimit;
-// The draw value in search units for the side to move at the root (NULLEVAL x 400).
 extern int32_t drawScore;

@@ -22,49 +22,63 @@ void failFile() {
     std::exit(1);
 }
 
-}  // namespace
+// "-t": the seconds a batch search is given.
+void readSearchTime(GoLimits &limits, const char *value) {
+    long long seconds = std::strtoll(value, nullptr, 10);
+    if (seconds > 0) {
+        // Far beyond any game the budget is thirty days, the most the search is ever given.
+        limits.moveTimeTarget = limits.moveTimeLimit = int64_t{1000} * std::min(seconds, 2592000LL);
+    } else {
+        std::puts("temps??");
+        std::fflush(stdout);
+    }
+}
 
-void startUp(int argc, char **argv) {
-    readConfig();
+// What the command line asks for, in its order; true when it loaded a game or position to search
+// once. tableSized tells whether the table was sized on the way.
+bool readCommandLine(Engine &engine, int argc, char **argv, bool &tableSized) {
+    Configuration &config = engine.config;
     bool batch = false;
-    bool tableSized = false;
     for (int i = 1; i < argc; ++i) {
         const char *word = argv[i];
         if (word[0] != '-' || word[1] == '\0') continue;
         const char *value = word + 2;
         switch (word[1]) {
-        case 'd': tablebasePath = value; break;
-        case 'h': hashExponent = clampHashExponent(std::strtol(value, nullptr, 10)); break;
-        case 't': {
-            long long seconds = std::strtoll(value, nullptr, 10);
-            if (seconds > 0) {
-                // Far beyond any game the budget is thirty days, the most the search is ever given.
-                game.moveTimeTarget = game.moveTimeLimit = int64_t{1000} * std::min(seconds, 2592000LL);
-            } else {
-                std::puts("temps??");
-                std::fflush(stdout);
-            }
-            break;
-        }
+        case 'd': config.tablebasePath = value; break;
+        case 'h': config.hashExponent = clampHashExponent(std::strtol(value, nullptr, 10)); break;
+        case 't': readSearchTime(engine.thread.limits, value); break;
         case 'f':
             // The table is sized with the exponent known at this point; a later "-h" comes too late.
-            allocateTables(tableRequestBytes());
+            allocateTables(tableRequestBytes(config));
             tableSized = true;
-            if (loadGameFile(game, value) < 0) failFile();
+            if (loadGameFile(engine.game, value) < 0) failFile();
             batch = true;
             break;
         case 'p':
-            if (readPositionFile(game, value) < 0) failFile();
+            if (readPositionFile(engine.game, value) < 0) failFile();
             batch = true;
             break;
         default: break;
         }
     }
-    if (!tableSized && allocateTables(tableRequestBytes()) < 0) std::exit(1);
-    if (!batch) return;
-    tbInit(tablebasePath, tablebaseCacheBytes);
+    return batch;
+}
+
+// The batch mode: one search of the loaded game with its thinking shown, and the end of the process.
+[[noreturn]] void searchOnce(Engine &engine) {
+    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes);
     postThinking.store(1);
-    think(game);
+    think(engine);
     std::fflush(stdout);
     std::exit(0);
+}
+
+}  // namespace
+
+void startUp(Engine &engine, int argc, char **argv) {
+    readConfig(engine.config);
+    bool tableSized = false;
+    const bool batch = readCommandLine(engine, argc, argv, tableSized);
+    if (!tableSized && allocateTables(tableRequestBytes(engine.config)) < 0) std::exit(1);
+    if (batch) searchOnce(engine);
 }

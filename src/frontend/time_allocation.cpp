@@ -18,17 +18,16 @@ int64_t atLeastOne(int64_t t) { return t < 1 ? 1 : t; }
 
 }  // namespace
 
-void allocateTime(Game &g) {
-    const ClockSettings &c = clockSettings;
-    g.depthLimit = 999;
-    if (analyzeMode.load() != 0) {
-        g.moveTimeTarget = g.moveTimeLimit = UNLIMITED_BUDGET;
+void allocateTime(const ClockSettings &c, int currentPly, bool analysing, GoLimits &limits) {
+    limits.depthLimit = 999;
+    if (analysing) {
+        limits.moveTimeTarget = limits.moveTimeLimit = UNLIMITED_BUDGET;
         return;
     }
     const int64_t clock = c.engineClock;
     if (clock <= 0) {
         // No clock given, or none left: the smallest budget the 100 ms timer alone could keep.
-        g.moveTimeTarget = g.moveTimeLimit = UNKNOWN_CLOCK_BUDGET;
+        limits.moveTimeTarget = limits.moveTimeLimit = UNKNOWN_CLOCK_BUDGET;
         return;
     }
     const int64_t reserve = std::min(CLOCK_RESERVE_MS, clock / 4);
@@ -36,7 +35,7 @@ void allocateTime(Game &g) {
     int64_t target, limit;
     if (m > 0) {
         // The side's own moves so far: plies / 2 for either colour from the initial position.
-        const int64_t played = ((int64_t{g.currentPly} + 1) / 2) % m;
+        const int64_t played = ((int64_t{currentPly} + 1) / 2) % m;
         const int64_t left = m - played;
         int64_t t = atLeastOne((clock - reserve) / left);
         const int64_t cap = 2 * ((int64_t{c.baseSeconds} * 1000) / m);
@@ -64,6 +63,6 @@ void allocateTime(Game &g) {
     const int64_t knee = 40 * c.moveOverheadMs;
     const int64_t least = clock < knee ? clock * clock / (40 * knee) : clock / 40;
     ceiling = std::max(ceiling - c.moveOverheadMs, atLeastOne(least));
-    g.moveTimeLimit = std::min(limit, ceiling);
-    g.moveTimeTarget = std::min(target, g.moveTimeLimit);
+    limits.moveTimeLimit = std::min(limit, ceiling);
+    limits.moveTimeTarget = std::min(target, limits.moveTimeLimit);
 }

@@ -10,11 +10,11 @@
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
 #include "frontend/engine_thread.h"
+#include "platform/free_text.h"
 #include "frontend/shared_flags.h"
 #include "frontend/uci_options.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
-#include "platform/free_text.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
@@ -28,60 +28,34 @@ bool valueAfter(const std::string &line, const char *keyword, long &value) {
     return true;
 }
 
-// Set when the last position line was refused: there is no position to search until the next one.
-bool positionRefused = false;
-
 // Nothing of a refused line stays: the game is a new one, which no go searches.
-void refusePosition(const std::string &what) {
-    newGame(game);
-    refreshLegalMoves(game);
-    positionRefused = true;
+void refusePosition(Engine &engine, const std::string &what) {
+    newGame(engine.game);
+    refreshLegalMoves(engine.game);
+    engine.uciPositionRefused = true;
     std::printf("info string position refused: %s\n", what.c_str());
     std::fflush(stdout);
 }
 
-void resetGame(bool &forceMode) {
-    stopAndWait();
-    forceMode = false;
-    newGame(game);
-    refreshLegalMoves(game);
+void resetGame(Engine &engine) {
+    stopAndWait(engine.thread);
+    engine.forceMode = false;
+    newGame(engine.game);
+    refreshLegalMoves(engine.game);
 }
 
-}  // namespace
-
-void uciCommand() {
-    uciMode.store(1);
-    setFreeTextPrefix("info string ");
-    postThinking.store(1);
-    // What the start-up had to say (the tablebase set-up) comes now, in the form UCI allows.
-    releaseFreeText();
-    std::printf("id name %s\nid author Ferrant\n", ENGINE_NAME);
-    printUciOptions();
-    std::printf("uciok\n");
-    std::fflush(stdout);
+// The FEN of a position line, from after "fen" to "moves" or the end; false when it was refused.
+bool setUpFen(Engine &engine, const std::string &line, size_t fen, size_t moves) {
+    size_t fenEnd = moves != std::string::npos && moves > fen ? moves : line.size();
+    std::string text = fen + 4 <= fenEnd ? line.substr(fen + 4, fenEnd - fen - 4) : std::string();
+    if (readFen(engine.game, text.c_str()) == 0) return true;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    refusePosition(engine, "fen " + text + " is not a legal position");
+    return false;
 }
 
-void positionCommand(const std::string &line, bool &forceMode) {
-    size_t start = line.find("startpos");
-    size_t fen = line.find("fen");
-    size_t moves = line.find("moves");
-    if (start != std::string::npos || fen != std::string::npos || moves == std::string::npos) {
-        resetGame(forceMode);
-        positionRefused = false;
-    } else {
-        stopAndWait();  // moves alone go on from the game as it stands
-    }
-    if (start == std::string::npos && fen != std::string::npos) {
-        size_t fenEnd = moves != std::string::npos && moves > fen ? moves : line.size();
-        std::string text = fen + 4 <= fenEnd ? line.substr(fen + 4, fenEnd - fen - 4) : std::string();
-        if (readFen(game, text.c_str()) != 0) {
-            while (!text.empty() && text.back() == ' ') text.pop_back();
-            refusePosition("fen " + text + " is not a legal position");
-            return;
-        }
-    }
-    if (moves == std::string::npos) return;
-    size_t at = moves + 5;
+// Plays the moves of a position line from at; the first one that is not a legal move refuses the line.
+void playMoveList(Engine &engine, const std::string &line, size_t at) {
     while (at < line.size()) {
         while (at < line.size() && line[at] == ' ') ++at;
         if (at >= line.size()) break;
@@ -91,14 +65,14 @@ void positionCommand(const std::string &line, bool &forceMode) {
             token += line[at + 4];
         size_t blank = line.find(' ', tokenStart);
         std::string word = line.substr(tokenStart, blank == std::string::npos ? std::string::npos : blank - tokenStart);
-        Move move = parseMoveText(token.data(), game.sideToMove);
+        Move move = parseMoveText(token.data(), engine.game.sideToMove);
         if (move == 0) {
-            refusePosition("move " + word + " is not a move");
+            refusePosition(engine, "move " + word + " is not a move");
             return;
         }
-        int status = playMove(game, move);
+        int status = playMove(engine.game, move);
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) {
-            refusePosition("move " + word + " is not legal in its position");
+            refusePosition(engine, "move " + word + " is not legal in its position");
             return;
         }
         if (blank == std::string::npos) break;
@@ -106,73 +80,114 @@ void positionCommand(const std::string &line, bool &forceMode) {
     }
 }
 
-bool uciPositionRefused() { return positionRefused; }
-
-void uciNewGameCommand() {
-    stopAndWait();
-    clearTranspositionTable();
-    clearPawnHashTable();
-    uciNewGame = 1;
+// One side's clock of a go line; the engine's own clock in the first go of a new game is also the
+// game's base time.
+void readSideClock(ClockSettings &clock, bool enginesSide, bool firstGoOfGame, long ms) {
+    if (!enginesSide) {
+        clock.opponentClock = clampClock(ms);
+        return;
+    }
+    clock.engineClock = clampClock(ms);
+    if (firstGoOfGame) clock.baseSeconds = clampBase(ms / 1000);
 }
 
-void ponderHitCommand() { ponderHit(); }
-
-UciSearchLimits readUciClock(const std::string &line) {
-    UciSearchLimits limits;
+// The clocks, the increment and the moves to go of a go line; true when it holds any of them.
+bool readClockFields(Engine &engine, const std::string &line) {
+    ClockSettings &clock = engine.clock;
+    const bool whiteToMove = engine.game.sideToMove == WHITE;
+    bool clockField = false;
     long value = 0;
-    clockSettings.incrementMs = 0;
-    bool whiteToMove = game.sideToMove == WHITE;
+    clock.incrementMs = 0;
     if (valueAfter(line, "WTIME", value)) {
-        limits.clockField = true;
-        if (whiteToMove) {
-            clockSettings.engineClock = clampClock(value);
-            if (uciNewGame) clockSettings.baseSeconds = clampBase(value / 1000);
-        } else {
-            clockSettings.opponentClock = clampClock(value);
-        }
+        clockField = true;
+        readSideClock(clock, whiteToMove, engine.uciNewGame, value);
     }
     if (valueAfter(line, "BTIME", value)) {
-        limits.clockField = true;
-        if (!whiteToMove) {
-            clockSettings.engineClock = clampClock(value);
-            if (uciNewGame) clockSettings.baseSeconds = clampBase(value / 1000);
-        } else {
-            clockSettings.opponentClock = clampClock(value);
-        }
+        clockField = true;
+        readSideClock(clock, !whiteToMove, engine.uciNewGame, value);
     }
     if (valueAfter(line, "WINC", value) || valueAfter(line, "BINC", value)) {
-        limits.clockField = true;
-        clockSettings.incrementMs = clampClock(value);
+        clockField = true;
+        clock.incrementMs = clampClock(value);
     }
     if (valueAfter(line, "MOVESTOGO", value)) {
-        limits.clockField = true;
+        clockField = true;
         int64_t movesToGo = clampToInt32(value);
         // The time allocation counts the side's own moves, (currentPly + 1) / 2 of them.
-        clockSettings.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + (game.currentPly + 1) / 2);
+        clock.movesPerControl = movesToGo == 0 ? 0 : clampToInt32(movesToGo + (engine.game.currentPly + 1) / 2);
     } else if (line.find("WTIME") != std::string::npos || line.find("BTIME") != std::string::npos) {
-        clockSettings.movesPerControl = 0;  // no moves to go: the clock is for the whole game
+        clock.movesPerControl = 0;  // no moves to go: the clock is for the whole game
     }
-    uciNewGame = 0;
+    return clockField;
+}
+
+// "INFINITE", "PONDER", "MOVETIME" and "DEPTH" of a go line.
+void readSearchFields(const ClockSettings &clock, const std::string &line, UciSearchLimits &limits) {
+    long value = 0;
     limits.infinite = line.find("INFINITE") != std::string::npos;
     limits.ponder = line.find("PONDER") != std::string::npos;
     if (valueAfter(line, "MOVETIME", value)) {
         // The interface's latency is paid out of the same time.
         limits.hasMoveTime = true;
-        limits.moveTimeMs = std::max<int64_t>(clampClock(value) - clockSettings.moveOverheadMs, 1);
+        limits.moveTimeMs = std::max<int64_t>(clampClock(value) - clock.moveOverheadMs, 1);
     }
     if (valueAfter(line, "DEPTH", value)) {
         limits.hasDepth = true;
         limits.depth = clampToInt32(value);
     }
+}
+
+}  // namespace
+
+void uciCommand(Engine &engine) {
+    engine.uciMode.store(true);
+    setFreeTextPrefix("info string ");
+    postThinking.store(1);
+    // What the start-up had to say (the tablebase set-up) comes now, in the form UCI allows.
+    releaseFreeText();
+    std::printf("id name %s\nid author Ferrant\n", ENGINE_NAME);
+    printUciOptions(engine);
+    std::printf("uciok\n");
+    std::fflush(stdout);
+}
+
+void positionCommand(Engine &engine, const std::string &line) {
+    size_t start = line.find("startpos");
+    size_t fen = line.find("fen");
+    size_t moves = line.find("moves");
+    if (start != std::string::npos || fen != std::string::npos || moves == std::string::npos) {
+        resetGame(engine);
+        engine.uciPositionRefused = false;
+    } else {
+        stopAndWait(engine.thread);  // moves alone go on from the game as it stands
+    }
+    if (start == std::string::npos && fen != std::string::npos && !setUpFen(engine, line, fen, moves)) return;
+    if (moves != std::string::npos) playMoveList(engine, line, moves + 5);
+}
+
+void uciNewGameCommand(Engine &engine) {
+    stopAndWait(engine.thread);
+    clearTranspositionTable();
+    clearPawnHashTable();
+    engine.uciNewGame = true;
+}
+
+void ponderHitCommand(Engine &engine) { ponderHit(engine.thread); }
+
+UciSearchLimits readUciClock(Engine &engine, const std::string &line) {
+    UciSearchLimits limits;
+    limits.clockField = readClockFields(engine, line);
+    engine.uciNewGame = false;
+    readSearchFields(engine.clock, line, limits);
     return limits;
 }
 
-void applyUciSearchLimits(const UciSearchLimits &limits) {
-    if (limits.infinite) game.moveTimeTarget = game.moveTimeLimit = UNLIMITED_BUDGET;
-    if (limits.hasMoveTime) game.moveTimeTarget = game.moveTimeLimit = limits.moveTimeMs;
+void applyUciSearchLimits(GoLimits &goLimits, const UciSearchLimits &limits) {
+    if (limits.infinite) goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
+    if (limits.hasMoveTime) goLimits.moveTimeTarget = goLimits.moveTimeLimit = limits.moveTimeMs;
     if (limits.hasDepth) {
-        game.depthLimit = limits.depth;
+        goLimits.depthLimit = limits.depth;
         if (!limits.clockField && !limits.hasMoveTime)
-            game.moveTimeTarget = game.moveTimeLimit = UNLIMITED_BUDGET;
+            goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
     }
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/engine.h"
+
 // What a go line asks beyond the clocks.
 struct UciSearchLimits {
     bool infinite = false;
@@ -16,17 +18,16 @@ struct UciSearchLimits {
     bool ponder = false;
 };
 
-void uciCommand();
+void uciCommand(Engine &engine);
 // A line beginning with "position" (keeps its case); the game is stopped and set up anew. A FEN or
 // a move that is refused refuses the whole line: "info string" names it and the game holds no
-// position until the next line is accepted.
-void positionCommand(const std::string &line, bool &forceMode);
-// True from a refused position line to the next accepted one; a go then answers "bestmove 0000".
-bool uciPositionRefused();
-void uciNewGameCommand();
-void ponderHitCommand();
+// position until the next line is accepted (a go then answers "bestmove 0000").
+void positionCommand(Engine &engine, const std::string &line);
+void uciNewGameCommand(Engine &engine);
+void ponderHitCommand(Engine &engine);
 
-// Reads the clocks, increment and moves to go of an upper-case go line into the clock settings.
-UciSearchLimits readUciClock(const std::string &line);
-// Puts "INFINITE", "MOVETIME" and "DEPTH" over the budgets that the time allocation set.
-void applyUciSearchLimits(const UciSearchLimits &limits);
+// Reads the clocks, increment and moves to go of an upper-case go line into the Engine's clock
+// settings.
+UciSearchLimits readUciClock(Engine &engine, const std::string &line);
+// Puts "INFINITE", "MOVETIME" and "DEPTH" over the limits that the time allocation set.
+void applyUciSearchLimits(GoLimits &goLimits, const UciSearchLimits &limits);

@@ -11,6 +11,7 @@
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
+#include "frontend/engine.h"
 #include "frontend/engine_thread.h"
 #include "frontend/shared_flags.h"
 #include "platform/free_text.h"
@@ -24,8 +25,8 @@ constexpr int64_t MEBIBYTE = 1048576;
 struct UciOption {
     const char *name;
     // What follows "type " in the option's line, with the value in use as the default.
-    std::string (*describe)();
-    void (*apply)(const std::string &value);
+    std::string (*describe)(const Engine &engine);
+    void (*apply)(Engine &engine, const std::string &value);
 };
 
 // Interfaces show an empty string default as "<empty>" and may send it back so.
@@ -46,39 +47,41 @@ std::string spin(int64_t value, int64_t low, int64_t high) {
 // The table grows in powers of two: what the largest request gets is the most the machine serves.
 int64_t largestHashMegabytes() { return tableBytesFor(int64_t{MAX_TABLE_MEGABYTES} * MEBIBYTE) / MEBIBYTE; }
 
-std::string describeHash() {
+std::string describeHash(const Engine &) {
     // A table below 1 MiB (the 8 entries of a start without configuration) still shows as 1.
     int64_t inUse = std::max<int64_t>(1, ttEntries * static_cast<int64_t>(sizeof(TTEntry)) / MEBIBYTE);
     return spin(inUse, 1, std::max<int64_t>(1, largestHashMegabytes()));
 }
 
-void applyHash(const std::string &value) { resizeTableMegabytes(std::strtol(value.c_str(), nullptr, 10)); }
+void applyHash(Engine &, const std::string &value) { resizeTableMegabytes(std::strtol(value.c_str(), nullptr, 10)); }
 
-std::string describeButton() { return "button"; }
+std::string describeButton(const Engine &) { return "button"; }
 
-void applyClearHash(const std::string &) {
+void applyClearHash(Engine &, const std::string &) {
     // As a new game clears them, so that the next search starts from nothing it learnt before.
     clearTranspositionTable();
     clearPawnHashTable();
 }
 
 // The interface ponders through "go ponder" and "ponderhit"; the option only tells it may.
-std::string describePonder() { return "check default false"; }
-void acceptValue(const std::string &) {}
+std::string describePonder(const Engine &) { return "check default false"; }
+void acceptValue(Engine &, const std::string &) {}
 
-std::string describeOwnBook() { return std::string("check default ") + (useBook != 0 ? "true" : "false"); }
-
-void applyOwnBook(const std::string &value) {
-    int on = checkValue(value);
-    if (on >= 0) useBook = on;
+std::string describeOwnBook(const Engine &engine) {
+    return std::string("check default ") + (engine.config.useBook != 0 ? "true" : "false");
 }
 
-std::string describeBookFile() {
+void applyOwnBook(Engine &engine, const std::string &value) {
+    int on = checkValue(value);
+    if (on >= 0) engine.config.useBook = on;
+}
+
+std::string describeBookFile(const Engine &) {
     const std::string &chosen = chosenBookFile();
     return "string default " + (chosen.empty() ? defaultBookFileName() : chosen);
 }
 
-void applyBookFile(const std::string &value) {
+void applyBookFile(Engine &, const std::string &value) {
     std::string name = stringValue(value);
     chooseBookFile(name);
     std::string inUse = bookFileInUse();
@@ -94,39 +97,42 @@ void applyBookFile(const std::string &value) {
     printFreeTextf("book file %s: %ld positions", inUse.c_str(), positions);
 }
 
-std::string describeTbPath() { return "string default " + stringDefault(tablebasePath); }
+std::string describeTbPath(const Engine &engine) { return "string default " + stringDefault(engine.config.tablebasePath); }
 
 // As "egtpath" does; the tables' own lines (the path and the count found) report the outcome.
-void reinitialiseTables() {
+void reinitialiseTables(const Configuration &config) {
     tbRelease();
-    tbInit(tablebasePath, tablebaseCacheBytes);
+    tbInit(config.tablebasePath, config.tablebaseCacheBytes);
 }
 
-void applyTbPath(const std::string &value) {
-    tablebasePath = stringValue(value);
-    reinitialiseTables();
+void applyTbPath(Engine &engine, const std::string &value) {
+    engine.config.tablebasePath = stringValue(value);
+    reinitialiseTables(engine.config);
 }
 
-std::string describeTbCache() {
-    return spin(tbClampCacheBytes(tablebaseCacheBytes) / MEBIBYTE, TB_CACHE_MIN / MEBIBYTE, TB_CACHE_MAX / MEBIBYTE);
+std::string describeTbCache(const Engine &engine) {
+    return spin(tbClampCacheBytes(engine.config.tablebaseCacheBytes) / MEBIBYTE, TB_CACHE_MIN / MEBIBYTE,
+                TB_CACHE_MAX / MEBIBYTE);
 }
 
-void applyTbCache(const std::string &value) {
+void applyTbCache(Engine &engine, const std::string &value) {
     long megabytes = clampValue(std::strtol(value.c_str(), nullptr, 10), TB_CACHE_MIN / MEBIBYTE, TB_CACHE_MAX / MEBIBYTE);
-    tablebaseCacheBytes = megabytes * MEBIBYTE;
+    engine.config.tablebaseCacheBytes = megabytes * MEBIBYTE;
     // The cache is handed over at initialisation: a new size counts from the next search on.
-    reinitialiseTables();
+    reinitialiseTables(engine.config);
 }
 
 // The margin kept from every budget for the interface's own delay in passing the move on.
 constexpr int64_t MOVE_OVERHEAD_MAX_MS = 5000;
-std::string describeMoveOverhead() { return spin(clockSettings.moveOverheadMs, 0, MOVE_OVERHEAD_MAX_MS); }
-void applyMoveOverhead(const std::string &value) {
-    clockSettings.moveOverheadMs = clampValue(std::strtol(value.c_str(), nullptr, 10), 0, MOVE_OVERHEAD_MAX_MS);
+std::string describeMoveOverhead(const Engine &engine) {
+    return spin(engine.clock.moveOverheadMs, 0, MOVE_OVERHEAD_MAX_MS);
+}
+void applyMoveOverhead(Engine &engine, const std::string &value) {
+    engine.clock.moveOverheadMs = clampValue(std::strtol(value.c_str(), nullptr, 10), 0, MOVE_OVERHEAD_MAX_MS);
 }
 
 // Analysis already leaves the book aside and searches without a clock: nothing to change.
-std::string describeAnalyseMode() { return "check default false"; }
+std::string describeAnalyseMode(const Engine &) { return "check default false"; }
 
 const UciOption OPTIONS[] = {
     {"Hash", describeHash, applyHash},
@@ -164,17 +170,18 @@ bool splitSetOption(const std::string &line, std::string &name, std::string &val
 
 }  // namespace
 
-void printUciOptions() {
-    for (const UciOption &option : OPTIONS) std::printf("option name %s type %s\n", option.name, option.describe().c_str());
+void printUciOptions(const Engine &engine) {
+    for (const UciOption &option : OPTIONS)
+        std::printf("option name %s type %s\n", option.name, option.describe(engine).c_str());
 }
 
-void setOptionCommand(const std::string &line) {
-    stopAndWait();
+void setOptionCommand(Engine &engine, const std::string &line) {
+    stopAndWait(engine.thread);
     std::string name, value;
     if (!splitSetOption(line, name, value)) return;
     for (const UciOption &option : OPTIONS) {
         if (strcasecmp(option.name, name.c_str()) != 0) continue;
-        option.apply(value);
+        option.apply(engine, value);
         return;
     }
 }

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "frontend/engine.h"
+
 // One "option name ... type ..." line per option.
-void printUciOptions();
+void printUciOptions(const Engine &engine);
 // "SETOPTION name <id> [value <x>]" with the case of all after the word kept. The name is matched
 // in any case; an unknown one is ignored without a reply.
-void setOptionCommand(const std::string &line);
+void setOptionCommand(Engine &engine, const std::string &line);

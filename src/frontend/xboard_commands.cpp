@@ -10,6 +10,7 @@
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
+#include "frontend/engine.h"
 #include "frontend/engine_thread.h"
 #include "frontend/shared_flags.h"
 #include "notation/fen.h"
@@ -35,43 +36,44 @@ bool optionValue(const std::string &line, const char *nameAndEquals, long &value
 
 }  // namespace
 
-void protoverCommand() {
+void protoverCommand(const Configuration &config) {
     // done=0 holds the interface until the options below have come; it waits for done=1.
     std::printf("feature done=0\n");
     std::printf("feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" "
                 "sigint=0 sigterm=0 colors=0 RESIGN=1 USE_BOOK=1\n",
                 ENGINE_NAME);
-    std::printf("feature option=\"RESIGN -check %d\"\n", resignEnabled);
-    std::printf("feature option=\"USE_BOOK -check %d\"\n", useBook);
-    std::printf("feature option=\"Resign Threshold -spin %d %d %d\"\n", -resignScoreLimit.load() / PAWN,
+    std::printf("feature option=\"RESIGN -check %d\"\n", config.resignEnabled);
+    std::printf("feature option=\"USE_BOOK -check %d\"\n", config.useBook);
+    std::printf("feature option=\"Resign Threshold -spin %d %d %d\"\n", -config.resignScoreLimit.load() / PAWN,
                 RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX);
-    std::printf("feature option=\"Draw Value -spin %d %d %d\"\n", drawScore / 4, -DRAW_VALUE_LIMIT, DRAW_VALUE_LIMIT);
+    std::printf("feature option=\"Draw Value -spin %d %d %d\"\n", config.drawScore / 4, -DRAW_VALUE_LIMIT, DRAW_VALUE_LIMIT);
     std::printf("feature done=1\n");
     std::fflush(stdout);
 }
 
-void optionCommand(const std::string &line) {
+void optionCommand(Engine &engine, const std::string &line) {
+    Configuration &config = engine.config;
     long value = 0;
-    if (optionValue(line, "USE_BOOK=", value)) useBook = value != 0 ? 1 : 0;
-    if (optionValue(line, "RESIGN=", value)) resignEnabled = value != 0 ? 1 : 0;
+    if (optionValue(line, "USE_BOOK=", value)) config.useBook = value != 0 ? 1 : 0;
+    if (optionValue(line, "RESIGN=", value)) config.resignEnabled = value != 0 ? 1 : 0;
     if (optionValue(line, "RESIGN THRESHOLD=", value))
-        resignScoreLimit.store(-PAWN * clampValue(value, RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX));
+        config.resignScoreLimit.store(-PAWN * clampValue(value, RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX));
     if (optionValue(line, "DRAW VALUE=", value)) {
         // The search scores draws with it throughout: it changes between searches only.
-        stopAndWait();
-        drawScore = 4 * clampValue(value, -DRAW_VALUE_LIMIT, DRAW_VALUE_LIMIT);
+        stopAndWait(engine.thread);
+        config.drawScore = 4 * clampValue(value, -DRAW_VALUE_LIMIT, DRAW_VALUE_LIMIT);
     }
 }
 
-void hintCommand() {
+void hintCommand(Engine &engine) {
     // While the engine thinks about its own move the game is its own; then there is nothing to
     // suggest anyway, the user is not to move.
-    if (engineBusy.load() != 0 && !engineReplyGiven()) return;
+    if (engineBusy.load() != 0 && !engineReplyGiven(engine.thread)) return;
     Move hint = 0;
     {
-        LockGuard guard(gameLock);
-        if (game.expectedReply != 0 && listContains(game.legalMoves, game.expectedReply))
-            hint = game.expectedReply & 0xFFFF;
+        LockGuard guard(engine.thread.gameLock);
+        const Move expected = expectedReply(engine.thread.ponder, engine.game);
+        if (expected != 0 && listContains(engine.game.legalMoves, expected)) hint = expected & 0xFFFF;
     }
     if (hint == 0) return;
     char coord[8];
@@ -80,11 +82,11 @@ void hintCommand() {
     std::fflush(stdout);
 }
 
-void bookCommand() {
+void bookCommand(Engine &engine) {
     char key[POSITION_TEXT_SIZE];
     {
-        LockGuard guard(gameLock);
-        writePositionText(game, key);
+        LockGuard guard(engine.thread.gameLock);
+        writePositionText(engine.game, key);
     }
     std::FILE *file = openBookFile();
     if (file == nullptr) {

@@ -1,5 +1,6 @@
 #include "platform/free_text.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -9,10 +10,11 @@ namespace {
 // Holding happens only between start-up and the first command, before any engine thread exists.
 bool holding = false;
 std::vector<std::string> heldLines;
-const char *linePrefix = "";
+// Set by the protocol from the command loop; an engine thread may be printing meanwhile.
+std::atomic<const char *> linePrefix{""};
 
 void printNow(const std::string &text) {
-    std::fputs(linePrefix, stdout);
+    std::fputs(linePrefix.load(), stdout);
     std::fputs(text.c_str(), stdout);
     std::fputc('\n', stdout);
 }
@@ -47,7 +49,7 @@ void printFreeTextf(const char *format, ...) {
     printFreeText(text);
 }
 
-void setFreeTextPrefix(const char *prefix) { linePrefix = prefix; }
+void setFreeTextPrefix(const char *prefix) { linePrefix.store(prefix); }
 
 void holdFreeText() { holding = true; }
 

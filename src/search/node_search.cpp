@@ -225,6 +225,25 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
             }
         }
 
+        // Fetched while the move is played: the evaluation entry of a child at the horizon, which
+        // evaluates first thing, else the child's table entry (keys of a plain move with the
+        // castling states unchanged; where those are wrong the fetch is merely wasted).
+        {
+            const int piece = b.board[from], victim = b.board[to];
+            if (depth - R < 2 * ONE_PLY) {
+                uint64_t child = b.identityKey ^ slotSquareKey(piece, from) ^ slotSquareKey(piece, to);
+                if (victim != EMPTY) child ^= slotSquareKey(victim, to) ^ slotKindKey(victim, b.pieceKind[victim]);
+                __builtin_prefetch(&evaluationCacheEntry(evaluationKeyFor(child, node, Enemy)));
+            } else {
+                const int kind = b.pieceKind[piece];
+                uint32_t word = static_cast<uint32_t>(node.hashKey[0]) ^ KeyTableA[keyIndex(kind, piece, from)] ^
+                                KeyTableA[keyIndex(kind, piece, to)];
+                if (victim != EMPTY) word ^= KeyTableA[keyIndex(b.pieceKind[victim], victim, to)];
+                const int32_t childKey[2] = {static_cast<int32_t>(word), 0};
+                __builtin_prefetch(&ttEntryOf(childKey, Enemy));
+            }
+        }
+
         int v = searched == 0
                     ? -searchNode<Enemy>(ctx, m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -beta, -alpha, &node)
                     : -searchNode<Enemy>(ctx, m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -alpha - 1, -alpha,

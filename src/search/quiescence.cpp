@@ -5,6 +5,7 @@
 #include "board/attack_sets.h"
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
+#include "eval/evaluation_cache.h"
 #include "search/move_pick.h"
 #include "search/node_search.h"
 #include "search/principal_variation.h"
@@ -97,6 +98,17 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
     out = addEnPassantCaptures<Side>(out, move, EN_PASSANT_SCORE);
     *out = 0;
     if (out == list) return e;
+
+    // Each capture's child evaluates first thing: fetch the children's cache entries now, while the
+    // list is picked and the first children are searched. The key is that of a plain capture with
+    // the castling states unchanged; where that is wrong the fetch is merely wasted.
+    for (const ScoredMove *entry = list; entry != out; ++entry) {
+        const int from = moveFrom(*entry), to = moveTo(*entry);
+        const int piece = b.board[from], victim = b.board[to];
+        uint64_t child = b.identityKey ^ slotSquareKey(piece, from) ^ slotSquareKey(piece, to);
+        if (victim != EMPTY) child ^= slotSquareKey(victim, to) ^ slotKindKey(victim, b.pieceKind[victim]);
+        __builtin_prefetch(&evaluationCacheEntry(evaluationKeyFor(child, node, Enemy)));
+    }
 
     for (ScoredMove *next = list; next != out; ++next) {
         const ScoredMove picked = pickBestEntry(next, out);

@@ -211,7 +211,11 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
         bool hasResult = false;
         // Set while a later move's null-window bound is the last line shown.
         bool boundShown = false;
-        ScoreBound bestBound = ScoreBound::EXACT;
+        ScoreBound bestBound = ScoreBound::EXACT, keptBound = ScoreBound::EXACT;
+        // Set while a move that beat the best in an open window waits for its last search; the
+        // best before it is kept to fall back on.
+        bool promoted = false;
+        Move keptLine[PV_LENGTH];
         int change = 0;
         try {
             ScoredMove &firstEntry = list[firstIndex];
@@ -268,8 +272,22 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                             v, ms, depth, ctx.nodeCount.load(std::memory_order_relaxed), alone, ScoreBound::LOWER});
                     }
                     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + halfWidth;
+                    const int keptScore = ctx.bestScore.load();
                     v = searchRootMove(ctx, side, move, FIRST_MOVE, depth, score, b2, root);
                     if (v >= b2) {
+                        setEntryScore(list[i], v);
+                        if (v > keptScore) {
+                            // An open window beat the best: this is the move to play from here on,
+                            // its score a lower bound until the last search settles it.
+                            std::memcpy(keptLine, ctx.pv.principal, sizeof keptLine);
+                            keptBound = bestBound;
+                            ctx.bestScore.exchange(v);
+                            Move line[PV_LENGTH];
+                            copyRootLine(ctx.pv, line);
+                            publishLine(ctx.pv, line);
+                            bestBound = ScoreBound::LOWER;
+                            promoted = true;
+                        }
                         seedPvMoves(side, root, searchLine);
                         v = searchRootMove(ctx, side, move, FIRST_MOVE, depth, b2, INFINITE_SCORE, root);
                     }
@@ -282,13 +300,19 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                     setEntryScore(list[i], v);
                     // A re-search that fails low leaves the best move as it was; the list's order,
                     // sorted by these scores, keeps it first.
-                    if (v > ctx.bestScore.load()) {
+                    if (v > keptScore) {
                         ctx.bestScore.exchange(v);
                         publishLine(ctx.pv, searchLine);
                         reporter.bestLine(shownLine(ctx, v, depth));
                         bestBound = ScoreBound::EXACT;
                         boundShown = false;
+                    } else if (promoted) {
+                        // The last search took back what the open window showed: the best stays.
+                        ctx.bestScore.exchange(keptScore);
+                        publishLine(ctx.pv, keptLine);
+                        bestBound = keptBound;
                     }
+                    promoted = false;
                 }
                 if (boundShown) {
                     // The bound shown last belongs to a move that is not the best: show the best again.
@@ -297,7 +321,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                 }
             }
         } catch (const SearchAborted &) {
-            if (boundShown) reporter.bestLine(shownLine(ctx, ctx.bestScore.load(), depth, bestBound));
+            if (promoted || boundShown) reporter.bestLine(shownLine(ctx, ctx.bestScore.load(), depth, bestBound));
         }
         ctx.stopsDeferred = false;
 

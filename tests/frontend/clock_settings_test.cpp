@@ -26,9 +26,9 @@ TEST(LevelCommand, ReadsMovesBaseAndIncrement) {
         {"", -1, 6, 60, 0},
     };
     for (const LevelCase &c : cases) {
-        clockSettings = ClockSettings{};
+        ClockSettings clockSettings;
         clockSettings.incrementMs = 99;  // every level command clears it first
-        EXPECT_EQ(readLevelCommand(c.text), c.result) << c.text;
+        EXPECT_EQ(readLevelCommand(clockSettings, c.text), c.result) << c.text;
         EXPECT_EQ(clockSettings.movesPerControl, c.moves) << c.text;
         EXPECT_EQ(clockSettings.baseSeconds, c.baseSeconds) << c.text;
         EXPECT_EQ(clockSettings.incrementMs, c.incrementMs) << c.text;
@@ -57,12 +57,12 @@ TEST(MoveTimeCommand, SecondsWithFractionsBecomeMilliseconds) {
         const char *text;
         int64_t ms;
     } cases[] = {{" 3", 3000}, {" 0.5", 500}, {" 0", 0}, {" -2", 0}, {"", 0}, {" 1e30", CLOCK_LIMIT_MS}};
+    ClockSettings clockSettings;
     for (const auto &c : cases) {
         clockSettings.fixedMoveMs = 77;
-        readMoveTimeCommand(c.text);
+        readMoveTimeCommand(clockSettings, c.text);
         EXPECT_EQ(clockSettings.fixedMoveMs, c.ms) << c.text;
     }
-    clockSettings = ClockSettings{};
 }
 
 }  // namespace

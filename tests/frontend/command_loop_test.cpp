@@ -5,7 +5,6 @@
 #include "board/game.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
-#include "frontend/shared_flags.h"
 
 namespace {
 
@@ -35,30 +34,30 @@ TEST(CaseStep, SetUpLinesAndFileNamesKeepTheirCase) {
 
 TEST(MemoryCommand, SetsTheNextTablebaseCache) {
     constructGame(game);
+    Engine engine(game);
     const struct {
         const char *line;
         int64_t cacheMiB;
     } cases[] = {{"MEMORY 64", 4}, {"MEMORY 256", 8}, {"MEMORY 1000", 31}, {"MEMORY 1", 4}};
     for (const auto &c : cases) {
         std::string line = c.line;
-        EXPECT_TRUE(dispatchLine(line));
-        EXPECT_EQ(tablebaseCacheBytes, c.cacheMiB * 1048576) << c.line;
+        EXPECT_TRUE(dispatchLine(engine, line));
+        EXPECT_EQ(engine.config.tablebaseCacheBytes, c.cacheMiB * 1048576) << c.line;
     }
-    tablebaseCacheBytes = DEFAULT_TB_CACHE_BYTES;
 }
 
 TEST(OptionCommand, SetsBookAndResignFlags) {
+    Engine engine(game);
     std::string line = "OPTION RESIGN=5";
-    dispatchLine(line);
-    EXPECT_EQ(resignEnabled, 1);
+    dispatchLine(engine, line);
+    EXPECT_EQ(engine.config.resignEnabled, 1);
     line = "OPTION USE_BOOK=0 RESIGN=0";
-    dispatchLine(line);
-    EXPECT_EQ(useBook, 0);
-    EXPECT_EQ(resignEnabled, 0);
+    dispatchLine(engine, line);
+    EXPECT_EQ(engine.config.useBook, 0);
+    EXPECT_EQ(engine.config.resignEnabled, 0);
     line = "OPTION USE_BOOK=3";
-    dispatchLine(line);
-    EXPECT_EQ(useBook, 1);
-    resignEnabled = 1;
+    dispatchLine(engine, line);
+    EXPECT_EQ(engine.config.useBook, 1);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "configuration_fixture.h"
 #include "frontend/configuration.h"
-#include "frontend/shared_flags.h"
 #include "search/transposition_table.h"
 #include "support/engine_process.h"
 
@@ -18,12 +17,12 @@ TEST_F(ConfigFile, ReadsEveryKey) {
                      "TB_CACHE_SIZE=16\n"
                      "USE_BOOK=2\n"
                      "RESIGN=2\n"));
-    EXPECT_EQ(hashExponent, 20);
-    EXPECT_EQ(tablebasePath, "/data/tb dir");
-    EXPECT_EQ(drawScore, 100);
-    EXPECT_EQ(tablebaseCacheBytes, 16 * 1048576);
-    EXPECT_EQ(useBook, 2);
-    EXPECT_EQ(resignEnabled, 1);
+    EXPECT_EQ(config.hashExponent, 20);
+    EXPECT_EQ(config.tablebasePath, "/data/tb dir");
+    EXPECT_EQ(config.drawScore, 100);
+    EXPECT_EQ(config.tablebaseCacheBytes, 16 * 1048576);
+    EXPECT_EQ(config.useBook, 2);
+    EXPECT_EQ(config.resignEnabled, 1);
 }
 
 TEST_F(ConfigFile, CommentsUnknownKeysAndLinesWithoutValueChangeNothing) {
@@ -33,40 +32,40 @@ TEST_F(ConfigFile, CommentsUnknownKeysAndLinesWithoutValueChangeNothing) {
                      "NULLEVAL=-0.1\n"
                      "RESIGN=0\n"
                      "USE_BOOK=zero\n"));
-    EXPECT_EQ(hashExponent, 0);
-    EXPECT_EQ(drawScore, -40);
-    EXPECT_EQ(resignEnabled, 0);
-    EXPECT_EQ(useBook, 0);  // text that is not a number reads as 0
+    EXPECT_EQ(config.hashExponent, 0);
+    EXPECT_EQ(config.drawScore, -40);
+    EXPECT_EQ(config.resignEnabled, 0);
+    EXPECT_EQ(config.useBook, 0);  // text that is not a number reads as 0
 }
 
 TEST_F(ConfigFile, ExponentsOutsideTheRequestRangeAreClamped) {
     ASSERT_TRUE(read("HASHTABLE=31\n"));
-    EXPECT_EQ(hashExponent, MAX_HASH_EXPONENT);
-    EXPECT_EQ(tableRequestBytes(), int64_t{12} << 27);
+    EXPECT_EQ(config.hashExponent, MAX_HASH_EXPONENT);
+    EXPECT_EQ(tableRequestBytes(config), int64_t{12} << 27);
     ASSERT_TRUE(read("HASHTABLE=-3\n"));
-    EXPECT_EQ(hashExponent, 0);
-    EXPECT_EQ(tableRequestBytes(), 12);
+    EXPECT_EQ(config.hashExponent, 0);
+    EXPECT_EQ(tableRequestBytes(config), 12);
 }
 
 TEST_F(ConfigFile, MissingFileKeepsDefaults) {
-    EXPECT_FALSE(readConfigFile(dir.file("nothing.cfg")));
-    EXPECT_EQ(hashExponent, 0);
-    EXPECT_EQ(tablebaseCacheBytes, DEFAULT_TB_CACHE_BYTES);
+    EXPECT_FALSE(readConfigFile(config, dir.file("nothing.cfg")));
+    EXPECT_EQ(config.hashExponent, 0);
+    EXPECT_EQ(config.tablebaseCacheBytes, DEFAULT_TB_CACHE_BYTES);
 }
 
 TEST_F(ConfigFile, TheDefaultFileBesideTheEngineAsksForA96MiBTable) {
     // The file the build places beside the engine, as the tree holds it: the build's copy may carry a
     // tablebase path that scripts/run.sh wrote.
-    ASSERT_TRUE(readConfigFile(std::string(TORVANE_BESIDE_DATA) + "/torvane.cfg"));
-    EXPECT_EQ(hashExponent, 23);
-    EXPECT_EQ(tableRequestBytes(), int64_t{96} << 20);
-    ASSERT_GT(allocateTables(tableRequestBytes()), 0);
+    ASSERT_TRUE(readConfigFile(config, std::string(TORVANE_BESIDE_DATA) + "/torvane.cfg"));
+    EXPECT_EQ(config.hashExponent, 23);
+    EXPECT_EQ(tableRequestBytes(config), int64_t{96} << 20);
+    ASSERT_GT(allocateTables(tableRequestBytes(config)), 0);
     EXPECT_EQ(ttEntries * int64_t{sizeof(TTEntry)}, int64_t{96} << 20);
-    EXPECT_EQ(useBook, 1);
-    EXPECT_EQ(resignEnabled, 1);
-    EXPECT_EQ(drawScore, 0);
-    EXPECT_EQ(tablebasePath, "");
-    EXPECT_EQ(tablebaseCacheBytes, DEFAULT_TB_CACHE_BYTES);
+    EXPECT_EQ(config.useBook, 1);
+    EXPECT_EQ(config.resignEnabled, 1);
+    EXPECT_EQ(config.drawScore, 0);
+    EXPECT_EQ(config.tablebasePath, "");
+    EXPECT_EQ(config.tablebaseCacheBytes, DEFAULT_TB_CACHE_BYTES);
     allocateTables(12 << 10);
 }
 

@@ -24,21 +24,20 @@ TEST(ScoreText, PawnsMatesAndBounds) {
 }
 
 TEST(VariationText, WritesANewVariationOnceWithItsScore) {
+    GameLog log;
     const auto context = std::make_unique<SearchContext>();
     PrincipalVariation &pv = context->pv;
-    std::memset(loggedVariation, 0, sizeof loggedVariation);
     std::memset(pv.display, 0, sizeof pv.display);
     context->bestScore = 100;
-    EXPECT_EQ(variationText(*context), "") << "an empty variation equals the empty logged one";
+    EXPECT_EQ(variationText(log, *context), "") << "an empty variation equals the empty logged one";
     pv.display[0] = 0x070C;  // e2e4
     pv.display[1] = 0x0934;  // e7e5
-    EXPECT_EQ(variationText(*context), "+0.25 e2e4 e7e5 ");
-    EXPECT_EQ(variationText(*context), "") << "the same variation again gives empty braces";
+    EXPECT_EQ(variationText(log, *context), "+0.25 e2e4 e7e5 ");
+    EXPECT_EQ(variationText(log, *context), "") << "the same variation again gives empty braces";
     pv.display[1] = 0;
     context->bestScore = NO_SCORE;
-    EXPECT_EQ(variationText(*context), " e2e4 ") << "a book move: a blank for the missing score";
+    EXPECT_EQ(variationText(log, *context), " e2e4 ") << "a book move: a blank for the missing score";
     std::memset(pv.display, 0, sizeof pv.display);
-    std::memset(loggedVariation, 0, sizeof loggedVariation);
 }
 
 TEST(GameLogFile, HeadersMovesAndResultTextOfAGame) {

@@ -147,9 +147,10 @@ TEST_F(ReportedResults, SingleReplyIsReportedWithTheScoreOfTheSearchAfterIt) {
     EXPECT_EQ(xboardFirstMove(last), "g8h8") << out;
 }
 
-// The opponent answers with the reply the engine expected, when the engine's clock leaves it no
-// time: it has not pondered, so it must not play the old line's next move unsearched and unshown.
-TEST_F(ReportedResults, AnExpectedReplyWithoutPonderingIsSearchedAndShown) {
+// The opponent answers with the reply the engine expected, when the engine's clock leaves it little
+// time and it has not pondered: the line shown and logged for the move played is the move's own, not
+// the line of the move before.
+TEST_F(ReportedResults, AnExpectedReplyOnALowClockShowsTheLineOfTheMovePlayed) {
     EngineProcess engine(binary, dir.path());
     engine.send("xboard\nprotover 2\npost\nnew\nlevel 0 1 0.1\nsd 5\ntime 500\notim 6000\ngo\n");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
@@ -166,10 +167,13 @@ TEST_F(ReportedResults, AnExpectedReplyWithoutPonderingIsSearchedAndShown) {
         if (isXboardThinking(text)) shown = text;
         if (text.rfind("move ", 0) == 0) played = wordsOf(text)[1];
     }
-    ASSERT_FALSE(shown.empty()) << "no line for " << played;
-    EXPECT_EQ(xboardFirstMove(shown), played);
     engine.send("quit\n");
     EXPECT_EQ(engine.finish(), 0);
+    ASSERT_FALSE(shown.empty()) << "no line for " << played;
+    EXPECT_EQ(xboardFirstMove(shown), played);
+    const std::vector<std::string> logged = lastLoggedVariation(dir);
+    ASSERT_GE(logged.size(), 2u) << dir.read("torvane.log");
+    EXPECT_EQ(logged[1], played) << dir.read("torvane.log");
 }
 
 // White's queen is there for the bishop; the generator's first move is a king step. A stop sent

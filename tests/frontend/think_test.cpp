@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "board/game.h"
+#include "frontend/command_loop.h"
+#include "frontend/engine.h"
 #include "frontend/engine_thread.h"
 #include "frontend/shared_flags.h"
 #include "search/principal_variation.h"
@@ -20,6 +22,8 @@ protected:
         constructGame(game);
         allocateTables(int64_t{12} << 16);
         abortSearch = 0;
+        // A book beside the test binary would answer 1.e4 before any search.
+        engine.config.useBook = 0;
         ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);
     }
     void TearDown() override {
@@ -27,69 +31,89 @@ protected:
         newGame(game);
         refreshLegalMoves(game);
     }
+    Engine engine{game};
+    PonderState &ponderState = engine.thread.ponder;
+    GoLimits &limits = engine.thread.limits;
+    // The state a ponder search leaves when the opponent has just played the expected reply.
+    void expectTheMovePlayed(Move reply, int64_t ponderTime) {
+        ponderState.gameNumber = game.gameNumber;
+        ponderState.expectedReply = game.lastMovePlayed;
+        ponderState.ponderReply = reply;
+        ponderState.ponderTime = ponderTime;
+    }
 };
 
 TEST_F(Think, PonderHitAfterThePlannedTimeAnswersWithThePreparedMove) {
     Move reply = moveOf("e7e5", BLACK);
-    game.expectedReply = game.lastMovePlayed;
-    game.ponderReply = reply;
-    game.ponderTime = 80;
-    game.moveTimeTarget = 50;
-    game.moveTimeLimit = 75;
-    game.ponderDepth = 9;
-    int32_t result = think(game);
+    expectTheMovePlayed(reply, 80);
+    limits.moveTimeTarget = 50;
+    limits.moveTimeLimit = 75;
+    ponderState.ponderDepth = 9;
+    int32_t result = think(engine);
     EXPECT_EQ(result & 0xFFFF, reply);
     EXPECT_EQ(result >> 16, 0) << "answered without a search, scored 0";
-    EXPECT_EQ(game.ponderDepth, 8) << "the ponder bookkeeping starts again from the known depth";
-    EXPECT_EQ(game.expectedReply, 0);
+    EXPECT_EQ(ponderState.ponderDepth, 8) << "the ponder bookkeeping starts again from the known depth";
+    EXPECT_EQ(ponderState.expectedReply, 0);
+}
+
+TEST_F(Think, TheExpectedReplyBelongsToItsGame) {
+    expectTheMovePlayed(moveOf("e7e5", BLACK), 80);
+    limits.moveTimeTarget = limits.moveTimeLimit = 1;
+    ponderState.ponderDepth = 40;
+    newGame(game);
+    refreshLegalMoves(game);
+    ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);
+    EXPECT_EQ(expectedReply(ponderState, game), 0) << "the same move in a new game was not expected";
+    think(engine);
+    EXPECT_LT(ponderState.ponderDepth, 39) << "searched, not answered with the prepared move";
 }
 
 TEST_F(Think, APreparedMoveThatIsNotLegalIsSearchedAfresh) {
-    game.expectedReply = game.lastMovePlayed;
-    game.ponderReply = moveOf("e2e4", WHITE);  // not a move of Black's
-    game.ponderTime = 80;
-    game.moveTimeTarget = game.moveTimeLimit = 1;
-    int32_t result = think(game);
+    const Move notBlacks = moveOf("e2e4", WHITE);
+    expectTheMovePlayed(notBlacks, 80);
+    limits.moveTimeTarget = limits.moveTimeLimit = 1;
+    int32_t result = think(engine);
     EXPECT_NE(result, -1);
-    EXPECT_NE(result & 0xFFFF, game.ponderReply & 0xFFFF);
+    EXPECT_NE(result & 0xFFFF, notBlacks & 0xFFFF);
     EXPECT_EQ(playMove(game, result & 0xFFFF), 0) << "the searched move is legal";
 }
 
 TEST_F(Think, NoSearchWhenTheGameIsOver) {
     game.resultState = 2;
-    EXPECT_EQ(think(game), -1);
-    EXPECT_EQ(ponder(game), 0);
+    EXPECT_EQ(think(engine), -1);
+    EXPECT_EQ(ponder(engine), 0);
 }
 
 TEST_F(Think, PreparePonderTakesTheReplyAndAnswerFromTheVariation) {
     Move line[] = {moveOf("e7e5", BLACK), moveOf("g1f3", WHITE), moveOf("b8c6", BLACK), moveOf("f1b5", WHITE), 0};
     std::memcpy(pv.principal, line, sizeof line);
-    preparePonder(game, 7);
-    EXPECT_EQ(game.expectedReply, line[1]);
-    EXPECT_EQ(game.ponderReply, line[2]);
-    EXPECT_EQ(game.ponderDepth, 6);
-    EXPECT_EQ(game.ponderScore, -32767);
+    preparePonder(ponderState, game, 7);
+    EXPECT_EQ(expectedReply(ponderState, game), line[1]);
+    EXPECT_EQ(ponderState.ponderReply, line[2]);
+    EXPECT_EQ(ponderState.ponderDepth, 6);
+    EXPECT_EQ(ponderState.ponderScore, -32767);
     EXPECT_EQ(pv.principal[0], line[2]) << "the variation now starts with the engine's next move";
     EXPECT_EQ(pv.principal[1], line[3]);
 
     Move single[] = {moveOf("e7e5", BLACK), 0};
     std::memset(pv.principal, 0, sizeof pv.principal);
     std::memcpy(pv.principal, single, sizeof single);
-    preparePonder(game, 3);
-    EXPECT_EQ(game.expectedReply, 0);
-    EXPECT_EQ(game.ponderReply, 0);
+    preparePonder(ponderState, game, 3);
+    EXPECT_EQ(ponderState.expectedReply, 0);
+    EXPECT_EQ(ponderState.ponderReply, 0);
 }
 
 }  // namespace
 
 TEST(TakeBackMove, RenewsTheTableAgeOnlyWhenAMoveWasTakenBack) {
     constructGame(game);
+    Engine engine{game};
     ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);
     tableAge = 7;
-    EXPECT_EQ(takeBackMove(game), 0);
+    EXPECT_EQ(takeBackMove(engine), 0);
     EXPECT_EQ(tableAge, 0);
     tableAge = 7;
-    EXPECT_EQ(takeBackMove(game), 1) << "nothing left to take back";
+    EXPECT_EQ(takeBackMove(engine), 1) << "nothing left to take back";
     EXPECT_EQ(tableAge, 7);
     newGame(game);
     refreshLegalMoves(game);

@@ -3,8 +3,8 @@
 
 #include "board/game.h"
 #include "frontend/clock_settings.h"
+#include "frontend/engine.h"
 #include "frontend/engine_thread.h"
-#include "frontend/shared_flags.h"
 #include "frontend/uci_commands.h"
 #include "frontend/time_allocation.h"
 #include "search/time_control.h"
@@ -84,31 +84,27 @@ TEST_F(UciDialogue, TheLogHoldsOnlyTheEnginesMovesNumberedFromThePosition) {
 
 class UciClock : public ::testing::Test {
 protected:
-    void SetUp() override {
-        constructGame(game);
-        clockSettings = ClockSettings{};
-        uciNewGame = 0;
-    }
+    void SetUp() override { constructGame(game); }
     void TearDown() override {
-        clockSettings = ClockSettings{};
-        uciNewGame = 0;
         newGame(game);
         refreshLegalMoves(game);
     }
+    Engine engine{game};
+    ClockSettings &clockSettings = engine.clock;
 };
 
 TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
-    uciNewGame = 1;
-    readUciClock("GO WTIME 60000 BTIME 50000 WINC 1000 BINC 2000");
+    engine.uciNewGame = true;
+    readUciClock(engine, "GO WTIME 60000 BTIME 50000 WINC 1000 BINC 2000");
     EXPECT_EQ(clockSettings.engineClock, 60000);
     EXPECT_EQ(clockSettings.opponentClock, 50000);
     EXPECT_EQ(clockSettings.incrementMs, 1000) << "WINC is taken whichever side moves";
     EXPECT_EQ(clockSettings.baseSeconds, 60);
     EXPECT_EQ(clockSettings.movesPerControl, 0) << "no moves to go: the clock is for the whole game";
-    EXPECT_EQ(uciNewGame, 0);
+    EXPECT_FALSE(engine.uciNewGame);
 
     game.sideToMove = BLACK;
-    readUciClock("GO WTIME 30000 BTIME 20050 BINC 15");
+    readUciClock(engine, "GO WTIME 30000 BTIME 20050 BINC 15");
     EXPECT_EQ(clockSettings.engineClock, 20050) << "milliseconds are kept";
     EXPECT_EQ(clockSettings.opponentClock, 30000);
     EXPECT_EQ(clockSettings.incrementMs, 15);
@@ -116,15 +112,15 @@ TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
 }
 
 TEST_F(UciClock, MovesToGoCountsFromTheCurrentMove) {
-    readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 20");
+    readUciClock(engine, "GO WTIME 60000 BTIME 60000 MOVESTOGO 20");
     EXPECT_EQ(clockSettings.movesPerControl, 20) << "read without a preceding ucinewgame too";
     game.currentPly = 9;  // ten plies played: the side to move has made five moves
-    readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 15");
+    readUciClock(engine, "GO WTIME 60000 BTIME 60000 MOVESTOGO 15");
     EXPECT_EQ(clockSettings.movesPerControl, 20);
-    readUciClock("GO WTIME 60000 BTIME 60000 MOVESTOGO 0");
+    readUciClock(engine, "GO WTIME 60000 BTIME 60000 MOVESTOGO 0");
     EXPECT_EQ(clockSettings.movesPerControl, 0);
     clockSettings.movesPerControl = 7;
-    readUciClock("GO DEPTH 3");
+    readUciClock(engine, "GO DEPTH 3");
     EXPECT_EQ(clockSettings.movesPerControl, 7) << "a go line without clocks leaves the control";
 }
 
@@ -142,19 +138,21 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
         {"GO DEPTH 4 MOVETIME 2500", 2470, 2470, 4},
     };
     for (const auto &c : cases) {
-        UciSearchLimits limits = readUciClock(c.line);
-        allocateTime(game);
-        applyUciSearchLimits(limits);
-        EXPECT_EQ(game.moveTimeTarget, c.target) << c.line;
-        EXPECT_EQ(game.moveTimeLimit, c.limit) << c.line;
-        EXPECT_EQ(game.depthLimit, c.depth) << c.line;
+        UciSearchLimits limits = readUciClock(engine, c.line);
+        GoLimits goLimits;
+        allocateTime(clockSettings, game.currentPly, false, goLimits);
+        applyUciSearchLimits(goLimits, limits);
+        EXPECT_EQ(goLimits.moveTimeTarget, c.target) << c.line;
+        EXPECT_EQ(goLimits.moveTimeLimit, c.limit) << c.line;
+        EXPECT_EQ(goLimits.depthLimit, c.depth) << c.line;
     }
-    UciSearchLimits limits = readUciClock("GO WTIME 100000 BTIME 100000 DEPTH 6");
-    allocateTime(game);
-    int target = game.moveTimeTarget;
-    applyUciSearchLimits(limits);
-    EXPECT_EQ(game.depthLimit, 6);
-    EXPECT_EQ(game.moveTimeTarget, target) << "with a clock the depth does not lift the time limit";
+    UciSearchLimits limits = readUciClock(engine, "GO WTIME 100000 BTIME 100000 DEPTH 6");
+    GoLimits goLimits;
+    allocateTime(clockSettings, game.currentPly, false, goLimits);
+    int64_t target = goLimits.moveTimeTarget;
+    applyUciSearchLimits(goLimits, limits);
+    EXPECT_EQ(goLimits.depthLimit, 6);
+    EXPECT_EQ(goLimits.moveTimeTarget, target) << "with a clock the depth does not lift the time limit";
 }
 
 }  // namespace

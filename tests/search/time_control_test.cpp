@@ -18,14 +18,10 @@ namespace {
 
 class TimeControlTest : public SearchTest {
 protected:
-    ClockSettings saved;
-    void SetUp() override {
-        SearchTest::SetUp();
-        saved = clockSettings;
-    }
+    ClockSettings clockSettings;
+    GoLimits limits;
     void TearDown() override {
         stopTimer();
-        clockSettings = saved;
         softTimeExpired.store(0);
         failHighPending.store(0);
         scoreDropping.store(0);
@@ -37,9 +33,8 @@ protected:
         clockSettings.baseSeconds = baseSeconds;
         clockSettings.incrementMs = incrementMs;
         clockSettings.engineClock = clock;
-        g.currentPly = currentPly;
-        g.depthLimit = 5;
-        allocateTime(g);
+        limits.depthLimit = 5;
+        allocateTime(clockSettings, currentPly, false, limits);
     }
 };
 
@@ -76,15 +71,13 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
         allocate(c.movesPerControl, c.baseSeconds, c.incrementMs, c.engineClock, c.currentPly);
         const std::string name = std::to_string(c.movesPerControl) + " " + std::to_string(c.baseSeconds) + " " +
                                  std::to_string(c.incrementMs) + " " + std::to_string(c.engineClock);
-        EXPECT_EQ(g.moveTimeTarget, c.target) << name;
-        EXPECT_EQ(g.moveTimeLimit, c.limit) << name;
-        EXPECT_EQ(g.depthLimit, 999);
+        EXPECT_EQ(limits.moveTimeTarget, c.target) << name;
+        EXPECT_EQ(limits.moveTimeLimit, c.limit) << name;
+        EXPECT_EQ(limits.depthLimit, 999);
     }
-    analyzeMode.store(1);
-    allocateTime(g);
-    analyzeMode.store(0);
-    EXPECT_EQ(g.moveTimeTarget, UNLIMITED_BUDGET);
-    EXPECT_EQ(g.moveTimeLimit, UNLIMITED_BUDGET);
+    allocateTime(clockSettings, 0, true, limits);
+    EXPECT_EQ(limits.moveTimeTarget, UNLIMITED_BUDGET);
+    EXPECT_EQ(limits.moveTimeLimit, UNLIMITED_BUDGET);
 }
 
 // Over every clock from nothing to a minute, the hard budget grows with the clock, stays within
@@ -104,23 +97,23 @@ TEST_F(TimeControlTest, BudgetsShrinkSmoothlyWithTheClock) {
             const std::string name = std::to_string(control.movesPerControl) + " " +
                                      std::to_string(control.baseSeconds) + " " + std::to_string(control.incrementMs) +
                                      " clock " + std::to_string(clock);
-            ASSERT_GE(g.moveTimeTarget, 1) << name;
-            ASSERT_LE(g.moveTimeTarget, g.moveTimeLimit) << name;
-            ASSERT_GE(g.moveTimeLimit, previous) << name;
+            ASSERT_GE(limits.moveTimeTarget, 1) << name;
+            ASSERT_LE(limits.moveTimeTarget, limits.moveTimeLimit) << name;
+            ASSERT_GE(limits.moveTimeLimit, previous) << name;
             int64_t ceiling = clock / 2;
             if (control.movesPerControl <= 0) ceiling = std::min(ceiling, clock / 20 + control.incrementMs);
             const int64_t least = std::max<int64_t>(clock / 40, 1);
-            ASSERT_LE(g.moveTimeLimit, std::max(ceiling - DEFAULT_MOVE_OVERHEAD_MS, least)) << name;
-            previous = g.moveTimeLimit;
+            ASSERT_LE(limits.moveTimeLimit, std::max(ceiling - DEFAULT_MOVE_OVERHEAD_MS, least)) << name;
+            previous = limits.moveTimeLimit;
         }
     }
     // The margin is a setting: with none, a 2 s clock and 0.1 s a move give the whole ceiling.
     clockSettings.moveOverheadMs = 0;
     allocate(0, 10, 100, 2000, 0);
-    EXPECT_EQ(g.moveTimeLimit, 200);
+    EXPECT_EQ(limits.moveTimeLimit, 200);
     clockSettings.moveOverheadMs = 100;
     allocate(0, 10, 100, 2000, 0);
-    EXPECT_EQ(g.moveTimeLimit, 100);
+    EXPECT_EQ(limits.moveTimeLimit, 100);
 }
 
 // 40 moves in 5 minutes with 10 s left: each side's 40th move is the last of the control and
@@ -143,8 +136,8 @@ TEST_F(TimeControlTest, MovesPerControlCountTheSidesOwnMoves) {
     };
     for (const auto &c : cases) {
         allocate(40, 300, 0, 10000, c.currentPly);
-        EXPECT_EQ(g.moveTimeTarget, c.target) << c.move;
-        EXPECT_EQ(g.moveTimeLimit, c.limit) << c.move;
+        EXPECT_EQ(limits.moveTimeTarget, c.target) << c.move;
+        EXPECT_EQ(limits.moveTimeLimit, c.limit) << c.move;
     }
 }
 

@@ -4,7 +4,7 @@
 //
 // With --speed the five middle-game positions of the speed check are searched instead, each for a
 // fixed time (2 s unless given) with a freshly cleared 64 MiB table, and the nodes per second are
-// printed per position and over all five.
+// printed per position and over all five, by the clock and by processor time.
 //
 //   torvane-bench [DEPTH]
 //   torvane-bench --speed [SECONDS]
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -106,10 +107,14 @@ void prepareSearch() {
     abortSearch.store(0);
 }
 
-// Each speed position searched until the hard budget stops it; nodes per second of the search time.
+// Processor time of the whole process (the search thread, and the timer's thread that barely runs).
+double processorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Each speed position searched until the hard budget stops it; nodes per second of the search time,
+// and per second of processor time (the figure that other load on the machine does not lower).
 int speedCheck(SearchContext &context, int seconds) {
     uint64_t totalNodes = 0;
-    double totalSeconds = 0;
+    double totalSeconds = 0, totalProcessor = 0;
     int index = 0;
     for (const char *fen : speedPositions) {
         ++index;
@@ -117,21 +122,26 @@ int speedCheck(SearchContext &context, int seconds) {
         prepareSearch();
         SearchLimits limits;
         SearchReporter silent;
-        limits.hardBudget = 10 * seconds;
+        limits.hardBudget = int64_t{1000} * seconds;
         limits.depth = 59;
         const auto start = std::chrono::steady_clock::now();
+        const double processorStart = processorSeconds();
         const int depthWord =
             searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double processor = processorSeconds() - processorStart;
+        totalProcessor += processor;
         abortSearch.store(0);
         const uint32_t nodes = context.nodeCount.load();
         totalNodes += nodes;
         totalSeconds += elapsed;
-        std::printf("%d depth %2d nodes %10u time %6.3f s nodes/second %8.0f\n", index, depthWord, nodes, elapsed,
-                    elapsed > 0 ? nodes / elapsed : 0.0);
+        std::printf("%d depth %2d nodes %10u time %6.3f s (processor %6.3f s) nodes/second %8.0f\n", index, depthWord,
+                    nodes, elapsed, processor, elapsed > 0 ? nodes / elapsed : 0.0);
     }
     std::printf("\nNodes searched: %" PRIu64 "\n", totalNodes);
     std::printf("Nodes/second: %.0f\n", totalSeconds > 0 ? static_cast<double>(totalNodes) / totalSeconds : 0.0);
+    std::printf("Nodes/processor second: %.0f\n",
+                totalProcessor > 0 ? static_cast<double>(totalNodes) / totalProcessor : 0.0);
     return 0;
 }
 
