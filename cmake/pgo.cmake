@@ -71,7 +71,9 @@ add_custom_target(torvane_pgo_profile DEPENDS ${TORVANE_PGO_PROFILE_DIR}/trained
 add_dependencies(torvane_pgo_profile torvane_pgo_training)
 
 # Everything that reads the counts compiles after the training run.
-add_dependencies(torvane_core torvane_pgo_profile)
+foreach(layer ${TORVANE_LAYER_TARGETS})
+  add_dependencies(${layer} torvane_pgo_profile)
+endforeach()
 add_dependencies(torvane torvane_pgo_profile)
 foreach(dir ${TOOL_DIRS})
   get_filename_component(tool ${dir} NAME)
