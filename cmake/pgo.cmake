@@ -55,6 +55,7 @@ ExternalProject_Add(torvane_pgo_training
              -DTORVANE_PGO=OFF -DTORVANE_PGO_GENERATE=${TORVANE_PGO_PROFILE_DIR} -DTORVANE_ARCH=${TORVANE_ARCH}
              -DTORVANE_LTO=${TORVANE_LTO} -DTORVANE_GAVIOTA=${TORVANE_GAVIOTA}
              -DTORVANE_ENGINE_STACK=${TORVANE_ENGINE_STACK}
+             -DTORVANE_LAYER_VIEWS=${TORVANE_LAYER_VIEWS}
   BUILD_COMMAND ${training_build}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
@@ -71,7 +72,9 @@ add_custom_target(torvane_pgo_profile DEPENDS ${TORVANE_PGO_PROFILE_DIR}/trained
 add_dependencies(torvane_pgo_profile torvane_pgo_training)
 
 # Everything that reads the counts compiles after the training run.
-add_dependencies(torvane_core torvane_pgo_profile)
+foreach(layer ${TORVANE_LAYER_TARGETS})
+  add_dependencies(${layer} torvane_pgo_profile)
+endforeach()
 add_dependencies(torvane torvane_pgo_profile)
 foreach(dir ${TOOL_DIRS})
   get_filename_component(tool ${dir} NAME)

@@ -18,6 +18,7 @@
 #include "frontend/engine_thread.h"
 #include "frontend/game_log.h"
 #include "frontend/shared_flags.h"
+#include "platform/free_text.h"
 #include "search/transposition_table.h"
 #include "support/fuzz_support.h"
 
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     resignEnabled = 1;
     drawScore = 0;
     tablebasePath.clear();
-    game.uciMode = 0;
+    setFreeTextPrefix("");
     const std::string input = "NEW\n" + script;
     const std::string &path = writeInputFile(reinterpret_cast<const uint8_t *>(input.data()), input.size());
     if (std::freopen(path.c_str(), "r", stdin) == nullptr) fuzzFail("cannot read the script as standard input");
