@@ -1,10 +1,10 @@
 // "torvane-book build" on arbitrary PGN text, run in-process as the command line would run it.
 // Whatever the games hold, the book written must be whole records whose keys are positions the
 // program reads back, each holding only moves legal there, with sound counts.
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "book/book_record.h"
 #include "notation/fen.h"

@@ -6,11 +6,11 @@
 // Kept out of the run, so that it cannot wander off or exhaust the machine: memory requests above
 // 64 MiB (their limits have tests of their own) and file or tablebase names that leave the run's
 // scratch directory.
+#include <unistd.h>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
@@ -44,7 +44,8 @@ bool keepLine(const std::string &line) {
     const std::string u = upper(line);
     const size_t lead = u.find_first_not_of(" \t");
     const std::string word = lead == std::string::npos ? "" : u.substr(lead);
-    if (word.rfind("MEMORY", 0) == 0) return std::strtol(line.c_str() + lead + 6, nullptr, 10) <= LARGEST_REQUEST_MEGABYTES;
+    if (word.rfind("MEMORY", 0) == 0)
+        return std::strtol(line.c_str() + lead + 6, nullptr, 10) <= LARGEST_REQUEST_MEGABYTES;
     if (u.find("HASH") != std::string::npos) return lastNumber(line) <= LARGEST_REQUEST_MEGABYTES;
     if (word.rfind("PARTIE", 0) == 0 || word.rfind("EGTPATH", 0) == 0)
         return line.find('/') == std::string::npos && line.find("..") == std::string::npos;
@@ -59,8 +60,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // Replies go nowhere; the fuzzer reports on standard error.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) fuzzFail("cannot silence standard output");
     const char *tmp = std::getenv("TMPDIR");
-    scratchDirectory = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/torvane-fuzz-loop-" +
-                       std::to_string(getpid());
+    scratchDirectory =
+        std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/torvane-fuzz-loop-" + std::to_string(getpid());
     std::string make = "mkdir -p '" + scratchDirectory + "'";
     if (std::system(make.c_str()) != 0 || chdir(scratchDirectory.c_str()) != 0) fuzzFail("no scratch directory");
     freshGame();

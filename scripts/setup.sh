@@ -7,7 +7,7 @@ packages=(build-essential cmake libgtest-dev
           libgaviotatb-dev gaviotatb zlib1g-dev
           gnuchess-book
           xboard polyglot fairymax xvfb xauth
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,18 +1,18 @@
 #include "fuzz_support.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 const std::string &writeInputFile(const uint8_t *data, size_t size, const char *suffix) {
     static std::string path;
     if (path.empty()) {
         const char *tmp = std::getenv("TMPDIR");
-        path = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/torvane-fuzz-" +
-               std::to_string(getpid()) + suffix;
+        path = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/torvane-fuzz-" + std::to_string(getpid()) +
+               suffix;
     }
     std::FILE *file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) fuzzFail("cannot write the scratch input file");
@@ -134,9 +134,12 @@ Snapshot take(const Game &g) {
 bool same(const Snapshot &a, const Snapshot &b, const char *&differs) {
     differs = boardDifference(a.board, b.board);
     if (differs != nullptr) return false;
-    if (a.currentPly != b.currentPly) differs = "ply";
-    else if (a.legal != b.legal) differs = "legal moves";
-    else return true;
+    if (a.currentPly != b.currentPly)
+        differs = "ply";
+    else if (a.legal != b.legal)
+        differs = "legal moves";
+    else
+        return true;
     return false;
 }
 

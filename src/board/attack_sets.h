@@ -28,7 +28,8 @@ constexpr std::array<std::array<uint64_t, 64>, 8> buildRays() {
     for (int d = 0; d < 8; ++d)
         for (int s = 0; s < 64; ++s) {
             uint64_t ray = 0;
-            for (int at = s; onBoardStep(at, RAY_STEPS[d]); at += RAY_STEPS[d]) ray |= uint64_t{1} << (at + RAY_STEPS[d]);
+            for (int at = s; onBoardStep(at, RAY_STEPS[d]); at += RAY_STEPS[d])
+                ray |= uint64_t{1} << (at + RAY_STEPS[d]);
             rays[d][s] = ray;
         }
     return rays;
@@ -120,15 +121,16 @@ extern SliderLookup BishopLookup[64];
 // Rook attacks from two small tables instead (a few kilobytes, where a lookup per square would need
 // most of a megabyte): the rank by its six inner squares, the file by its six inner squares gathered
 // into one byte by a multiplication.
-extern uint8_t RankAttacks[8][64];    // [file][inner squares of the rank]: the rank's attacked files
-extern uint64_t FileAttacks[8][64];   // [rank][inner squares of the file]: attacked squares of file a
+extern uint8_t RankAttacks[8][64];   // [file][inner squares of the rank]: the rank's attacked files
+extern uint64_t FileAttacks[8][64];  // [rank][inner squares of the file]: attacked squares of file a
 
 inline uint64_t rookAttacks(int s, uint64_t occupied) {
     constexpr uint64_t innerFileA = 0x0001010101010100ull;
     constexpr uint64_t gather = (uint64_t{1} << 50) | (uint64_t{1} << 43) | (uint64_t{1} << 36) | (uint64_t{1} << 29) |
                                 (uint64_t{1} << 22) | (uint64_t{1} << 15);
     const int rank = s >> 3, file = s & 7;
-    const uint64_t alongRank = static_cast<uint64_t>(RankAttacks[file][(occupied >> (rank * 8 + 1)) & 63]) << (rank * 8);
+    const uint64_t alongRank = static_cast<uint64_t>(RankAttacks[file][(occupied >> (rank * 8 + 1)) & 63])
+                               << (rank * 8);
     const uint64_t fileIndex = (((occupied >> file) & innerFileA) * gather) >> 58;
     return alongRank | (FileAttacks[rank][fileIndex] << file);
 }
@@ -141,10 +143,15 @@ inline uint64_t bishopAttacks(int s, uint64_t occupied) {
 // The attack set of a piece kind (king to knight) on s.
 inline uint64_t pieceAttacks(int kind, int s, uint64_t occupied) {
     switch (kind) {
-    case KING: return KingAttacks[s];
-    case QUEEN: return rookAttacks(s, occupied) | bishopAttacks(s, occupied);
-    case ROOK: return rookAttacks(s, occupied);
-    case BISHOP: return bishopAttacks(s, occupied);
-    default: return KnightAttacks[s];
+        case KING:
+            return KingAttacks[s];
+        case QUEEN:
+            return rookAttacks(s, occupied) | bishopAttacks(s, occupied);
+        case ROOK:
+            return rookAttacks(s, occupied);
+        case BISHOP:
+            return bishopAttacks(s, occupied);
+        default:
+            return KnightAttacks[s];
     }
 }

@@ -49,8 +49,10 @@ int recordPosition(RepetitionTable table, int side, int irreversible, Position &
     }
     RepetitionEntry &entry = table[repetitionIndex(key, side)];
     const uint16_t tag = static_cast<uint16_t>(key >> 16);
-    if (entry.check == check && entry.tag == tag) ++entry.count;
-    else entry = {check, tag, 1, 0};
+    if (entry.check == check && entry.tag == tag)
+        ++entry.count;
+    else
+        entry = {check, tag, 1, 0};
     if (position.halfmoveClock == FIFTY_MOVE_PLIES) return FIFTY_MOVE_PLIES;
     return entry.count;
 }

@@ -7,10 +7,10 @@
 #include "board/position.h"
 
 struct RepetitionEntry {
-    uint32_t check;      // check word of the position's hashKey
-    uint16_t tag;        // upper 16 bits of the key word
-    uint8_t count;       // how often the position was recorded
-    uint8_t searchPly;   // 255 when cleared, 0 when written by the game; the search marks its line here
+    uint32_t check;     // check word of the position's hashKey
+    uint16_t tag;       // upper 16 bits of the key word
+    uint8_t count;      // how often the position was recorded
+    uint8_t searchPly;  // 255 when cleared, 0 when written by the game; the search marks its line here
 };
 static_assert(sizeof(RepetitionEntry) == 8, "a repetition entry is 8 bytes");
 

@@ -231,8 +231,8 @@ int playMove(Game &g, Move move) {
     if (status == INSUFFICIENT_MATERIAL) return MOVE_INSUFFICIENT_MATERIAL;
 
     if (gameRepetitions == nullptr) createRepetitionTables();
-    const int answer = recordPosition(gameRepetitions, g.sideToMove, irreversible, g.workPosition,
-                                      enPassantFileOffered(g.legalMoves));
+    const int answer =
+        recordPosition(gameRepetitions, g.sideToMove, irreversible, g.workPosition, enPassantFileOffered(g.legalMoves));
     if (answer == FIFTY_MOVE_PLIES) return MOVE_FIFTY_MOVES;
     if (answer == 3) return MOVE_REPETITION;
     return MOVE_OK;
@@ -310,8 +310,10 @@ int finishSetup(Game &g, int side) {
         g.resultState = 1;
         return ILLEGAL_MOVE;
     }
-    if (status == MATED) g.resultState = 2;
-    else if (status == STALEMATE) g.resultState = 3;
+    if (status == MATED)
+        g.resultState = 2;
+    else if (status == STALEMATE)
+        g.resultState = 3;
     return 0;
 }
 

@@ -20,14 +20,30 @@ Sets setsOf(const Position &p) {
         const uint64_t bit = squareBit(q);
         s.side[slot < 16 ? WHITE : BLACK] |= bit;
         switch (p.pieceKind[slot]) {
-        case KING: s.kings |= bit; break;
-        case QUEEN: s.diagonal |= bit; s.straight |= bit; break;
-        case ROOK: s.straight |= bit; break;
-        case BISHOP: s.diagonal |= bit; break;
-        case KNIGHT: s.knights |= bit; break;
-        case WHITE_PAWN: s.pawns[WHITE] |= bit; break;
-        case BLACK_PAWN: s.pawns[BLACK] |= bit; break;
-        default: break;
+            case KING:
+                s.kings |= bit;
+                break;
+            case QUEEN:
+                s.diagonal |= bit;
+                s.straight |= bit;
+                break;
+            case ROOK:
+                s.straight |= bit;
+                break;
+            case BISHOP:
+                s.diagonal |= bit;
+                break;
+            case KNIGHT:
+                s.knights |= bit;
+                break;
+            case WHITE_PAWN:
+                s.pawns[WHITE] |= bit;
+                break;
+            case BLACK_PAWN:
+                s.pawns[BLACK] |= bit;
+                break;
+            default:
+                break;
         }
     }
     return s;
@@ -36,8 +52,9 @@ Sets setsOf(const Position &p) {
 // The pieces of `by` (within mask) attacking square q over the occupancy.
 uint64_t attackers(const Sets &s, int by, int q, uint64_t occupied, uint64_t mask) {
     const uint64_t pieces = s.side[by] & mask;
-    return pieces & ((KnightAttacks[q] & s.knights) | (KingAttacks[q] & s.kings) | (PawnAttacks[by ^ 1][q] & s.pawns[by]) |
-                     (bishopAttacks(q, occupied) & s.diagonal) | (rookAttacks(q, occupied) & s.straight));
+    return pieces &
+           ((KnightAttacks[q] & s.knights) | (KingAttacks[q] & s.kings) | (PawnAttacks[by ^ 1][q] & s.pawns[by]) |
+            (bishopAttacks(q, occupied) & s.diagonal) | (rookAttacks(q, occupied) & s.straight));
 }
 
 }  // namespace
@@ -127,16 +144,16 @@ int countLegalMovesBySets(const Position &p, int side, Move incoming) {
     if (checkers == 0) {
         const int home = side == WHITE ? 0 : 56;
         if (p.castleKingside[side] == 0 && !((occupied >> (home + 5)) & 1) && !((occupied >> (home + 6)) & 1)) {
-            const uint64_t after = occupied ^ squareBit(home + 4) ^ squareBit(home + 6) ^ squareBit(home + 7) ^
-                                   squareBit(home + 5);
+            const uint64_t after =
+                occupied ^ squareBit(home + 4) ^ squareBit(home + 6) ^ squareBit(home + 7) ^ squareBit(home + 5);
             if (attackers(s, enemy, home + 6, after, all) == 0 && attackers(s, enemy, home + 5, after, all) == 0 &&
                 attackers(s, enemy, home + 4, after, all) == 0)
                 ++count;
         }
         if (p.castleQueenside[side] == 0 && !((occupied >> (home + 1)) & 1) && !((occupied >> (home + 2)) & 1) &&
             !((occupied >> (home + 3)) & 1)) {
-            const uint64_t after = occupied ^ squareBit(home + 4) ^ squareBit(home + 2) ^ squareBit(home) ^
-                                   squareBit(home + 3);
+            const uint64_t after =
+                occupied ^ squareBit(home + 4) ^ squareBit(home + 2) ^ squareBit(home) ^ squareBit(home + 3);
             if (attackers(s, enemy, home + 2, after, all) == 0 && attackers(s, enemy, home + 3, after, all) == 0 &&
                 attackers(s, enemy, home + 4, after, all) == 0)
                 ++count;

@@ -9,8 +9,10 @@ constexpr int pawnKind(int side) { return side == WHITE ? WHITE_PAWN : BLACK_PAW
 
 template <int Side>
 constexpr bool ownsSlot(int slot) {
-    if constexpr (Side == WHITE) return isWhiteSlot(slot);
-    else return isBlackSlot(slot);
+    if constexpr (Side == WHITE)
+        return isWhiteSlot(slot);
+    else
+        return isBlackSlot(slot);
 }
 
 // Every square strictly between from and to, stepping by d, is empty.
@@ -29,25 +31,25 @@ bool attackedBy(const Position &p, int target) {
         if (d == 0) continue;
         int kind = p.pieceKind[slot];
         switch (StepKind[d < 0 ? -d : d]) {
-        case STEP_ORTHOGONAL:
-            if (kind == QUEEN || kind == ROOK) {
-                if (pathClear(p, from, target, d)) return true;
-            } else if (kind == KING && from + d == target) {
-                return true;
-            }
-            break;
-        case STEP_DIAGONAL:
-            if (kind == QUEEN || kind == BISHOP) {
-                if (pathClear(p, from, target, d)) return true;
-            } else if (from + d == target) {
-                if (kind == KING || (kind == WHITE_PAWN && d > 0) || (kind == BLACK_PAWN && d < 0)) return true;
-            }
-            break;
-        case STEP_KNIGHT:
-            if (kind == KNIGHT) return true;
-            break;
-        default:
-            break;
+            case STEP_ORTHOGONAL:
+                if (kind == QUEEN || kind == ROOK) {
+                    if (pathClear(p, from, target, d)) return true;
+                } else if (kind == KING && from + d == target) {
+                    return true;
+                }
+                break;
+            case STEP_DIAGONAL:
+                if (kind == QUEEN || kind == BISHOP) {
+                    if (pathClear(p, from, target, d)) return true;
+                } else if (from + d == target) {
+                    if (kind == KING || (kind == WHITE_PAWN && d > 0) || (kind == BLACK_PAWN && d < 0)) return true;
+                }
+                break;
+            case STEP_KNIGHT:
+                if (kind == KNIGHT) return true;
+                break;
+            default:
+                break;
         }
     }
     return false;
@@ -67,8 +69,10 @@ inline void removeCaptured(Position &p, int captured) {
         --p.pieceCount[Enemy];
         p.nonPawnMaterial[Enemy] -= value;
     }
-    if (captured == firstSlot(Enemy) + 3 && p.castleKingside[Enemy] == 0) p.castleKingside[Enemy] = -1;
-    else if (captured == firstSlot(Enemy) + 2 && p.castleQueenside[Enemy] == 0) p.castleQueenside[Enemy] = -1;
+    if (captured == firstSlot(Enemy) + 3 && p.castleKingside[Enemy] == 0)
+        p.castleKingside[Enemy] = -1;
+    else if (captured == firstSlot(Enemy) + 2 && p.castleQueenside[Enemy] == 0)
+        p.castleQueenside[Enemy] = -1;
 }
 
 // Plays a move of Mover on p; false when it leaves Mover's king attacked (p is then garbage).
@@ -86,55 +90,55 @@ bool applyMove(Position &p, Move move) {
     if (captured != EMPTY) removeCaptured<Mover>(p, captured);
 
     switch (kindBits) {
-    case MOVE_ORDINARY:
-        if (piece == Base) {
-            if (p.castleKingside[Mover] == 0) p.castleKingside[Mover] = -1;
-            if (p.castleQueenside[Mover] == 0) p.castleQueenside[Mover] = -1;
-        } else if (piece == Base + 3) {
-            if (p.castleKingside[Mover] == 0) p.castleKingside[Mover] = -1;
-        } else if (piece == Base + 2) {
-            if (p.castleQueenside[Mover] == 0) p.castleQueenside[Mover] = -1;
+        case MOVE_ORDINARY:
+            if (piece == Base) {
+                if (p.castleKingside[Mover] == 0) p.castleKingside[Mover] = -1;
+                if (p.castleQueenside[Mover] == 0) p.castleQueenside[Mover] = -1;
+            } else if (piece == Base + 3) {
+                if (p.castleKingside[Mover] == 0) p.castleKingside[Mover] = -1;
+            } else if (piece == Base + 2) {
+                if (p.castleQueenside[Mover] == 0) p.castleQueenside[Mover] = -1;
+            }
+            break;
+        case MOVE_CASTLE_KINGSIDE: {
+            constexpr int h = Mover == WHITE ? 7 : 63;
+            p.board[h] = EMPTY;
+            p.board[h - 2] = Base + 3;
+            p.pieceSquare[Base + 3] = h - 2;
+            p.castleKingside[Mover] = 1;
+            p.castleQueenside[Mover] = -1;
+            break;
         }
-        break;
-    case MOVE_CASTLE_KINGSIDE: {
-        constexpr int h = Mover == WHITE ? 7 : 63;
-        p.board[h] = EMPTY;
-        p.board[h - 2] = Base + 3;
-        p.pieceSquare[Base + 3] = h - 2;
-        p.castleKingside[Mover] = 1;
-        p.castleQueenside[Mover] = -1;
-        break;
-    }
-    case MOVE_CASTLE_QUEENSIDE: {
-        constexpr int a = Mover == WHITE ? 0 : 56;
-        p.board[a] = EMPTY;
-        p.board[a + 3] = Base + 2;
-        p.pieceSquare[Base + 2] = a + 3;
-        p.castleQueenside[Mover] = 1;
-        p.castleKingside[Mover] = -1;
-        break;
-    }
-    case MOVE_EN_PASSANT: {
-        const int behind = Mover == WHITE ? to - 8 : to + 8;
-        captured = p.board[behind];
-        p.board[behind] = EMPTY;
-        removeCaptured<Mover>(p, captured);
-        break;
-    }
-    default: {
-        // Promotion: the pawn keeps its slot and takes the kind and the value of the new piece.
-        constexpr int ValueSlot[5] = {0, 1, 2, 4, 6};
-        const int newKind = (kindBits >> 12) - 3;
-        const int newValue = p.pieceValue[ValueSlot[newKind]];
-        p.nonPawnMaterial[Mover] += newValue;
-        --p.pawnCount[Mover];
-        ++p.pieceCount[Mover];
-        const int gain = newValue - p.pieceValue[piece];
-        p.materialBalance += Mover == WHITE ? gain : -gain;
-        p.pieceValue[piece] = newValue;
-        p.pieceKind[piece] = newKind;
-        break;
-    }
+        case MOVE_CASTLE_QUEENSIDE: {
+            constexpr int a = Mover == WHITE ? 0 : 56;
+            p.board[a] = EMPTY;
+            p.board[a + 3] = Base + 2;
+            p.pieceSquare[Base + 2] = a + 3;
+            p.castleQueenside[Mover] = 1;
+            p.castleKingside[Mover] = -1;
+            break;
+        }
+        case MOVE_EN_PASSANT: {
+            const int behind = Mover == WHITE ? to - 8 : to + 8;
+            captured = p.board[behind];
+            p.board[behind] = EMPTY;
+            removeCaptured<Mover>(p, captured);
+            break;
+        }
+        default: {
+            // Promotion: the pawn keeps its slot and takes the kind and the value of the new piece.
+            constexpr int ValueSlot[5] = {0, 1, 2, 4, 6};
+            const int newKind = (kindBits >> 12) - 3;
+            const int newValue = p.pieceValue[ValueSlot[newKind]];
+            p.nonPawnMaterial[Mover] += newValue;
+            --p.pawnCount[Mover];
+            ++p.pieceCount[Mover];
+            const int gain = newValue - p.pieceValue[piece];
+            p.materialBalance += Mover == WHITE ? gain : -gain;
+            p.pieceValue[piece] = newValue;
+            p.pieceKind[piece] = newKind;
+            break;
+        }
     }
 
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
@@ -159,7 +163,10 @@ bool insufficient(const Position &p) {
     auto minor = [&](int slot) { return p.pieceKind[slot] == BISHOP || p.pieceKind[slot] == KNIGHT; };
     if (count[WHITE] + count[BLACK] == 1) return minor(count[WHITE] ? last[WHITE] : last[BLACK]);
     if (p.pieceKind[last[WHITE]] != BISHOP || p.pieceKind[last[BLACK]] != BISHOP) return false;
-    auto colour = [&](int slot) { int q = p.pieceSquare[slot]; return (rankOf(q) + fileOf(q)) & 1; };
+    auto colour = [&](int slot) {
+        int q = p.pieceSquare[slot];
+        return (rankOf(q) + fileOf(q)) & 1;
+    };
     return colour(last[WHITE]) == colour(last[BLACK]);
 }
 
@@ -256,8 +263,10 @@ int makeAndGenerate(ScoredMove *list, Move move, Position &position) {
     bool anyLegal = false;
     for (int i = 0; i < n; ++i) {
         Position trial = p;
-        if (applyMove<Side>(trial, list[i])) anyLegal = true;
-        else list[i] |= MOVE_ILLEGAL_MARK;
+        if (applyMove<Side>(trial, list[i]))
+            anyLegal = true;
+        else
+            list[i] |= MOVE_ILLEGAL_MARK;
     }
 
     position = p;

@@ -84,9 +84,7 @@ int islands(unsigned mask) {
     return std::popcount(mask & ~(mask << 1) & 0xFFu);
 }
 
-int singles(unsigned mask) {
-    return std::popcount(mask & ~(mask << 1) & ~(mask >> 1) & 0xFFu);
-}
+int singles(unsigned mask) { return std::popcount(mask & ~(mask << 1) & ~(mask >> 1) & 0xFFu); }
 
 }  // namespace
 
@@ -114,8 +112,8 @@ void buildMoveTables() {
 
     for (unsigned w = 0; w < 256; ++w)
         for (unsigned b = 0; b < 256; ++b) {
-            int score = 2 * (singles(b) - singles(w)) + std::popcount(w & ~b & 0xFFu) -
-                        std::popcount(b & ~w & 0xFFu) + islands(b) - islands(w);
+            int score = 2 * (singles(b) - singles(w)) + std::popcount(w & ~b & 0xFFu) - std::popcount(b & ~w & 0xFFu) +
+                        islands(b) - islands(w);
             PawnFileTable[w][b] = static_cast<int8_t>(score);
         }
 }

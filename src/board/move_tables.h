@@ -11,8 +11,8 @@ struct PieceStep {
     int32_t skip;
 };
 
-inline constexpr int PAWN_ADVANCE = 1;    // the target must be empty; nothing is captured
-inline constexpr int PAWN_PROMOTES = 2;   // the target is on the last rank
+inline constexpr int PAWN_ADVANCE = 1;   // the target must be empty; nothing is captured
+inline constexpr int PAWN_PROMOTES = 2;  // the target is on the last rank
 
 struct PawnStep {
     int32_t target;  // -1 ends the list

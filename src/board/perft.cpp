@@ -43,4 +43,6 @@ uint64_t countLeavesBulk(const ScoredMove *list, const Position &position, int s
     return leaves;
 }
 
-uint64_t countLeaves(const Game &g, int depth) { return countLeaves(g.legalMoves, g.workPosition, g.sideToMove, depth); }
+uint64_t countLeaves(const Game &g, int depth) {
+    return countLeaves(g.legalMoves, g.workPosition, g.sideToMove, depth);
+}

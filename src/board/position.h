@@ -101,9 +101,7 @@ using MoveList = ScoredMove[MAX_MOVES];
 extern uint32_t KeyTableA[1024];
 extern uint32_t KeyTableB[1024];
 
-inline constexpr int keyIndex(int kind, int slot, int square) {
-    return kind * 64 + (slot >= 16 ? 0x200 : 0) + square;
-}
+inline constexpr int keyIndex(int kind, int slot, int square) { return kind * 64 + (slot >= 16 ? 0x200 : 0) + square; }
 inline constexpr int WHITE_CASTLE_KEY_BASE = 0x1C0;
 inline constexpr int BLACK_CASTLE_KEY_BASE = 0x3C0;
 // Free words of the kind-7 rows: the game's repetition record folds an available en-passant
@@ -112,8 +110,8 @@ inline constexpr int EN_PASSANT_KEY_BASE = 0x1C8;
 
 // Castling index of a side: base + 2 x (king-side right held) + (queen-side right held).
 inline constexpr int castleKeyIndex(const Position &position, int side) {
-    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) +
-           2 * (position.castleKingside[side] == 0) + (position.castleQueenside[side] == 0);
+    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) + 2 * (position.castleKingside[side] == 0) +
+           (position.castleQueenside[side] == 0);
 }
 
 void fillKeyTables();

@@ -54,10 +54,13 @@ std::vector<BookShare> bookShares(const char *key, const BookRecord &record) {
         Move move = bookMoveForDraw(key, record, value);
         if (move == 0) break;  // a record without moves gives none for any value
         auto known = std::find_if(shares.begin(), shares.end(), [&](const BookShare &s) { return s.move == move; });
-        if (known == shares.end()) shares.push_back({move, 1});
-        else ++known->draws;
+        if (known == shares.end())
+            shares.push_back({move, 1});
+        else
+            ++known->draws;
     }
-    std::stable_sort(shares.begin(), shares.end(), [](const BookShare &a, const BookShare &b) { return a.draws > b.draws; });
+    std::stable_sort(shares.begin(), shares.end(),
+                     [](const BookShare &a, const BookShare &b) { return a.draws > b.draws; });
     return shares;
 }
 

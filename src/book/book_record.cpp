@@ -4,9 +4,7 @@
 
 namespace {
 
-uint16_t readWord(const unsigned char *bytes) {
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
+uint16_t readWord(const unsigned char *bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
 
 void writeWord(unsigned char *bytes, uint16_t value) {
     bytes[0] = static_cast<unsigned char>(value & 0xFF);

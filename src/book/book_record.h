@@ -4,7 +4,7 @@
 #include <cstdint>
 
 inline constexpr int BOOK_RECORD_SIZE = 100;
-inline constexpr int BOOK_KEY_SIZE = 70;       // the key's bytes, its ending 0 included
+inline constexpr int BOOK_KEY_SIZE = 70;  // the key's bytes, its ending 0 included
 inline constexpr int BOOK_KEY_MAX_LENGTH = 69;
 inline constexpr int BOOK_ENTRY_COUNT = 5;
 inline constexpr int BOOK_ENTRY_SIZE = 6;

@@ -43,10 +43,14 @@ Move polyglotMoveToMove(const Game &g, unsigned polyglotMove) {
     // Castling: the king "takes" its rook on the corner; our code is the king's two-square move.
     int fromSlot = g.board[from];
     if (fromSlot != EMPTY && g.pieceKind[fromSlot] == KING) {
-        if (from == 4 && to == 7) to = 6;
-        else if (from == 4 && to == 0) to = 2;
-        else if (from == 60 && to == 63) to = 62;
-        else if (from == 60 && to == 56) to = 58;
+        if (from == 4 && to == 7)
+            to = 6;
+        else if (from == 4 && to == 0)
+            to = 2;
+        else if (from == 60 && to == 63)
+            to = 62;
+        else if (from == 60 && to == 56)
+            to = 58;
     }
     static const int PromotionKind[5] = {0, MOVE_PROMOTE_KNIGHT, MOVE_PROMOTE_BISHOP, MOVE_PROMOTE_ROOK,
                                          MOVE_PROMOTE_QUEEN};

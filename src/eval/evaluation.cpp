@@ -64,8 +64,8 @@ int stageOf(const int32_t castleKingside[2], const int32_t castleQueenside[2], c
 }
 
 void classifyStage(NodeState &node) {
-    node.gameStage = stageOf(node.castleKingside, node.castleQueenside, node.pieceCount, node.pawnCount,
-                             node.nonPawnMaterial);
+    node.gameStage =
+        stageOf(node.castleKingside, node.castleQueenside, node.pieceCount, node.pawnCount, node.nonPawnMaterial);
 }
 
 void addEarlySorties(const NodeState &node, EvaluationSums &sums) {
@@ -122,8 +122,8 @@ void addSeventhRank(EvaluationSums &sums) {
 void addPasserProximity(int whitePasser, int blackPasser, EvaluationSums &sums) {
     int wk = squareOf(WHITE_KING_SLOT), bk = squareOf(BLACK_KING_SLOT);
     if (whitePasser != 0 && rankOf(whitePasser) >= 3)
-        sums.pattern += (5 * min5(kingDistance(bk, whitePasser)) - 2 * min5(kingDistance(wk, whitePasser))) *
-                        rankOf(whitePasser);
+        sums.pattern +=
+            (5 * min5(kingDistance(bk, whitePasser)) - 2 * min5(kingDistance(wk, whitePasser))) * rankOf(whitePasser);
     if (blackPasser != 0 && rankOf(blackPasser) <= 4)
         sums.pattern -= (5 * min5(kingDistance(wk, blackPasser)) - 2 * min5(kingDistance(bk, blackPasser))) *
                         (7 - rankOf(blackPasser));
@@ -142,21 +142,24 @@ void addBlockedPasser(int whitePasser, int blackPasser, EvaluationSums &sums) {
     if (blackPasser != 0 && rankOf(blackPasser) == 1 && sb.board[blackPasser - 8] != EMPTY) sums.pattern += 99;
 }
 
-void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser,
-                     EvaluationSums &sums) {
+void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser, EvaluationSums &sums) {
     const int wk = squareOf(WHITE_KING_SLOT), bk = squareOf(BLACK_KING_SLOT);
     const int W = whitePasser, B = blackPasser;
 
     // A lone minor piece cannot win against pawns.
     if (node.pawnCount[WHITE] == 0 && node.pawnCount[BLACK] > 0 && node.pieceCount[WHITE] == 1 &&
         node.pieceCount[BLACK] == 0) {
-        if (present(WHITE_C_BISHOP) || present(WHITE_F_BISHOP)) sums.base -= 640;
-        else if (present(WHITE_B_KNIGHT) || present(WHITE_G_KNIGHT)) sums.base -= 440;
+        if (present(WHITE_C_BISHOP) || present(WHITE_F_BISHOP))
+            sums.base -= 640;
+        else if (present(WHITE_B_KNIGHT) || present(WHITE_G_KNIGHT))
+            sums.base -= 440;
     }
     if (node.pawnCount[BLACK] == 0 && node.pawnCount[WHITE] > 0 && node.pieceCount[BLACK] == 1 &&
         node.pieceCount[WHITE] == 0) {
-        if (present(BLACK_C_BISHOP) || present(BLACK_F_BISHOP)) sums.base += 640;
-        else if (present(BLACK_B_KNIGHT) || present(BLACK_G_KNIGHT)) sums.base += 440;
+        if (present(BLACK_C_BISHOP) || present(BLACK_F_BISHOP))
+            sums.base += 640;
+        else if (present(BLACK_B_KNIGHT) || present(BLACK_G_KNIGHT))
+            sums.base += 440;
     }
 
     // A bishop that controls the passer's promotion square. Black promotes on the first rank, where
@@ -239,8 +242,9 @@ EvaluationSums evaluationSums(int blackToMove, NodeState &node) {
 #ifdef TORVANE_PAWN_STRUCTURE
     // The pawn entry is read after the pattern terms; fetch it now.
     if (pawnHashTable != nullptr)
-        __builtin_prefetch(&pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) |
-                                           static_cast<uint32_t>(blackToMove)) & pawnHashMask]);
+        __builtin_prefetch(
+            &pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(blackToMove)) &
+                           pawnHashMask]);
 #endif
     classifyStage(node);
     const int stage = node.gameStage;

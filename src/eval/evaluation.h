@@ -34,7 +34,7 @@ struct EvaluationSums {
     int placement;  // piece-square sum and early sorties
     int pawns;      // pawn structure
     int mobility;
-    int pattern;    // every other term
+    int pattern;  // every other term
 };
 
 // The frame's own terms, each adding into the sum it belongs to. W and B are the leading passer
@@ -46,8 +46,7 @@ void addSeventhRank(EvaluationSums &sums);
 void addPasserProximity(int whitePasser, int blackPasser, EvaluationSums &sums);
 void addTradeBonus(const NodeState &node, int pawnScore, EvaluationSums &sums);
 void addBlockedPasser(int whitePasser, int blackPasser, EvaluationSums &sums);
-void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser,
-                     EvaluationSums &sums);
+void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser, EvaluationSums &sums);
 
 // The sums evaluate rounds and turns, from White's point of view, after the stage's scaling; rewrites
 // the node's stage.

@@ -1,8 +1,8 @@
 #include "eval/evaluation_cache.h"
 
 #include "eval/knowledge_switch.h"
-#include "platform/large_block.h"
 #include "eval/search_board.h"
+#include "platform/large_block.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ uint64_t evaluationKeyFor(uint64_t identityKey, const NodeState &node, int black
                              (static_cast<uint32_t>(node.castleQueenside[0]) & 0xFF) << 16 |
                              (static_cast<uint32_t>(node.castleQueenside[1]) & 0xFF) << 24;
     uint64_t spread = (castles | static_cast<uint64_t>(blackToMove & 1) << 32 |
-                       static_cast<uint64_t>(evaluationKnowledgeOn ? 0 : 1) << 33) * 0x9E3779B97F4A7C15ull;
+                       static_cast<uint64_t>(evaluationKnowledgeOn ? 0 : 1) << 33) *
+                      0x9E3779B97F4A7C15ull;
     spread ^= spread >> 29;
     return identityKey ^ generationKey ^ spread;
 }

@@ -62,8 +62,10 @@ int prepareEvaluation(Position &root) {
         for (int slot = side * 16; slot < side * 16 + 16; ++slot) {
             if (root.pieceSquare[slot] < 0) continue;
             int kind = root.pieceKind[slot];
-            if (kind >= QUEEN && kind <= KNIGHT) ++root.pieceCount[side];
-            else if (kind == WHITE_PAWN || kind == BLACK_PAWN) ++root.pawnCount[side];
+            if (kind >= QUEEN && kind <= KNIGHT)
+                ++root.pieceCount[side];
+            else if (kind == WHITE_PAWN || kind == BLACK_PAWN)
+                ++root.pawnCount[side];
         }
         rootPieceCount[side] = root.pieceCount[side];
     }
@@ -87,8 +89,8 @@ int prepareEvaluation(Position &root) {
     root.pieceValue[EMPTY] = 0;
     root.pieceKind[EMPTY] = -1;
 
-    root.gameStage = stageOf(root.castleKingside, root.castleQueenside, root.pieceCount, root.pawnCount,
-                             root.nonPawnMaterial);
+    root.gameStage =
+        stageOf(root.castleKingside, root.castleQueenside, root.pieceCount, root.pawnCount, root.nonPawnMaterial);
 
     root.pawnFiles[WHITE] = root.pawnFiles[BLACK] = 0;
     for (int i = 0; i < 8; ++i) {
@@ -147,8 +149,10 @@ int prepareEvaluation(Position &root) {
         if (square < 0) continue;
         int kind = root.pieceKind[slot];
         if (kind < KING || kind > BLACK_PAWN) continue;
-        if (slot < 16) placement += PieceSquareTable[WHITE][kind][square];
-        else placement -= PieceSquareTable[BLACK][kind][square];
+        if (slot < 16)
+            placement += PieceSquareTable[WHITE][kind][square];
+        else
+            placement -= PieceSquareTable[BLACK][kind][square];
     }
     root.placementScore = placement;
     return stage;

@@ -24,33 +24,23 @@ constexpr PatternRow BlackKingsideShelterRows[] = {
 };
 
 constexpr PatternRow BlackQueensideShelterRows[] = {
-    patternRow(+60, "!BP@c7 !BP@c6"),
-    patternRow(+60, "!BP@b7 !BP@b6"),
-    patternRow(+60, "!BP@a7 !BP@a6"),
-    patternRow(+13, "WP@a4|WP@b4|WP@c4"),
-    patternRow(+26, "WP@a5|WP@b5|WP@c5"),
-    patternRow(+39, "WP@a6|WP@b6|WP@c6"),
+    patternRow(+60, "!BP@c7 !BP@c6"),          patternRow(+60, "!BP@b7 !BP@b6"),
+    patternRow(+60, "!BP@a7 !BP@a6"),          patternRow(+13, "WP@a4|WP@b4|WP@c4"),
+    patternRow(+26, "WP@a5|WP@b5|WP@c5"),      patternRow(+39, "WP@a6|WP@b6|WP@c6"),
     patternRow(+100, "!BP@b7 #1 WP@c6|WB@c6"),
 };
 
 constexpr PatternRow WhiteKingsideShelterRows[] = {
-    patternRow(-60, "!WP@f2 !WP@f3"),
-    patternRow(-60, "!WP@g2 !WP@g3"),
-    patternRow(-60, "!WP@h2 !WP@h3"),
-    patternRow(-13, "BP@f5|BP@g5|BP@h5"),
-    patternRow(-26, "BP@f4|BP@g4|BP@h4"),
-    patternRow(-39, "BP@f3|BP@g3|BP@h3"),
-    patternRow(-100, "!WP@g2 #17 BP@f3|BB@f3"),
-    patternRow(-100, "BN@g4 #17@h3 !WP@g2 #0@h1|#0@g1 #0@h1|#3@f1"),
+    patternRow(-60, "!WP@f2 !WP@f3"),           patternRow(-60, "!WP@g2 !WP@g3"),
+    patternRow(-60, "!WP@h2 !WP@h3"),           patternRow(-13, "BP@f5|BP@g5|BP@h5"),
+    patternRow(-26, "BP@f4|BP@g4|BP@h4"),       patternRow(-39, "BP@f3|BP@g3|BP@h3"),
+    patternRow(-100, "!WP@g2 #17 BP@f3|BB@f3"), patternRow(-100, "BN@g4 #17@h3 !WP@g2 #0@h1|#0@g1 #0@h1|#3@f1"),
 };
 
 constexpr PatternRow WhiteQueensideShelterRows[] = {
-    patternRow(-60, "!WP@c2 !WP@c3"),
-    patternRow(-60, "!WP@b2 !WP@b3"),
-    patternRow(-60, "!WP@a2 !WP@a3"),
-    patternRow(-13, "BP@a5|BP@b5|BP@c5"),
-    patternRow(-26, "BP@a4|BP@b4|BP@c4"),
-    patternRow(-39, "BP@a3|BP@b3|BP@c3"),
+    patternRow(-60, "!WP@c2 !WP@c3"),           patternRow(-60, "!WP@b2 !WP@b3"),
+    patternRow(-60, "!WP@a2 !WP@a3"),           patternRow(-13, "BP@a5|BP@b5|BP@c5"),
+    patternRow(-26, "BP@a4|BP@b4|BP@c4"),       patternRow(-39, "BP@a3|BP@b3|BP@c3"),
     patternRow(-100, "!WP@b2 #17 BP@c3|BB@c3"),
 };
 

@@ -25,7 +25,7 @@ enum PatternTest : int8_t {
     TEST_BLACK_KIND_ON = 40,  // + kind: a Black piece of that kind
     TEST_WHITE_KING_NEAR = 48,
     TEST_BLACK_KING_NEAR = 49,
-    TEST_SLOT_PRESENT = 64,   // + slot: that slot is on the board (square unused)
+    TEST_SLOT_PRESENT = 64,  // + slot: that slot is on the board (square unused)
 };
 
 struct PatternAtom {
@@ -60,13 +60,21 @@ consteval int squareAt(const char *t) {
 
 consteval int kindOfLetter(char c, bool white) {
     switch (c) {
-    case 'K': return 0;
-    case 'Q': return 1;
-    case 'R': return 2;
-    case 'B': return 3;
-    case 'N': return 4;
-    case 'P': return white ? 5 : 6;
-    default: malformedPatternRow(); return 0;
+        case 'K':
+            return 0;
+        case 'Q':
+            return 1;
+        case 'R':
+            return 2;
+        case 'B':
+            return 3;
+        case 'N':
+            return 4;
+        case 'P':
+            return white ? 5 : 6;
+        default:
+            malformedPatternRow();
+            return 0;
     }
 }
 
@@ -144,12 +152,16 @@ inline bool atomHolds() {
     } else if constexpr (A.test < TEST_BLACK_KIND_ON) {
         constexpr int kind = A.test - TEST_WHITE_KIND_ON;
         // The pawn kinds are of one colour each; the other kinds need the side's set.
-        if constexpr (kind == WHITE_PAWN) holds = (b.kindSquares[kind] >> A.square) & 1;
-        else holds = ((b.kindSquares[kind] & b.sideSquares[0]) >> A.square) & 1;
+        if constexpr (kind == WHITE_PAWN)
+            holds = (b.kindSquares[kind] >> A.square) & 1;
+        else
+            holds = ((b.kindSquares[kind] & b.sideSquares[0]) >> A.square) & 1;
     } else if constexpr (A.test < TEST_WHITE_KING_NEAR) {
         constexpr int kind = A.test - TEST_BLACK_KIND_ON;
-        if constexpr (kind == BLACK_PAWN) holds = (b.kindSquares[kind] >> A.square) & 1;
-        else holds = ((b.kindSquares[kind] & b.sideSquares[1]) >> A.square) & 1;
+        if constexpr (kind == BLACK_PAWN)
+            holds = (b.kindSquares[kind] >> A.square) & 1;
+        else
+            holds = ((b.kindSquares[kind] & b.sideSquares[1]) >> A.square) & 1;
     } else if constexpr (A.test == TEST_WHITE_KING_NEAR) {
         holds = KingDistance[b.pieceSquare[0]][A.square] == 1;
     } else if constexpr (A.test == TEST_BLACK_KING_NEAR) {
@@ -198,11 +210,16 @@ consteval RowGuard guardOf() {
         for (int i = 0; i < first.count; ++i) {
             const PatternAtom &a = first.alternatives[i];
             const uint64_t bit = uint64_t{1} << a.square;
-            if (a.negated) g.usable = false;
-            else if (a.test < TEST_WHITE_KIND_ON) g.slotSquares[a.test - TEST_SLOT_ON] |= bit;
-            else if (a.test < TEST_BLACK_KIND_ON) g.kindSquares[0][a.test - TEST_WHITE_KIND_ON] |= bit;
-            else if (a.test < TEST_WHITE_KING_NEAR) g.kindSquares[1][a.test - TEST_BLACK_KIND_ON] |= bit;
-            else g.usable = false;
+            if (a.negated)
+                g.usable = false;
+            else if (a.test < TEST_WHITE_KIND_ON)
+                g.slotSquares[a.test - TEST_SLOT_ON] |= bit;
+            else if (a.test < TEST_BLACK_KIND_ON)
+                g.kindSquares[0][a.test - TEST_WHITE_KIND_ON] |= bit;
+            else if (a.test < TEST_WHITE_KING_NEAR)
+                g.kindSquares[1][a.test - TEST_BLACK_KIND_ON] |= bit;
+            else
+                g.usable = false;
         }
     }
     return g;
@@ -215,12 +232,16 @@ inline bool guardedPiecesStand(std::index_sequence<I...>) {
     auto one = [&]<size_t J>() {
         if constexpr (J < 14) {
             constexpr int colour = J / 7, kind = J % 7;
-            if constexpr (G.kindSquares[colour][kind] == 0) return false;
-            else return (b.kindSquares[kind] & b.sideSquares[colour] & G.kindSquares[colour][kind]) != 0;
+            if constexpr (G.kindSquares[colour][kind] == 0)
+                return false;
+            else
+                return (b.kindSquares[kind] & b.sideSquares[colour] & G.kindSquares[colour][kind]) != 0;
         } else {
             constexpr int slot = J - 14;
-            if constexpr (G.slotSquares[slot] == 0) return false;
-            else return b.pieceSquare[slot] >= 0 && ((G.slotSquares[slot] >> b.pieceSquare[slot]) & 1) != 0;
+            if constexpr (G.slotSquares[slot] == 0)
+                return false;
+            else
+                return b.pieceSquare[slot] >= 0 && ((G.slotSquares[slot] >> b.pieceSquare[slot]) & 1) != 0;
         }
     };
     return (one.template operator()<I>() || ...);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct PawnHashEntry {
-    uint32_t check;        // check word of the pawn key
+    uint32_t check;  // check word of the pawn key
     int16_t score;
     uint16_t kingSquares;  // Black's king square x 256 + White's
     uint8_t pieceCounts;   // Black's piece count x 16 + White's

@@ -13,9 +13,7 @@ const int PasserValue[8] = {0, 27, 51, 77, 102, 204, 408, 0};
 const int EdgePasserValue[8] = {0, 21, 39, 60, 79, 158, 312, 0};
 const int ConnectedPasserBonus[8] = {0, 0, 28, 57, 85, 110, 0, 0};
 
-int16_t clampPawnScore(int score) {
-    return static_cast<int16_t>(std::clamp(score, -32768, 32767));
-}
+int16_t clampPawnScore(int score) { return static_cast<int16_t>(std::clamp(score, -32768, 32767)); }
 
 int hasOpposition(int whiteKing, int blackKing, int flag) {
     int ranks = rankOf(blackKing) - rankOf(whiteKing);
@@ -79,8 +77,7 @@ int countBackward(const PawnRanks &p, int side) {
         int advance = 7 - rear;
         bool safe = false;
         // One step brings it level with its neighbour, and nothing stops or hits that step.
-        if (rear == lowestNeighbour + 1 && !enemyFrontAt(p, enemy, f, advance + 1) &&
-            p.front[side][f] != advance + 1) {
+        if (rear == lowestNeighbour + 1 && !enemyFrontAt(p, enemy, f, advance + 1) && p.front[side][f] != advance + 1) {
             safe = true;
             for (int g = f - 1; g <= f + 1; g += 2)
                 if (g >= 0 && g < 8 && enemyFrontAt(p, enemy, g, advance + 2)) safe = false;
@@ -174,13 +171,13 @@ int evaluatePawns(const NodeState &node, int blackToMove, int &whitePasser, int 
     uint32_t check = static_cast<uint32_t>(node.pawnKey[1]);
     PawnHashEntry *entry = nullptr;
     if (pawnHashTable != nullptr) {
-        uint64_t index = ((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(blackToMove)) &
-                         pawnHashMask;
+        uint64_t index =
+            ((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(blackToMove)) & pawnHashMask;
         entry = &pawnHashTable[index];
         // Without a side down to two pieces the king squares cannot matter (the square rule and the
         // pawn-ending terms need a side without pieces), so such entries serve across king moves.
-        bool manyPieces = node.pieceCount[WHITE] > 2 && node.pieceCount[BLACK] > 2 &&
-                          (entry->pieceCounts & 15) > 2 && (entry->pieceCounts >> 4) > 2;
+        bool manyPieces = node.pieceCount[WHITE] > 2 && node.pieceCount[BLACK] > 2 && (entry->pieceCounts & 15) > 2 &&
+                          (entry->pieceCounts >> 4) > 2;
         if (entry->check == check &&
             (manyPieces || (entry->kingSquares == kingSquares && entry->pieceCounts == pieceCounts))) {
             whitePasser = entry->whitePasser;
@@ -193,9 +190,9 @@ int evaluatePawns(const NodeState &node, int blackToMove, int &whitePasser, int 
     buildPawnRanks(p);
     int doubledWhite = p.count[WHITE] - filesHolding(p, WHITE);
     int doubledBlack = p.count[BLACK] - filesHolding(p, BLACK);
-    int score = BACKWARD_PAWN_WEIGHT * (2 * (doubledBlack - doubledWhite) - countBackward(p, WHITE) +
-                                        countBackward(p, BLACK)) +
-                PAWN_FILE_TABLE_WEIGHT * PawnFileTable[node.pawnFiles[WHITE] & 255][node.pawnFiles[BLACK] & 255];
+    int score =
+        BACKWARD_PAWN_WEIGHT * (2 * (doubledBlack - doubledWhite) - countBackward(p, WHITE) + countBackward(p, BLACK)) +
+        PAWN_FILE_TABLE_WEIGHT * PawnFileTable[node.pawnFiles[WHITE] & 255][node.pawnFiles[BLACK] & 255];
     score += scorePassers(p, WHITE, node, blackToMove, whitePasser);
     score -= scorePassers(p, BLACK, node, blackToMove, blackPasser);
     if (node.gameStage == 4) score += pawnEnding(blackToMove, whitePasser, blackPasser);

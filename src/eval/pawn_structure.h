@@ -7,8 +7,8 @@
 #include "eval/node_state.h"
 
 // Per-rank weights of a passed pawn by its advance (rank index for White, 7 - rank index for Black).
-extern const int PasserValue[8];        // files b..g
-extern const int EdgePasserValue[8];    // files a and h
+extern const int PasserValue[8];      // files b..g
+extern const int EdgePasserValue[8];  // files a and h
 extern const int ConnectedPasserBonus[8];
 
 inline constexpr int BACKWARD_PAWN_WEIGHT = 15;

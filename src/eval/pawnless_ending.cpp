@@ -27,22 +27,27 @@ SideMaterial countMaterial(int side) {
     for (int slot = first; slot < first + 15; ++slot) {
         if (searchBoard.pieceSquare[slot] == -1) continue;
         switch (searchBoard.pieceKind[slot]) {
-        case QUEEN: ++m.queens; break;
-        case ROOK: ++m.rooks; break;
-        case BISHOP:
-            ++m.bishops;
-            m.bishopSquare = searchBoard.pieceSquare[slot];
-            break;
-        case KNIGHT: ++m.knights; break;
-        default: break;
+            case QUEEN:
+                ++m.queens;
+                break;
+            case ROOK:
+                ++m.rooks;
+                break;
+            case BISHOP:
+                ++m.bishops;
+                m.bishopSquare = searchBoard.pieceSquare[slot];
+                break;
+            case KNIGHT:
+                ++m.knights;
+                break;
+            default:
+                break;
         }
     }
     return m;
 }
 
-int nearestOf(int square, int a, int b) {
-    return std::min(KingDistance[square][a], KingDistance[square][b]);
-}
+int nearestOf(int square, int a, int b) { return std::min(KingDistance[square][a], KingDistance[square][b]); }
 
 // What the side ahead gains for where the kings stand, given its own pieces.
 int matingGradient(const SideMaterial &m, int loneKing, int kingDistance) {

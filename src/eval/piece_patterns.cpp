@@ -97,14 +97,8 @@ constexpr PatternRow TrappedRookRows[] = {
 
 }  // namespace
 
-int developmentPatterns(const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows<DevelopmentRows>() : 0;
-}
+int developmentPatterns(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<DevelopmentRows>() : 0; }
 
-int trappedPieces(const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows<TrappedPieceRows>() : 0;
-}
+int trappedPieces(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<TrappedPieceRows>() : 0; }
 
-int trappedRooks(const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows<TrappedRookRows>() : 0;
-}
+int trappedRooks(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<TrappedRookRows>() : 0; }

@@ -1,20 +1,20 @@
 #include "frontend/command_loop.h"
 
+#include <strings.h>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "board/game.h"
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
-#include "platform/free_text.h"
 #include "frontend/game_log.h"
 #include "frontend/go_command.h"
 #include "frontend/result_report.h"
 #include "frontend/shared_flags.h"
+#include "frontend/thinking_output.h"
 #include "frontend/uci_commands.h"
 #include "frontend/uci_options.h"
 #include "frontend/xboard_commands.h"
@@ -24,7 +24,7 @@
 #include "notation/game_file.h"
 #include "notation/line_input.h"
 #include "notation/move_text.h"
-#include "frontend/thinking_output.h"
+#include "platform/free_text.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
 
@@ -66,7 +66,6 @@ void startGo(Engine &engine) { goCommand(engine, "GO"); }
 void analyseOnward(Engine &engine) {
     if (engine.analyzeMode.load()) startGo(engine);
 }
-
 
 // Lines that are no command word: a move of the side to move, or an unknown command.
 void moveCommand(Engine &engine, const std::string &line) {
@@ -183,8 +182,10 @@ void setboardWord(Engine &engine, const std::string &line) {
     int result = readFen(engine.game, line.c_str() + 8);
     if (result < 0 || (result & 0x8000) != 0) {
         // The xboard form asks the interface to show it; UCI has only its text line.
-        if (engine.uciMode.load()) printFreeText("Illegal position");
-        else std::puts("tellusererror Illegal position");
+        if (engine.uciMode.load())
+            printFreeText("Illegal position");
+        else
+            std::puts("tellusererror Illegal position");
         std::fflush(stdout);
     }
     analyseOnward(engine);

@@ -1,9 +1,9 @@
 #include "frontend/configuration.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "frontend/clock_settings.h"
 #include "notation/line_input.h"

@@ -21,7 +21,6 @@
 #include "platform/thread.h"
 #include "search/principal_variation.h"
 #include "search/search_driver.h"
-#include "frontend/thinking_output.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
@@ -101,8 +100,8 @@ Move legalPonderMove(const PonderState &p, const Game &g, Move move) {
     if (reply == 0) return 0;
     Position after = g.workPosition;
     MoveList replies;
-    int status = g.sideToMove == WHITE ? makeAndGenerateBlack(replies, move, after)
-                                       : makeAndGenerateWhite(replies, move, after);
+    int status =
+        g.sideToMove == WHITE ? makeAndGenerateBlack(replies, move, after) : makeAndGenerateWhite(replies, move, after);
     if ((status & ILLEGAL_MOVE) != 0) return 0;
     return listContains(replies, reply) ? reply & 0xFFFF : 0;
 }
@@ -297,7 +296,8 @@ int32_t think(Engine &engine, bool *fromBook) {
         depth = result.depth;
     }
     preparePonder(p, g, depth);
-    return static_cast<int32_t>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(g.legalMoves[0]) & 0xFFFF));
+    return static_cast<int32_t>((static_cast<uint32_t>(score) << 16) |
+                                (static_cast<uint32_t>(g.legalMoves[0]) & 0xFFFF));
 }
 
 void preparePonder(PonderState &p, const Game &g, int depth) {

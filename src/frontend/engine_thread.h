@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "board/game.h"
-#include "platform/lock.h"
 #include "frontend/time_allocation.h"
+#include "platform/lock.h"
 #include "search/search_context.h"
 #include "search/time_control.h"
 

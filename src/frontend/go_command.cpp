@@ -7,8 +7,8 @@
 #include "frontend/clock_settings.h"
 #include "frontend/engine_thread.h"
 #include "frontend/shared_flags.h"
-#include "frontend/uci_commands.h"
 #include "frontend/time_allocation.h"
+#include "frontend/uci_commands.h"
 #include "search/time_control.h"
 
 namespace {

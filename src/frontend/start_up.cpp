@@ -44,21 +44,28 @@ bool readCommandLine(Engine &engine, int argc, char **argv, bool &tableSized) {
         if (word[0] != '-' || word[1] == '\0') continue;
         const char *value = word + 2;
         switch (word[1]) {
-        case 'd': config.tablebasePath = value; break;
-        case 'h': config.hashExponent = clampHashExponent(std::strtol(value, nullptr, 10)); break;
-        case 't': readSearchTime(engine.thread.limits, value); break;
-        case 'f':
-            // The table is sized with the exponent known at this point; a later "-h" comes too late.
-            allocateTables(tableRequestBytes(config));
-            tableSized = true;
-            if (loadGameFile(engine.game, value) < 0) failFile();
-            batch = true;
-            break;
-        case 'p':
-            if (readPositionFile(engine.game, value) < 0) failFile();
-            batch = true;
-            break;
-        default: break;
+            case 'd':
+                config.tablebasePath = value;
+                break;
+            case 'h':
+                config.hashExponent = clampHashExponent(std::strtol(value, nullptr, 10));
+                break;
+            case 't':
+                readSearchTime(engine.thread.limits, value);
+                break;
+            case 'f':
+                // The table is sized with the exponent known at this point; a later "-h" comes too late.
+                allocateTables(tableRequestBytes(config));
+                tableSized = true;
+                if (loadGameFile(engine.game, value) < 0) failFile();
+                batch = true;
+                break;
+            case 'p':
+                if (readPositionFile(engine.game, value) < 0) failFile();
+                batch = true;
+                break;
+            default:
+                break;
         }
     }
     return batch;

@@ -10,9 +10,12 @@
 #include "search/principal_variation.h"
 
 void formatUciScore(int s, char *out, size_t size) {
-    if (s > 32000) std::snprintf(out, size, "mate %d", (32699 - s) / 2 + 1);
-    else if (s < -32000) std::snprintf(out, size, "mate %d", -1 - (s + 32699) / 2);
-    else std::snprintf(out, size, "cp %d", s / 4);
+    if (s > 32000)
+        std::snprintf(out, size, "mate %d", (32699 - s) / 2 + 1);
+    else if (s < -32000)
+        std::snprintf(out, size, "mate %d", -1 - (s + 32699) / 2);
+    else
+        std::snprintf(out, size, "cp %d", s / 4);
 }
 
 int xboardScore(int s) {
@@ -30,8 +33,8 @@ void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int d
         formatUciScore(score, scoreText, sizeof scoreText);
         if (bound == ScoreBound::LOWER) std::strcat(scoreText, " lowerbound");
         if (bound == ScoreBound::UPPER) std::strcat(scoreText, " upperbound");
-        used = static_cast<size_t>(
-            std::snprintf(out, size, "info depth %d score %s time %u nodes %" PRIu64 " pv ", depth, scoreText, elapsedMs, nodes));
+        used = static_cast<size_t>(std::snprintf(out, size, "info depth %d score %s time %u nodes %" PRIu64 " pv ",
+                                                 depth, scoreText, elapsedMs, nodes));
     } else {
         used = static_cast<size_t>(
             std::snprintf(out, size, "%d %3d %5u %7" PRIu64 "\t", depth, xboardScore(score), elapsedMs / 10, nodes));

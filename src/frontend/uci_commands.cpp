@@ -10,11 +10,11 @@
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
 #include "frontend/engine_thread.h"
-#include "platform/free_text.h"
 #include "frontend/shared_flags.h"
 #include "frontend/uci_options.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
+#include "platform/free_text.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
@@ -61,8 +61,7 @@ void playMoveList(Engine &engine, const std::string &line, size_t at) {
         if (at >= line.size()) break;
         size_t tokenStart = at;
         std::string token = line.substr(at, 4);
-        if (at + 4 < line.size() && std::isalpha(static_cast<unsigned char>(line[at + 4])))
-            token += line[at + 4];
+        if (at + 4 < line.size() && std::isalpha(static_cast<unsigned char>(line[at + 4]))) token += line[at + 4];
         size_t blank = line.find(' ', tokenStart);
         std::string word = line.substr(tokenStart, blank == std::string::npos ? std::string::npos : blank - tokenStart);
         Move move = parseMoveText(token.data(), engine.game.sideToMove);

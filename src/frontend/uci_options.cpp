@@ -1,10 +1,10 @@
 #include "frontend/uci_options.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
-#include <strings.h>
 #include <vector>
 
 #include "book/book_file.h"
@@ -97,7 +97,9 @@ void applyBookFile(Engine &, const std::string &value) {
     printFreeTextf("book file %s: %ld positions", inUse.c_str(), positions);
 }
 
-std::string describeTbPath(const Engine &engine) { return "string default " + stringDefault(engine.config.tablebasePath); }
+std::string describeTbPath(const Engine &engine) {
+    return "string default " + stringDefault(engine.config.tablebasePath);
+}
 
 // As "egtpath" does; the tables' own lines (the path and the count found) report the outcome.
 void reinitialiseTables(const Configuration &config) {
@@ -116,7 +118,8 @@ std::string describeTbCache(const Engine &engine) {
 }
 
 void applyTbCache(Engine &engine, const std::string &value) {
-    long megabytes = clampValue(std::strtol(value.c_str(), nullptr, 10), TB_CACHE_MIN / MEBIBYTE, TB_CACHE_MAX / MEBIBYTE);
+    long megabytes =
+        clampValue(std::strtol(value.c_str(), nullptr, 10), TB_CACHE_MIN / MEBIBYTE, TB_CACHE_MAX / MEBIBYTE);
     engine.config.tablebaseCacheBytes = megabytes * MEBIBYTE;
     // The cache is handed over at initialisation: a new size counts from the next search on.
     reinitialiseTables(engine.config);

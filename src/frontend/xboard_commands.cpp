@@ -39,14 +39,16 @@ bool optionValue(const std::string &line, const char *nameAndEquals, long &value
 void protoverCommand(const Configuration &config) {
     // done=0 holds the interface until the options below have come; it waits for done=1.
     std::printf("feature done=0\n");
-    std::printf("feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" "
-                "sigint=0 sigterm=0 colors=0 RESIGN=1 USE_BOOK=1\n",
-                ENGINE_NAME);
+    std::printf(
+        "feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" "
+        "sigint=0 sigterm=0 colors=0 RESIGN=1 USE_BOOK=1\n",
+        ENGINE_NAME);
     std::printf("feature option=\"RESIGN -check %d\"\n", config.resignEnabled);
     std::printf("feature option=\"USE_BOOK -check %d\"\n", config.useBook);
     std::printf("feature option=\"Resign Threshold -spin %d %d %d\"\n", -config.resignScoreLimit.load() / PAWN,
                 RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX);
-    std::printf("feature option=\"Draw Value -spin %d %d %d\"\n", config.drawScore / 4, -DRAW_VALUE_LIMIT, DRAW_VALUE_LIMIT);
+    std::printf("feature option=\"Draw Value -spin %d %d %d\"\n", config.drawScore / 4, -DRAW_VALUE_LIMIT,
+                DRAW_VALUE_LIMIT);
     std::printf("feature done=1\n");
     std::fflush(stdout);
 }

@@ -1,7 +1,6 @@
 #include "notation/board_print.h"
 
-void printBoard(const Game &g, std::FILE *out)
-{
+void printBoard(const Game &g, std::FILE *out) {
     static const char Letters[] = "rdtfcpp";
     for (int rank = 7; rank >= 0; --rank) {
         char text[10];
@@ -10,8 +9,7 @@ void printBoard(const Game &g, std::FILE *out)
             char c = '.';
             if (slot != EMPTY) {
                 c = Letters[g.pieceKind[slot]];
-                if (!isWhiteSlot(slot))
-                    c = static_cast<char>(c - 'a' + 'A');
+                if (!isWhiteSlot(slot)) c = static_cast<char>(c - 'a' + 'A');
             }
             text[file] = c;
         }

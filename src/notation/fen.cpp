@@ -7,8 +7,7 @@
 
 #include "notation/line_input.h"
 
-void loadSetupBoard(SetupBoard &setup, const Game &g)
-{
+void loadSetupBoard(SetupBoard &setup, const Game &g) {
     std::memcpy(setup.pieceSquare, g.pieceSquare, sizeof setup.pieceSquare);
     std::memcpy(setup.board, g.board, sizeof setup.board);
     std::memcpy(setup.pieceKind, g.pieceKind, sizeof setup.pieceKind);
@@ -17,8 +16,7 @@ void loadSetupBoard(SetupBoard &setup, const Game &g)
     std::memcpy(setup.castleQueenside, g.castleQueenside, sizeof setup.castleQueenside);
 }
 
-void commitSetupBoard(const SetupBoard &setup, Game &g)
-{
+void commitSetupBoard(const SetupBoard &setup, Game &g) {
     std::memcpy(g.pieceSquare, setup.pieceSquare, sizeof setup.pieceSquare);
     std::memcpy(g.board, setup.board, sizeof setup.board);
     std::memcpy(g.pieceKind, setup.pieceKind, sizeof setup.pieceKind);
@@ -27,10 +25,8 @@ void commitSetupBoard(const SetupBoard &setup, Game &g)
     std::memcpy(g.castleQueenside, setup.castleQueenside, sizeof setup.castleQueenside);
 }
 
-static void emptySquares(SetupBoard &setup)
-{
-    for (int square = 0; square < 64; ++square)
-        setup.board[square] = EMPTY;
+static void emptySquares(SetupBoard &setup) {
+    for (int square = 0; square < 64; ++square) setup.board[square] = EMPTY;
     for (int slot = 0; slot < 32; ++slot) {
         setup.pieceSquare[slot] = -1;
         setup.pieceValue[slot] = 0;
@@ -39,18 +35,14 @@ static void emptySquares(SetupBoard &setup)
     setup.pieceValue[32] = 0;
 }
 
-void clearSetupBoard(SetupBoard &setup)
-{
+void clearSetupBoard(SetupBoard &setup) {
     emptySquares(setup);
-    for (int slot = 0; slot < 32; ++slot)
-        setup.pieceKind[slot] = 0;
+    for (int slot = 0; slot < 32; ++slot) setup.pieceKind[slot] = 0;
 }
 
-void removePiece(SetupBoard &setup, int square)
-{
+void removePiece(SetupBoard &setup, int square) {
     int slot = setup.board[square];
-    if (slot == EMPTY)
-        return;
+    if (slot == EMPTY) return;
     setup.board[square] = EMPTY;
     setup.pieceSquare[slot] = -1;
 }
@@ -58,66 +50,56 @@ void removePiece(SetupBoard &setup, int square)
 static bool isFree(const SetupBoard &setup, int slot) { return setup.pieceSquare[slot] == -1; }
 
 // First free of 15, 14, ... 8 (plus 16 for Black): where extra pieces live.
-static int highestFreePawnSlot(const SetupBoard &setup, int base)
-{
+static int highestFreePawnSlot(const SetupBoard &setup, int base) {
     for (int slot = base + 15; slot >= base + 8; --slot)
-        if (isFree(setup, slot))
-            return slot;
+        if (isFree(setup, slot)) return slot;
     return -1;
 }
 
-static int pieceSlot(const SetupBoard &setup, int base, int first, int second)
-{
-    if (isFree(setup, base + first))
-        return base + first;
-    if (isFree(setup, base + second))
-        return base + second;
+static int pieceSlot(const SetupBoard &setup, int base, int first, int second) {
+    if (isFree(setup, base + first)) return base + first;
+    if (isFree(setup, base + second)) return base + second;
     return highestFreePawnSlot(setup, base);
 }
 
 // A pawn takes the slot of its own file or of a file close by; when those are all taken (doubled
 // pawns crowding one wing of a legal position) it takes the highest free pawn slot, as an extra
 // piece does, so that only a ninth user of the pawn slots is refused.
-static int pawnSlot(const SetupBoard &setup, int base, int file)
-{
+static int pawnSlot(const SetupBoard &setup, int base, int file) {
     static const int Offsets[5] = {0, -1, 1, -2, 2};
     for (int offset : Offsets) {
         int f = file + offset;
-        if (f >= 0 && f < 8 && isFree(setup, base + 8 + f))
-            return base + 8 + f;
+        if (f >= 0 && f < 8 && isFree(setup, base + 8 + f)) return base + 8 + f;
     }
     return highestFreePawnSlot(setup, base);
 }
 
-static int findSlot(const SetupBoard &setup, int side, int kind, int square)
-{
+static int findSlot(const SetupBoard &setup, int side, int kind, int square) {
     const int base = side == WHITE ? 0 : 16;
     const int file = fileOf(square);
     const int rank = rankOf(square);
     switch (kind) {
-    case KING:
-        return isFree(setup, base) ? base : -1;
-    case QUEEN:
-        return isFree(setup, base + 1) ? base + 1 : highestFreePawnSlot(setup, base);
-    case ROOK:
-        return file >= 4 ? pieceSlot(setup, base, 3, 2) : pieceSlot(setup, base, 2, 3);
-    case KNIGHT:
-        return file >= 4 ? pieceSlot(setup, base, 7, 6) : pieceSlot(setup, base, 6, 7);
-    case BISHOP: {
-        // White's c1-bishop (slot 4) and Black's f8-bishop (slot 21) run on dark squares.
-        const bool dark = (rank + file) % 2 == 0;
-        const bool firstSlot = dark == (side == WHITE);
-        return firstSlot ? pieceSlot(setup, base, 4, 5) : pieceSlot(setup, base, 5, 4);
-    }
-    default:
-        if (rank == (side == WHITE ? 7 : 0))
-            return -1;
-        return pawnSlot(setup, base, file);
+        case KING:
+            return isFree(setup, base) ? base : -1;
+        case QUEEN:
+            return isFree(setup, base + 1) ? base + 1 : highestFreePawnSlot(setup, base);
+        case ROOK:
+            return file >= 4 ? pieceSlot(setup, base, 3, 2) : pieceSlot(setup, base, 2, 3);
+        case KNIGHT:
+            return file >= 4 ? pieceSlot(setup, base, 7, 6) : pieceSlot(setup, base, 6, 7);
+        case BISHOP: {
+            // White's c1-bishop (slot 4) and Black's f8-bishop (slot 21) run on dark squares.
+            const bool dark = (rank + file) % 2 == 0;
+            const bool firstSlot = dark == (side == WHITE);
+            return firstSlot ? pieceSlot(setup, base, 4, 5) : pieceSlot(setup, base, 5, 4);
+        }
+        default:
+            if (rank == (side == WHITE ? 7 : 0)) return -1;
+            return pawnSlot(setup, base, file);
     }
 }
 
-int placePiece(SetupBoard &setup, int side, int kind, int square)
-{
+int placePiece(SetupBoard &setup, int side, int kind, int square) {
     const int replaced = setup.board[square];
     removePiece(setup, square);
     const int slot = findSlot(setup, side, kind, square);
@@ -128,16 +110,14 @@ int placePiece(SetupBoard &setup, int side, int kind, int square)
         }
         return -1;
     }
-    if (kind >= WHITE_PAWN)
-        kind = side == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    if (kind >= WHITE_PAWN) kind = side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     setup.pieceSquare[slot] = square;
     setup.board[square] = slot;
     setup.pieceKind[slot] = kind;
     return slot;
 }
 
-bool reassignSlots(SetupBoard &setup)
-{
+bool reassignSlots(SetupBoard &setup) {
     struct Piece {
         int side, kind, value;
     };
@@ -149,8 +129,7 @@ bool reassignSlots(SetupBoard &setup)
         if (occupied[square])
             pieces[square] = {isWhiteSlot(slot) ? WHITE : BLACK, setup.pieceKind[slot], setup.pieceValue[slot]};
     }
-    for (int square = 0; square < 64; ++square)
-        setup.board[square] = EMPTY;
+    for (int square = 0; square < 64; ++square) setup.board[square] = EMPTY;
     for (int slot = 0; slot < 32; ++slot) {
         setup.pieceSquare[slot] = -1;
         setup.pieceValue[slot] = 0;
@@ -175,18 +154,15 @@ bool reassignSlots(SetupBoard &setup)
         for (int row = 0; row < 8; ++row)
             for (int file = 0; file < 8; ++file) {
                 const int square = (side == WHITE ? row : 7 - row) * 8 + file;
-                if (!occupied[square] || pieces[square].side != side)
-                    continue;
+                if (!occupied[square] || pieces[square].side != side) continue;
                 const int slot = findSlot(setup, side, pieces[square].kind, square);
-                if (slot < 0)
-                    return false;
+                if (slot < 0) return false;
                 put(slot, square, pieces[square]);
             }
     return true;
 }
 
-void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int32_t castleQueenside[2])
-{
+void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int32_t castleQueenside[2]) {
     for (int side = WHITE; side <= BLACK; ++side) {
         const int base = side == WHITE ? 0 : 16;
         const int homeRank = side == WHITE ? 0 : 56;
@@ -194,10 +170,8 @@ void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int
         castleQueenside[side] = -1;
         const int king = pieceSquare[base];
         if (king == homeRank + 4) {
-            if (pieceSquare[base + 3] == homeRank + 7)
-                castleKingside[side] = 0;
-            if (pieceSquare[base + 2] == homeRank)
-                castleQueenside[side] = 0;
+            if (pieceSquare[base + 3] == homeRank + 7) castleKingside[side] = 0;
+            if (pieceSquare[base + 2] == homeRank) castleQueenside[side] = 0;
         }
         // A king away from home without rights is taken to have castled on its wing.
         if (castleKingside[side] == -1 && castleQueenside[side] == -1 && king >= 0) {
@@ -209,73 +183,76 @@ void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int
     }
 }
 
-static int kindOfLetter(char upper)
-{
+static int kindOfLetter(char upper) {
     switch (upper) {
-    case 'K': return KING;
-    case 'Q': return QUEEN;
-    case 'R': return ROOK;
-    case 'B': return BISHOP;
-    case 'N': return KNIGHT;
-    case 'P': return WHITE_PAWN;
-    default: return -1;
+        case 'K':
+            return KING;
+        case 'Q':
+            return QUEEN;
+        case 'R':
+            return ROOK;
+        case 'B':
+            return BISHOP;
+        case 'N':
+            return KNIGHT;
+        case 'P':
+            return WHITE_PAWN;
+        default:
+            return -1;
     }
 }
 
 static bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-static const char *skipBlanks(const char *p)
-{
-    while (isBlank(*p))
-        ++p;
+static const char *skipBlanks(const char *p) {
+    while (isBlank(*p)) ++p;
     return p;
 }
 
 // The end of a FEN field; a line end and the quotation mark and bracket of a PGN tag end it too.
-static bool endsField(char c)
-{
-    return c == '\0' || isBlank(c) || c == '\r' || c == '\n' || c == '"' || c == ']';
-}
+static bool endsField(char c) { return c == '\0' || isBlank(c) || c == '\r' || c == '\n' || c == '"' || c == ']'; }
 
 // The castling field keeps a right only where it names it; a text that ends before the
 // field keeps every inferred right.
-static const char *applyCastlingField(const char *p, SetupBoard &setup)
-{
-    if (endsField(*p))
-        return p;
+static const char *applyCastlingField(const char *p, SetupBoard &setup) {
+    if (endsField(*p)) return p;
     bool named[4] = {false, false, false, false};
     for (; !endsField(*p); ++p) {
         switch (*p) {
-        case 'K': named[0] = true; break;
-        case 'Q': named[1] = true; break;
-        case 'k': named[2] = true; break;
-        case 'q': named[3] = true; break;
-        default: break;
+            case 'K':
+                named[0] = true;
+                break;
+            case 'Q':
+                named[1] = true;
+                break;
+            case 'k':
+                named[2] = true;
+                break;
+            case 'q':
+                named[3] = true;
+                break;
+            default:
+                break;
         }
     }
-    int32_t *states[4] = {&setup.castleKingside[WHITE], &setup.castleQueenside[WHITE],
-                          &setup.castleKingside[BLACK], &setup.castleQueenside[BLACK]};
+    int32_t *states[4] = {&setup.castleKingside[WHITE], &setup.castleQueenside[WHITE], &setup.castleKingside[BLACK],
+                          &setup.castleQueenside[BLACK]};
     for (int i = 0; i < 4; ++i)
-        if (*states[i] == 0 && !named[i])
-            *states[i] = -1;
+        if (*states[i] == 0 && !named[i]) *states[i] = -1;
     return p;
 }
 
 // The en-passant square the field names when it fits the side to move, else -1.
-static int readEnPassantField(const char *p, int side)
-{
+static int readEnPassantField(const char *p, int side) {
     const char file = static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
     // The square's two characters must both be there before the field's end is looked at.
-    if (file < 'a' || file > 'h' || p[1] == '\0' || !endsField(p[2]))
-        return -1;
+    if (file < 'a' || file > 'h' || p[1] == '\0' || !endsField(p[2])) return -1;
     const int rank = p[1] - '1';
-    if ((rank == 2 && side == BLACK) || (rank == 5 && side == WHITE))
-        return rank * 8 + (file - 'a');
+    if ((rank == 2 && side == BLACK) || (rank == 5 && side == WHITE)) return rank * 8 + (file - 'a');
     return -1;
 }
 
-int readFen(Game &g, const char *text)
-{
+int readFen(Game &g, const char *text) {
     SetupBoard setup;
     loadSetupBoard(setup, g);
     clearSetupBoard(setup);
@@ -291,26 +268,22 @@ int readFen(Game &g, const char *text)
             const int kind = kindOfLetter(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
             if (kind >= 0) {
                 const int side = std::isupper(static_cast<unsigned char>(c)) ? WHITE : BLACK;
-                if (placePiece(setup, side, kind, rank * 8 + file) < 0)
-                    return -2;
+                if (placePiece(setup, side, kind, rank * 8 + file) < 0) return -2;
             }
             ++file;
         }
         if (file > 7) {
             --rank;
             file = 0;
-            if (*p != '\0')
-                ++p;
+            if (*p != '\0') ++p;
         }
     }
-    if (setup.pieceSquare[WHITE_KING_SLOT] < 0 || setup.pieceSquare[BLACK_KING_SLOT] < 0 ||
-        !reassignSlots(setup))
+    if (setup.pieceSquare[WHITE_KING_SLOT] < 0 || setup.pieceSquare[BLACK_KING_SLOT] < 0 || !reassignSlots(setup))
         return -2;
 
     p = skipBlanks(p);
     const int side = (*p == 'w' || *p == 'W') ? WHITE : BLACK;
-    if (*p != '\0')
-        ++p;
+    if (*p != '\0') ++p;
     p = skipBlanks(p);
 
     inferCastling(setup.pieceSquare, setup.castleKingside, setup.castleQueenside);
@@ -320,16 +293,13 @@ int readFen(Game &g, const char *text)
 
     commitSetupBoard(setup, g);
     const int result = finishSetup(g, side);
-    if (result == 0 && epTarget >= 0)
-        addEnPassantTarget(g, epTarget);
+    if (result == 0 && epTarget >= 0) addEnPassantTarget(g, epTarget);
     return result;
 }
 
-int readPositionFile(Game &g, const char *fileName)
-{
+int readPositionFile(Game &g, const char *fileName) {
     std::FILE *file = std::fopen(fileName, "r");
-    if (file == nullptr)
-        return -1;
+    if (file == nullptr) return -1;
 
     SetupBoard setup;
     loadSetupBoard(setup, g);
@@ -339,29 +309,43 @@ int readPositionFile(Game &g, const char *fileName)
     int refused = 0;
     std::string line;
     while (!refused && readLine(file, line)) {
-        for (char &c : line)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (line.empty())
-            continue;
+        for (char &c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (line.empty()) continue;
         int kind;
         switch (line[0]) {
-        case 'b': colour = WHITE; continue;
-        case 'n': colour = BLACK; continue;
-        case 'r': kind = KING; break;
-        case 'd': kind = QUEEN; break;
-        case 't': kind = ROOK; break;
-        case 'f': kind = BISHOP; break;
-        case 'c': kind = KNIGHT; break;
-        case 'p': kind = WHITE_PAWN; break;
-        default: continue;
+            case 'b':
+                colour = WHITE;
+                continue;
+            case 'n':
+                colour = BLACK;
+                continue;
+            case 'r':
+                kind = KING;
+                break;
+            case 'd':
+                kind = QUEEN;
+                break;
+            case 't':
+                kind = ROOK;
+                break;
+            case 'f':
+                kind = BISHOP;
+                break;
+            case 'c':
+                kind = KNIGHT;
+                break;
+            case 'p':
+                kind = WHITE_PAWN;
+                break;
+            default:
+                continue;
         }
         if (line.size() < 3 || line[1] < 'a' || line[1] > 'h' || line[2] < '1' || line[2] > '8') {
             refused = 1;
             break;
         }
         const int square = (line[2] - '1') * 8 + (line[1] - 'a');
-        if (placePiece(setup, colour, kind, square) < 0)
-            refused = 1;
+        if (placePiece(setup, colour, kind, square) < 0) refused = 1;
     }
     std::fclose(file);
 
@@ -375,15 +359,13 @@ int readPositionFile(Game &g, const char *fileName)
     return 0;
 }
 
-static char *writeSquare(char *out, int square)
-{
+static char *writeSquare(char *out, int square) {
     *out++ = static_cast<char>('a' + fileOf(square));
     *out++ = static_cast<char>('1' + rankOf(square));
     return out;
 }
 
-void writePositionText(const Game &g, char *out)
-{
+void writePositionText(const Game &g, char *out) {
     for (int rank = 7; rank >= 0; --rank) {
         int empties = 0;
         for (int file = 0; file < 8; ++file) {
@@ -399,24 +381,18 @@ void writePositionText(const Game &g, char *out)
             const char letter = PIECE_LETTERS[g.pieceKind[slot]];
             *out++ = isWhiteSlot(slot) ? letter : static_cast<char>(std::tolower(letter));
         }
-        if (empties > 0)
-            *out++ = static_cast<char>('0' + empties);
+        if (empties > 0) *out++ = static_cast<char>('0' + empties);
         *out++ = '/';
     }
     *out++ = ' ';
     *out++ = g.sideToMove == WHITE ? 'w' : 'b';
     *out++ = ' ';
     const char *rights = out;
-    if (g.castleKingside[WHITE] == 0)
-        *out++ = 'K';
-    if (g.castleQueenside[WHITE] == 0)
-        *out++ = 'Q';
-    if (g.castleKingside[BLACK] == 0)
-        *out++ = 'k';
-    if (g.castleQueenside[BLACK] == 0)
-        *out++ = 'q';
-    if (out == rights)
-        *out++ = '-';
+    if (g.castleKingside[WHITE] == 0) *out++ = 'K';
+    if (g.castleQueenside[WHITE] == 0) *out++ = 'Q';
+    if (g.castleKingside[BLACK] == 0) *out++ = 'k';
+    if (g.castleQueenside[BLACK] == 0) *out++ = 'q';
+    if (out == rights) *out++ = '-';
     *out++ = ' ';
     if (g.epSquare == 0)
         *out++ = '-';

@@ -6,22 +6,28 @@
 static bool isFileLetter(char c) { return c >= 'A' && c <= 'H'; }
 static bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
 
-static int promotionKindOfLetter(char c)
-{
+static int promotionKindOfLetter(char c) {
     switch (c) {
-    case 'B': case 'F': return MOVE_PROMOTE_BISHOP;
-    case 'C': case 'N': return MOVE_PROMOTE_KNIGHT;
-    case 'D': case 'Q': return MOVE_PROMOTE_QUEEN;
-    case 'R': case 'T': return MOVE_PROMOTE_ROOK;
-    default: return MOVE_ORDINARY;
+        case 'B':
+        case 'F':
+            return MOVE_PROMOTE_BISHOP;
+        case 'C':
+        case 'N':
+            return MOVE_PROMOTE_KNIGHT;
+        case 'D':
+        case 'Q':
+            return MOVE_PROMOTE_QUEEN;
+        case 'R':
+        case 'T':
+            return MOVE_PROMOTE_ROOK;
+        default:
+            return MOVE_ORDINARY;
     }
 }
 
-Move parseMoveText(char *text, int side)
-{
+Move parseMoveText(char *text, int side) {
     for (char *p = text; *p != '\0'; ++p)
-        if (*p >= 'a' && *p <= 'z')
-            *p = static_cast<char>(*p - 'a' + 'A');
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 
     const std::size_t length = std::strlen(text);
     if (text[0] == 'O' || text[0] == '0') {
@@ -32,25 +38,19 @@ Move parseMoveText(char *text, int side)
             return side == WHITE ? WHITE_CASTLE_QUEENSIDE : BLACK_CASTLE_QUEENSIDE;
         return 0;
     }
-    if (length < 4)
-        return 0;
-    if (!isFileLetter(text[0]) || !isRankDigit(text[1]) || !isFileLetter(text[2]) || !isRankDigit(text[3]))
-        return 0;
+    if (length < 4) return 0;
+    if (!isFileLetter(text[0]) || !isRankDigit(text[1]) || !isFileLetter(text[2]) || !isRankDigit(text[3])) return 0;
     const int from = (text[1] - '1') * 8 + (text[0] - 'A');
     const int to = (text[3] - '1') * 8 + (text[2] - 'A');
     const char fifth = text[4];
-    if (fifth == '\0')
-        return makeMove(from, to);
-    if (fifth == 'E' && text[5] == 'P')
-        return makeMove(from, to, MOVE_EN_PASSANT);
-    if (fifth != '=' && !(fifth >= 'A' && fifth <= 'Z'))
-        return makeMove(from, to);
+    if (fifth == '\0') return makeMove(from, to);
+    if (fifth == 'E' && text[5] == 'P') return makeMove(from, to, MOVE_EN_PASSANT);
+    if (fifth != '=' && !(fifth >= 'A' && fifth <= 'Z')) return makeMove(from, to);
     const char letter = fifth == '=' ? text[5] : fifth;
     return makeMove(from, to, promotionKindOfLetter(letter));
 }
 
-static char *writeSquare(char *out, int square)
-{
+static char *writeSquare(char *out, int square) {
     *out++ = static_cast<char>('a' + fileOf(square));
     *out++ = static_cast<char>('1' + rankOf(square));
     return out;
@@ -59,29 +59,23 @@ static char *writeSquare(char *out, int square)
 // Kind of the piece a promotion move makes: 0x4000 queen .. 0x7000 knight.
 static int promotedKind(int move) { return (moveKind(move) >> 12) - 3; }
 
-void formatMoveCoord(Move move, char *out)
-{
+void formatMoveCoord(Move move, char *out) {
     out = writeSquare(out, moveFrom(move));
     out = writeSquare(out, moveTo(move));
-    if (isPromotion(move))
-        *out++ = PIECE_LETTERS[promotedKind(move)];
+    if (isPromotion(move)) *out++ = PIECE_LETTERS[promotedKind(move)];
     *out = '\0';
 }
 
-void formatMoveUci(Move move, char *out)
-{
+void formatMoveUci(Move move, char *out) {
     formatMoveCoord(move, out);
-    if (out[4] != '\0')
-        out[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[4])));
+    if (out[4] != '\0') out[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[4])));
 }
 
-void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const Position &workPosition)
-{
+void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const Position &workPosition) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
     const int mover = workPosition.board[from];
-    if (mover == EMPTY || legalMoves[0] == 0)
-        return;
+    if (mover == EMPTY || legalMoves[0] == 0) return;
     const int kind = workPosition.pieceKind[mover];
     const bool isPawn = kind >= WHITE_PAWN;
 
@@ -93,16 +87,13 @@ void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const 
             matching = word;
             continue;
         }
-        if (isMarkedIllegal(word) || moveTo(word) != to || isPawn)
-            continue;
+        if (isMarkedIllegal(word) || moveTo(word) != to || isPawn) continue;
         const int other = workPosition.board[moveFrom(word)];
-        if (other == EMPTY || workPosition.pieceKind[other] != kind)
-            continue;
+        if (other == EMPTY || workPosition.pieceKind[other] != kind) continue;
         disambiguation = fileOf(moveFrom(word)) != fileOf(from) ? static_cast<char>('a' + fileOf(from))
-                                                                  : static_cast<char>('1' + rankOf(from));
+                                                                : static_cast<char>('1' + rankOf(from));
     }
-    if (matching == 0)
-        return;
+    if (matching == 0) return;
     int used = matching;
     if (isPromotion(move)) {
         used = 0;
@@ -113,8 +104,7 @@ void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const 
                 break;
             }
         }
-        if (used == 0)
-            return;
+        if (used == 0) return;
     } else if (isPromotion(matching)) {
         return;
     }
@@ -133,10 +123,8 @@ void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const 
         out += PIECE_LETTERS[kind];
     else if (captures)
         out += static_cast<char>('a' + fileOf(from));
-    if (disambiguation != 0)
-        out += disambiguation;
-    if (captures)
-        out += 'x';
+    if (disambiguation != 0) out += disambiguation;
+    if (captures) out += 'x';
     char square[3];
     *writeSquare(square, to) = '\0';
     out += square;
@@ -147,14 +135,11 @@ void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const 
     out += ' ';
 }
 
-void appendSan(char *out, std::size_t capacity, Move move, const ScoredMove *legalMoves,
-               const Position &workPosition)
-{
+void appendSan(char *out, std::size_t capacity, Move move, const ScoredMove *legalMoves, const Position &workPosition) {
     std::string text;
     appendSan(text, move, legalMoves, workPosition);
     const std::size_t used = std::strlen(out);
-    if (used + 1 >= capacity)
-        return;
+    if (used + 1 >= capacity) return;
     const std::size_t room = capacity - 1 - used;
     const std::size_t n = text.size() < room ? text.size() : room;
     std::memcpy(out + used, text.data(), n);

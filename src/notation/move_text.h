@@ -22,5 +22,4 @@ void formatMoveUci(Move move, char *out);
 void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const Position &workPosition);
 
 // The same for a NUL-terminated buffer of the given capacity; text that does not fit is cut.
-void appendSan(char *out, std::size_t capacity, Move move, const ScoredMove *legalMoves,
-               const Position &workPosition);
+void appendSan(char *out, std::size_t capacity, Move move, const ScoredMove *legalMoves, const Position &workPosition);

@@ -318,8 +318,9 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) {
         __builtin_prefetch(&evaluationCacheEntry(evaluationKey(node, Side)));
         if (pawnHashTable != nullptr)
-            __builtin_prefetch(&pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(Side)) &
-                                              pawnHashMask]);
+            __builtin_prefetch(
+                &pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(Side)) &
+                               pawnHashMask]);
     }
     struct TakeBack {
         const PlayedMove &played;

@@ -13,7 +13,7 @@
 struct SearchContext;
 
 inline constexpr int MATE_SCORE = 32700;
-inline constexpr int MATE_RANGE = 32000;     // beyond this a score is a forced mate or a tablebase result
+inline constexpr int MATE_RANGE = 32000;  // beyond this a score is a forced mate or a tablebase result
 inline constexpr int MATE_CLAMP = 32200;
 inline constexpr int ILLEGAL_SCORE = 32760;  // the incoming move was illegal
 inline constexpr int INFINITE_SCORE = 32767;
@@ -52,4 +52,3 @@ template <int Side>
 inline int drawValue() {
     return Side == WHITE ? whiteDrawScore : -whiteDrawScore;
 }
-

@@ -67,8 +67,10 @@ void orderMoves(OrderingTables &tables, ScoredMove *list, Move firstMove, Move p
             score = 65530;
         } else if (b.board[t] != EMPTY) {
             int gain = (b.pieceValue[b.board[t]] - b.pieceValue[mover]) / 400;
-            if (gain >= 0 || nearPromotion<Side>(t) || !((pawnAttacked >> t) & 1)) score = (65510 + gain) & 0xFFFF;
-            else score = 12 + gain;
+            if (gain >= 0 || nearPromotion<Side>(t) || !((pawnAttacked >> t) & 1))
+                score = (65510 + gain) & 0xFFFF;
+            else
+                score = 12 + gain;
         } else if (b.pieceValue[mover] > 512 && !nearPromotion<Side>(t) && ((pawnAttacked >> t) & 1)) {
             score = 12 - b.pieceValue[mover] / 400;
         } else if (moveKind(m) == MOVE_EN_PASSANT) {

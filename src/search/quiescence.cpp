@@ -6,11 +6,11 @@
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_cache.h"
+#include "eval/search_board.h"
 #include "search/move_pick.h"
 #include "search/node_search.h"
 #include "search/principal_variation.h"
 #include "search/search_context.h"
-#include "eval/search_board.h"
 #include "search/search_move_generator.h"
 
 namespace {
@@ -68,8 +68,10 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
             for (int t : {s + ahead - 1, s + ahead + 1}) {
                 if (fileOf(t) - fileOf(s) != (t - s - ahead) || !((enemies >> t) & 1)) continue;
                 if (b.board[t] == enemyKingSlot) return ILLEGAL_SCORE;
-                if (promotes) *out++ = scored(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
-                else *out++ = scored(makeMove(s, t), captureScore(s, t));
+                if (promotes)
+                    *out++ = scored(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
+                else
+                    *out++ = scored(makeMove(s, t), captureScore(s, t));
             }
         } else if (kind == KNIGHT || kind == KING) {
             const uint64_t leaps = kind == KNIGHT ? KnightAttacks[s] : KingAttacks[s];

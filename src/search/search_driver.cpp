@@ -6,13 +6,13 @@
 
 #include "board/game.h"
 #include "eval/evaluation_preparation.h"
+#include "eval/node_state.h"
+#include "eval/search_board.h"
 #include "platform/clock.h"
 #include "search/node_search.h"
-#include "eval/node_state.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
 #include "search/search_context.h"
-#include "eval/search_board.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
@@ -107,8 +107,7 @@ bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Positi
             if (isMarkedIllegal(list[i])) continue;
             setEntryScore(list[i], -rootSearch(ctx, side, list[i], 0, 0, -INFINITE_SCORE, INFINITE_SCORE, root));
         }
-    } catch (const SearchAborted &) {
-    }
+    } catch (const SearchAborted &) {}
     sortRootMoves(list);
     const int best = moveScore(list[0]);
     for (int i = 1; list[i] != 0; ++i)

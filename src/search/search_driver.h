@@ -9,7 +9,6 @@
 #include "search/search_limits.h"
 #include "search/search_reporter.h"
 
-
 // Iterative deepening on the context from the root position (side to move and record) over its
 // legal moves in list; returns the best score with the best move first in the list.
 SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,

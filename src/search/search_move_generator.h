@@ -35,8 +35,8 @@ inline ScoredMove *addEnPassantCaptures(ScoredMove *out, Move incoming, int scor
     constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     constexpr int enemyPawn = Side == WHITE ? BLACK_PAWN : WHITE_PAWN;
     const int f = moveFrom(incoming), t = moveTo(incoming);
-    const bool doubleStep = Side == WHITE ? (f >= 48 && f <= 55 && t >= 32 && t <= 39)
-                                          : (f >= 8 && f <= 15 && t >= 24 && t <= 31);
+    const bool doubleStep =
+        Side == WHITE ? (f >= 48 && f <= 55 && t >= 32 && t <= 39) : (f >= 8 && f <= 15 && t >= 24 && t <= 31);
     if (!doubleStep || moveKind(incoming) != MOVE_ORDINARY || b.pieceKind[b.board[t]] != enemyPawn) return out;
     const int behind = Side == WHITE ? t + 8 : t - 8;
     const ScoredMove scoreBits = static_cast<ScoredMove>(static_cast<uint32_t>(score) << 16);
@@ -71,8 +71,10 @@ inline int generateSearchMoves(ScoredMove *list, Move incoming, const NodeState 
                     ++step;
                     continue;
                 }
-                if (step->flags & PAWN_PROMOTES) out = addPromotions(out, s, t);
-                else *out++ = makeMove(s, t);
+                if (step->flags & PAWN_PROMOTES)
+                    out = addPromotions(out, s, t);
+                else
+                    *out++ = makeMove(s, t);
                 ++step;
             }
         } else {

@@ -45,8 +45,10 @@ inline bool pawnOnFile(int colour, int file) {
 }
 
 inline void refreshPawnFile(NodeState &node, int colour, int file) {
-    if (pawnOnFile(colour, file)) node.pawnFiles[colour] |= 1 << file;
-    else node.pawnFiles[colour] &= ~(1 << file);
+    if (pawnOnFile(colour, file))
+        node.pawnFiles[colour] |= 1 << file;
+    else
+        node.pawnFiles[colour] &= ~(1 << file);
 }
 
 // Every square strictly between from and to (on one line) is empty.
@@ -176,58 +178,58 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
     played.captured = c;
 
     switch (kindBits) {
-    case MOVE_ORDINARY:
-    case MOVE_EN_PASSANT:
-        if (p == ownKing) {
-            if (node.castleKingside[Mover] == 0) node.castleKingside[Mover] = -1;
-            if (node.castleQueenside[Mover] == 0) node.castleQueenside[Mover] = -1;
-        } else if (p == ownKing + 3) {
-            if (node.castleKingside[Mover] == 0) node.castleKingside[Mover] = -1;
-        } else if (p == ownKing + 2) {
-            if (node.castleQueenside[Mover] == 0) node.castleQueenside[Mover] = -1;
+        case MOVE_ORDINARY:
+        case MOVE_EN_PASSANT:
+            if (p == ownKing) {
+                if (node.castleKingside[Mover] == 0) node.castleKingside[Mover] = -1;
+                if (node.castleQueenside[Mover] == 0) node.castleQueenside[Mover] = -1;
+            } else if (p == ownKing + 3) {
+                if (node.castleKingside[Mover] == 0) node.castleKingside[Mover] = -1;
+            } else if (p == ownKing + 2) {
+                if (node.castleQueenside[Mover] == 0) node.castleQueenside[Mover] = -1;
+            }
+            break;
+        case MOVE_CASTLE_KINGSIDE:
+        case MOVE_CASTLE_QUEENSIDE: {
+            const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
+            const int rook = ownKing + (kingside ? 3 : 2);
+            const int corner = kingside ? t + 1 : t - 2;
+            const int landing = kingside ? t - 1 : t + 1;
+            b.board[corner] = EMPTY;
+            b.board[landing] = rook;
+            b.pieceSquare[rook] = landing;
+            moveSquareSets(b, Mover, ROOK, corner, landing);
+            b.identityKey ^= slotSquareKey(rook, corner) ^ slotSquareKey(rook, landing);
+            xorKey(node, keyIndex(ROOK, rook, corner));
+            xorKey(node, keyIndex(ROOK, rook, landing));
+            node.placementScore += placementOf(rook, ROOK, landing) - placementOf(rook, ROOK, corner);
+            node.castleKingside[Mover] = kingside ? 1 : -1;
+            node.castleQueenside[Mover] = kingside ? -1 : 1;
+            break;
         }
-        break;
-    case MOVE_CASTLE_KINGSIDE:
-    case MOVE_CASTLE_QUEENSIDE: {
-        const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
-        const int rook = ownKing + (kingside ? 3 : 2);
-        const int corner = kingside ? t + 1 : t - 2;
-        const int landing = kingside ? t - 1 : t + 1;
-        b.board[corner] = EMPTY;
-        b.board[landing] = rook;
-        b.pieceSquare[rook] = landing;
-        moveSquareSets(b, Mover, ROOK, corner, landing);
-        b.identityKey ^= slotSquareKey(rook, corner) ^ slotSquareKey(rook, landing);
-        xorKey(node, keyIndex(ROOK, rook, corner));
-        xorKey(node, keyIndex(ROOK, rook, landing));
-        node.placementScore += placementOf(rook, ROOK, landing) - placementOf(rook, ROOK, corner);
-        node.castleKingside[Mover] = kingside ? 1 : -1;
-        node.castleQueenside[Mover] = kingside ? -1 : 1;
-        break;
-    }
-    default: {  // promotion: the pawn keeps its slot with the new kind
-        static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
-        static constexpr int valueSlot[4] = {1, 2, 4, 6};
-        const int index = (kindBits >> 12) - 4;
-        const int newKind = promotedKind[index];
-        const int newValue = b.pieceValue[valueSlot[index]];
-        const int oldValue = b.pieceValue[p];
-        b.pieceKind[p] = newKind;
-        b.pieceValue[p] = newValue;
-        b.kindSquares[kind] ^= uint64_t{1} << t;
-        b.kindSquares[newKind] ^= uint64_t{1} << t;
-        b.identityKey ^= slotKindKey(p, kind) ^ slotKindKey(p, newKind);
-        node.nonPawnMaterial[Mover] += newValue;
-        --node.pawnCount[Mover];
-        ++node.pieceCount[Mover];
-        node.materialBalance += sign * (newValue - oldValue);
-        xorKey(node, keyIndex(kind, p, t));
-        xorKey(node, keyIndex(newKind, p, t));
-        xorPawnKey(node, keyIndex(kind, p, t));
-        node.placementScore += placementOf(p, newKind, t) - placementOf(p, kind, t);
-        refreshPawnFile(node, Mover, fileOf(t));
-        break;
-    }
+        default: {  // promotion: the pawn keeps its slot with the new kind
+            static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
+            static constexpr int valueSlot[4] = {1, 2, 4, 6};
+            const int index = (kindBits >> 12) - 4;
+            const int newKind = promotedKind[index];
+            const int newValue = b.pieceValue[valueSlot[index]];
+            const int oldValue = b.pieceValue[p];
+            b.pieceKind[p] = newKind;
+            b.pieceValue[p] = newValue;
+            b.kindSquares[kind] ^= uint64_t{1} << t;
+            b.kindSquares[newKind] ^= uint64_t{1} << t;
+            b.identityKey ^= slotKindKey(p, kind) ^ slotKindKey(p, newKind);
+            node.nonPawnMaterial[Mover] += newValue;
+            --node.pawnCount[Mover];
+            ++node.pieceCount[Mover];
+            node.materialBalance += sign * (newValue - oldValue);
+            xorKey(node, keyIndex(kind, p, t));
+            xorKey(node, keyIndex(newKind, p, t));
+            xorPawnKey(node, keyIndex(kind, p, t));
+            node.placementScore += placementOf(p, newKind, t) - placementOf(p, kind, t);
+            refreshPawnFile(node, Mover, fileOf(t));
+            break;
+        }
     }
 
     for (int side = 0; side < 2; ++side) {
@@ -256,39 +258,39 @@ inline void takeBackSearchMove(Move move, int captured) {
     moveSquareSets(b, Mover, b.pieceKind[p], t, f);
     b.identityKey ^= slotSquareKey(p, t) ^ slotSquareKey(p, f);
     switch (kindBits) {
-    case MOVE_ORDINARY:
-        break;
-    case MOVE_EN_PASSANT: {
-        const int victimSquare = Mover == WHITE ? t - 8 : t + 8;
-        b.board[victimSquare] = captured;
-        b.pieceSquare[captured] = victimSquare;
-        toggleSquareSets(b, Enemy, b.pieceKind[captured], victimSquare);
-        b.identityKey ^= slotSquareKey(captured, victimSquare) ^ slotKindKey(captured, b.pieceKind[captured]);
-        return;
-    }
-    case MOVE_CASTLE_KINGSIDE:
-    case MOVE_CASTLE_QUEENSIDE: {
-        const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
-        const int rook = ownKing + (kingside ? 3 : 2);
-        const int corner = kingside ? t + 1 : t - 2;
-        const int landing = kingside ? t - 1 : t + 1;
-        b.board[landing] = EMPTY;
-        b.board[corner] = rook;
-        b.pieceSquare[rook] = corner;
-        moveSquareSets(b, Mover, ROOK, landing, corner);
-        b.identityKey ^= slotSquareKey(rook, landing) ^ slotSquareKey(rook, corner);
-        break;
-    }
-    default: {
-        // The promoted piece went back to f above under its new kind; it returns there a pawn.
-        constexpr int pawn = Mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
-        b.kindSquares[b.pieceKind[p]] ^= uint64_t{1} << f;
-        b.kindSquares[pawn] ^= uint64_t{1} << f;
-        b.identityKey ^= slotKindKey(p, b.pieceKind[p]) ^ slotKindKey(p, pawn);
-        b.pieceKind[p] = pawn;
-        b.pieceValue[p] = PAWN_VALUE;
-        break;
-    }
+        case MOVE_ORDINARY:
+            break;
+        case MOVE_EN_PASSANT: {
+            const int victimSquare = Mover == WHITE ? t - 8 : t + 8;
+            b.board[victimSquare] = captured;
+            b.pieceSquare[captured] = victimSquare;
+            toggleSquareSets(b, Enemy, b.pieceKind[captured], victimSquare);
+            b.identityKey ^= slotSquareKey(captured, victimSquare) ^ slotKindKey(captured, b.pieceKind[captured]);
+            return;
+        }
+        case MOVE_CASTLE_KINGSIDE:
+        case MOVE_CASTLE_QUEENSIDE: {
+            const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
+            const int rook = ownKing + (kingside ? 3 : 2);
+            const int corner = kingside ? t + 1 : t - 2;
+            const int landing = kingside ? t - 1 : t + 1;
+            b.board[landing] = EMPTY;
+            b.board[corner] = rook;
+            b.pieceSquare[rook] = corner;
+            moveSquareSets(b, Mover, ROOK, landing, corner);
+            b.identityKey ^= slotSquareKey(rook, landing) ^ slotSquareKey(rook, corner);
+            break;
+        }
+        default: {
+            // The promoted piece went back to f above under its new kind; it returns there a pawn.
+            constexpr int pawn = Mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
+            b.kindSquares[b.pieceKind[p]] ^= uint64_t{1} << f;
+            b.kindSquares[pawn] ^= uint64_t{1} << f;
+            b.identityKey ^= slotKindKey(p, b.pieceKind[p]) ^ slotKindKey(p, pawn);
+            b.pieceKind[p] = pawn;
+            b.pieceValue[p] = PAWN_VALUE;
+            break;
+        }
     }
     if (captured != EMPTY) {
         b.board[t] = captured;
@@ -381,7 +383,8 @@ inline bool makesPassedPawn(int s, const NodeState &node) {
     // Only files that hold an enemy pawn can stop it.
     const int files = node.pawnFiles[Side ^ 1];
     const int f = fileOf(s);
-    if (((files >> f) & 1) == 0 && (f == 0 || ((files >> (f - 1)) & 1) == 0) && (f == 7 || ((files >> (f + 1)) & 1) == 0))
+    if (((files >> f) & 1) == 0 && (f == 0 || ((files >> (f - 1)) & 1) == 0) &&
+        (f == 7 || ((files >> (f + 1)) & 1) == 0))
         return true;
     return (searchBoard.kindSquares[enemyPawn] & search_detail::PawnSpans[Side][s]) == 0;
 }
@@ -394,15 +397,17 @@ inline bool attacksSquare(int from, int to, int target) {
     if (d == 0) return false;
     const int kind = searchBoard.pieceKind[searchBoard.board[from]];
     switch (StepKind[std::abs(d)]) {
-    case STEP_ORTHOGONAL:
-        return (kind == QUEEN || kind == ROOK) && search_detail::lineEmpty(to, target);
-    case STEP_DIAGONAL:
-        if (kind == QUEEN || kind == BISHOP) return search_detail::lineEmpty(to, target);
-        if constexpr (Side == WHITE) return kind == WHITE_PAWN && to + d == target && d > 0;
-        else return kind == BLACK_PAWN && to + d == target && d < 0;
-    case STEP_KNIGHT:
-        return kind == KNIGHT;
-    default:
-        return false;
+        case STEP_ORTHOGONAL:
+            return (kind == QUEEN || kind == ROOK) && search_detail::lineEmpty(to, target);
+        case STEP_DIAGONAL:
+            if (kind == QUEEN || kind == BISHOP) return search_detail::lineEmpty(to, target);
+            if constexpr (Side == WHITE)
+                return kind == WHITE_PAWN && to + d == target && d > 0;
+            else
+                return kind == BLACK_PAWN && to + d == target && d < 0;
+        case STEP_KNIGHT:
+            return kind == KNIGHT;
+        default:
+            return false;
     }
 }

@@ -88,14 +88,16 @@ uint64_t searchPerftDivide(const Position &root, int side, int depth, Move incom
     const NodeState node = prepareRoot(root);
     perftFailure = failure;
     static ScoredMove rootList[MAX_MOVES];
-    side == WHITE ? generateSearchMoves<WHITE>(rootList, incoming, node) : generateSearchMoves<BLACK>(rootList, incoming, node);
+    side == WHITE ? generateSearchMoves<WHITE>(rootList, incoming, node)
+                  : generateSearchMoves<BLACK>(rootList, incoming, node);
     uint64_t total = 0;
     try {
         for (ScoredMove *entry = rootList; *entry != 0; ++entry) {
             const Move move = *entry & 0xFFFF;
             NodeState child = node;
             PlayedMove played;
-            bool legal = side == WHITE ? playSearchMove<WHITE>(move, child, played) : playSearchMove<BLACK>(move, child, played);
+            bool legal =
+                side == WHITE ? playSearchMove<WHITE>(move, child, played) : playSearchMove<BLACK>(move, child, played);
             if (!legal) continue;
             legal = !(side == WHITE ? moverKingAttacked<WHITE>(move) : moverKingAttacked<BLACK>(move));
             uint64_t leaves = 0;
@@ -108,11 +110,12 @@ uint64_t searchPerftDivide(const Position &root, int side, int depth, Move incom
                     throw PerftStopped{};
                 }
 #endif
-                leaves = depth == 1 ? 1
+                leaves = depth == 1      ? 1
                          : side == WHITE ? perftNode<BLACK>(child, move, depth - 1, 1)
                                          : perftNode<WHITE>(child, move, depth - 1, 1);
             }
-            side == WHITE ? takeBackSearchMove<WHITE>(move, played.captured) : takeBackSearchMove<BLACK>(move, played.captured);
+            side == WHITE ? takeBackSearchMove<WHITE>(move, played.captured)
+                          : takeBackSearchMove<BLACK>(move, played.captured);
             if (!legal) continue;
             entries[count++] = {move, leaves};
             total += leaves;
@@ -189,10 +192,10 @@ std::string compareWithRecomputation(const NodeState &node) {
     SearchBoard sets = b;
     refreshSquareSets(sets);
     for (int side = 0; side < 2; ++side)
-        if (sets.sideSquares[side] != b.sideSquares[side]) return std::string("square set of ") + sideName[side] + " differs";
+        if (sets.sideSquares[side] != b.sideSquares[side])
+            return std::string("square set of ") + sideName[side] + " differs";
     for (int kind = KING; kind <= BLACK_PAWN; ++kind)
-        if (sets.kindSquares[kind] != b.kindSquares[kind])
-            return differs("square set of the kind", kind, kind);
+        if (sets.kindSquares[kind] != b.kindSquares[kind]) return differs("square set of the kind", kind, kind);
     if (sets.identityKey != b.identityKey) return "the board's identity key differs";
     return {};
 }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "board/position.h"
 #include "board/game.h"
+#include "board/position.h"
 #include "eval/node_state.h"
 
 // Leaves at depth plies below the position with the side to move; incoming is the move that led to

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdint>
 
-
 // Both budgets of a search that only a stop ends: thirty days in milliseconds.
 inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
 

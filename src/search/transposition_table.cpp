@@ -90,7 +90,8 @@ void seedPvMoves(int side, const Position &root, const Move *line) {
         e.tag = static_cast<uint16_t>(static_cast<uint32_t>(copy.hashKey[0]) >> 16);
         e.move = static_cast<uint16_t>(move & 0xFFFF);
         e.score = 0;
-        int status = side == WHITE ? makeAndGenerateBlack(replies, move, copy) : makeAndGenerateWhite(replies, move, copy);
+        int status =
+            side == WHITE ? makeAndGenerateBlack(replies, move, copy) : makeAndGenerateWhite(replies, move, copy);
         if (status & ILLEGAL_MOVE) return;
         side ^= 1;
     }

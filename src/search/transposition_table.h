@@ -5,22 +5,22 @@
 
 #include "board/position.h"
 #include "eval/node_state.h"
-#include "search/ordering_tables.h"
 #include "eval/search_board.h"
+#include "search/ordering_tables.h"
 
 struct TTEntry {
     uint32_t check;  // check word of the position key
     uint16_t tag;    // upper half of the key word
     int16_t score;   // mate scores relative to the node that stored them
     uint16_t move;
-    uint16_t info;   // bits 0-2 type, 3-8 depth in plies, 9-14 age, 15 principal-variation mark
+    uint16_t info;  // bits 0-2 type, 3-8 depth in plies, 9-14 age, 15 principal-variation mark
 };
 static_assert(sizeof(TTEntry) == 12, "an entry is 12 bytes");
 
 enum TTType : int {
     TT_EMPTY = 0,
-    TT_LOWER = 1,      // the score failed high
-    TT_UPPER = 2,      // the score failed low
+    TT_LOWER = 1,  // the score failed high
+    TT_UPPER = 2,  // the score failed low
     TT_EXACT = 3,
     TT_MOVE_ONLY = 4,  // a principal-variation hint without score or depth
     TT_TABLEBASE = 5,  // a tablebase or draw value whose mate distance is exact
@@ -87,8 +87,10 @@ inline ProbeResult probeTable(OrderingTables &ordering, const NodeState &node, i
         if (s == -32700) {
             s = ply - 32700;
         } else if (type == TT_TABLEBASE) {
-            if (s < -32000) s += ply;
-            else if (s > 32000) s -= ply;
+            if (s < -32000)
+                s += ply;
+            else if (s > 32000)
+                s -= ply;
         } else if (s < -32000) {
             s = -32200;
             effective = TT_UPPER;
@@ -102,30 +104,30 @@ inline ProbeResult probeTable(OrderingTables &ordering, const NodeState &node, i
                           plies);
         };
         switch (effective) {
-        case TT_EXACT:
-        case TT_TABLEBASE:
-            if (s >= beta) credit();
-            r.answered = true;
-            r.score = s;
-            return r;
-        case TT_LOWER:
-            if (s >= beta) {
-                credit();
+            case TT_EXACT:
+            case TT_TABLEBASE:
+                if (s >= beta) credit();
                 r.answered = true;
                 r.score = s;
                 return r;
-            }
-            break;
-        case TT_UPPER:
-            if (s <= a) {
-                r.answered = true;
-                r.score = s;
-                return r;
-            }
-            if (s < beta) r.nullAllowed = false;
-            break;
-        default:
-            break;
+            case TT_LOWER:
+                if (s >= beta) {
+                    credit();
+                    r.answered = true;
+                    r.score = s;
+                    return r;
+                }
+                break;
+            case TT_UPPER:
+                if (s <= a) {
+                    r.answered = true;
+                    r.score = s;
+                    return r;
+                }
+                if (s < beta) r.nullAllowed = false;
+                break;
+            default:
+                break;
         }
     }
     r.hashMove = e.move;
@@ -150,8 +152,10 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
     const uint32_t check = static_cast<uint32_t>(node.hashKey[1]);
     const int ply = node.searchPly;
     int s = score;
-    if (s > 32000) s += ply;
-    else if (s < -32000) s -= ply;
+    if (s > 32000)
+        s += ply;
+    else if (s < -32000)
+        s -= ply;
     uint16_t keptMove = e.check == check ? e.move : 0;
     e.check = check;
     e.tag = static_cast<uint16_t>(static_cast<uint32_t>(node.hashKey[0]) >> 16);

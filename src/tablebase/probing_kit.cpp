@@ -22,8 +22,8 @@ enum { MEN_PAWNS, MEN_KNIGHTS, MEN_BISHOPS, MEN_ROOKS, MEN_QUEENS, MEN_KINDS };
 using SideMen = std::array<int, MEN_KINDS>;
 
 struct KitTable {
-    SideMen men[2];   // the table's first side, then the other
-    int menCount = 0; // kings included
+    SideMen men[2];    // the table's first side, then the other
+    int menCount = 0;  // kings included
     std::string name;
 };
 
@@ -64,8 +64,8 @@ std::string sideName(const SideMen &m) {
 int sideKey(const SideMen &m) { return m[0] | m[1] << 2 | m[2] << 4 | m[3] << 6 | m[4] << 8; }
 
 struct TableSet {
-    KitTable table[KIT_TABLE_COUNT + 1]; // entry 0 unused
-    std::unordered_map<int, int> byMaterial; // White's key * 1024 + Black's key -> signed number
+    KitTable table[KIT_TABLE_COUNT + 1];      // entry 0 unused
+    std::unordered_map<int, int> byMaterial;  // White's key * 1024 + Black's key -> signed number
 };
 
 // Every material with 1 to 3 men besides the kings, the stronger side first, numbered by men count
@@ -122,7 +122,7 @@ int cacheBits = 0;
 constexpr uint64_t CACHE_VALID = 1ull << 63;
 constexpr uint64_t CACHE_KEY_MASK = (1ull << 43) - 1;
 constexpr int CACHE_VALUE_SHIFT = 43;
-constexpr int INDEX_BITS = 34; // five 6-bit squares and the en-passant file
+constexpr int INDEX_BITS = 34;  // five 6-bit squares and the en-passant file
 constexpr int EP_SHIFT = 30;
 
 uint64_t cacheKey(int table, int side, int64_t index) {
@@ -130,9 +130,7 @@ uint64_t cacheKey(int table, int side, int64_t index) {
            static_cast<uint64_t>(table) << (INDEX_BITS + 1);
 }
 
-uint64_t *cacheSlot(uint64_t key) {
-    return cacheWords + ((key * 0x9E3779B97F4A7C15ull) >> (64 - cacheBits));
-}
+uint64_t *cacheSlot(uint64_t key) { return cacheWords + ((key * 0x9E3779B97F4A7C15ull) >> (64 - cacheBits)); }
 
 bool validTable(int table) { return table >= 1 && table <= KIT_TABLE_COUNT; }
 
@@ -210,7 +208,7 @@ void printLibraryErrors(const char *info, const bool *haveMen) {
 }
 #endif
 
-} // namespace
+}  // namespace
 
 int kitInitialise(const std::string &path) {
     kitCloseFiles();
@@ -358,20 +356,19 @@ int64_t kitIndex(int table, int, const int32_t *firstList, const int32_t *second
 
 int kitCodeValue(KitOutcome outcome, unsigned plies) {
     switch (outcome) {
-    case KIT_DRAW:
-        return 0;
-    case KIT_WIN:
-        return 127 - static_cast<int>(std::min((plies + 1) / 2, 126u));
-    case KIT_LOSS:
-        return static_cast<int>(std::min(plies / 2, 125u)) - 126;
-    default:
-        return KIT_VALUE_UNKNOWN;
+        case KIT_DRAW:
+            return 0;
+        case KIT_WIN:
+            return 127 - static_cast<int>(std::min((plies + 1) / 2, 126u));
+        case KIT_LOSS:
+            return static_cast<int>(std::min(plies / 2, 125u)) - 126;
+        default:
+            return KIT_VALUE_UNKNOWN;
     }
 }
 
 int kitValue(int table, int side, int64_t index) {
-    if (!kitTableAvailable(table, side) || index < 0 || index >= (int64_t{1} << INDEX_BITS))
-        return KIT_VALUE_UNKNOWN;
+    if (!kitTableAvailable(table, side) || index < 0 || index >= (int64_t{1} << INDEX_BITS)) return KIT_VALUE_UNKNOWN;
     uint64_t key = cacheKey(table, side, index);
     if (cacheWords != nullptr) {
         uint64_t word = *cacheSlot(key);
@@ -420,9 +417,12 @@ int kitValue(int table, int side, int64_t index) {
                            squares[1], pieces[0], pieces[1], &info, &plies);
     if (!ok) return KIT_VALUE_UNKNOWN;
     KitOutcome outcome = KIT_UNKNOWN;
-    if (info == tb_DRAW) outcome = KIT_DRAW;
-    else if (info == tb_WMATE) outcome = side == 0 ? KIT_WIN : KIT_LOSS;
-    else if (info == tb_BMATE) outcome = side == 1 ? KIT_WIN : KIT_LOSS;
+    if (info == tb_DRAW)
+        outcome = KIT_DRAW;
+    else if (info == tb_WMATE)
+        outcome = side == 0 ? KIT_WIN : KIT_LOSS;
+    else if (info == tb_BMATE)
+        outcome = side == 1 ? KIT_WIN : KIT_LOSS;
     int value = kitCodeValue(outcome, plies);
     if (cacheWords != nullptr)
         *cacheSlot(key) = CACHE_VALID | key | static_cast<uint64_t>(static_cast<uint8_t>(value)) << CACHE_VALUE_SHIFT;

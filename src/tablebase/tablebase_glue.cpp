@@ -21,15 +21,15 @@ void *cacheBlock = nullptr;
 // The counter of each piece kind (the king has none).
 constexpr int KIND_COUNTER[7] = {-1, TB_QUEENS, TB_ROOKS, TB_BISHOPS, TB_KNIGHTS, TB_PAWNS, TB_PAWNS};
 // The first list entry of each piece kind.
-constexpr int KIND_LIST_ENTRY[7] = {TB_LIST_KING, TB_LIST_QUEENS, TB_LIST_ROOKS, TB_LIST_BISHOPS,
-                                    TB_LIST_KNIGHTS, TB_LIST_PAWNS, TB_LIST_PAWNS};
+constexpr int KIND_LIST_ENTRY[7] = {TB_LIST_KING,    TB_LIST_QUEENS, TB_LIST_ROOKS, TB_LIST_BISHOPS,
+                                    TB_LIST_KNIGHTS, TB_LIST_PAWNS,  TB_LIST_PAWNS};
 
 void freeCacheBlock() {
     std::free(cacheBlock);
     cacheBlock = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 int64_t tbClampCacheBytes(int64_t cacheBytes) { return std::clamp(cacheBytes, TB_CACHE_MIN, TB_CACHE_MAX); }
 
@@ -108,8 +108,7 @@ int tbProbe(int side, int epSquare) {
 int tbScore(int table, int side, int64_t index) {
     // In this table, with the single pawn's side to move, these positions are answered as lost
     // without reading the table.
-    static constexpr int64_t KPPKP_SPECIAL[] = {56802428, 56811076, 56849992, 56858640,
-                                                59592489, 67775659, 71071628};
+    static constexpr int64_t KPPKP_SPECIAL[] = {56802428, 56811076, 56849992, 56858640, 59592489, 67775659, 71071628};
     if (table == TB_KPPKP_TABLE && side == 1 &&
         std::find(std::begin(KPPKP_SPECIAL), std::end(KPPKP_SPECIAL), index) != std::end(KPPKP_SPECIAL))
         return -32639;
@@ -123,5 +122,5 @@ int tbMapValue(int value) {
     if (value == 127) return TB_NOT_FOUND;
     if (value >= -126 && value <= -1) return value - 32640;
     if (value == -127) return -32640;
-    return 32640; // -128
+    return 32640;  // -128
 }

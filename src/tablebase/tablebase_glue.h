@@ -19,8 +19,14 @@ extern int32_t tbPieceCounters[TB_COUNTERS];
 // One list of squares per colour (-1 = empty entry): 0 king, 1-3 queens, 4-6 rooks,
 // 7-9 bishops, 10-12 knights, 13-16 pawns.
 inline constexpr int TB_LIST_SIZE = 17;
-enum TbListEntry { TB_LIST_KING = 0, TB_LIST_QUEENS = 1, TB_LIST_ROOKS = 4, TB_LIST_BISHOPS = 7,
-                   TB_LIST_KNIGHTS = 10, TB_LIST_PAWNS = 13 };
+enum TbListEntry {
+    TB_LIST_KING = 0,
+    TB_LIST_QUEENS = 1,
+    TB_LIST_ROOKS = 4,
+    TB_LIST_BISHOPS = 7,
+    TB_LIST_KNIGHTS = 10,
+    TB_LIST_PAWNS = 13
+};
 extern int32_t tbPieceLists[2][TB_LIST_SIZE];
 
 // Probe result for a position that no table covers (or not for this side to move).

@@ -45,9 +45,9 @@ TEST_F(BoardTest, PawnAttacksAndLinesBetweenSquares) {
     EXPECT_EQ(PawnAttacks[WHITE][12], squareBit(19) | squareBit(21));  // e2: d3 f3
     EXPECT_EQ(PawnAttacks[BLACK][55], squareBit(46));                  // h7: g6
     EXPECT_EQ(PawnAttacks[WHITE][60], 0u);
-    EXPECT_EQ(Between[0][7], 0x7Eu);                          // a1-h1
-    EXPECT_EQ(Between[0][63], 0x0040201008040200ull);         // a1-h8
-    EXPECT_EQ(Between[4][60], 0x0010101010101000ull);         // e1-e8
+    EXPECT_EQ(Between[0][7], 0x7Eu);                   // a1-h1
+    EXPECT_EQ(Between[0][63], 0x0040201008040200ull);  // a1-h8
+    EXPECT_EQ(Between[4][60], 0x0010101010101000ull);  // e1-e8
     EXPECT_EQ(Between[0][1], 0u);
     EXPECT_EQ(Between[0][17], 0u);  // a knight's jump is no line
     for (int a = 0; a < 64; ++a)

@@ -10,8 +10,8 @@
 
 #include "board/draw_rules.h"
 #include "board/game.h"
-#include "board/perft.h"
 #include "board/move_generator.h"
+#include "board/perft.h"
 #include "support/chess_terms.h"
 
 namespace boardtest {
@@ -23,12 +23,18 @@ using ::squareName;
 inline std::string moveName(Move move) {
     std::string text = squareName(moveFrom(move)) + squareName(moveTo(move));
     switch (moveKind(move)) {
-    case MOVE_PROMOTE_QUEEN: return text + "q";
-    case MOVE_PROMOTE_ROOK: return text + "r";
-    case MOVE_PROMOTE_BISHOP: return text + "b";
-    case MOVE_PROMOTE_KNIGHT: return text + "n";
-    case MOVE_EN_PASSANT: return text + "ep";
-    default: return text;
+        case MOVE_PROMOTE_QUEEN:
+            return text + "q";
+        case MOVE_PROMOTE_ROOK:
+            return text + "r";
+        case MOVE_PROMOTE_BISHOP:
+            return text + "b";
+        case MOVE_PROMOTE_KNIGHT:
+            return text + "n";
+        case MOVE_EN_PASSANT:
+            return text + "ep";
+        default:
+            return text;
     }
 }
 
@@ -58,12 +64,27 @@ inline int setUp(Game &g, const std::string &placement, int side, const std::str
         const int rookWing = fileOf(square) >= 4 ? 3 : 2, knightWing = fileOf(square) >= 4 ? 7 : 6;
         int candidates[4] = {-1, -1, -1, -1};
         switch (kind) {
-        case KING: candidates[0] = 0; break;
-        case QUEEN: candidates[0] = 1; break;
-        case ROOK: candidates[0] = rookWing; candidates[1] = 5 - rookWing; break;
-        case BISHOP: candidates[0] = 4; candidates[1] = 5; break;
-        case KNIGHT: candidates[0] = knightWing; candidates[1] = 13 - knightWing; break;
-        default: candidates[0] = 8 + fileOf(square); break;
+            case KING:
+                candidates[0] = 0;
+                break;
+            case QUEEN:
+                candidates[0] = 1;
+                break;
+            case ROOK:
+                candidates[0] = rookWing;
+                candidates[1] = 5 - rookWing;
+                break;
+            case BISHOP:
+                candidates[0] = 4;
+                candidates[1] = 5;
+                break;
+            case KNIGHT:
+                candidates[0] = knightWing;
+                candidates[1] = 13 - knightWing;
+                break;
+            default:
+                candidates[0] = 8 + fileOf(square);
+                break;
         }
         for (int c : candidates)
             if (c >= 0 && g.pieceSquare[base + c] < 0) return base + c;

@@ -60,11 +60,11 @@ TEST_F(BoardTest, IrreversibleMovesAndTakeBacksRestartTheCount) {
 TEST_F(BoardTest, FiftyMovesAnswerOnlyAtExactlyOneHundredPlies) {
     ASSERT_EQ(setUp(g, "4k3/8/8/8/8/8/8/R3K2R", WHITE), 0);
     g.workPosition.halfmoveClock = 97;
-    EXPECT_EQ(playMove(g, mv("a1a2")), MOVE_OK);     // 98
-    EXPECT_EQ(playMove(g, mv("e8d7")), MOVE_OK);     // 99
+    EXPECT_EQ(playMove(g, mv("a1a2")), MOVE_OK);  // 98
+    EXPECT_EQ(playMove(g, mv("e8d7")), MOVE_OK);  // 99
     EXPECT_EQ(playMove(g, mv("a2a3")), MOVE_FIFTY_MOVES);
     EXPECT_EQ(g.workPosition.halfmoveClock, 100);
-    EXPECT_EQ(playMove(g, mv("d7c7")), MOVE_OK);     // 101 claims nothing
+    EXPECT_EQ(playMove(g, mv("d7c7")), MOVE_OK);  // 101 claims nothing
     EXPECT_EQ(g.resultState, 0);
 
     // recordPosition answers the count below 100 and 100 on the hundredth reversible ply.

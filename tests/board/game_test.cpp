@@ -65,8 +65,10 @@ void expectConsistent(const Game &g, bool keysCurrent) {
     // last move created a target.
     Position fresh = p;
     MoveList list;
-    if (g.sideToMove == WHITE) makeAndGenerateWhite(list, 0, fresh);
-    else makeAndGenerateBlack(list, 0, fresh);
+    if (g.sideToMove == WHITE)
+        makeAndGenerateWhite(list, 0, fresh);
+    else
+        makeAndGenerateBlack(list, 0, fresh);
     std::string withoutEp, text = listText(g.legalMoves);
     bool anyEp = false;
     for (const ScoredMove *e = g.legalMoves; *e != 0; ++e) {
@@ -104,7 +106,8 @@ TEST_F(BoardTest, RandomGamesPlayAndTakeBackExactly) {
             }
             if (legal.empty()) break;
             // Favour castling, en passant and promotions so that every kind is played often.
-            const Move move = !special.empty() && random(2) ? special[random(special.size())] : legal[random(legal.size())];
+            const Move move =
+                !special.empty() && random(2) ? special[random(special.size())] : legal[random(legal.size())];
             ++kindsSeen[moveKind(move) >> 12];
             const int status = playMove(g, move);
             ASSERT_GE(status, 0);
@@ -116,8 +119,10 @@ TEST_F(BoardTest, RandomGamesPlayAndTakeBackExactly) {
         }
         for (size_t back = states.size() - 1; back > 0; --back) {
             ASSERT_EQ(takeBack(g), 0);
-            ASSERT_TRUE(Snapshot(g) == states[back - 1]) << "game " << game << " after taking back to ply " << back - 1
-                                                          << "\n" << Snapshot(g).list << "\n" << states[back - 1].list;
+            ASSERT_TRUE(Snapshot(g) == states[back - 1])
+                << "game " << game << " after taking back to ply " << back - 1 << "\n"
+                << Snapshot(g).list << "\n"
+                << states[back - 1].list;
         }
         ASSERT_EQ(takeBack(g), 1);
     }
@@ -240,7 +245,9 @@ TEST_F(BoardTest, SetUpEnPassantTargetAddsTheCapture) {
     // White has just played e2-e4 beside the d4 pawn; without the capture Black would be stalemated.
     ASSERT_EQ(setUp(g, "6R1/8/8/8/3pP3/3B3K/8/7k", BLACK), 0);
     EXPECT_EQ(g.resultState, 3);
-    struct Refused { int target; } refused[] = {{sq("e6")}, {sq("d3")}, {sq("f3")}, {0}};
+    struct Refused {
+        int target;
+    } refused[] = {{sq("e6")}, {sq("d3")}, {sq("f3")}, {0}};
     for (Refused r : refused) EXPECT_EQ(addEnPassantTarget(g, r.target), 0) << r.target;
     EXPECT_EQ(addEnPassantTarget(g, sq("e3")), 1);
     EXPECT_EQ(addEnPassantTarget(g, sq("e3")), 0);  // not listed twice

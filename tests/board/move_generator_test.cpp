@@ -67,14 +67,13 @@ TEST_F(BoardTest, CastlingIsRefusedThroughAttackedSquaresButNotB1) {
         const char *placement;
         bool kingside, queenside;
     } cases[] = {
-        {"8/8/8/7k/8/8/P6P/R3K2R", true, true},
-        {"5r2/8/8/7k/8/8/P6P/R3K2R", false, true},   // f1
-        {"6r1/8/8/7k/8/8/P6P/R3K2R", false, true},   // g1
-        {"3r4/8/8/7k/8/8/P6P/R3K2R", true, false},   // d1
-        {"2r5/8/8/7k/8/8/P6P/R3K2R", true, false},   // c1
-        {"1r6/8/8/7k/8/8/P6P/R3K2R", true, true},    // only b1
-        {"4r3/8/8/7k/8/8/P6P/R3K2R", false, false},  // out of check
-        {"8/8/8/7k/8/8/P6P/Rn2K2R", true, false},    // b1 occupied: not generated
+        {"8/8/8/7k/8/8/P6P/R3K2R", true, true},     {"5r2/8/8/7k/8/8/P6P/R3K2R", false, true},  // f1
+        {"6r1/8/8/7k/8/8/P6P/R3K2R", false, true},                                              // g1
+        {"3r4/8/8/7k/8/8/P6P/R3K2R", true, false},                                              // d1
+        {"2r5/8/8/7k/8/8/P6P/R3K2R", true, false},                                              // c1
+        {"1r6/8/8/7k/8/8/P6P/R3K2R", true, true},                                               // only b1
+        {"4r3/8/8/7k/8/8/P6P/R3K2R", false, false},                                             // out of check
+        {"8/8/8/7k/8/8/P6P/Rn2K2R", true, false},  // b1 occupied: not generated
     };
     for (const Case &c : cases) {
         ASSERT_EQ(setUp(g, c.placement, WHITE, "KQ"), 0) << c.placement;
@@ -122,8 +121,8 @@ TEST_F(BoardTest, CastlingMovesTheRookAndSettlesBothRights) {
 
 TEST_F(BoardTest, PromotionsComeInFourAndKeepTheSlot) {
     ASSERT_EQ(setUp(g, "r1r4k/1P6/8/8/8/8/8/4K3", WHITE), 0);
-    EXPECT_TRUE(contains(listText(g.legalMoves),
-                         "b7b8q b7b8r b7b8b b7b8n b7a8q b7a8r b7a8b b7a8n b7c8q b7c8r b7c8b b7c8n"));
+    EXPECT_TRUE(
+        contains(listText(g.legalMoves), "b7b8q b7b8r b7b8b b7b8n b7a8q b7a8r b7a8b b7a8n b7c8q b7c8r b7c8b b7c8n"));
     ASSERT_EQ(setUp(g, "rnr4k/1P6/8/8/8/8/8/4K3", WHITE), 0);
     EXPECT_FALSE(contains(listText(g.legalMoves), "b7b8"));
     EXPECT_TRUE(contains(listText(g.legalMoves), "b7a8q b7a8r b7a8b b7a8n b7c8q"));
@@ -183,7 +182,10 @@ TEST_F(BoardTest, MoveExposingTheOwnKingIsRefusedAndChangesNothing) {
 TEST_F(BoardTest, AttacksFollowLinesPawnsAndJumps) {
     ASSERT_EQ(setUp(g, "4k3/8/8/3n4/8/2P5/8/R3K2b", WHITE), 0);
     const Position &p = g.workPosition;
-    struct Case { const char *square; int side, attacked; } cases[] = {
+    struct Case {
+        const char *square;
+        int side, attacked;
+    } cases[] = {
         {"d1", WHITE, 1}, {"a8", WHITE, 1}, {"b4", WHITE, 1}, {"d4", WHITE, 1}, {"c4", WHITE, 0},
         {"f1", WHITE, 1}, {"g1", WHITE, 0}, {"e3", BLACK, 1}, {"c3", BLACK, 1}, {"b3", BLACK, 0},
         {"g2", BLACK, 1}, {"f3", BLACK, 1}, {"f2", BLACK, 0}, {"d7", BLACK, 1}, {"e1", BLACK, 0},
@@ -197,9 +199,9 @@ TEST_F(BoardTest, InsufficientMaterialNeedsAtMostOneMinorEach) {
         const char *placement;
         bool insufficient;
     } cases[] = {
-        {"4k3/8/8/8/8/8/8/4K3", true},   {"4k3/8/8/8/8/8/8/4KN2", true},  {"4k3/8/8/8/8/8/8/4KB2", true},
-        {"4kb2/8/8/8/8/8/8/4K3", true},  {"4k3/8/8/8/8/8/8/4KR2", false}, {"4k3/8/8/8/8/8/4P3/4K3", false},
-        {"4k3/8/8/8/8/8/8/3NKN2", false}, {"4kb2/8/8/8/8/8/8/2B1K3", true}, {"2b1k3/8/8/8/8/8/8/2B1K3", false},
+        {"4k3/8/8/8/8/8/8/4K3", true},    {"4k3/8/8/8/8/8/8/4KN2", true},    {"4k3/8/8/8/8/8/8/4KB2", true},
+        {"4kb2/8/8/8/8/8/8/4K3", true},   {"4k3/8/8/8/8/8/8/4KR2", false},   {"4k3/8/8/8/8/8/4P3/4K3", false},
+        {"4k3/8/8/8/8/8/8/3NKN2", false}, {"4kb2/8/8/8/8/8/8/2B1K3", true},  {"2b1k3/8/8/8/8/8/8/2B1K3", false},
         {"4kn2/8/8/8/8/8/8/4KN2", false}, {"4kn2/8/8/8/8/8/8/2B1K3", false},
     };
     for (const Case &c : cases) {
@@ -222,7 +224,8 @@ TEST_F(BoardTest, NineQueensASideFitTheList) {
         } guarded;
         for (ScoredMove &c : guarded.canary) c = 0x5A5A5A5A;
         Position p = g.workPosition;
-        const int status = side == WHITE ? makeAndGenerateWhite(guarded.list, 0, p) : makeAndGenerateBlack(guarded.list, 0, p);
+        const int status =
+            side == WHITE ? makeAndGenerateWhite(guarded.list, 0, p) : makeAndGenerateBlack(guarded.list, 0, p);
         ASSERT_FALSE(status & ILLEGAL_MOVE);
         int n = 0;
         while (n < MAX_MOVES && guarded.list[n] != 0) ++n;

@@ -70,9 +70,11 @@ TEST_F(BoardTest, PawnListsAdvanceThenCaptureTowardsTheAFileFirst) {
 }
 
 TEST_F(BoardTest, DirectionsDistancesAndStepKinds) {
-    struct Case { int from, to, step; } cases[] = {
-        {0, 63, 9}, {63, 0, -9}, {0, 17, 17}, {0, 10, 10}, {0, 25, 0}, {4, 60, 8},
-        {7, 0, -1}, {7, 56, 7}, {56, 7, -7}, {27, 27, 0}, {7, 8, 0}, {15, 16, 0}, {6, 16, 0}, {6, 23, 17},
+    struct Case {
+        int from, to, step;
+    } cases[] = {
+        {0, 63, 9}, {63, 0, -9}, {0, 17, 17}, {0, 10, 10}, {0, 25, 0},  {4, 60, 8}, {7, 0, -1},
+        {7, 56, 7}, {56, 7, -7}, {27, 27, 0}, {7, 8, 0},   {15, 16, 0}, {6, 16, 0}, {6, 23, 17},
     };
     for (const Case &c : cases) EXPECT_EQ(DirectionTable[c.from][c.to], c.step) << c.from << "-" << c.to;
     const int kinds[18] = {0, 1, 0, 0, 0, 0, 3, 2, 1, 2, 3, 0, 0, 0, 0, 3, 0, 3};
@@ -84,7 +86,7 @@ TEST_F(BoardTest, DirectionsDistancesAndStepKinds) {
 
 TEST_F(BoardTest, PawnFileTableScoresIslandsIsolationAndLoneFiles) {
     EXPECT_EQ(PawnFileTable[0][0], 0);
-    EXPECT_EQ(PawnFileTable[5][0], -4);     // a and c: two isolated files, two files of its own, two islands
+    EXPECT_EQ(PawnFileTable[5][0], -4);  // a and c: two isolated files, two files of its own, two islands
     EXPECT_EQ(PawnFileTable[0][5], 4);
     EXPECT_EQ(PawnFileTable[0xFF][0xFF], 0);
     EXPECT_EQ(PawnFileTable[0x07][0x00], 3 - 1);  // one island of three files, no isolated file

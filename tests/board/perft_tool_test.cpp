@@ -37,8 +37,15 @@ TEST(PerftTool, DividesPerRootMoveInListOrder) {
 
 TEST(PerftTool, RefusesBadInputWithOneLineAndStatusTwo) {
     const char *bad[] = {
-        "", "0", "13", "x", "3 startpos moves e2e5", "2 moves e7e5", "2 fen 8/8/8 w - - 0 1",
-        "1 startpos moves e2e4 e7e5 e4e5", "2 sideways",
+        "",
+        "0",
+        "13",
+        "x",
+        "3 startpos moves e2e5",
+        "2 moves e7e5",
+        "2 fen 8/8/8 w - - 0 1",
+        "1 startpos moves e2e4 e7e5 e4e5",
+        "2 sideways",
     };
     for (const char *arguments : bad) {
         ToolRun run = runPerft(arguments);

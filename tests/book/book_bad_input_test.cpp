@@ -60,13 +60,17 @@ TEST(BookBadInput, BrokenBooksStillGiveALegalReply) {
     const std::vector<Case> cases = {
         // moves the position does not have: White's move, a square pair no piece can play,
         // kind bits of a promotion, every bit set
-        {"moves that are not legal",
-         bookRecordBytes(AfterE4, {{1, 2, moveCode("e2", "e4")}, {1, 2, moveCode("a8", "h1")}, {1, 2, moveCode("g8", "h6", 0x4000)},
-                          {1, 2, 0xFFFF}, {1, 2, 0x7FFF}})},
+        {"moves that are not legal", bookRecordBytes(AfterE4, {{1, 2, moveCode("e2", "e4")},
+                                                               {1, 2, moveCode("a8", "h1")},
+                                                               {1, 2, moveCode("g8", "h6", 0x4000)},
+                                                               {1, 2, 0xFFFF},
+                                                               {1, 2, 0x7FFF}})},
         // counts beyond every weight: the draw must stay within its table
-        {"counts past every weight",
-         bookRecordBytes(AfterE4, {{1, 65535, moveCode("g8", "h6")}, {1, 65535, moveCode("b8", "c6")}, {1, 65535, moveCode("g8", "f6")},
-                          {1, 65535, moveCode("e7", "e5")}, {1, 65535, moveCode("c7", "c5")}})},
+        {"counts past every weight", bookRecordBytes(AfterE4, {{1, 65535, moveCode("g8", "h6")},
+                                                               {1, 65535, moveCode("b8", "c6")},
+                                                               {1, 65535, moveCode("g8", "f6")},
+                                                               {1, 65535, moveCode("e7", "e5")},
+                                                               {1, 65535, moveCode("c7", "c5")}})},
         {"a record without moves", bookRecordBytes(AfterE4, {})},
         {"the record cut short", afterE4Record.substr(0, BOOK_RECORD_SIZE - 1)},
         {"an empty file", ""},

@@ -39,11 +39,14 @@ const char *StartKey = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq -";
 }  // namespace
 
 TEST(BookChoice, WeightFollowsTheScorePercentage) {
-    struct Case { uint16_t games, halfPoints; int weight; };
+    struct Case {
+        uint16_t games, halfPoints;
+        int weight;
+    };
     const Case cases[] = {
-        {0, 0, 6},     {0, 7, 6},       // no games: counted as 50%
-        {10, 20, 11},  {10, 0, 1},   {10, 10, 6}, {10, 15, 8}, {4, 1, 2}, {3, 5, 9},
-        {10, 21, 11},  {1, 65535, 11},  // more half points than games can give: capped
+        {0, 0, 6},    {0, 7, 6},  // no games: counted as 50%
+        {10, 20, 11}, {10, 0, 1}, {10, 10, 6},  {10, 15, 8},
+        {4, 1, 2},    {3, 5, 9},  {10, 21, 11}, {1, 65535, 11},  // more half points than games can give: capped
     };
     for (const Case &c : cases) {
         EXPECT_EQ(bookEntryWeight({c.games, c.halfPoints, 1}), c.weight)
@@ -64,8 +67,7 @@ TEST(BookChoice, DrawsInProportionToTheWeights) {
 
 TEST(BookChoice, FiveOverweightEntriesStayWithinTheDrawTable) {
     seedRandom(777);
-    BookRecord record = recordOf("x", {{1, 65535, 201}, {1, 60000, 202}, {2, 5000, 203},
-                                       {1, 300, 204}, {10, 20, 205}});
+    BookRecord record = recordOf("x", {{1, 65535, 201}, {1, 60000, 202}, {2, 5000, 203}, {1, 300, 204}, {10, 20, 205}});
     auto counts = drawMany(record, 10000);
     ASSERT_EQ(counts.size(), 5u);
     for (int move = 201; move <= 205; ++move) EXPECT_NEAR(counts[move], 2000, 200) << move;

@@ -86,12 +86,12 @@ TEST(BookRecord, EntryListEndsAtTheFirstEmptyMove) {
 TEST(BookFile, FindsTheRecordWithExactlyTheKey) {
     std::string longer = std::string(KeyA) + "x";
     std::string shorter(KeyA, std::strlen(KeyA) - 1);
-    TempBook book(concat({rawRecord(longer, {{1, 0, 11}}), rawRecord(shorter, {{1, 0, 12}}),
-                          rawRecord(KeyB, {{1, 0, 13}}), rawRecord(KeyA, {{1, 0, 14}}),
-                          rawRecord(KeyA, {{1, 0, 15}})}));
+    TempBook book(
+        concat({rawRecord(longer, {{1, 0, 11}}), rawRecord(shorter, {{1, 0, 12}}), rawRecord(KeyB, {{1, 0, 13}}),
+                rawRecord(KeyA, {{1, 0, 14}}), rawRecord(KeyA, {{1, 0, 15}})}));
     BookRecord record;
     ASSERT_EQ(bookFind(book.file, KeyA, record), 1);
-    EXPECT_EQ(record.entries[0].move, 14);  // the first record with the key
+    EXPECT_EQ(record.entries[0].move, 14);            // the first record with the key
     ASSERT_EQ(bookFind(book.file, KeyB, record), 1);  // every probe scans from the start
     EXPECT_EQ(record.entries[0].move, 13);
     EXPECT_EQ(bookFind(book.file, "8/8/8/8/8/8/8/8/ w - -", record), 0);

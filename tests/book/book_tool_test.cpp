@@ -38,27 +38,36 @@ const std::string AfterE4D5 = "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR/ 
 const std::string AfterD4 = "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR/ b KQkq -";
 const std::string AfterE4E5Nf3 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R/ b KQkq -";
 
-enum : unsigned { E2E4 = 1804, D2D4 = 1739, E7E5 = 2356, C7C5 = 2226, D7D5 = 2291, G8F6 = 2942, G1F3 = 1350,
-                  B8C6 = 2745, E4E5 = 2332 };
+enum : unsigned {
+    E2E4 = 1804,
+    D2D4 = 1739,
+    E7E5 = 2356,
+    C7C5 = 2226,
+    D7D5 = 2291,
+    G8F6 = 2942,
+    G1F3 = 1350,
+    B8C6 = 2745,
+    E4E5 = 2332
+};
 
 }  // namespace
 
 TEST(BookTool, BuildWritesTheExpectedRecords) {
     ScratchDir dir;
-    ToolRun run = runBook("build " + dir.file("out.bo2") + " " + dataFile("book-games.pgn") +
-                                   " --max-ply 3 --min-games 1");
+    ToolRun run =
+        runBook("build " + dir.file("out.bo2") + " " + dataFile("book-games.pgn") + " --max-ply 3 --min-games 1");
     ASSERT_EQ(run.status, 0) << run.err;
     // Half points are the mover's: 1-0 gives White 2, Black 0. The set-up game, the game without a
     // result and the game with an impossible move count nothing.
-    Bytes expected = record(Start, {{3, 3, E2E4}, {2, 2, D2D4}}) +
-                     record(AfterE4, {{2, 2, E7E5}, {1, 1, C7C5}}) +
+    Bytes expected = record(Start, {{3, 3, E2E4}, {2, 2, D2D4}}) + record(AfterE4, {{2, 2, E7E5}, {1, 1, C7C5}}) +
                      record(AfterE4E5, {{2, 2, G1F3}}) +
                      record(AfterD4, {{1, 2, G8F6}, {1, 0, D7D5}}) +  // equal games: the higher score first
                      record(AfterE4C5, {{1, 1, G1F3}});
     EXPECT_EQ(dir.read("out.bo2"), expected);
     EXPECT_NE(run.out.find("games read: 8\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("games skipped: 3 (set-up position 1, no result 1, illegal or unreadable move 1)"),
-              std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("positions written: 5"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("game 5 (Bad - Move)"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\"Qh9\""), std::string::npos) << run.err;
@@ -76,27 +85,30 @@ TEST(BookTool, BuildKeepsOnlyMovesPlayedOftenEnough) {
 
 TEST(BookTool, BuildReadsEveryFormOfMoveText) {
     ScratchDir dir;
-    ToolRun run = runBook("build " + dir.file("san.bo2") + " " + dataFile("book-san.pgn") +
-                                   " --max-ply 100 --min-games 1");
+    ToolRun run =
+        runBook("build " + dir.file("san.bo2") + " " + dataFile("book-san.pgn") + " --max-ply 100 --min-games 1");
     ASSERT_EQ(run.status, 0) << run.err;
     // Only the game whose "Nd2" two knights could play is skipped.
     EXPECT_NE(run.out.find("games skipped: 1 (set-up position 0, no result 0, illegal or unreadable move 1)"),
-              std::string::npos) << run.out;
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.err.find("game 3 (Five - Six)"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\"Nd2\""), std::string::npos) << run.err;
 
-    struct Case { const char *moves, *bookMove; };
+    struct Case {
+        const char *moves, *bookMove;
+    };
     const Case cases[] = {
         {"e2e4 a7a6 e4e5 d7d5", "e5d6 "},  // exd6 e.p.
         {"e2e4 a7a6 e4e5 d7d5 e5d6 c7d6 h2h4 g7g5 h4g5 g8f6 g5f6 h7h5 f6e7 h5h4", "e7f8N "},
         {"e2e4 a7a6 e4e5 d7d5 e5d6 c7d6 h2h4 g7g5 h4g5 g8f6 g5f6 h7h5 f6e7 h5h4 e7f8n e8f8 g1f3 h4h3 f3e5 h3g2 "
-         "e5d3", "g2h1Q "},
+         "e5d3",
+         "g2h1Q "},
         {"g1f3 d7d5 d2d4 g8f6", "b1d2 "},
         {"g1f3 d7d5 d2d4 g8f6 b1d2 c8f5 e2e3 e7e6 f1e2", "b8d7 "},
         {"g1f3 d7d5 d2d4 g8f6 b1d2 c8f5 e2e3 e7e6 f1e2 b8d7", "e1g1 "},
         {"g1f3 d7d5 d2d4 g8f6 b1d2 c8f5 e2e3 e7e6 f1e2 b8d7 e1g1 f8d6 c2c4 c7c6 b2b3 d8e7 c1b2", "e8c8 "},
-        {"g1f3 d7d5 d2d4 g8f6 b1d2 c8f5 e2e3 e7e6 f1e2 b8d7 e1g1 f8d6 c2c4 c7c6 b2b3 d8e7 c1b2 e8c8 f1e1",
-         "h8e8 "},
+        {"g1f3 d7d5 d2d4 g8f6 b1d2 c8f5 e2e3 e7e6 f1e2 b8d7 e1g1 f8d6 c2c4 c7c6 b2b3 d8e7 c1b2 e8c8 f1e1", "h8e8 "},
         {"g1f3 a7a6 f3d4 a6a5 d2d3 a5a4 b1d2 h7h6", "d2f3 "},  // N2f3+
     };
     for (const Case &c : cases) {
@@ -128,22 +140,25 @@ TEST(BookTool, BuildCountsAGameOncePerPositionAndMove) {
     ToolRun probe = runBook("probe " + dir.file("out.bo2") + " startpos");
     EXPECT_NE(probe.out.find("\ng1f3         1           2  100.0%"), std::string::npos) << probe.out;
     probe = runBook("probe " + dir.file("out.bo2") + " startpos moves g1f3 g8f6");
-    EXPECT_EQ(probe.out, "position: " + AfterNf3Nf6 + "\n"
-                         "move     games  halfPoints   score  weight\n"
-                         "f3g1         1           2  100.0%   11/22\n"
-                         "b1c3         1           2  100.0%   11/22\n");
+    EXPECT_EQ(probe.out, "position: " + AfterNf3Nf6 +
+                             "\n"
+                             "move     games  halfPoints   score  weight\n"
+                             "f3g1         1           2  100.0%   11/22\n"
+                             "b1c3         1           2  100.0%   11/22\n");
 }
 
 TEST(BookTool, ProbeListsTheRecord) {
     ScratchDir dir;
-    ASSERT_EQ(runBook("build " + dir.file("out.bo2") + " " + dataFile("book-games.pgn") +
-                               " --max-ply 3 --min-games 1").status, 0);
+    ASSERT_EQ(runBook("build " + dir.file("out.bo2") + " " + dataFile("book-games.pgn") + " --max-ply 3 --min-games 1")
+                  .status,
+              0);
     ToolRun probe = runBook("probe " + dir.file("out.bo2") + " startpos moves d2d4");
     ASSERT_EQ(probe.status, 0) << probe.err;
-    EXPECT_EQ(probe.out, "position: " + AfterD4 + "\n"
-                         "move     games  halfPoints   score  weight\n"
-                         "g8f6         1           2  100.0%   11/12\n"
-                         "d7d5         1           0    0.0%    1/12\n");
+    EXPECT_EQ(probe.out, "position: " + AfterD4 +
+                             "\n"
+                             "move     games  halfPoints   score  weight\n"
+                             "g8f6         1           2  100.0%   11/12\n"
+                             "d7d5         1           0    0.0%    1/12\n");
 
     probe = runBook("probe " + dir.file("out.bo2") + " rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     ASSERT_EQ(probe.status, 0) << probe.err;

@@ -60,7 +60,10 @@ struct HandBoard {
 }  // namespace
 
 TEST(PolyglotKey, MatchesThePublishedTestKeys) {
-    struct Case { const char *moves; uint64_t key; };
+    struct Case {
+        const char *moves;
+        uint64_t key;
+    };
     const Case cases[] = {
         {"", 0x463b96181691fc9cULL},
         {"e2e4", 0x823c9b50fd114196ULL},
@@ -82,7 +85,7 @@ TEST(PolyglotKey, MatchesThePublishedTestKeys) {
 
 TEST(PolyglotKey, DecodesBigEndianEntries) {
     const unsigned char bytes[16] = {0x46, 0x3b, 0x96, 0x18, 0x16, 0x91, 0xfc, 0x9c,
-                                     0x03, 0x1c, 0x01, 0x02, 9, 9, 9, 9};
+                                     0x03, 0x1c, 0x01, 0x02, 9,    9,    9,    9};
     PolyglotEntry entry = decodePolyglotEntry(bytes);
     EXPECT_EQ(entry.key, 0x463b96181691fc9cULL);
     EXPECT_EQ(entry.move, (12 << 6) | 28);  // e2e4: from in bits 6-11, to in bits 0-5
@@ -91,16 +94,16 @@ TEST(PolyglotKey, DecodesBigEndianEntries) {
 
 TEST(PolyglotKey, TheGameRecordGivesTheSameKeys) {
     // The game's own en-passant target decides the en-passant part of the key.
-    struct Case { std::vector<Move> moves; uint64_t key; };
+    struct Case {
+        std::vector<Move> moves;
+        uint64_t key;
+    };
     const Case cases[] = {
         {{}, 0x463b96181691fc9cULL},
         {{mv("e2e4"), mv("d7d5"), mv("e4e5"), mv("f7f5")}, 0x22a48b5a8e47ff78ULL},
-        {{mv("e2e4"), mv("d7d5"), mv("e4e5"), mv("f7f5"), mv("e1e2"), mv("e8f7")},
-         0x00fdd303c946bdd9ULL},
-        {{mv("a2a4"), mv("b7b5"), mv("h2h4"), mv("b5b4"), mv("c2c4")},
-         0x3c8123ea7b067637ULL},
-        {{mv("a2a4"), mv("b7b5"), mv("h2h4"), mv("b5b4"), mv("c2c4"), mv("b4c3ep"), mv("a1a3")},
-         0x5c3f9b829b279560ULL},
+        {{mv("e2e4"), mv("d7d5"), mv("e4e5"), mv("f7f5"), mv("e1e2"), mv("e8f7")}, 0x00fdd303c946bdd9ULL},
+        {{mv("a2a4"), mv("b7b5"), mv("h2h4"), mv("b5b4"), mv("c2c4")}, 0x3c8123ea7b067637ULL},
+        {{mv("a2a4"), mv("b7b5"), mv("h2h4"), mv("b5b4"), mv("c2c4"), mv("b4c3ep"), mv("a1a3")}, 0x5c3f9b829b279560ULL},
     };
     constructGame(game);
     for (const Case &c : cases) {
@@ -121,7 +124,7 @@ TEST(PolyglotKey, BookMovesBecomeTheGamesMoves) {
     EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e1", "a1")), WHITE_CASTLE_QUEENSIDE);
     EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e1", "f1")), mv("e1f1"));
     EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "d8", 1)), mv("e7d8n"));  // exd8=N
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "e8", 4)), 0);  // e8 is taken by the king
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "d8")), 0);     // a promotion without its piece
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e2", "e4")), 0);     // no piece on e2
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "e8", 4)), 0);            // e8 is taken by the king
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "d8")), 0);               // a promotion without its piece
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e2", "e4")), 0);               // no piece on e2
 }

@@ -32,16 +32,21 @@ struct PositionCase {
 // A line through the positions of the published keys, 1.e4 d5 2.e5 f5, with a spread of weights.
 const std::vector<PositionCase> &positionCases() {
     static const std::vector<PositionCase> cases = {
-        {"6:3:2, a move under 1% left out", StartKey, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq -",
+        {"6:3:2, a move under 1% left out",
+         StartKey,
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq -",
          {{12, 28, 60, 6}, {11, 27, 30, 3}, {6, 21, 20, 2}, {9, 17, 1, 0}}},
-        {"2:2:1, a move under 1% left out, one never played", E4Key,
+        {"2:2:1, a move under 1% left out, one never played",
+         E4Key,
          "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR/ b KQkq -",
          {{51, 35, 40, 10}, {52, 36, 40, 10}, {50, 34, 20, 5}, {52, 44, 1, 0}, {62, 45, 0, 0}}},
-        {"a 1/11 of the favourite earns a slot, 1/27 does not", E4D5Key,
+        {"a 1/11 of the favourite earns a slot, 1/27 does not",
+         E4D5Key,
          "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR/ w KQkq -",
          {{28, 36, 110, 11}, {28, 35, 10, 1}, {1, 18, 4, 0}}},
         {"a lone move", E4D5E5Key, "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR/ b KQkq -", {{53, 37, 7, 11}}},
-        {"5:4:3:2:1, a sixth move beyond the record's five", E4D5E5F5Key,
+        {"5:4:3:2:1, a sixth move beyond the record's five",
+         E4D5E5F5Key,
          "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR/ w KQkq f6",
          {{11, 27, 50, 10}, {6, 21, 40, 8}, {4, 12, 30, 6}, {1, 18, 20, 4}, {5, 26, 10, 2}, {15, 31, 5, 0}}},
     };
@@ -51,7 +56,8 @@ const std::vector<PositionCase> &positionCases() {
 Bytes polyglotBook() {
     Bytes bytes;
     for (const PositionCase &position : positionCases())
-        for (const WeightedMove &m : position.moves) bytes += polyglotEntry(position.polyglotKey, m.from, m.to, m.weight);
+        for (const WeightedMove &m : position.moves)
+            bytes += polyglotEntry(position.polyglotKey, m.from, m.to, m.weight);
     return bytes;
 }
 

@@ -13,10 +13,10 @@
 #include "board/game.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
-#include "notation/fen.h"
-#include "notation/move_text.h"
 #include "eval/node_state.h"
 #include "eval/search_board.h"
+#include "notation/fen.h"
+#include "notation/move_text.h"
 #include "support/chess_terms.h"
 #include "support/coordinate_moves.h"
 #include "support/data_files.h"
@@ -48,8 +48,10 @@ inline Position mirrored(const Position &p) {
     for (int q = 0; q < 64; ++q) m.board[q ^ 56] = p.board[q] == EMPTY ? EMPTY : p.board[q] ^ 16;
     for (int s = 0; s < 32; ++s) {
         int kind = p.pieceKind[s];
-        if (kind == WHITE_PAWN) kind = BLACK_PAWN;
-        else if (kind == BLACK_PAWN) kind = WHITE_PAWN;
+        if (kind == WHITE_PAWN)
+            kind = BLACK_PAWN;
+        else if (kind == BLACK_PAWN)
+            kind = WHITE_PAWN;
         m.pieceSquare[s ^ 16] = p.pieceSquare[s] < 0 ? -1 : p.pieceSquare[s] ^ 56;
         m.pieceKind[s ^ 16] = kind;
         m.pieceValue[s ^ 16] = p.pieceValue[s];

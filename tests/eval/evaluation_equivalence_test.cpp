@@ -38,9 +38,9 @@ const char *const MiddleGames[] = {
 std::string compareTerms(NodeState node, int side) {
     classifyStage(node);
     auto differ = [](const char *name, int engine, int expected) {
-        return engine == expected ? std::string()
-                                  : std::string(name) + " " + std::to_string(engine) + " instead of " +
-                                        std::to_string(expected);
+        return engine == expected
+                   ? std::string()
+                   : std::string(name) + " " + std::to_string(engine) + " instead of " + std::to_string(expected);
     };
     std::string d;
     auto check = [&](const char *name, int engine, int expected) {
@@ -71,24 +71,30 @@ std::string compareTerms(NodeState node, int side) {
         expected(b);
         check(name, std::memcmp(&a, &b, sizeof a), 0);
     };
-    sumsDiffer("addEarlySorties", [&](EvaluationSums &s) { addEarlySorties(node, s); },
-               [&](EvaluationSums &s) { reference::addEarlySorties(node, s); });
-    sumsDiffer("addOpenFiles", [&](EvaluationSums &s) { addOpenFiles(node, s); },
-               [&](EvaluationSums &s) { reference::addOpenFiles(node, s); });
-    sumsDiffer("addConnectedRooks", [&](EvaluationSums &s) { addConnectedRooks(s); },
-               [&](EvaluationSums &s) { reference::addConnectedRooks(s); });
-    sumsDiffer("addSeventhRank", [&](EvaluationSums &s) { addSeventhRank(s); },
-               [&](EvaluationSums &s) { reference::addSeventhRank(s); });
-    sumsDiffer("addPasserProximity", [&](EvaluationSums &s) { addPasserProximity(whitePasser, blackPasser, s); },
-               [&](EvaluationSums &s) { reference::addPasserProximity(whitePasser, blackPasser, s); });
-    sumsDiffer("addTradeBonus", [&](EvaluationSums &s) { addTradeBonus(node, pawns, s); },
-               [&](EvaluationSums &s) { reference::addTradeBonus(node, pawns, s); });
-    sumsDiffer("addBlockedPasser", [&](EvaluationSums &s) { addBlockedPasser(whitePasser, blackPasser, s); },
-               [&](EvaluationSums &s) { reference::addBlockedPasser(whitePasser, blackPasser, s); });
-    sumsDiffer("addEndgameTerms", [&](EvaluationSums &s) { addEndgameTerms(node, side, whitePasser, blackPasser, s); },
-               [&](EvaluationSums &s) {
-                   reference::addEndgameTerms(node, side, whitePasser, blackPasser, s);
-               });
+    sumsDiffer(
+        "addEarlySorties", [&](EvaluationSums &s) { addEarlySorties(node, s); },
+        [&](EvaluationSums &s) { reference::addEarlySorties(node, s); });
+    sumsDiffer(
+        "addOpenFiles", [&](EvaluationSums &s) { addOpenFiles(node, s); },
+        [&](EvaluationSums &s) { reference::addOpenFiles(node, s); });
+    sumsDiffer(
+        "addConnectedRooks", [&](EvaluationSums &s) { addConnectedRooks(s); },
+        [&](EvaluationSums &s) { reference::addConnectedRooks(s); });
+    sumsDiffer(
+        "addSeventhRank", [&](EvaluationSums &s) { addSeventhRank(s); },
+        [&](EvaluationSums &s) { reference::addSeventhRank(s); });
+    sumsDiffer(
+        "addPasserProximity", [&](EvaluationSums &s) { addPasserProximity(whitePasser, blackPasser, s); },
+        [&](EvaluationSums &s) { reference::addPasserProximity(whitePasser, blackPasser, s); });
+    sumsDiffer(
+        "addTradeBonus", [&](EvaluationSums &s) { addTradeBonus(node, pawns, s); },
+        [&](EvaluationSums &s) { reference::addTradeBonus(node, pawns, s); });
+    sumsDiffer(
+        "addBlockedPasser", [&](EvaluationSums &s) { addBlockedPasser(whitePasser, blackPasser, s); },
+        [&](EvaluationSums &s) { reference::addBlockedPasser(whitePasser, blackPasser, s); });
+    sumsDiffer(
+        "addEndgameTerms", [&](EvaluationSums &s) { addEndgameTerms(node, side, whitePasser, blackPasser, s); },
+        [&](EvaluationSums &s) { reference::addEndgameTerms(node, side, whitePasser, blackPasser, s); });
     NodeState a = node, b = node;
     check("evaluate", evaluate(side, a), reference::evaluate(side, b));
     check("evaluate for the other side", evaluate(1 - side, a), reference::evaluate(1 - side, b));
@@ -138,8 +144,10 @@ std::string randomLine(const NodeState &node, Move incoming, int plies, std::mt1
         std::string fault;
         if (!moverKingAttacked<Side>(move)) {
             fault = compareTerms(child, Side ^ 1);
-            if (fault.empty()) fault = randomLine<Side ^ 1>(child, move, plies - 1, random);
-            else fault = "after " + std::to_string(move) + ": " + fault;
+            if (fault.empty())
+                fault = randomLine<Side ^ 1>(child, move, plies - 1, random);
+            else
+                fault = "after " + std::to_string(move) + ": " + fault;
             tries = 2 * n;
         }
         takeBackSearchMove<Side>(move, played.captured);
@@ -163,8 +171,8 @@ TEST_F(EvaluationEquivalenceTest, EveryTermMatchesAlongRandomLinesOfTheSearch) {
             Position root = p.position;
             const NodeState node = putOnBoard(root);
             const SearchBoard before = searchBoard;
-            const std::string fault = p.side == WHITE ? randomLine<WHITE>(node, 0, 60, random)
-                                                      : randomLine<BLACK>(node, 0, 60, random);
+            const std::string fault =
+                p.side == WHITE ? randomLine<WHITE>(node, 0, 60, random) : randomLine<BLACK>(node, 0, 60, random);
             ASSERT_EQ(fault, "") << "line " << lines;
             ASSERT_EQ(std::memcmp(&before, &searchBoard, sizeof before), 0) << "line " << lines;
             ++lines;

@@ -7,9 +7,9 @@
 #include "board/game.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
-#include "notation/fen.h"
 #include "eval/node_state.h"
 #include "eval/search_board.h"
+#include "notation/fen.h"
 #include "support/chess_terms.h"
 
 namespace {
@@ -47,9 +47,17 @@ TEST_F(FrameTest, RoundingAndTurningToTheSideToMove) {
         int total, stage, white, black;
     };
     const Case cases[] = {
-        {5, 2, 1, 1},     {0, 2, 1, 1},         {7, 2, 1, 1},         {8, 2, 8, -8},       {-5, 2, -8, 8},
-        {1605, 2, 1600, -1600}, {-1603, 2, -1616, 1616}, {1600, 2, 1600, -1600}, {1613, 2, 1600, -1600},
-        {5, 5, 5, -5},    {-1603, 5, -1603, 1603},
+        {5, 2, 1, 1},
+        {0, 2, 1, 1},
+        {7, 2, 1, 1},
+        {8, 2, 8, -8},
+        {-5, 2, -8, 8},
+        {1605, 2, 1600, -1600},
+        {-1603, 2, -1616, 1616},
+        {1600, 2, 1600, -1600},
+        {1613, 2, 1600, -1600},
+        {5, 5, 5, -5},
+        {-1603, 5, -1603, 1603},
     };
     for (const Case &c : cases) {
         const EvaluationSums sums{c.total, 0, 0, 0, 0};
@@ -87,8 +95,7 @@ TEST_F(FrameTest, TermsOfTheFrame) {
          "a white queen on d3 against Black's 7 pieces"},
         {"rnb1kbnr/pppppppp/8/8/3q4/8/PPPPPPPP/RNBQKBNR w - - 0 1", addEarlySorties, &S::placement, 84,
          "a black queen below the seventh rank"},
-        {"1nbqkbnr/1ppppppp/8/8/8/8/1PPPPPP1/RNBQKBN1 w - - 0 1", addEarlySorties, &S::placement, 0,
-         "rooks at home"},
+        {"1nbqkbnr/1ppppppp/8/8/8/8/1PPPPPP1/RNBQKBN1 w - - 0 1", addEarlySorties, &S::placement, 0, "rooks at home"},
         {"4k3/8/8/8/R7/8/1P6/4K3 w - - 0 1", addEarlySorties, &S::placement, 0, "a rook up on a file without pawns"},
         {"4k3/8/8/8/1R6/8/1P6/4K3 w - - 0 1", addEarlySorties, &S::placement, -100, "a rook up on a pawn file"},
         {"4k3/8/1p6/8/8/8/1P6/R3K2R w - - 0 1", addOpenFiles, &S::pattern, 90, "two rooks on files without pawns"},
@@ -160,7 +167,7 @@ TEST_F(FrameTest, EndgameTerms) {
         {"4k3/8/8/8/4p3/8/8/2B1K3 w - - 0 1", 0, sq("e4"), 0, -640, 0, 80, "c1-bishop against e1"},
         {"4k3/8/8/8/4p3/8/8/4KB2 w - - 0 1", 0, sq("e4"), 0, -640, 0, 0, "f1-bishop alone"},
         // A lone minor piece against pawns.
-                {"4k3/4p3/8/8/8/8/8/4K1N1 w - - 0 1", 0, 0, 0, -440, 0, -40, "a lone knight, which also costs 40"},
+        {"4k3/4p3/8/8/8/8/8/4K1N1 w - - 0 1", 0, 0, 0, -440, 0, -40, "a lone knight, which also costs 40"},
         // A rook behind White's passer on e5, and Black's rook there too.
         {"4k3/8/8/4P3/8/8/4r3/R3K3 w - - 0 1", sq("e5"), 0, 0, -24, 0, 0, "Black's rook behind White's passer"},
         // The bishop pair and the knights.

@@ -77,9 +77,9 @@ TEST_F(PreparationTest, StagesOfTheRoot) {
         int stage;
     };
     const Case cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1", 1},    // no castling rights left
-        {"r3k2r/pppq1ppp/8/8/8/8/PPPQ1PPP/R3K2R w KQkq - 0 1", 2},       // fewer than 10 pieces
-        {"3qk3/pppr1ppp/8/8/8/8/PPPR1PPP/3QK3 w - - 0 1", 2},            // Q+R each: 6600 is not below 6600
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1", 1},  // no castling rights left
+        {"r3k2r/pppq1ppp/8/8/8/8/PPPQ1PPP/R3K2R w KQkq - 0 1", 2},     // fewer than 10 pieces
+        {"3qk3/pppr1ppp/8/8/8/8/PPPR1PPP/3QK3 w - - 0 1", 2},          // Q+R each: 6600 is not below 6600
         {"3rk3/pppr1ppp/8/8/8/8/PPPR1PPP/3RK3 w - - 0 1", 3},
         {"4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 1", 4},
         {"4k3/8/8/8/8/8/8/1NN1K3 w - - 0 1", 5},

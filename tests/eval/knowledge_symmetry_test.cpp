@@ -36,8 +36,8 @@ GroupScores scoresOf(const Position &position, int blackToMove) {
     return s;
 }
 
-const char *GroupNames[10] = {"pawns", "white passer", "black passer", "development", "trapped",
-                              "castling", "queens", "king attack", "mobility", "pawnless"};
+const char *GroupNames[10] = {"pawns",    "white passer", "black passer", "development", "trapped",
+                              "castling", "queens",       "king attack",  "mobility",    "pawnless"};
 
 }  // namespace
 
@@ -60,8 +60,8 @@ TEST(KnowledgeSymmetry, MirroredPositionsScoreNegated) {
         expected[2] = original.values[1] ? original.values[1] ^ 56 : 0;
         for (int k = 0; k < 10; ++k)
             if (mirror.values[k] != expected[k]) {
-                ADD_FAILURE() << "position " << i << ": " << GroupNames[k] << " " << original.values[k]
-                              << " mirrored " << mirror.values[k];
+                ADD_FAILURE() << "position " << i << ": " << GroupNames[k] << " " << original.values[k] << " mirrored "
+                              << mirror.values[k];
                 ++failures;
             }
     }

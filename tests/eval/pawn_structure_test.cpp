@@ -87,9 +87,8 @@ TEST(PawnStructure, OppositionAndScoreClamp) {
         const char *white, *black;
         int flag, expected;
     } cases[] = {
-        {"e1", "e3", 1, 1}, {"e1", "e4", 1, 0}, {"e3", "e1", 1, 0}, {"e1", "e3", 0, 0},
-        {"a1", "c1", 1, 1}, {"a1", "b1", 1, 0}, {"a1", "c3", 1, 1}, {"c1", "a3", 1, 1},
-        {"a1", "b2", 1, 0}, {"a1", "b3", 1, 0},
+        {"e1", "e3", 1, 1}, {"e1", "e4", 1, 0}, {"e3", "e1", 1, 0}, {"e1", "e3", 0, 0}, {"a1", "c1", 1, 1},
+        {"a1", "b1", 1, 0}, {"a1", "c3", 1, 1}, {"c1", "a3", 1, 1}, {"a1", "b2", 1, 0}, {"a1", "b3", 1, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(hasOpposition(sq(c.white), sq(c.black), c.flag), c.expected) << c.white << " " << c.black;

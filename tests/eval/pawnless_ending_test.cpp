@@ -25,7 +25,7 @@ protected:
 // The draw value is meant for the side searching at the root.
 TEST_F(PawnlessEndingTest, MaterialThatCannotWinIsADraw) {
     const char *draws[] = {
-        "4k3/8/8/8/8/8/8/4K3 w - - 0 1",  "4k3/8/8/8/8/8/8/4KN2 w - - 0 1", "4k3/8/8/8/8/8/8/4KB2 w - - 0 1",
+        "4k3/8/8/8/8/8/8/4K3 w - - 0 1",     "4k3/8/8/8/8/8/8/4KN2 w - - 0 1",  "4k3/8/8/8/8/8/8/4KB2 w - - 0 1",
         "4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", "4kn2/8/8/8/8/8/8/4KB2 w - - 0 1", "1n2k1n1/8/8/8/8/8/8/4K3 w - - 0 1",
     };
     for (const char *fen : draws) {

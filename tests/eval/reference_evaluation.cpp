@@ -42,14 +42,13 @@ constexpr int unstoppablePasser(int advance) { return 40 * (advance + 93); }
 //   WK~g2   White's king stands next to g2 (king distance 1); BK~g7 likewise for Black
 // and a leading '!' negates it ("!BP@e7": no Black pawn on e7; the square may hold anything else).
 
-
 enum PatternTest : int8_t {
     TEST_SLOT_ON = 0,         // + slot: that slot stands on the square
     TEST_WHITE_KIND_ON = 32,  // + kind: a White piece of that kind stands on the square
     TEST_BLACK_KIND_ON = 40,  // + kind: a Black piece of that kind
     TEST_WHITE_KING_NEAR = 48,
     TEST_BLACK_KING_NEAR = 49,
-    TEST_SLOT_PRESENT = 64,   // + slot: that slot is on the board (square unused)
+    TEST_SLOT_PRESENT = 64,  // + slot: that slot is on the board (square unused)
 };
 
 struct PatternAtom {
@@ -84,13 +83,21 @@ consteval int squareAt(const char *t) {
 
 consteval int kindOfLetter(char c, bool white) {
     switch (c) {
-    case 'K': return 0;
-    case 'Q': return 1;
-    case 'R': return 2;
-    case 'B': return 3;
-    case 'N': return 4;
-    case 'P': return white ? 5 : 6;
-    default: malformedPatternRow(); return 0;
+        case 'K':
+            return 0;
+        case 'Q':
+            return 1;
+        case 'R':
+            return 2;
+        case 'B':
+            return 3;
+        case 'N':
+            return 4;
+        case 'P':
+            return white ? 5 : 6;
+        default:
+            malformedPatternRow();
+            return 0;
     }
 }
 
@@ -298,17 +305,11 @@ constexpr PatternRow TrappedRookRows[] = {
 
 }  // namespace
 
-int developmentPatterns(const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows<DevelopmentRows>() : 0;
-}
+int developmentPatterns(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<DevelopmentRows>() : 0; }
 
-int trappedPieces(const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows<TrappedPieceRows>() : 0;
-}
+int trappedPieces(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<TrappedPieceRows>() : 0; }
 
-int trappedRooks(const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows<TrappedRookRows>() : 0;
-}
+int trappedRooks(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<TrappedRookRows>() : 0; }
 
 // ---- king safety
 namespace {
@@ -327,33 +328,23 @@ constexpr PatternRow BlackKingsideShelterRows[] = {
 };
 
 constexpr PatternRow BlackQueensideShelterRows[] = {
-    patternRow(+60, "!BP@c7 !BP@c6"),
-    patternRow(+60, "!BP@b7 !BP@b6"),
-    patternRow(+60, "!BP@a7 !BP@a6"),
-    patternRow(+13, "WP@a4|WP@b4|WP@c4"),
-    patternRow(+26, "WP@a5|WP@b5|WP@c5"),
-    patternRow(+39, "WP@a6|WP@b6|WP@c6"),
+    patternRow(+60, "!BP@c7 !BP@c6"),          patternRow(+60, "!BP@b7 !BP@b6"),
+    patternRow(+60, "!BP@a7 !BP@a6"),          patternRow(+13, "WP@a4|WP@b4|WP@c4"),
+    patternRow(+26, "WP@a5|WP@b5|WP@c5"),      patternRow(+39, "WP@a6|WP@b6|WP@c6"),
     patternRow(+100, "!BP@b7 #1 WP@c6|WB@c6"),
 };
 
 constexpr PatternRow WhiteKingsideShelterRows[] = {
-    patternRow(-60, "!WP@f2 !WP@f3"),
-    patternRow(-60, "!WP@g2 !WP@g3"),
-    patternRow(-60, "!WP@h2 !WP@h3"),
-    patternRow(-13, "BP@f5|BP@g5|BP@h5"),
-    patternRow(-26, "BP@f4|BP@g4|BP@h4"),
-    patternRow(-39, "BP@f3|BP@g3|BP@h3"),
-    patternRow(-100, "!WP@g2 #17 BP@f3|BB@f3"),
-    patternRow(-100, "BN@g4 #17@h3 !WP@g2 #0@h1|#0@g1 #0@h1|#3@f1"),
+    patternRow(-60, "!WP@f2 !WP@f3"),           patternRow(-60, "!WP@g2 !WP@g3"),
+    patternRow(-60, "!WP@h2 !WP@h3"),           patternRow(-13, "BP@f5|BP@g5|BP@h5"),
+    patternRow(-26, "BP@f4|BP@g4|BP@h4"),       patternRow(-39, "BP@f3|BP@g3|BP@h3"),
+    patternRow(-100, "!WP@g2 #17 BP@f3|BB@f3"), patternRow(-100, "BN@g4 #17@h3 !WP@g2 #0@h1|#0@g1 #0@h1|#3@f1"),
 };
 
 constexpr PatternRow WhiteQueensideShelterRows[] = {
-    patternRow(-60, "!WP@c2 !WP@c3"),
-    patternRow(-60, "!WP@b2 !WP@b3"),
-    patternRow(-60, "!WP@a2 !WP@a3"),
-    patternRow(-13, "BP@a5|BP@b5|BP@c5"),
-    patternRow(-26, "BP@a4|BP@b4|BP@c4"),
-    patternRow(-39, "BP@a3|BP@b3|BP@c3"),
+    patternRow(-60, "!WP@c2 !WP@c3"),           patternRow(-60, "!WP@b2 !WP@b3"),
+    patternRow(-60, "!WP@a2 !WP@a3"),           patternRow(-13, "BP@a5|BP@b5|BP@c5"),
+    patternRow(-26, "BP@a4|BP@b4|BP@c4"),       patternRow(-39, "BP@a3|BP@b3|BP@c3"),
     patternRow(-100, "!WP@b2 #17 BP@c3|BB@c3"),
 };
 
@@ -492,12 +483,12 @@ struct SideAttack {
 SideAttack walkPieces(int side, uint64_t enemyZone, int &mobility, int &hits) {
     SideAttack attack{0, 0};
     int first = side == WHITE ? 1 : 17;
-    int enemyZoneCentre = zoneCentre(searchBoard.pieceSquare[side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT],
-                                     1 - side);
+    int enemyZoneCentre =
+        zoneCentre(searchBoard.pieceSquare[side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT], 1 - side);
     // The side's pawn front: its pawns that started on the enemy king's file or beside it, if near
     // the zone centre.
-    int kingFile = fileOf(side == WHITE ? searchBoard.pieceSquare[BLACK_KING_SLOT]
-                                        : searchBoard.pieceSquare[WHITE_KING_SLOT]);
+    int kingFile =
+        fileOf(side == WHITE ? searchBoard.pieceSquare[BLACK_KING_SLOT] : searchBoard.pieceSquare[WHITE_KING_SLOT]);
     int firstPawn = side == WHITE ? 8 : 24;
     for (int f = kingFile - 1; f <= kingFile + 1; ++f) {
         if (f < 0 || f > 7) continue;
@@ -559,9 +550,7 @@ const int PasserValue[8] = {0, 27, 51, 77, 102, 204, 408, 0};
 const int EdgePasserValue[8] = {0, 21, 39, 60, 79, 158, 312, 0};
 const int ConnectedPasserBonus[8] = {0, 0, 28, 57, 85, 110, 0, 0};
 
-int16_t clampPawnScore(int score) {
-    return static_cast<int16_t>(std::clamp(score, -32768, 32767));
-}
+int16_t clampPawnScore(int score) { return static_cast<int16_t>(std::clamp(score, -32768, 32767)); }
 
 int hasOpposition(int whiteKing, int blackKing, int flag) {
     int ranks = rankOf(blackKing) - rankOf(whiteKing);
@@ -625,8 +614,7 @@ int countBackward(const PawnRanks &p, int side) {
         int advance = 7 - rear;
         bool safe = false;
         // One step brings it level with its neighbour, and nothing stops or hits that step.
-        if (rear == lowestNeighbour + 1 && !enemyFrontAt(p, enemy, f, advance + 1) &&
-            p.front[side][f] != advance + 1) {
+        if (rear == lowestNeighbour + 1 && !enemyFrontAt(p, enemy, f, advance + 1) && p.front[side][f] != advance + 1) {
             safe = true;
             for (int g = f - 1; g <= f + 1; g += 2)
                 if (g >= 0 && g < 8 && enemyFrontAt(p, enemy, g, advance + 2)) safe = false;
@@ -717,9 +705,9 @@ int evaluatePawns(const NodeState &node, int blackToMove, int &whitePasser, int 
     buildPawnRanks(p);
     int doubledWhite = p.count[WHITE] - filesHolding(p, WHITE);
     int doubledBlack = p.count[BLACK] - filesHolding(p, BLACK);
-    int score = BACKWARD_PAWN_WEIGHT * (2 * (doubledBlack - doubledWhite) - countBackward(p, WHITE) +
-                                        countBackward(p, BLACK)) +
-                PAWN_FILE_TABLE_WEIGHT * PawnFileTable[node.pawnFiles[WHITE] & 255][node.pawnFiles[BLACK] & 255];
+    int score =
+        BACKWARD_PAWN_WEIGHT * (2 * (doubledBlack - doubledWhite) - countBackward(p, WHITE) + countBackward(p, BLACK)) +
+        PAWN_FILE_TABLE_WEIGHT * PawnFileTable[node.pawnFiles[WHITE] & 255][node.pawnFiles[BLACK] & 255];
     score += scorePassers(p, WHITE, node, blackToMove, whitePasser);
     score -= scorePassers(p, BLACK, node, blackToMove, blackPasser);
     if (node.gameStage == 4) score += pawnEnding(blackToMove, whitePasser, blackPasser);
@@ -760,8 +748,8 @@ int stageOf(const int32_t castleKingside[2], const int32_t castleQueenside[2], c
 }
 
 void classifyStage(NodeState &node) {
-    node.gameStage = stageOf(node.castleKingside, node.castleQueenside, node.pieceCount, node.pawnCount,
-                             node.nonPawnMaterial);
+    node.gameStage =
+        stageOf(node.castleKingside, node.castleQueenside, node.pieceCount, node.pawnCount, node.nonPawnMaterial);
 }
 
 void addEarlySorties(const NodeState &node, EvaluationSums &sums) {
@@ -820,8 +808,8 @@ void addSeventhRank(EvaluationSums &sums) {
 void addPasserProximity(int whitePasser, int blackPasser, EvaluationSums &sums) {
     int wk = squareOf(WHITE_KING_SLOT), bk = squareOf(BLACK_KING_SLOT);
     if (whitePasser != 0 && rankOf(whitePasser) >= 3)
-        sums.pattern += (5 * min5(kingDistance(bk, whitePasser)) - 2 * min5(kingDistance(wk, whitePasser))) *
-                        rankOf(whitePasser);
+        sums.pattern +=
+            (5 * min5(kingDistance(bk, whitePasser)) - 2 * min5(kingDistance(wk, whitePasser))) * rankOf(whitePasser);
     if (blackPasser != 0 && rankOf(blackPasser) <= 4)
         sums.pattern -= (5 * min5(kingDistance(wk, blackPasser)) - 2 * min5(kingDistance(bk, blackPasser))) *
                         (7 - rankOf(blackPasser));
@@ -840,21 +828,24 @@ void addBlockedPasser(int whitePasser, int blackPasser, EvaluationSums &sums) {
     if (blackPasser != 0 && rankOf(blackPasser) == 1 && sb.board[blackPasser - 8] != EMPTY) sums.pattern += 99;
 }
 
-void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser,
-                     EvaluationSums &sums) {
+void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser, EvaluationSums &sums) {
     const int wk = squareOf(WHITE_KING_SLOT), bk = squareOf(BLACK_KING_SLOT);
     const int W = whitePasser, B = blackPasser;
 
     // A lone minor piece cannot win against pawns.
     if (node.pawnCount[WHITE] == 0 && node.pawnCount[BLACK] > 0 && node.pieceCount[WHITE] == 1 &&
         node.pieceCount[BLACK] == 0) {
-        if (present(WHITE_C_BISHOP) || present(WHITE_F_BISHOP)) sums.base -= 640;
-        else if (present(WHITE_B_KNIGHT) || present(WHITE_G_KNIGHT)) sums.base -= 440;
+        if (present(WHITE_C_BISHOP) || present(WHITE_F_BISHOP))
+            sums.base -= 640;
+        else if (present(WHITE_B_KNIGHT) || present(WHITE_G_KNIGHT))
+            sums.base -= 440;
     }
     if (node.pawnCount[BLACK] == 0 && node.pawnCount[WHITE] > 0 && node.pieceCount[BLACK] == 1 &&
         node.pieceCount[WHITE] == 0) {
-        if (present(BLACK_C_BISHOP) || present(BLACK_F_BISHOP)) sums.base += 640;
-        else if (present(BLACK_B_KNIGHT) || present(BLACK_G_KNIGHT)) sums.base += 440;
+        if (present(BLACK_C_BISHOP) || present(BLACK_F_BISHOP))
+            sums.base += 640;
+        else if (present(BLACK_B_KNIGHT) || present(BLACK_G_KNIGHT))
+            sums.base += 440;
     }
 
     // A bishop that controls the passer's promotion square. Black promotes on the first rank, where

@@ -33,8 +33,7 @@ void addSeventhRank(EvaluationSums &sums);
 void addPasserProximity(int whitePasser, int blackPasser, EvaluationSums &sums);
 void addTradeBonus(const NodeState &node, int pawnScore, EvaluationSums &sums);
 void addBlockedPasser(int whitePasser, int blackPasser, EvaluationSums &sums);
-void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser,
-                     EvaluationSums &sums);
+void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser, EvaluationSums &sums);
 int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove);
 int evaluate(int blackToMove, NodeState &node);
 

@@ -87,9 +87,9 @@ int countMismatches(Game &g, const std::vector<std::string> &fens, std::string &
         if (same) continue;
         if (++mismatches <= 5) {
             std::ostringstream line;
-            line << fen << " | " << mirrorText << ": base " << a.base << "/" << b.base << " placement "
-                 << a.placement << "/" << b.placement << " pawns " << a.pawns << "/" << b.pawns << " mobility "
-                 << a.mobility << "/" << b.mobility << " pattern " << a.pattern << "/" << b.pattern << "\n";
+            line << fen << " | " << mirrorText << ": base " << a.base << "/" << b.base << " placement " << a.placement
+                 << "/" << b.placement << " pawns " << a.pawns << "/" << b.pawns << " mobility " << a.mobility << "/"
+                 << b.mobility << " pattern " << a.pattern << "/" << b.pattern << "\n";
             report += line.str();
         }
     }

@@ -13,17 +13,13 @@ struct LevelCase {
 
 TEST(LevelCommand, ReadsMovesBaseAndIncrement) {
     const LevelCase cases[] = {
-        {" 40 5 0", 0, 40, 300, 0},
-        {" 0 2 12", 0, 0, 120, 12000},
-        {" 40 0:30 0", 0, 40, 30, 0},
-        {" 0 1:30 2", 0, 0, 90, 2000},
-        {" 0 1 0.5", 0, 0, 60, 500},     // fractional increments count in milliseconds
-        {" 0 0:10 0.1", 0, 0, 10, 100},
-        {" 0 0:10 0.015", 0, 0, 10, 15},
-        {" 30 4", 0, 30, 240, 0},        // increment may be left out
-        {" 40 5:", -1, 40, 60, 0},       // the moves were read before the failure
-        {" 12", -1, 12, 60, 0},
-        {"", -1, 6, 60, 0},
+        {" 40 5 0", 0, 40, 300, 0},     {" 0 2 12", 0, 0, 120, 12000},
+        {" 40 0:30 0", 0, 40, 30, 0},   {" 0 1:30 2", 0, 0, 90, 2000},
+        {" 0 1 0.5", 0, 0, 60, 500},  // fractional increments count in milliseconds
+        {" 0 0:10 0.1", 0, 0, 10, 100}, {" 0 0:10 0.015", 0, 0, 10, 15},
+        {" 30 4", 0, 30, 240, 0},   // increment may be left out
+        {" 40 5:", -1, 40, 60, 0},  // the moves were read before the failure
+        {" 12", -1, 12, 60, 0},         {"", -1, 6, 60, 0},
     };
     for (const LevelCase &c : cases) {
         ClockSettings clockSettings;

@@ -27,8 +27,9 @@ TEST_F(CommandWordsDialogue, WordsWithArgumentsMatchOnlyAsWholeWords) {
 }
 
 TEST_F(CommandWordsDialogue, UciWordsMatchOnlyAsWholeWords) {
-    const std::string out = talk("uci\nisreadyx\npositions startpos\nstopx\nsetoptions name Hash value 1\n"
-                                 "ponderhits\nisready\n");
+    const std::string out = talk(
+        "uci\nisreadyx\npositions startpos\nstopx\nsetoptions name Hash value 1\n"
+        "ponderhits\nisready\n");
     EXPECT_EQ(out.substr(out.find("uciok\n") + 6),
               "info string Error (unknown command): ISREADYX\n"
               "info string Error (unknown command): positions startpos\n"

@@ -23,16 +23,18 @@ int64_t drawValueSize(const Configuration &config) { return std::llabs(static_ca
 // keeps its sign so that the later clamp to 1..64 MiB sees which end was meant; a book switch
 // read as non-zero stays on.
 TEST_F(ConfigBadInput, ValuesBeyondTheirRanges) {
-    ASSERT_TRUE(read("NULLEVAL=1e300\nTB_CACHE_SIZE=99999999999999999999\nHASHTABLE=99999999999999999999\n"
-                     "USE_BOOK=99999999999999999999\nRESIGN=99999999999999999999\n"));
+    ASSERT_TRUE(
+        read("NULLEVAL=1e300\nTB_CACHE_SIZE=99999999999999999999\nHASHTABLE=99999999999999999999\n"
+             "USE_BOOK=99999999999999999999\nRESIGN=99999999999999999999\n"));
     EXPECT_LE(drawValueSize(config), LARGEST_NON_MATE_SCORE);
     EXPECT_GE(config.tablebaseCacheBytes, 64 * MEGABYTE);
     EXPECT_EQ(config.hashExponent, MAX_HASH_EXPONENT);
     EXPECT_NE(config.useBook, 0);
     EXPECT_EQ(config.resignEnabled, 1);
 
-    ASSERT_TRUE(read("NULLEVAL=-1e300\nTB_CACHE_SIZE=-99999999999999999999\nHASHTABLE=-99999999999999999999\n"
-                     "USE_BOOK=-99999999999999999999\nRESIGN=-99999999999999999999\n"));
+    ASSERT_TRUE(
+        read("NULLEVAL=-1e300\nTB_CACHE_SIZE=-99999999999999999999\nHASHTABLE=-99999999999999999999\n"
+             "USE_BOOK=-99999999999999999999\nRESIGN=-99999999999999999999\n"));
     EXPECT_LE(drawValueSize(config), LARGEST_NON_MATE_SCORE);
     EXPECT_LE(config.tablebaseCacheBytes, MEGABYTE);
     EXPECT_EQ(config.hashExponent, 0);

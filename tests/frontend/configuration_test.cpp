@@ -10,13 +10,14 @@ namespace {
 class ConfigFile : public ConfigurationTest {};
 
 TEST_F(ConfigFile, ReadsEveryKey) {
-    ASSERT_TRUE(read("; a comment line\n"
-                     "   hashtable=20\n"
-                     "\tTABLEBASE= \t/data/tb dir\r\n"
-                     "NULLEVAL=0.25\n"
-                     "TB_CACHE_SIZE=16\n"
-                     "USE_BOOK=2\n"
-                     "RESIGN=2\n"));
+    ASSERT_TRUE(
+        read("; a comment line\n"
+             "   hashtable=20\n"
+             "\tTABLEBASE= \t/data/tb dir\r\n"
+             "NULLEVAL=0.25\n"
+             "TB_CACHE_SIZE=16\n"
+             "USE_BOOK=2\n"
+             "RESIGN=2\n"));
     EXPECT_EQ(config.hashExponent, 20);
     EXPECT_EQ(config.tablebasePath, "/data/tb dir");
     EXPECT_EQ(config.drawScore, 100);
@@ -26,12 +27,13 @@ TEST_F(ConfigFile, ReadsEveryKey) {
 }
 
 TEST_F(ConfigFile, CommentsUnknownKeysAndLinesWithoutValueChangeNothing) {
-    ASSERT_TRUE(read("  ;HASHTABLE=20\n"
-                     "HASHTABLE\n"
-                     "BOOK=0\n"
-                     "NULLEVAL=-0.1\n"
-                     "RESIGN=0\n"
-                     "USE_BOOK=zero\n"));
+    ASSERT_TRUE(
+        read("  ;HASHTABLE=20\n"
+             "HASHTABLE\n"
+             "BOOK=0\n"
+             "NULLEVAL=-0.1\n"
+             "RESIGN=0\n"
+             "USE_BOOK=zero\n"));
     EXPECT_EQ(config.hashExponent, 0);
     EXPECT_EQ(config.drawScore, -40);
     EXPECT_EQ(config.resignEnabled, 0);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "frontend/game_log.h"
@@ -16,9 +16,9 @@ TEST(ScoreText, PawnsMatesAndBounds) {
         int score;
         const char *text;
     } cases[] = {
-        {100, "+0.25 "},   {-1000, "-2.50 "},   {0, "+0.00 "},     {-1, "-0.00 "},
-        {32699, "+MAT1 "}, {-32690, "-MAT5 "},  {32697, "+MAT2 "}, {-32698, "-MAT1 "},
-        {32767, "+INF "},  {-32767, "-INF "},   {NO_SCORE, " "},   {31999, "+80.00 "},
+        {100, "+0.25 "},   {-1000, "-2.50 "},  {0, "+0.00 "},     {-1, "-0.00 "},
+        {32699, "+MAT1 "}, {-32690, "-MAT5 "}, {32697, "+MAT2 "}, {-32698, "-MAT1 "},
+        {32767, "+INF "},  {-32767, "-INF "},  {NO_SCORE, " "},   {31999, "+80.00 "},
     };
     for (const auto &c : cases) EXPECT_EQ(scoreText(c.score), c.text) << c.score;
 }

@@ -11,8 +11,7 @@
 
 namespace {
 
-const char *const AFTER_E4_DIAGRAM =
-    "TCFDRFCT\nPPPPPPPP\n........\n........\n....p...\n........\npppp.ppp\ntcfdrfct\n";
+const char *const AFTER_E4_DIAGRAM = "TCFDRFCT\nPPPPPPPP\n........\n........\n....p...\n........\npppp.ppp\ntcfdrfct\n";
 
 class BadInputDialogue : public Dialogue {
 protected:
@@ -82,7 +81,8 @@ TEST_F(BadInputDialogue, NumbersBeyondEveryRange) {
 
 TEST_F(BadInputDialogue, UciLinesBeyondEveryRange) {
     std::string manyMoves = "position startpos moves";
-    for (int i = 0; i < 5000; ++i) manyMoves += i % 4 == 0 ? " g1f3" : i % 4 == 1 ? " g8f6" : i % 4 == 2 ? " f3g1" : " f6g8";
+    for (int i = 0; i < 5000; ++i)
+        manyMoves += i % 4 == 0 ? " g1f3" : i % 4 == 1 ? " g8f6" : i % 4 == 2 ? " f3g1" : " f6g8";
     EngineProcess engine(dir);
     engine.send(
         "uci\nsetoption name Hash value 99999999999999999999\nsetoption name Hash value -99999999999999999999\n"
@@ -117,9 +117,18 @@ TEST_F(BadInputDialogue, UciLinesBeyondEveryRange) {
 
 // Command-line words beyond their ranges, cut short, or naming what cannot be read.
 TEST_F(BadInputDialogue, CommandLineWordsBeyondTheirRanges) {
-    const std::vector<std::string> words = {"-t99999999999999999999", "-t300000000", "-h99999999999999999999",
-                                            "-h-99999999999999999999", "-d" + std::string(100000, 'x'), "-",
-                                            "-x", "--", "-t", "-h", "-d", std::string(100000, 'w')};
+    const std::vector<std::string> words = {"-t99999999999999999999",
+                                            "-t300000000",
+                                            "-h99999999999999999999",
+                                            "-h-99999999999999999999",
+                                            "-d" + std::string(100000, 'x'),
+                                            "-",
+                                            "-x",
+                                            "--",
+                                            "-t",
+                                            "-h",
+                                            "-d",
+                                            std::string(100000, 'w')};
     EngineRun run = runEngine("ping 1\n", dir, words);
     EXPECT_EQ(run.status, 0) << run.out.substr(0, 300);
     EXPECT_TRUE(run.out.ends_with("pong 1\n")) << run.out.substr(0, 300);

@@ -77,9 +77,8 @@ protected:
 // Black's later root moves beat the first one's score in their null-window searches and then fail
 // low in the re-search: those bounds are marked, and they never replace the line of the move played.
 TEST_F(ReportedResults, UciMarksBoundsAndEndsWithTheLineOfTheMovePlayed) {
-    const std::string out =
-        play("uci\nposition fen 2r3k1/1q1nbppp/r3p3/3pP3/pPpP4/P1Q2N2/2RN1PPP/2R4K b - - 0 23\ngo depth 10\n",
-             "bestmove ");
+    const std::string out = play(
+        "uci\nposition fen 2r3k1/1q1nbppp/r3p3/3pP3/pPpP4/P1Q2N2/2RN1PPP/2R4K b - - 0 23\ngo depth 10\n", "bestmove ");
     std::string last, bestmove;
     int bounds = 0;
     for (const std::string &line : linesOf(out)) {
@@ -101,9 +100,10 @@ TEST_F(ReportedResults, UciMarksBoundsAndEndsWithTheLineOfTheMovePlayed) {
 // A mate in 5 for Black: a later root move's null-window bound reads as a mate in 4 and must not be
 // shown as a score.
 TEST_F(ReportedResults, XboardShowsOnlyConfirmedMates) {
-    const std::string out = play("xboard\nprotover 2\npost\nsetboard 1r2k3/pBpp4/5qp1/3p4/8/4KP2/P1P4r/4R3 b - - 0 15\n"
-                                 "sd 10\nst 100\ngo\n",
-                                 "move ");
+    const std::string out = play(
+        "xboard\nprotover 2\npost\nsetboard 1r2k3/pBpp4/5qp1/3p4/8/4KP2/P1P4r/4R3 b - - 0 15\n"
+        "sd 10\nst 100\ngo\n",
+        "move ");
     std::string last, played;
     for (const std::string &line : linesOf(out)) {
         if (isXboardThinking(line)) {

@@ -47,15 +47,15 @@ TEST_F(SetupDialogue, RooksAtHomeCastleForEitherColour) {
 }
 
 TEST_F(SetupDialogue, RefusedPositionLineLeavesNoPositionToSearch) {
-    const std::string out =
-        talk("uci\n"
-             // the second e2e4 is Black's and not legal: g8f6 must not be played for the wrong side
-             "position startpos moves e2e4 e2e4 g8f6\ngo depth 4\nisready\n"
-             "position fen 8/8/8/8/8/8/8/8 w - - 0 1\ngo depth 1\nisready\n"
-             "position fen 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1\ngo depth 1\nisready\n"
-             "position startpos moves e2e4 e7e9\ngo depth 1\nisready\n"
-             // a valid line searches again
-             "position startpos moves e2e4\ngo depth 3\n");
+    const std::string out = talk(
+        "uci\n"
+        // the second e2e4 is Black's and not legal: g8f6 must not be played for the wrong side
+        "position startpos moves e2e4 e2e4 g8f6\ngo depth 4\nisready\n"
+        "position fen 8/8/8/8/8/8/8/8 w - - 0 1\ngo depth 1\nisready\n"
+        "position fen 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1\ngo depth 1\nisready\n"
+        "position startpos moves e2e4 e7e9\ngo depth 1\nisready\n"
+        // a valid line searches again
+        "position startpos moves e2e4\ngo depth 3\n");
     const size_t uciok = out.find("uciok\n");
     ASSERT_NE(uciok, std::string::npos) << out;
     std::string replies;

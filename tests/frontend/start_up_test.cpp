@@ -21,8 +21,9 @@ TEST(StartUp, BannerThenTablebaseLinesThenCommands) {
 
 TEST(StartUp, ConfigurationBesideTheBinaryIsRead) {
     ScratchDir dir;
-    dir.write("torvane.cfg", "; test configuration\n  resign=0\nUSE_BOOK=0\nTABLEBASE = /tb/here\r\n"
-                             "HASHTABLE=10\nNULLEVAL=0.5\nTB_CACHE_SIZE=8\n");
+    dir.write("torvane.cfg",
+              "; test configuration\n  resign=0\nUSE_BOOK=0\nTABLEBASE = /tb/here\r\n"
+              "HASHTABLE=10\nNULLEVAL=0.5\nTB_CACHE_SIZE=8\n");
     EngineRun run = runEngine("protover 2\n", dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("TbPath=</tb/here>\n"), std::string::npos) << run.out;

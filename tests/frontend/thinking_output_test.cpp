@@ -42,9 +42,9 @@ TEST(ThinkingOutput, ScoresInBothForms) {
         int xboard;
     };
     const Case cases[] = {
-        {32699, "mate 1", 100001},   {32697, "mate 2", 100002}, {-32698, "mate -1", -100001},
+        {32699, "mate 1", 100001},    {32697, "mate 2", 100002}, {-32698, "mate -1", -100001},
         {-32696, "mate -2", -100002}, {-3, "cp 0", 0},           {-5, "cp -1", -1},
-        {32000, "cp 8000", 8000},    {400, "cp 100", 100},
+        {32000, "cp 8000", 8000},     {400, "cp 100", 100},
     };
     for (const Case &c : cases) {
         char text[32];

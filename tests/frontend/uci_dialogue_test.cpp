@@ -5,8 +5,8 @@
 #include "frontend/clock_settings.h"
 #include "frontend/engine.h"
 #include "frontend/engine_thread.h"
-#include "frontend/uci_commands.h"
 #include "frontend/time_allocation.h"
+#include "frontend/uci_commands.h"
 #include "search/time_control.h"
 #include "support/dialogue.h"
 
@@ -15,8 +15,9 @@ namespace {
 class UciDialogue : public Dialogue {};
 
 TEST_F(UciDialogue, HandshakeAndReadiness) {
-    std::string out = talk("uci\nisready\nsetoption name Hash value 64\nsetoption name Ponder value true\nucinewgame\n"
-                           "stop\nisready\n");
+    std::string out = talk(
+        "uci\nisready\nsetoption name Hash value 64\nsetoption name Ponder value true\nucinewgame\n"
+        "stop\nisready\n");
     // The option lines between them are the subject of the options' own dialogues.
     EXPECT_EQ(out.rfind("id name Torvane 2.1b\nid author Ferrant\noption name Hash type spin ", 0), 0u) << out;
     EXPECT_TRUE(out.ends_with("\nuciok\nreadyok\nreadyok\n")) << out;
@@ -39,7 +40,7 @@ TEST_F(UciDialogue, PositionLinesSetUpTheGame) {
                           "info string position refused: move xx is not a move\n") +
                   START_DIAGRAM +
                   std::string("....R...\n........\n........\n........\n........\n........\n........\nt...r...\n"
-                          "........\n.....R..\n........\n........\n........\n........\n........\n..rt....\n") +
+                              "........\n.....R..\n........\n........\n........\n........\n........\n..rt....\n") +
                   START_DIAGRAM);
 }
 

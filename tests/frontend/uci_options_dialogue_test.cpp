@@ -95,14 +95,16 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
         std::vector<std::string> options;
     } cases[] = {
         // Without a configuration the table has 8 entries: less than the smallest size offered.
-        {nullptr, "uci\n",
+        {nullptr,
+         "uci\n",
          {"option name Hash type spin default 1 min 1 max 384", "option name Clear Hash type button",
           "option name Ponder type check default false", "option name OwnBook type check default true", book,
           "option name GaviotaTbPath type string default <empty>",
           "option name GaviotaTbCache type spin default 4 min 1 max 64",
           "option name Move Overhead type spin default 30 min 0 max 5000",
           "option name UCI_AnalyseMode type check default false"}},
-        {"HASHTABLE=23\nUSE_BOOK=0\nTABLEBASE=/Some Tables\nTB_CACHE_SIZE=100\n", "uci\n",
+        {"HASHTABLE=23\nUSE_BOOK=0\nTABLEBASE=/Some Tables\nTB_CACHE_SIZE=100\n",
+         "uci\n",
          {"option name Hash type spin default 96 min 1 max 384", "option name Clear Hash type button",
           "option name Ponder type check default false", "option name OwnBook type check default false", book,
           "option name GaviotaTbPath type string default /Some Tables",
@@ -113,7 +115,8 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
         {"HASHTABLE=23\n",
          "uci\nsetoption name Hash value 200\nsetoption name ownbook value FALSE\n"
          "setoption name BookFile value /Books/Mine.bo2\nsetoption name GaviotaTbPath value /No/Tables\n"
-         "setoption name GaviotaTbCache value 9\nsetoption name Move Overhead value 100\nuci\nsetoption name Hash value 100000\n"
+         "setoption name GaviotaTbCache value 9\nsetoption name Move Overhead value 100\nuci\nsetoption name Hash "
+         "value 100000\n"
          "setoption name GaviotaTbCache value 0\nsetoption name GaviotaTbPath value <empty>\n"
          "setoption name BookFile value <empty>\nsetoption name OwnBook value true\n"
          "setoption name Move Overhead value 99999\nuci\n",
@@ -215,8 +218,8 @@ TEST_F(UciOptionsDialogue, GaviotaTbPathReinitialisesTheTables) {
     size_t first = out.find(found);
     EXPECT_NE(first, std::string::npos) << out;
     EXPECT_NE(out.find(found, first + 1), std::string::npos) << "a new cache initialises the tables again: " << out;
-    EXPECT_NE(out.find("info string *** tablebase directory not found: " + missing + "\ninfo string TbPath=<" + missing +
-                       ">\ninfo string InitTb=0\n"),
+    EXPECT_NE(out.find("info string *** tablebase directory not found: " + missing + "\ninfo string TbPath=<" +
+                       missing + ">\ninfo string InitTb=0\n"),
               std::string::npos)
         << out;
 }
@@ -232,10 +235,11 @@ TEST_F(UciOptionsDialogue, AcceptedOptionsAndUnknownNamesPrintNothing) {
 // every other free line of the engine is too.
 TEST_F(UciOptionsDialogue, FreeTextGoesOutAsInfoString) {
     dir.write("Torvane.bo2", bookAfterE4(G8H6));
-    std::string out = search("uci\nfoo\nundo\nremove\ne2e5\nsetboard 8/8 w\n"
-                             // a position whose book key is too long to be stored
-                             "position fen r1b1k1r1/1p1p1p1p/p1p1p1p1/1n1q1b1n/N1B1Q1N1/1P1P1P1P/P1P1P1P1/1R1K1B1R w - - 0 1\n"
-                             "go depth 1 wtime 60000 btime 60000\n");
+    std::string out = search(
+        "uci\nfoo\nundo\nremove\ne2e5\nsetboard 8/8 w\n"
+        // a position whose book key is too long to be stored
+        "position fen r1b1k1r1/1p1p1p1p/p1p1p1p1/1n1q1b1n/N1B1Q1N1/1P1P1P1P/P1P1P1P1/1R1K1B1R w - - 0 1\n"
+        "go depth 1 wtime 60000 btime 60000\n");
     EXPECT_EQ(out.rfind("Torvane 2.1\n", 0), 0u) << out;
     size_t id = out.find("id name ");
     EXPECT_EQ(out.substr(out.find('\n', out.find('\n') + 1) + 1, id - out.find('\n', out.find('\n') + 1) - 1),

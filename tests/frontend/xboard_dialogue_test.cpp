@@ -117,7 +117,8 @@ TEST_F(XboardDialogue, GameEndsPrintTheirResultLines) {
         {"scholar's mate", "new\nforce\ne2e4\ne7e5\nf1c4\nb8c6\nd1h5\ng8f6\nh5f7\n", "1-0 {White mates}\n"},
         {"stalemate", "setboard k7/8/1Q6/8/8/8/8/4K3 w - - 0 1\nforce\nb6c7\nc7b6\n",
          "1/2-1/2 {Stalemate}\nIllegal move: C7B6\n"},
-        {"repetition", "new\nforce\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\n", "1/2-1/2 {Triple repetition}\n"},
+        {"repetition", "new\nforce\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\n",
+         "1/2-1/2 {Triple repetition}\n"},
         {"material", "setboard 8/8/8/8/8/8/3q4/4K2k w - - 0 1\nforce\ne1d2\n", "1/2-1/2 {Insufficient material}\n"},
     };
     for (const ResultCase &c : cases) EXPECT_EQ(talk(c.script), c.line) << c.name;

@@ -4,15 +4,13 @@
 
 namespace {
 
-std::string printed(const Game &g)
-{
+std::string printed(const Game &g) {
     std::FILE *out = std::tmpfile();
     printBoard(g, out);
     std::rewind(out);
     std::string text;
     int c;
-    while ((c = std::fgetc(out)) != EOF)
-        text.push_back(static_cast<char>(c));
+    while ((c = std::fgetc(out)) != EOF) text.push_back(static_cast<char>(c));
     std::fclose(out);
     return text;
 }

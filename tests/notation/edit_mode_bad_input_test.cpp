@@ -35,8 +35,10 @@ TEST_F(EditBadInput, DialogueCutAtEveryLength) {
         std::string rest;
         const std::string text = whole.substr(0, length);
         const int result = edit(text, rest);
-        if (result == -2) EXPECT_TRUE(GameSnapshot(g) == before) << shown(text);
-        else EXPECT_TRUE(boardHoldsTogether(g)) << shown(text);
+        if (result == -2)
+            EXPECT_TRUE(GameSnapshot(g) == before) << shown(text);
+        else
+            EXPECT_TRUE(boardHoldsTogether(g)) << shown(text);
     }
     std::string rest;
     ASSERT_EQ(edit(whole, rest), 0);

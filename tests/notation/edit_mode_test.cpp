@@ -8,14 +8,12 @@ namespace {
 class EditMode : public NotationTest {
 protected:
     // Runs the dialogue on the lines; what is left of the input afterwards goes to rest.
-    int edit(const std::string &lines, int side = WHITE)
-    {
+    int edit(const std::string &lines, int side = WHITE) {
         std::FILE *input = streamOf(lines);
         const int result = editPosition(g, side, input);
         rest.clear();
         std::string line;
-        while (readLine(input, line))
-            rest += line + "\n";
+        while (readLine(input, line)) rest += line + "\n";
         std::fclose(input);
         return result;
     }
@@ -54,13 +52,12 @@ TEST_F(EditMode, LowerCaseLinesAndCastlingFromTheRooks) {
 }
 
 TEST_F(EditMode, FaultyLinesArePassedOver) {
-    ASSERT_EQ(edit(std::string("#\nKE1\nKD4\n")  // a second king
+    ASSERT_EQ(edit(std::string("#\nKE1\nKD4\n")    // a second king
                    + "PA8\n"                       // a pawn on its last rank
                    + "QI9\nQ\nZE4\n\n"             // no square, an unknown letter, an empty line
                    + "C\nKE8\nKD5\nPH2\n"          // a second black king; a black pawn may stand on h2
                    + std::string(500, 'B') + "\n"  // a long line without a square
-                   + "C\nQD4" + std::string(300, ' ') + "\n"
-                   + ".\n"),
+                   + "C\nQD4" + std::string(300, ' ') + "\n" + ".\n"),
               0);
     EXPECT_EQ(slotAt("e1"), WHITE_KING_SLOT);
     EXPECT_EQ(slotAt("e8"), BLACK_KING_SLOT);
@@ -69,8 +66,7 @@ TEST_F(EditMode, FaultyLinesArePassedOver) {
     EXPECT_EQ(g.board[sq("a8")], EMPTY);
     EXPECT_EQ(slotAt("h2"), 31);
     int pieces = 0;
-    for (int square = 0; square < 64; ++square)
-        pieces += g.board[square] != EMPTY;
+    for (int square = 0; square < 64; ++square) pieces += g.board[square] != EMPTY;
     EXPECT_EQ(pieces, 4);
 }
 

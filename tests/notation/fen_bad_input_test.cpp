@@ -44,12 +44,23 @@ TEST_F(NotationTest, MalformedFensGiveASoundBoardOrARefusal) {
     for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
     const std::vector<std::string> texts = {
         // digits that run the file far past h, alone and between pieces
-        "9999999999K/k", "K9k9", "K7k", "k8K", "8K/k", "0000K/k", "K/k/",
+        "9999999999K/k",
+        "K9k9",
+        "K7k",
+        "k8K",
+        "8K/k",
+        "0000K/k",
+        "K/k/",
         // pieces of every letter and case, and bytes outside ASCII
-        "KkQqRrBbNnPpXx/8 w", "\xff\xfeK\x80/k\xe9 w", everyByte,
+        "KkQqRrBbNnPpXx/8 w",
+        "\xff\xfeK\x80/k\xe9 w",
+        everyByte,
         // fields that stop right after their first character, or hold nonsense
-        "K7/8/8/8/8/8/8/7k w K", "K7/8/8/8/8/8/8/7k w KQkq e", "K7/8/8/8/8/8/8/7k w - z9 x y",
-        "K7/8/8/8/8/8/8/7k \t\t", "K7/8/8/8/8/8/8/7k w - - -5 -99999999999999999999",
+        "K7/8/8/8/8/8/8/7k w K",
+        "K7/8/8/8/8/8/8/7k w KQkq e",
+        "K7/8/8/8/8/8/8/7k w - z9 x y",
+        "K7/8/8/8/8/8/8/7k \t\t",
+        "K7/8/8/8/8/8/8/7k w - - -5 -99999999999999999999",
     };
     for (const std::string &fen : texts) {
         newGame(g);
@@ -118,10 +129,15 @@ TEST_F(NotationTest, MalformedAndOversizedPositionFiles) {
     };
     const Case cases[] = {
         // squares off the board, or cut after the file letter
-        {"b\nre1\nn\nre8\nr`1\n", -2}, {"b\nre1\nn\nre8\nri1\n", -2}, {"b\nre1\nn\nre8\nda0\n", -2},
-        {"b\nre1\nn\nre8\nda9\n", -2}, {"b\nre1\nn\nre8\nta", -2}, {"b\nre1\nn\nre8\nc\r\n", -2},
+        {"b\nre1\nn\nre8\nr`1\n", -2},
+        {"b\nre1\nn\nre8\nri1\n", -2},
+        {"b\nre1\nn\nre8\nda0\n", -2},
+        {"b\nre1\nn\nre8\nda9\n", -2},
+        {"b\nre1\nn\nre8\nta", -2},
+        {"b\nre1\nn\nre8\nc\r\n", -2},
         // DOS line ends, no line end at all, and a NUL inside a line
-        {"b\r\nre1\r\nn\r\nre8\r\n", 0}, {"b\nre1\nn\nre8", 0},
+        {"b\r\nre1\r\nn\r\nre8\r\n", 0},
+        {"b\nre1\nn\nre8", 0},
         {std::string("b\nre1\nn\nre8\nx\0pa2\n", 19), 0},
         // a piece line repeated a hundred thousand times replaces the same piece
         {manyLines, 0},
@@ -133,8 +149,10 @@ TEST_F(NotationTest, MalformedAndOversizedPositionFiles) {
         const GameSnapshot before(g);
         const int result = readPositionFile(g, writeBytes(writeTemp(""), c.text).c_str());
         EXPECT_EQ(result, c.result) << shown(c.text);
-        if (result == -2) EXPECT_TRUE(GameSnapshot(g) == before) << shown(c.text);
-        else EXPECT_TRUE(boardHoldsTogether(g)) << shown(c.text);
+        if (result == -2)
+            EXPECT_TRUE(GameSnapshot(g) == before) << shown(c.text);
+        else
+            EXPECT_TRUE(boardHoldsTogether(g)) << shown(c.text);
     }
     const int result = readPositionFile(g, writeBytes(writeTemp(""), everyByte).c_str());
     EXPECT_TRUE(result == 0 || result == -2);

@@ -62,15 +62,24 @@ TEST_F(NotationTest, PiecesTakeSlotsByTheSlotRules) {
         {"4k3/8/8/8/8/7P/1PPPPPPP/4K3 w - -", {{"h3", 8}, {"b2", 9}, {"h2", 15}}},
         {"QQ6/8/7k/8/8/8/1PPPPPPP/4K3 w - -", {{"a8", 1}, {"b8", 8}, {"b2", 9}, {"h2", 15}}},
         {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
-         {{"a7", 13}, {"b5", 9}, {"c4", 10}, {"e4", 12}, {"a2", 8}, {"d2", 11}, {"g2", 14}, {"h2", 15},
-          {"a1", 2}, {"f1", 3}, {"f3", 7}, {"h6", 6}}},
+         {{"a7", 13},
+          {"b5", 9},
+          {"c4", 10},
+          {"e4", 12},
+          {"a2", 8},
+          {"d2", 11},
+          {"g2", 14},
+          {"h2", 15},
+          {"a1", 2},
+          {"f1", 3},
+          {"f3", 7},
+          {"h6", 6}}},
         // a white pawn on its first rank is accepted
         {"4k3/8/8/8/8/8/8/P3K3 w - -", {{"a1", 8}}},
     };
     for (const SlotCase &c : cases) {
         ASSERT_EQ(readFen(g, c.fen), 0) << c.fen;
-        for (const auto &[square, slot] : c.slots)
-            EXPECT_EQ(slotAt(square), slot) << c.fen << " " << square;
+        for (const auto &[square, slot] : c.slots) EXPECT_EQ(slotAt(square), slot) << c.fen << " " << square;
     }
 }
 
@@ -180,8 +189,7 @@ TEST_F(NotationTest, EnPassantFieldWithoutACaptureIsIgnored) {
     for (const char *fen : fens) {
         ASSERT_EQ(readFen(g, fen), 0) << fen;
         EXPECT_EQ(g.epSquare, 0) << fen;
-        for (int i = 0; g.legalMoves[i] != 0; ++i)
-            EXPECT_NE(moveKind(g.legalMoves[i]), MOVE_EN_PASSANT) << fen;
+        for (int i = 0; g.legalMoves[i] != 0; ++i) EXPECT_NE(moveKind(g.legalMoves[i]), MOVE_EN_PASSANT) << fen;
     }
 }
 
@@ -283,12 +291,12 @@ TEST_F(NotationTest, RefusedPositionFilesLeaveTheGameAsItWas) {
     const GameSnapshot before(g);
     EXPECT_EQ(readPositionFile(g, "/nonexistent/dir/position.txt"), -1);
     const char *refused[] = {
-        "re1\nn\nre8\npi9\n",    // a square outside the board
-        "re1\nn\nre8\np\n",      // no square at all
-        "re1\nre2\nn\nre8\n",    // a second king
-        "re1\nn\npe1\nre8\n",    // a black pawn on its last rank
+        "re1\nn\nre8\npi9\n",                                               // a square outside the board
+        "re1\nn\nre8\np\n",                                                 // no square at all
+        "re1\nre2\nn\nre8\n",                                               // a second king
+        "re1\nn\npe1\nre8\n",                                               // a black pawn on its last rank
         "re1\ndd1\npa2\npb2\npc2\npd2\npe2\npf2\npg2\nph2\ndd3\nn\nre8\n",  // a ninth pawn-slot user
-        "re1\n",                 // no black king
+        "re1\n",                                                            // no black king
     };
     for (const char *text : refused) {
         EXPECT_EQ(readPositionFile(g, writeTemp(text).c_str()), -2) << text;

@@ -57,10 +57,14 @@ std::vector<std::string> wanderingGame(Game &g, int plies) {
             if (isMarkedIllegal(g.legalMoves[i])) continue;
             const Move m = g.legalMoves[i] & 0xFFFF;
             const int kind = g.pieceKind[g.board[moveFrom(m)]];
-            if (g.board[moveTo(m)] != EMPTY || moveKind(m) != MOVE_ORDINARY) captures.push_back(m);
-            else if (kind == WHITE_PAWN || kind == BLACK_PAWN) pawnMoves.push_back(m);
-            else if (kind == KING) kingMoves.push_back(m);
-            else pieceMoves.push_back(m);
+            if (g.board[moveTo(m)] != EMPTY || moveKind(m) != MOVE_ORDINARY)
+                captures.push_back(m);
+            else if (kind == WHITE_PAWN || kind == BLACK_PAWN)
+                pawnMoves.push_back(m);
+            else if (kind == KING)
+                kingMoves.push_back(m);
+            else
+                pieceMoves.push_back(m);
         }
         std::vector<std::vector<Move> *> order = {&pieceMoves, &pawnMoves, &kingMoves, &captures};
         if (sincePawn >= 30) std::swap(order[0], order[1]);

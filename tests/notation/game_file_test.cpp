@@ -21,8 +21,8 @@ TEST_F(GameFile, SkipsTagsCommentsNumbersAndAlgebraicMoves) {
     ASSERT_EQ(load("[Event \"casual\"]\n"
                    "{a comment line}\n"
                    "\t  1.d2d4 2. e2e4 e7e5 3. g1f3\r\n"  // a move glued to its number is passed over
-                   "   b8c6 Nf3 d2d4\n"                    // an algebraic move ends its line
-                   "f1c4 . d2d4\n"                         // so does a lone "."
+                   "   b8c6 Nf3 d2d4\n"                   // an algebraic move ends its line
+                   "f1c4 . d2d4\n"                        // so does a lone "."
                    "4... g8f6 O-O\n"
                    "* 1-0\n"),
               0);
@@ -99,8 +99,7 @@ TEST_F(GameFile, UnreadableFileLeavesTheGameAsItWas) {
 
 TEST_F(GameFile, LongLinesAreReadWhole) {
     std::string moves;
-    for (int i = 0; i < 40; ++i)
-        moves += "   g1f3 g8f6 f3g1 f6g8";
+    for (int i = 0; i < 40; ++i) moves += "   g1f3 g8f6 f3g1 f6g8";
     // the ninth ply repeats a position a third time and stops the game file
     ASSERT_EQ(load(std::string(400, ' ') + moves + "\n"), MOVE_REPETITION);
     EXPECT_EQ(g.currentPly, 8);

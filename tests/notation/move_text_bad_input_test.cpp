@@ -16,10 +16,23 @@ struct CutCase {
 
 TEST(MoveTextBadInput, CutTextsAreReadWithinTheirEnd) {
     const CutCase cases[] = {
-        {"", 0}, {"O", 0}, {"O-", 0}, {"O-O", WHITE_CASTLE_KINGSIDE}, {"O-O-", 0},
-        {"O-O-O", WHITE_CASTLE_QUEENSIDE}, {"0-0", WHITE_CASTLE_KINGSIDE}, {"0-0-", 0}, {"0", 0},
-        {"e", 0}, {"e7", 0}, {"e7e", 0}, {"e7e8", mv("e7e8")}, {"e7e8=", mv("e7e8")},
-        {"e7e8=q", mv("e7e8q")}, {"e5d6e", mv("e5d6")}, {"e5d6ep", mv("e5d6ep")},
+        {"", 0},
+        {"O", 0},
+        {"O-", 0},
+        {"O-O", WHITE_CASTLE_KINGSIDE},
+        {"O-O-", 0},
+        {"O-O-O", WHITE_CASTLE_QUEENSIDE},
+        {"0-0", WHITE_CASTLE_KINGSIDE},
+        {"0-0-", 0},
+        {"0", 0},
+        {"e", 0},
+        {"e7", 0},
+        {"e7e", 0},
+        {"e7e8", mv("e7e8")},
+        {"e7e8=", mv("e7e8")},
+        {"e7e8=q", mv("e7e8q")},
+        {"e5d6e", mv("e5d6")},
+        {"e5d6ep", mv("e5d6ep")},
     };
     for (const CutCase &c : cases) {
         GuardedText text(c.text);
@@ -31,8 +44,16 @@ TEST(MoveTextBadInput, StrayBytesAndOversizedTexts) {
     std::string everyByte;
     for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
     const CutCase cases[] = {
-        {"\xe9" "2e4", 0}, {"e2\xe9" "4", 0}, {"e2e4\xe9", mv("e2e4")}, {"\xff\xff\xff\xff\xff", 0},
-        {"e2e4\t\x7f", mv("e2e4")}, {"h7h8=\xd1", mv("h7h8")},
+        {"\xe9"
+         "2e4",
+         0},
+        {"e2\xe9"
+         "4",
+         0},
+        {"e2e4\xe9", mv("e2e4")},
+        {"\xff\xff\xff\xff\xff", 0},
+        {"e2e4\t\x7f", mv("e2e4")},
+        {"h7h8=\xd1", mv("h7h8")},
     };
     for (const CutCase &c : cases) {
         GuardedText text(c.text);

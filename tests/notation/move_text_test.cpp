@@ -51,8 +51,7 @@ TEST(MoveText, ParsesCoordinateAndCastlingText) {
         {"O-", WHITE, 0},
         {"O", WHITE, 0},
     };
-    for (const ParseCase &c : cases)
-        EXPECT_EQ(moveOf(c.text, c.side), c.expected) << '"' << c.text << '"';
+    for (const ParseCase &c : cases) EXPECT_EQ(moveOf(c.text, c.side), c.expected) << '"' << c.text << '"';
 }
 
 TEST(MoveText, ParsingUpperCasesTheText) {

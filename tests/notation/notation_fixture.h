@@ -15,8 +15,7 @@
 #include "support/chess_terms.h"
 #include "support/coordinate_moves.h"
 
-inline std::string positionText(const Game &g)
-{
+inline std::string positionText(const Game &g) {
     char text[POSITION_TEXT_SIZE];
     writePositionText(g, text);
     return text;
@@ -26,8 +25,7 @@ inline std::string positionText(const Game &g)
 struct GameSnapshot {
     std::vector<int32_t> fields;
 
-    explicit GameSnapshot(const Game &g)
-    {
+    explicit GameSnapshot(const Game &g) {
         auto add = [this](const int32_t *p, int n) { fields.insert(fields.end(), p, p + n); };
         add(g.pieceSquare, 32);
         add(g.board, 64);
@@ -40,8 +38,7 @@ struct GameSnapshot {
         fields.push_back(g.currentPly);
         fields.push_back(g.historyLast);
         fields.push_back(g.epSquare);
-        for (int i = 0; i < MAX_MOVES && g.legalMoves[i] != 0; ++i)
-            fields.push_back(g.legalMoves[i]);
+        for (int i = 0; i < MAX_MOVES && g.legalMoves[i] != 0; ++i) fields.push_back(g.legalMoves[i]);
         fields.push_back(0);
     }
     bool operator==(const GameSnapshot &other) const { return fields == other.fields; }
@@ -49,8 +46,7 @@ struct GameSnapshot {
 
 class NotationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         constructGame(g);
         newGame(g);
         refreshLegalMoves(g);
@@ -58,28 +54,22 @@ protected:
     void TearDown() override { destroyGame(g); }
 
     // Sets the FEN up and plays the coordinate moves; fails the test when either is refused.
-    void setUp(const char *fen, const std::vector<const char *> &moves = {})
-    {
+    void setUp(const char *fen, const std::vector<const char *> &moves = {}) {
         ASSERT_EQ(readFen(g, fen), 0) << fen;
         play(moves);
     }
-    void play(const std::vector<const char *> &moves)
-    {
-        for (const char *move : moves)
-            ASSERT_GE(playMove(g, moveOf(move, g.sideToMove)), 0) << move;
+    void play(const std::vector<const char *> &moves) {
+        for (const char *move : moves) ASSERT_GE(playMove(g, moveOf(move, g.sideToMove)), 0) << move;
     }
     int slotAt(const char *square) const { return g.board[sq(square)]; }
-    bool hasLegal(Move move) const
-    {
+    bool hasLegal(Move move) const {
         for (int i = 0; g.legalMoves[i] != 0; ++i)
-            if ((g.legalMoves[i] & 0xFFFF) == move)
-                return true;
+            if ((g.legalMoves[i] & 0xFFFF) == move) return true;
         return false;
     }
 
     // A file in the temporary folder holding the text; removed when the test ends.
-    std::string writeTemp(const std::string &text)
-    {
+    std::string writeTemp(const std::string &text) {
         char name[] = "/tmp/torvane-notation-XXXXXX";
         const int fd = mkstemp(name);
         EXPECT_GE(fd, 0);
@@ -89,15 +79,12 @@ protected:
         temps.push_back(name);
         return name;
     }
-    ~NotationTest() override
-    {
-        for (const std::string &name : temps)
-            std::remove(name.c_str());
+    ~NotationTest() override {
+        for (const std::string &name : temps) std::remove(name.c_str());
     }
 
     // A stream that reads the text, for the edit dialogue.
-    static std::FILE *streamOf(const std::string &text)
-    {
+    static std::FILE *streamOf(const std::string &text) {
         std::FILE *f = std::tmpfile();
         std::fputs(text.c_str(), f);
         std::rewind(f);

@@ -6,9 +6,9 @@
 #include "board/move_generator.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
+#include "eval/search_board.h"
 #include "search/node_search.h"
 #include "search/quiescence.h"
-#include "eval/search_board.h"
 #include "search_fixture.h"
 
 using namespace searchtest;
@@ -170,12 +170,16 @@ TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
         char text[8];
         std::snprintf(text, sizeof text, "%s", move);
         const Move m = parseMoveText(text, side);
-        ASSERT_EQ((side == BLACK ? makeAndGenerateWhite(replies, m, p) : makeAndGenerateBlack(replies, m, p)) & ILLEGAL_MOVE, 0);
+        ASSERT_EQ(
+            (side == BLACK ? makeAndGenerateWhite(replies, m, p) : makeAndGenerateBlack(replies, m, p)) & ILLEGAL_MOVE,
+            0);
         side ^= 1;
         computeKeys(p);
         RepetitionEntry &e = searchRepetitions[repetitionIndex(static_cast<uint32_t>(p.hashKey[0]), side)];
-        if (own == nullptr) own = &e;
-        else if (&e != own) e = RepetitionEntry{~static_cast<uint32_t>(p.hashKey[1]), 0, 1, 0};
+        if (own == nullptr)
+            own = &e;
+        else if (&e != own)
+            e = RepetitionEntry{~static_cast<uint32_t>(p.hashKey[1]), 0, 1, 0};
     }
     EXPECT_EQ(search("g8h8", FIRST_MOVE | CHECK_LEGALITY, 7), -400) << "Kb1 Kg8 Ka1 Kh8 repeats the node";
     drawScore = 0;

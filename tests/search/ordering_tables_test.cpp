@@ -1,9 +1,9 @@
 // Ordering scores of a full-width node, the history, counter-move and killer updates, and the
 // principal-variation lines.
-#include "eval/evaluation_preparation.h"
 #include "search/ordering_tables.h"
-#include "search/principal_variation.h"
+#include "eval/evaluation_preparation.h"
 #include "eval/search_board.h"
+#include "search/principal_variation.h"
 #include "search/search_move_generator.h"
 #include "search_fixture.h"
 

@@ -52,7 +52,8 @@ struct StopBeforeTheLastSearch {
     static inline int lowerBound = 0;
     static void observe(int depth, Move move, int flags, int alpha, int beta, int score) {
         if (beatingMove != 0 || depth < 4) return;
-        if (!(flags & FIRST_MOVE) && beta == alpha + 1 && score > alpha) nullWindowMove = move;
+        if (!(flags & FIRST_MOVE) && beta == alpha + 1 && score > alpha)
+            nullWindowMove = move;
         else if ((flags & FIRST_MOVE) && move == nullWindowMove && beta == alpha + 200 && score >= beta) {
             beatingMove = move;
             lowerBound = score;

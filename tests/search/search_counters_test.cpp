@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "eval/evaluation_preparation.h"
+#include "eval/search_board.h"
+#include "frontend/thinking_output.h"
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
-#include "eval/search_board.h"
 #include "search/search_move_generator.h"
-#include "frontend/thinking_output.h"
 #include "search_fixture.h"
 
 using namespace searchtest;

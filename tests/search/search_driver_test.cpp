@@ -5,8 +5,8 @@
 
 #include "platform/clock.h"
 #include "platform/thread.h"
-#include "search/principal_variation.h"
 #include "search/node_search.h"
+#include "search/principal_variation.h"
 #include "search/time_control.h"
 #include "search_fixture.h"
 
@@ -94,7 +94,14 @@ TEST_F(SearchDriverTest, EasyMoveEndsAfterTheNinthIteration) {
 struct WindowCheck {
     static inline std::vector<std::string> faults;
     static inline int previous = -32767, score = 0, iteration = 0, failLows = 0, failHighs = 0, laterBetter = 0;
-    enum Expect { FIRST, FIRST_AGAIN_LOW, FIRST_AGAIN_HIGH, LATER, LATER_WIDE, LATER_OPEN } static inline expect = FIRST;
+    enum Expect {
+        FIRST,
+        FIRST_AGAIN_LOW,
+        FIRST_AGAIN_HIGH,
+        LATER,
+        LATER_WIDE,
+        LATER_OPEN
+    } static inline expect = FIRST;
     static inline int expectAlpha = 0, expectBeta = 0;
 
     static void fault(const char *what, int depth, int alpha, int beta) {
@@ -109,7 +116,8 @@ struct WindowCheck {
         }
         if (expect == FIRST) {
             const bool wide = depth < 4 || previous == -32767;
-            const int a = wide ? -32767 : std::max(previous - 200, -32767), b = wide ? 32767 : std::min(previous + 200, 32767);
+            const int a = wide ? -32767 : std::max(previous - 200, -32767),
+                      b = wide ? 32767 : std::min(previous + 200, 32767);
             if (alpha != a || beta != b || !(flags & FIRST_MOVE)) fault("first window", depth, alpha, beta);
             if (v <= alpha) {
                 ++failLows;

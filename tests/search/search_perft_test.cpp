@@ -22,7 +22,8 @@ TEST_F(SearchPerftTest, StandardPositionsMatchPublishedCounts) {
         setUp(c);
         for (int depth = 1; depth <= 4 && depth <= static_cast<int>(c.counts.size()); ++depth) {
             std::string failure;
-            EXPECT_EQ(searchPerft(g.workPosition, g.sideToMove, depth, rootIncomingMove(g), &failure), c.counts[depth - 1])
+            EXPECT_EQ(searchPerft(g.workPosition, g.sideToMove, depth, rootIncomingMove(g), &failure),
+                      c.counts[depth - 1])
                 << c.fen << " depth " << depth << " " << failure;
         }
     }
@@ -77,8 +78,10 @@ TEST_F(SearchPerftTest, IncrementalFieldsEqualRecomputationAndTakeBackRestoresTh
         ASSERT_EQ(compareWithRecomputation(node), "");
         std::vector<std::string> faults;
         const int depth = c.fen.empty() ? 2 : 3;
-        if (g.sideToMove == WHITE) walk<WHITE>(node, rootIncomingMove(g), depth, faults);
-        else walk<BLACK>(node, rootIncomingMove(g), depth, faults);
+        if (g.sideToMove == WHITE)
+            walk<WHITE>(node, rootIncomingMove(g), depth, faults);
+        else
+            walk<BLACK>(node, rootIncomingMove(g), depth, faults);
         EXPECT_TRUE(faults.empty()) << (c.fen.empty() ? c.moves : c.fen) << "\n" << faults[0];
     }
 }

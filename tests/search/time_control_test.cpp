@@ -5,11 +5,11 @@
 #include <atomic>
 
 #include "frontend/clock_settings.h"
+#include "frontend/time_allocation.h"
 #include "platform/clock.h"
 #include "platform/periodic_timer.h"
 #include "platform/thread.h"
 #include "search/time_control.h"
-#include "frontend/time_allocation.h"
 #include "search_fixture.h"
 
 using namespace searchtest;
@@ -46,25 +46,25 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
         int64_t target, limit;
     };
     const Case cases[] = {
-        {40, 300, 0, 300000, -1, 7450, 11175},      // 40 moves in 5 minutes, at the start
-        {0, 120, 2000, 120000, 10, 4950, 7425},      // 2 minutes plus 2 seconds
-        {40, 300, 0, 300000, 78, 15000, 15000},      // one move left in the control: no extra half, and the cap
-        {40, 60, 0, 300000, -1, 3000, 4500},         // twice the control's average caps the allowance
-        {0, 300, 0, 400000, 0, 10000, 15000},        // short whole-game control without increment
-        {0, 60, 6000, 60000, 0, 7450, 8970},         // a large increment: a twentieth of the clock plus it
-        {40, 300, 0, 10000, 77, 4970, 4970},         // last move of the control: never over half the clock
+        {40, 300, 0, 300000, -1, 7450, 11175},   // 40 moves in 5 minutes, at the start
+        {0, 120, 2000, 120000, 10, 4950, 7425},  // 2 minutes plus 2 seconds
+        {40, 300, 0, 300000, 78, 15000, 15000},  // one move left in the control: no extra half, and the cap
+        {40, 60, 0, 300000, -1, 3000, 4500},     // twice the control's average caps the allowance
+        {0, 300, 0, 400000, 0, 10000, 15000},    // short whole-game control without increment
+        {0, 60, 6000, 60000, 0, 7450, 8970},     // a large increment: a twentieth of the clock plus it
+        {40, 300, 0, 10000, 77, 4970, 4970},     // last move of the control: never over half the clock
         // Short clocks: the budget shrinks with the clock and is never nothing.
-        {0, 120, 2000, 1500, 10, 720, 720},          // less than the increment left
-        {0, 10, 100, 2000, 0, 137, 170},             // 2 s and 0.1 s a move
+        {0, 120, 2000, 1500, 10, 720, 720},  // less than the increment left
+        {0, 10, 100, 2000, 0, 137, 170},     // 2 s and 0.1 s a move
         {0, 10, 100, 200, 0, 70, 70},
-        {0, 600, 0, 1500, 0, 28, 42},                // ten-minute game down to 1.5 s
+        {0, 600, 0, 1500, 0, 28, 42},  // ten-minute game down to 1.5 s
         {0, 120, 0, 3000, 0, 75, 112},
-        {0, 120, 0, 1200, 0, 30, 30},                // 40 margins left: a fortieth of the clock
-        {0, 120, 0, 1000, 0, 20, 20},                // below 40 margins: the square of the clock
+        {0, 120, 0, 1200, 0, 30, 30},  // 40 margins left: a fortieth of the clock
+        {0, 120, 0, 1000, 0, 20, 20},  // below 40 margins: the square of the clock
         {0, 1, 10, 310, 0, 2, 2},
         {0, 60, 0, 50, 0, 1, 1},
         {0, 60, 10, 1, 0, 1, 1},
-        {0, 60, 0, 0, 0, 100, 100},                  // no clock given: a tenth of a second
+        {0, 60, 0, 0, 0, 100, 100},  // no clock given: a tenth of a second
         {0, 60, 100, -500, 0, 100, 100},
     };
     for (const Case &c : cases) {
@@ -88,7 +88,7 @@ TEST_F(TimeControlTest, BudgetsShrinkSmoothlyWithTheClock) {
         int movesPerControl, baseSeconds;
         int64_t incrementMs;
         int currentPly;
-    } controls[] = {{0, 2, 0, 30}, {0, 5, 0, 30}, {0, 1, 10, 30}, {0, 10, 100, 30}, {0, 600, 0, 30},
+    } controls[] = {{0, 2, 0, 30},     {0, 5, 0, 30},   {0, 1, 10, 30},   {0, 10, 100, 30}, {0, 600, 0, 30},
                     {0, 60, 1000, 30}, {40, 300, 0, 0}, {40, 300, 0, 77}, {20, 60, 0, 30}};
     for (const auto &control : controls) {
         int64_t previous = 0;
@@ -124,15 +124,9 @@ TEST_F(TimeControlTest, MovesPerControlCountTheSidesOwnMoves) {
         const char *move;
         int64_t target, limit;
     } cases[] = {
-        {-1, "White's 1st", 200, 300},
-        {0, "Black's 1st", 200, 300},
-        {75, "White's 39th", 4000, 4970},
-        {76, "Black's 39th", 4000, 4970},
-        {77, "White's 40th", 4970, 4970},
-        {78, "Black's 40th", 4970, 4970},
-        {79, "White's 41st", 200, 300},
-        {80, "Black's 41st", 200, 300},
-        {157, "White's 80th", 4970, 4970},
+        {-1, "White's 1st", 200, 300},    {0, "Black's 1st", 200, 300},     {75, "White's 39th", 4000, 4970},
+        {76, "Black's 39th", 4000, 4970}, {77, "White's 40th", 4970, 4970}, {78, "Black's 40th", 4970, 4970},
+        {79, "White's 41st", 200, 300},   {80, "Black's 41st", 200, 300},   {157, "White's 80th", 4970, 4970},
     };
     for (const auto &c : cases) {
         allocate(40, 300, 0, 10000, c.currentPly);

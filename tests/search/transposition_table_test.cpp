@@ -1,8 +1,8 @@
 // Sizes, bounds, mate clamps, ageing and replacement of the transposition table.
+#include "search/transposition_table.h"
 #include "eval/pawn_hash_table.h"
 #include "platform/physical_memory.h"
 #include "search/principal_variation.h"
-#include "search/transposition_table.h"
 #include "search_fixture.h"
 
 using namespace searchtest;
@@ -29,7 +29,7 @@ TEST_F(TranspositionTableTest, SizesFromTheRequest) {
     const Case cases[] = {
         {120 * 1048576LL, 8388608},  // 120 MiB: 96 MiB of entries
         {100 * 1048576LL, 8388608},
-        {12, 8},                     // the start-up default: the minimum of 8 entries
+        {12, 8},  // the start-up default: the minimum of 8 entries
         {95, 8},
         {96, 8},
         {12 * 16 + 11, 16},

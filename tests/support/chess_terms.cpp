@@ -23,11 +23,16 @@ std::string squareName(int square) {
 Move mv(const char *text) {
     Move move = makeMove(sq(text), sq(text + 2));
     const std::string rest = text + 4;
-    if (rest == "q") move |= MOVE_PROMOTE_QUEEN;
-    else if (rest == "r") move |= MOVE_PROMOTE_ROOK;
-    else if (rest == "b") move |= MOVE_PROMOTE_BISHOP;
-    else if (rest == "n") move |= MOVE_PROMOTE_KNIGHT;
-    else if (rest == "ep") move |= MOVE_EN_PASSANT;
+    if (rest == "q")
+        move |= MOVE_PROMOTE_QUEEN;
+    else if (rest == "r")
+        move |= MOVE_PROMOTE_ROOK;
+    else if (rest == "b")
+        move |= MOVE_PROMOTE_BISHOP;
+    else if (rest == "n")
+        move |= MOVE_PROMOTE_KNIGHT;
+    else if (rest == "ep")
+        move |= MOVE_EN_PASSANT;
     return move;
 }
 

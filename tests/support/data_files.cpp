@@ -18,8 +18,10 @@ std::vector<PerftCase> readPerftFile(const std::string &name) {
         const size_t semicolon = line.find(';');
         std::string head = line.substr(0, semicolon);
         while (!head.empty() && head.back() == ' ') head.pop_back();
-        if (head.rfind("moves ", 0) == 0) c.moves = head.substr(6);
-        else c.fen = head;
+        if (head.rfind("moves ", 0) == 0)
+            c.moves = head.substr(6);
+        else
+            c.fen = head;
         std::istringstream rest(line.substr(semicolon));
         std::string token;
         while (rest >> token)

@@ -11,8 +11,8 @@ std::string dataFile(const std::string &name);
 // A line of a perft file ("FEN ; D1 n ; D2 n ..." or "moves M1 M2 ... ; D1 n ..."): the set-up and
 // the leaf counts by depth.
 struct PerftCase {
-    std::string fen;    // empty: from the start position
-    std::string moves;  // coordinate moves from the start position, when fen is empty
+    std::string fen;               // empty: from the start position
+    std::string moves;             // coordinate moves from the start position, when fen is empty
     std::vector<uint64_t> counts;  // counts[d - 1] for depth d
 };
 

@@ -69,8 +69,7 @@ EngineProcess::EngineProcess(const std::string &binary, const std::string &workD
     start(engineDir_->copyEngine(), workDir, args);
 }
 
-void EngineProcess::start(const std::string &binary, const std::string &workDir,
-                          const std::vector<std::string> &args) {
+void EngineProcess::start(const std::string &binary, const std::string &workDir, const std::vector<std::string> &args) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
     // Later children must not hold these ends open; the writing end never blocks (send polls).

@@ -37,8 +37,7 @@ public:
     // Starts the binary in workDir with the given arguments; argv[0] is "torvane" so that the game
     // log is written as torvane.log in the working directory. Given engineBinary(), it starts a copy
     // in an empty directory of its own instead.
-    EngineProcess(const std::string &binary, const std::string &workDir,
-                  const std::vector<std::string> &args = {});
+    EngineProcess(const std::string &binary, const std::string &workDir, const std::vector<std::string> &args = {});
     ~EngineProcess();
     EngineProcess(const EngineProcess &) = delete;
     EngineProcess &operator=(const EngineProcess &) = delete;
@@ -74,9 +73,8 @@ struct EngineRun {
 // a copy of the engine in dir, or the binary in workDir (as EngineProcess starts them).
 EngineRun runEngine(const std::string &script, const ScratchDir &dir, const std::vector<std::string> &args = {},
                     int timeoutMs = 20000);
-EngineRun runEngine(const std::string &script, const std::string &workDir,
-                    const std::vector<std::string> &args = {}, const std::string &binary = engineBinary(),
-                    int timeoutMs = 20000);
+EngineRun runEngine(const std::string &script, const std::string &workDir, const std::vector<std::string> &args = {},
+                    const std::string &binary = engineBinary(), int timeoutMs = 20000);
 
 // The output with the banner and tablebase lines removed, for comparing dialogues.
 std::string withoutStartLines(const std::string &out);

@@ -24,9 +24,8 @@ bool haveTables() { return kitHasLibrary() && !TABLES.empty() && std::filesystem
 TEST(TablebaseEngine, EgtpathReinitialisesWithTheNewPath) {
     if (!haveTables()) GTEST_SKIP() << "the Gaviota library or its 3-man tables are not installed";
     ScratchDir dir;
-    EngineRun run = runEngine("xboard\negtpath nalimov " + TABLES + "\nping 1\negtpath NALIMOV " + dir.path() +
-                                  "\nping 2\n",
-                              dir);
+    EngineRun run =
+        runEngine("xboard\negtpath nalimov " + TABLES + "\nping 1\negtpath NALIMOV " + dir.path() + "\nping 2\n", dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("TbPath=<>\nInitTb=0\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("TbPath=<" + TABLES + ">\nInitTb=3\npong 1\n"), std::string::npos) << run.out;
@@ -71,7 +70,7 @@ Move longestDefence(Game &g) {
         if (isMarkedIllegal(*entry)) continue;
         Move move = *entry & 0x7FFF;
         playMove(g, move);
-        int result = 0; // a capture of the last man leaves bare kings: drawn, the best there is
+        int result = 0;  // a capture of the last man leaves bare kings: drawn, the best there is
         if (tbCountPieces(g.pieceSquare, g.pieceKind) > 0) {
             tbBuildLists(g.pieceSquare, g.pieceKind);
             result = tbProbe(g.sideToMove, -1);
@@ -148,7 +147,7 @@ protected:
 TEST_F(TablebaseMatch, QueenAndRookEndingsAreMatedInTheAnnouncedNumberOfMoves) {
     struct Case {
         const char *fen;
-        int mateIn; // the tables' distance
+        int mateIn;  // the tables' distance
     };
     const Case cases[] = {{"8/8/8/8/8/2k5/8/KQ6 w - - 0 1", 6}, {"4k3/8/8/8/2K5/8/8/7R w - - 0 1", 8}};
     for (const Case &c : cases) {
@@ -163,8 +162,9 @@ TEST_F(TablebaseMatch, QueenAndRookEndingsAreMatedInTheAnnouncedNumberOfMoves) {
 TEST_F(TablebaseMatch, DrawnPawnEndingIsScoredAsADraw) {
     // A rook's pawn with the defending king in the corner.
     EngineProcess engine(dir, {"-d" + TABLES});
-    engine.send("xboard\nprotover 2\nnew\nforce\npost\nlevel 0 1 0\nsetboard k7/8/8/8/8/8/P7/1K6 w - - 0 1\n"
-                "time 6000\notim 6000\ngo");
+    engine.send(
+        "xboard\nprotover 2\nnew\nforce\npost\nlevel 0 1 0\nsetboard k7/8/8/8/8/8/P7/1K6 w - - 0 1\n"
+        "time 6000\notim 6000\ngo");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
     int score = 1;
     EXPECT_TRUE(lastThinkingScore(engine.output(), 0, engine.output().find("move "), score)) << engine.output();
@@ -173,4 +173,4 @@ TEST_F(TablebaseMatch, DrawnPawnEndingIsScoredAsADraw) {
     EXPECT_EQ(engine.finish(), 0);
 }
 
-} // namespace
+}  // namespace

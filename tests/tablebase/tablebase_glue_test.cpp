@@ -22,8 +22,8 @@ struct Man {
 };
 
 Men makeMen(std::initializer_list<Man> men) {
-    static constexpr int SLOT_KIND[16] = {KING, QUEEN, ROOK, ROOK, BISHOP, BISHOP, KNIGHT, KNIGHT,
-                                          WHITE_PAWN, WHITE_PAWN, WHITE_PAWN, WHITE_PAWN,
+    static constexpr int SLOT_KIND[16] = {KING,       QUEEN,      ROOK,       ROOK,       BISHOP,     BISHOP,
+                                          KNIGHT,     KNIGHT,     WHITE_PAWN, WHITE_PAWN, WHITE_PAWN, WHITE_PAWN,
                                           WHITE_PAWN, WHITE_PAWN, WHITE_PAWN, WHITE_PAWN};
     Men m;
     for (int s = 0; s < 32; ++s) {
@@ -44,9 +44,14 @@ int searchScore(int r, int ply) { return r > 0 ? 2 * r - ply - 32833 : 2 * r + p
 constexpr int64_t MIB = 1048576;
 
 TEST(TablebaseGlue, CacheSizeIsClampedToOneToSixtyFourMebibytes) {
-    const std::pair<int64_t, int64_t> cases[] = {
-        {-5, MIB}, {0, MIB}, {MIB - 1, MIB}, {MIB, MIB}, {4 * MIB, 4 * MIB}, {64 * MIB, 64 * MIB},
-        {100 * MIB, 64 * MIB}, {int64_t{1} << 40, 64 * MIB}};
+    const std::pair<int64_t, int64_t> cases[] = {{-5, MIB},
+                                                 {0, MIB},
+                                                 {MIB - 1, MIB},
+                                                 {MIB, MIB},
+                                                 {4 * MIB, 4 * MIB},
+                                                 {64 * MIB, 64 * MIB},
+                                                 {100 * MIB, 64 * MIB},
+                                                 {int64_t{1} << 40, 64 * MIB}};
     for (auto [requested, used] : cases) EXPECT_EQ(tbClampCacheBytes(requested), used) << requested;
 }
 
@@ -54,18 +59,23 @@ TEST(TablebaseGlue, CountsAndListsFollowKindsNotSlots) {
     // White: king e1, its own queen d1, pawn slot 8 promoted to a queen on a8, pawn slot 9 on b2,
     // a rook captured. Black: king e8, pawn slot 24 promoted to a knight on a1, pawn slot 30 to a
     // rook on h1, bishop slot 20 on c8.
-    Men m = makeMen({{0, KING, sq("e1")}, {1, QUEEN, sq("d1")}, {8, QUEEN, sq("a8")}, {9, WHITE_PAWN, sq("b2")},
-                     {16, KING, sq("e8")}, {24, KNIGHT, sq("a1")}, {30, ROOK, sq("h1")},
+    Men m = makeMen({{0, KING, sq("e1")},
+                     {1, QUEEN, sq("d1")},
+                     {8, QUEEN, sq("a8")},
+                     {9, WHITE_PAWN, sq("b2")},
+                     {16, KING, sq("e8")},
+                     {24, KNIGHT, sq("a1")},
+                     {30, ROOK, sq("h1")},
                      {20, BISHOP, sq("c8")}});
     EXPECT_EQ(tbCountPieces(m.pieceSquare, m.pieceKind), 6);
     const int32_t counters[TB_COUNTERS] = {1, 0, 0, 0, 2, 0, 1, 1, 1, 0};
     for (int i = 0; i < TB_COUNTERS; ++i) EXPECT_EQ(tbPieceCounters[i], counters[i]) << i;
 
     tbBuildLists(m.pieceSquare, m.pieceKind);
-    const int32_t white[TB_LIST_SIZE] = {sq("e1"), sq("d1"), sq("a8"), -1, -1, -1, -1, -1, -1,
-                                         -1, -1, -1, -1, sq("b2"), -1, -1, -1};
-    const int32_t black[TB_LIST_SIZE] = {sq("e8"), -1, -1, -1, sq("h1"), -1, -1, sq("c8"), -1,
-                                         -1, sq("a1"), -1, -1, -1, -1, -1, -1};
+    const int32_t white[TB_LIST_SIZE] = {sq("e1"), sq("d1"), sq("a8"), -1, -1,       -1, -1, -1, -1,
+                                         -1,       -1,       -1,       -1, sq("b2"), -1, -1, -1};
+    const int32_t black[TB_LIST_SIZE] = {sq("e8"), -1,       -1, -1, sq("h1"), -1, -1, sq("c8"), -1,
+                                         -1,       sq("a1"), -1, -1, -1,       -1, -1, -1};
     for (int e = 0; e < TB_LIST_SIZE; ++e) {
         EXPECT_EQ(tbPieceLists[0][e], white[e]) << e;
         EXPECT_EQ(tbPieceLists[1][e], black[e]) << e;
@@ -74,9 +84,16 @@ TEST(TablebaseGlue, CountsAndListsFollowKindsNotSlots) {
 
 TEST(TablebaseGlue, FourthManOfAKindGoesThreeEntriesPastItsFirst) {
     // Four queens: the fourth lands on the first rook entry; five pawns share the last pawn entry.
-    Men m = makeMen({{0, KING, sq("e1")}, {1, QUEEN, sq("a1")}, {8, QUEEN, sq("b1")}, {9, QUEEN, sq("c1")},
-                     {10, QUEEN, sq("d1")}, {16, KING, sq("e8")}, {24, BLACK_PAWN, sq("a7")},
-                     {25, BLACK_PAWN, sq("b7")}, {26, BLACK_PAWN, sq("c7")}, {27, BLACK_PAWN, sq("d7")},
+    Men m = makeMen({{0, KING, sq("e1")},
+                     {1, QUEEN, sq("a1")},
+                     {8, QUEEN, sq("b1")},
+                     {9, QUEEN, sq("c1")},
+                     {10, QUEEN, sq("d1")},
+                     {16, KING, sq("e8")},
+                     {24, BLACK_PAWN, sq("a7")},
+                     {25, BLACK_PAWN, sq("b7")},
+                     {26, BLACK_PAWN, sq("c7")},
+                     {27, BLACK_PAWN, sq("d7")},
                      {28, BLACK_PAWN, sq("e7")}});
     EXPECT_EQ(tbCountPieces(m.pieceSquare, m.pieceKind), 9);
     tbBuildLists(m.pieceSquare, m.pieceKind);
@@ -169,8 +186,8 @@ TEST(TablebaseGlue, SevenSpecialPositionsOfKingAndTwoPawnsAgainstKingAndPawnAreL
 }
 
 TEST(TablebaseGlue, StoredValuesMapToTheScoreScale) {
-    const std::pair<int, int> cases[] = {{0, 0},          {1, 32641},    {126, 32766},  {127, 32767},
-                                         {-1, -32641},    {-126, -32766}, {-127, -32640}, {-128, 32640}};
+    const std::pair<int, int> cases[] = {{0, 0},       {1, 32641},     {126, 32766},   {127, 32767},
+                                         {-1, -32641}, {-126, -32766}, {-127, -32640}, {-128, 32640}};
     for (auto [value, score] : cases) EXPECT_EQ(tbMapValue(value), score) << value;
 }
 
@@ -206,4 +223,4 @@ TEST(TablebaseGlue, NoTablesMeansNothingIsFound) {
     EXPECT_EQ(tbReady, 0);
 }
 
-} // namespace
+}  // namespace

@@ -68,8 +68,9 @@ TEST_F(TablebasePathBadInput, PathsThatLeadNowhereFindNoTables) {
     std::string stray;
     for (int c = 1; c < 256; ++c)
         if (c != ',' && c != ';') stray += static_cast<char>(c);
-    const std::string paths[] = {"/etc/hostname", "/nonexistent/dir", stray, std::string(100000, 'x'),
-                                 std::string(5000, ','), ";;;", std::string(4097, '/')};
+    const std::string paths[] = {"/etc/hostname",          "/nonexistent/dir",     stray,
+                                 std::string(100000, 'x'), std::string(5000, ','), ";;;",
+                                 std::string(4097, '/')};
     for (const std::string &path : paths) {
         EXPECT_EQ(init(path), 0) << path.substr(0, 40);
         EXPECT_TRUE(printed.ends_with("TbPath=<" + path + ">\nInitTb=0\n")) << printed.substr(0, 200);

@@ -28,7 +28,7 @@ const std::string TABLES;
 // other men in their side's pawn slots whatever their kind.
 struct Placement {
     int whiteKing, blackKing;
-    std::vector<std::pair<int, int>> white, black; // kind, square
+    std::vector<std::pair<int, int>> white, black;  // kind, square
 };
 
 void loadPlacement(const Placement &s, int32_t *pieceSquare, int32_t *pieceKind) {
@@ -102,7 +102,7 @@ TEST_F(TablebaseProbe, KnownMateDistancesBecomeMateScores) {
         const char *what;
         Placement setup;
         int side;
-        int matePlies; // plies to mate for the side to move; negative: it is mated in that many
+        int matePlies;  // plies to mate for the side to move; negative: it is mated in that many
     };
     const Case cases[] = {
         {"KQK mate in 1", {sq("b6"), sq("a8"), {{QUEEN, sq("h7")}}, {}}, WHITE, 1},
@@ -150,9 +150,12 @@ int libraryScore(const Placement &s, int side) {
     unsigned info = 0, plies = 0;
     if (!tb_probe_hard(side, tb_NOSQUARE, tb_NOCASTLE, ws, bs, wp, bp, &info, &plies)) return TB_NOT_FOUND;
     KitOutcome outcome = KIT_UNKNOWN;
-    if (info == tb_DRAW) outcome = KIT_DRAW;
-    else if (info == tb_WMATE) outcome = side == WHITE ? KIT_WIN : KIT_LOSS;
-    else if (info == tb_BMATE) outcome = side == BLACK ? KIT_WIN : KIT_LOSS;
+    if (info == tb_DRAW)
+        outcome = KIT_DRAW;
+    else if (info == tb_WMATE)
+        outcome = side == WHITE ? KIT_WIN : KIT_LOSS;
+    else if (info == tb_BMATE)
+        outcome = side == BLACK ? KIT_WIN : KIT_LOSS;
     return tbMapValue(kitCodeValue(outcome, plies));
 }
 
@@ -174,8 +177,7 @@ TEST_F(TablebaseProbe, EveryPlacementAgreesWithTheLibraryInBothColourings) {
     struct Material {
         int whiteKind, blackKind;
     };
-    const Material materials[] = {{QUEEN, -1}, {ROOK, -1}, {WHITE_PAWN, -1},
-                                  {-1, QUEEN}, {-1, ROOK}, {-1, BLACK_PAWN}};
+    const Material materials[] = {{QUEEN, -1}, {ROOK, -1}, {WHITE_PAWN, -1}, {-1, QUEEN}, {-1, ROOK}, {-1, BLACK_PAWN}};
     int compared = 0, decided = 0;
     for (const Material &m : materials) {
         for (int wk = 0; wk < 64; wk += 3) {
@@ -183,8 +185,10 @@ TEST_F(TablebaseProbe, EveryPlacementAgreesWithTheLibraryInBothColourings) {
                 for (int man = 0; man < 64; ++man) {
                     if (man == wk || man == bk || wk == bk) continue;
                     Placement s{wk, bk, {}, {}};
-                    if (m.whiteKind >= 0) s.white.push_back({m.whiteKind, man});
-                    else s.black.push_back({m.blackKind, man});
+                    if (m.whiteKind >= 0)
+                        s.white.push_back({m.whiteKind, man});
+                    else
+                        s.black.push_back({m.blackKind, man});
                     bool pawn = m.whiteKind == WHITE_PAWN || m.blackKind == BLACK_PAWN;
                     if (pawn && (man < 8 || man >= 56)) continue;
                     for (int side = WHITE; side <= BLACK; ++side) {
@@ -244,7 +248,7 @@ TEST_F(TablebaseProbe, ReleaseClosesAndTheSmallestCacheStillReads) {
     tbRelease();
     EXPECT_EQ(tbReady, 0);
     EXPECT_EQ(probe({sq("b6"), sq("a8"), {{QUEEN, sq("h7")}}, {}}, WHITE), TB_NOT_FOUND);
-    tbRelease(); // twice is harmless
+    tbRelease();  // twice is harmless
 
     // A cache request of 0 is raised to 1 MiB, which is enough to read.
     reinit(TABLES + "/gtb4", 0);
@@ -256,4 +260,4 @@ TEST_F(TablebaseProbe, ReleaseClosesAndTheSmallestCacheStillReads) {
     EXPECT_EQ(probe(mirrored(s), BLACK), 32766);
 }
 
-} // namespace
+}  // namespace

@@ -201,7 +201,8 @@ int toolMain(int argc, char **argv) {
         totalNodes += nodes;
         std::printf("%2d %-6s score %6d depth %2d nodes %10" PRIu64 "\n", index, move, score, depthWord, nodes);
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::printf("\nNodes searched: %" PRIu64 "\n", totalNodes);
     std::printf("Time (ms): %lld\n", static_cast<long long>(ms));
     std::printf("Nodes/second: %" PRIu64 "\n", ms > 0 ? totalNodes * 1000 / static_cast<uint64_t>(ms) : totalNodes);

@@ -30,8 +30,8 @@ BookEntry toEntry(const Candidate &c) {
         // neither goes past 65,535.
         uint64_t scaledGames = games * 0xFFFF / largest;
         if (scaledGames == 0) scaledGames = 1;
-        halfPoints = static_cast<uint64_t>(std::llround(static_cast<double>(halfPoints) * static_cast<double>(scaledGames) /
-                                                        static_cast<double>(games)));
+        halfPoints = static_cast<uint64_t>(std::llround(static_cast<double>(halfPoints) *
+                                                        static_cast<double>(scaledGames) / static_cast<double>(games)));
         games = scaledGames;
         if (halfPoints > 0xFFFF) halfPoints = 0xFFFF;
     }

@@ -102,9 +102,12 @@ int runBuild(int argc, char **argv) {
             if (counts.gamesRead % PROGRESS_EVERY == 0)
                 std::fprintf(stderr, "torvane-book: %ld games read, %zu positions\n", counts.gamesRead, tallies.size());
             int whitePoints = whiteHalfPoints(pgn.result);
-            if (pgn.hasFen) ++counts.setUp;
-            else if (whitePoints < 0) ++counts.noResult;
-            else if (!countGame(pgn, fileName, whitePoints, maxPly, tallies, counts)) ++counts.badMove;
+            if (pgn.hasFen)
+                ++counts.setUp;
+            else if (whitePoints < 0)
+                ++counts.noResult;
+            else if (!countGame(pgn, fileName, whitePoints, maxPly, tallies, counts))
+                ++counts.badMove;
         }
         std::fclose(inputs[i]);
     }

@@ -94,11 +94,16 @@ int toolMain(int argc, char **argv) {
     }
     constructGame(game);
     int status;
-    if (std::strcmp(argv[1], "build") == 0) status = runBuild(argc - 2, argv + 2);
-    else if (std::strcmp(argv[1], "from-polyglot") == 0) status = runFromPolyglot(argc - 2, argv + 2);
-    else if (std::strcmp(argv[1], "probe") == 0) status = runProbe(argc - 2, argv + 2);
-    else if (std::strcmp(argv[1], "shares") == 0) status = runShares(argc - 2, argv + 2);
-    else if (std::strcmp(argv[1], "lines") == 0) status = runLines(argc - 2, argv + 2);
+    if (std::strcmp(argv[1], "build") == 0)
+        status = runBuild(argc - 2, argv + 2);
+    else if (std::strcmp(argv[1], "from-polyglot") == 0)
+        status = runFromPolyglot(argc - 2, argv + 2);
+    else if (std::strcmp(argv[1], "probe") == 0)
+        status = runProbe(argc - 2, argv + 2);
+    else if (std::strcmp(argv[1], "shares") == 0)
+        status = runShares(argc - 2, argv + 2);
+    else if (std::strcmp(argv[1], "lines") == 0)
+        status = runLines(argc - 2, argv + 2);
     else {
         std::fputs(Usage, stderr);
         status = 1;

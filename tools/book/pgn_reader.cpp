@@ -94,10 +94,14 @@ bool readPgnGame(PgnReader &r, PgnGame &game) {
             std::string name, value;
             readTag(r, name, value);
             lineStart = true;
-            if (name == "White") game.white = value;
-            else if (name == "Black") game.black = value;
-            else if (name == "Result") game.resultTag = value;
-            else if (name == "FEN") game.hasFen = true;
+            if (name == "White")
+                game.white = value;
+            else if (name == "Black")
+                game.black = value;
+            else if (name == "Result")
+                game.resultTag = value;
+            else if (name == "FEN")
+                game.hasFen = true;
             continue;
         }
         if (!started) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 struct PgnGame {
-    int number = 0;     // 1 for the first game of the file
-    long firstLine = 0; // line of the file where the game starts
+    int number = 0;      // 1 for the first game of the file
+    long firstLine = 0;  // line of the file where the game starts
     std::string white, black, resultTag;
     bool hasFen = false;
     std::vector<std::string> moves;  // main line only: comments, variations and NAGs left out

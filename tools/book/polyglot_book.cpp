@@ -23,8 +23,8 @@ bool readPolyglotBook(const char *name, PolyglotBook &book) {
 }
 
 std::vector<PolyglotMove> polyglotMoves(const PolyglotBook &book, const Game &g, long *unmatched) {
-    auto [first, last] = std::equal_range(book.entries.begin(), book.entries.end(),
-                                          PolyglotEntry{polyglotKey(g), 0, 0}, keyBefore);
+    auto [first, last] =
+        std::equal_range(book.entries.begin(), book.entries.end(), PolyglotEntry{polyglotKey(g), 0, 0}, keyBefore);
     std::vector<PolyglotMove> moves;
     for (auto e = first; e != last; ++e) {
         Move move = polyglotMoveToMove(g, e->move);
@@ -33,8 +33,10 @@ std::vector<PolyglotMove> polyglotMoves(const PolyglotBook &book, const Game &g,
             continue;
         }
         auto same = std::find_if(moves.begin(), moves.end(), [&](const PolyglotMove &m) { return m.move == move; });
-        if (same == moves.end()) moves.push_back({move, e->weight});
-        else same->weight += e->weight;
+        if (same == moves.end())
+            moves.push_back({move, e->weight});
+        else
+            same->weight += e->weight;
     }
     std::stable_sort(moves.begin(), moves.end(),
                      [](const PolyglotMove &a, const PolyglotMove &b) { return a.weight > b.weight; });

@@ -63,8 +63,10 @@ void walkFrom(Walk &walk, long ply) {
     std::vector<PolyglotMove> moves = polyglotMoves(walk.book, game, firstVisit ? &walk.unmatched : nullptr);
     if (moves.empty()) return;
     if (firstVisit) {
-        if (key.size() > static_cast<size_t>(BOOK_KEY_MAX_LENGTH)) walk.tooLong.insert(key);
-        else recordMoves(walk, key, moves);
+        if (key.size() > static_cast<size_t>(BOOK_KEY_MAX_LENGTH))
+            walk.tooLong.insert(key);
+        else
+            recordMoves(walk, key, moves);
     }
     // Every move the book knows leads on, also those it would never play or that got no slot: the
     // opponent may play them.

@@ -6,22 +6,37 @@ namespace {
 
 int pieceKindOfLetter(char letter) {
     switch (letter) {
-        case 'K': return KING;
-        case 'Q': return QUEEN;
-        case 'R': return ROOK;
-        case 'B': return BISHOP;
-        case 'N': return KNIGHT;
-        default: return -1;
+        case 'K':
+            return KING;
+        case 'Q':
+            return QUEEN;
+        case 'R':
+            return ROOK;
+        case 'B':
+            return BISHOP;
+        case 'N':
+            return KNIGHT;
+        default:
+            return -1;
     }
 }
 
 int promotionKindOfLetter(char letter) {
     switch (letter) {
-        case 'Q': case 'q': return MOVE_PROMOTE_QUEEN;
-        case 'R': case 'r': return MOVE_PROMOTE_ROOK;
-        case 'B': case 'b': return MOVE_PROMOTE_BISHOP;
-        case 'N': case 'n': return MOVE_PROMOTE_KNIGHT;
-        default: return -1;
+        case 'Q':
+        case 'q':
+            return MOVE_PROMOTE_QUEEN;
+        case 'R':
+        case 'r':
+            return MOVE_PROMOTE_ROOK;
+        case 'B':
+        case 'b':
+            return MOVE_PROMOTE_BISHOP;
+        case 'N':
+        case 'n':
+            return MOVE_PROMOTE_KNIGHT;
+        default:
+            return -1;
     }
 }
 
@@ -73,9 +88,12 @@ Move matchSanMove(const Game &g, const std::string &text) {
     int fromFile = -1, fromRank = -1;
     for (size_t i = at; i < end - 2; ++i) {
         char c = san[i];
-        if (isFileLetter(c) && fromFile < 0 && fromRank < 0) fromFile = c - 'a';
-        else if (isRankDigit(c) && fromRank < 0) fromRank = c - '1';
-        else if (c != 'x' && c != ':' && c != '-') return 0;
+        if (isFileLetter(c) && fromFile < 0 && fromRank < 0)
+            fromFile = c - 'a';
+        else if (isRankDigit(c) && fromRank < 0)
+            fromRank = c - '1';
+        else if (c != 'x' && c != ':' && c != '-')
+            return 0;
     }
 
     Move found = 0;

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "board/game.h"
-#include "board/perft.h"
 #include "board/move_generator.h"
+#include "board/perft.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "search/search_perft.h"
