@@ -17,6 +17,25 @@
 
 namespace search_detail {
 
+// The rook of a castling whose king lands on kingTarget: its slot, its corner and where it lands.
+struct CastlingRook {
+    int rook, corner, landing;
+};
+inline CastlingRook castlingRookOf(int ownKing, bool kingside, int kingTarget) {
+    return {ownKing + (kingside ? 3 : 2), kingside ? kingTarget + 1 : kingTarget - 2,
+            kingside ? kingTarget - 1 : kingTarget + 1};
+}
+
+// The castling rook's move on the board, its square sets and its identity key, from one square to
+// the other: corner to landing when castling is played, back when it is taken back.
+inline void shiftCastlingRook(SearchBoard &b, int side, int rook, int from, int to) {
+    b.board[from] = EMPTY;
+    b.board[to] = rook;
+    b.pieceSquare[rook] = to;
+    moveSquareSets(b, side, ROOK, from, to);
+    b.identityKey ^= slotSquareKey(rook, from) ^ slotSquareKey(rook, to);
+}
+
 inline void xorKey(NodeState &node, int index) {
     node.hashKey[0] ^= static_cast<int32_t>(KeyTableA[index]);
     node.hashKey[1] ^= static_cast<int32_t>(KeyTableB[index]);
@@ -192,14 +211,8 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
         case MOVE_CASTLE_KINGSIDE:
         case MOVE_CASTLE_QUEENSIDE: {
             const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
-            const int rook = ownKing + (kingside ? 3 : 2);
-            const int corner = kingside ? t + 1 : t - 2;
-            const int landing = kingside ? t - 1 : t + 1;
-            b.board[corner] = EMPTY;
-            b.board[landing] = rook;
-            b.pieceSquare[rook] = landing;
-            moveSquareSets(b, Mover, ROOK, corner, landing);
-            b.identityKey ^= slotSquareKey(rook, corner) ^ slotSquareKey(rook, landing);
+            const auto [rook, corner, landing] = castlingRookOf(ownKing, kingside, t);
+            shiftCastlingRook(b, Mover, rook, corner, landing);
             xorKey(node, keyIndex(ROOK, rook, corner));
             xorKey(node, keyIndex(ROOK, rook, landing));
             node.placementScore += placementOf(rook, ROOK, landing) - placementOf(rook, ROOK, corner);
@@ -270,15 +283,8 @@ inline void takeBackSearchMove(Move move, int captured) {
         }
         case MOVE_CASTLE_KINGSIDE:
         case MOVE_CASTLE_QUEENSIDE: {
-            const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
-            const int rook = ownKing + (kingside ? 3 : 2);
-            const int corner = kingside ? t + 1 : t - 2;
-            const int landing = kingside ? t - 1 : t + 1;
-            b.board[landing] = EMPTY;
-            b.board[corner] = rook;
-            b.pieceSquare[rook] = corner;
-            moveSquareSets(b, Mover, ROOK, landing, corner);
-            b.identityKey ^= slotSquareKey(rook, landing) ^ slotSquareKey(rook, corner);
+            const auto c = search_detail::castlingRookOf(ownKing, kindBits == MOVE_CASTLE_KINGSIDE, t);
+            search_detail::shiftCastlingRook(b, Mover, c.rook, c.landing, c.corner);
             break;
         }
         default: {
@@ -331,15 +337,8 @@ inline void replayBoardOnly(Move move) {
     moveSquareSets(b, Mover, b.pieceKind[p], f, t);
     b.identityKey ^= slotSquareKey(p, f) ^ slotSquareKey(p, t);
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
-        const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
-        const int rook = ownKing + (kingside ? 3 : 2);
-        const int corner = kingside ? t + 1 : t - 2;
-        const int landing = kingside ? t - 1 : t + 1;
-        b.board[corner] = EMPTY;
-        b.board[landing] = rook;
-        b.pieceSquare[rook] = landing;
-        moveSquareSets(b, Mover, ROOK, corner, landing);
-        b.identityKey ^= slotSquareKey(rook, corner) ^ slotSquareKey(rook, landing);
+        const auto c = search_detail::castlingRookOf(ownKing, kindBits == MOVE_CASTLE_KINGSIDE, t);
+        search_detail::shiftCastlingRook(b, Mover, c.rook, c.corner, c.landing);
     } else if (isPromotion(move)) {
         static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
         static constexpr int valueSlot[4] = {1, 2, 4, 6};
