@@ -10,11 +10,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
+#include "frontend/engine.h"
 #include "frontend/engine_thread.h"
 #include "frontend/game_log.h"
 #include "frontend/shared_flags.h"
@@ -82,16 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     // A fresh game and the settings of a fresh start.
-    uciMode.store(0);
-    analyzeMode.store(0);
-    ponderEnabled.store(0);
     postThinking.store(0);
-    clockSettings = ClockSettings{};
-    useBook = 1;
-    resignEnabled = 1;
-    drawScore = 0;
-    tablebasePath.clear();
     setFreeTextPrefix("");
+    const auto engine = std::make_unique<Engine>(game);
     const std::string input = "NEW\n" + script;
     const std::string &path = writeInputFile(reinterpret_cast<const uint8_t *>(input.data()), input.size());
     if (std::freopen(path.c_str(), "r", stdin) == nullptr) fuzzFail("cannot read the script as standard input");
@@ -99,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The game log is written as in a real run, and started afresh so that it stays small.
     const std::string logBase = scratchDirectory + "/torvane";
     std::remove((logBase + ".log").c_str());
-    openGameLog(logBase.c_str());
+    openGameLog(engine->log, logBase.c_str());
 
-    runCommandLoop();
-    closeGameLog();
+    runCommandLoop(*engine);
+    closeGameLog(engine->log);
 
     if (engineBusy.load() != 0) fuzzFail("the engine thread still runs after the loop ended");
     checkBoardConsistent(game, "after the command loop");
