@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/game.h"
+#include "book/book_record.h"
 
 int runBuild(int argc, char **argv);
 int runFromPolyglot(int argc, char **argv);
@@ -20,3 +21,6 @@ bool takeNumberOption(int &argc, char **argv, const char *name, long &value);
 // Sets up the position that "FEN" or "startpos" and "moves M1 M2 ..." name on the game; an error
 // text, or "" when it worked.
 std::string setUpPosition(int argc, char **argv);
+// Looks the game's position up in the book file; an error text when the file cannot be read, else ""
+// with found set and, when found, the record.
+std::string lookUpRecord(const char *bookName, const Game &g, BookRecord &record, bool &found);

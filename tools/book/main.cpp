@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/game.h"
+#include "book/book_file.h"
 #include "book/book_record.h"
 #include "book_commands.h"
 #include "notation/fen.h"
@@ -84,6 +85,14 @@ std::string setUpPosition(int argc, char **argv) {
         int status = move == 0 ? MOVE_NOT_LEGAL : playMove(game, move);
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) return std::string("illegal move: ") + argv[at];
     }
+    return "";
+}
+
+std::string lookUpRecord(const char *bookName, const Game &g, BookRecord &record, bool &found) {
+    std::FILE *file = std::fopen(bookName, "rb");
+    if (file == nullptr) return std::string("cannot read ") + bookName;
+    found = bookFind(file, positionKey(g).c_str(), record) != 0;
+    std::fclose(file);
     return "";
 }
 

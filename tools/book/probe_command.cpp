@@ -14,11 +14,10 @@ int runProbe(int argc, char **argv) {
     if (!error.empty()) return failWith(error);
 
     std::string key = positionKey(game);
-    std::FILE *file = std::fopen(bookName, "rb");
-    if (file == nullptr) return failWith(std::string("cannot read ") + bookName);
     BookRecord record;
-    int found = bookFind(file, key.c_str(), record);
-    std::fclose(file);
+    bool found = false;
+    error = lookUpRecord(bookName, game, record, found);
+    if (!error.empty()) return failWith(error);
 
     std::printf("position: %s\n", key.c_str());
     if (!found) {

@@ -44,11 +44,10 @@ int runShares(int argc, char **argv) {
     if (!error.empty()) return failWith(error);
 
     std::string key = positionKey(game);
-    std::FILE *file = std::fopen(bookName, "rb");
-    if (file == nullptr) return failWith(std::string("cannot read ") + bookName);
     BookRecord record;
-    int found = bookFind(file, key.c_str(), record);
-    std::fclose(file);
+    bool found = false;
+    error = lookUpRecord(bookName, game, record, found);
+    if (!error.empty()) return failWith(error);
 
     std::vector<Row> rows;
     uint64_t weightSum = 0;
