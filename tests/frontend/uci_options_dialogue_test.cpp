@@ -9,15 +9,12 @@
 
 #include "book/book_record.h"
 #include "engine_process.h"
+#include "support/data_files.h"
 #include "tablebase/probing_kit.h"
 
 namespace {
 
-#ifdef TORVANE_GAVIOTA_TABLES
-const std::string TABLES = std::string(TORVANE_GAVIOTA_TABLES) + "/gtb4";
-#else
-const std::string TABLES;
-#endif
+const std::string TABLES = gaviotaThreeManTables();
 
 const char *AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR/ b KQkq -";
 constexpr uint16_t G8H6 = 62 | (47 << 6);

@@ -55,3 +55,11 @@ std::vector<MateCase> readMateFile(const std::string &name) {
     }
     return cases;
 }
+
+std::string gaviotaThreeManTables() {
+#ifdef TORVANE_GAVIOTA_TABLES
+    return std::string(TORVANE_GAVIOTA_TABLES) + "/gtb4";
+#else
+    return "";
+#endif
+}

@@ -8,6 +8,9 @@
 // The path of a file under tests/data.
 std::string dataFile(const std::string &name);
 
+// The folder of the 3-man Gaviota tables the build found, or "" without them.
+std::string gaviotaThreeManTables();
+
 // A line of a perft file ("FEN ; D1 n ; D2 n ..." or "moves M1 M2 ... ; D1 n ..."): the set-up and
 // the leaf counts by depth.
 struct PerftCase {

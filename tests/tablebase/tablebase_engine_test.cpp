@@ -7,17 +7,14 @@
 #include "board/game.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
+#include "support/data_files.h"
 #include "support/engine_process.h"
 #include "tablebase/probing_kit.h"
 #include "tablebase/tablebase_glue.h"
 
 namespace {
 
-#ifdef TORVANE_GAVIOTA_TABLES
-const std::string TABLES = std::string(TORVANE_GAVIOTA_TABLES) + "/gtb4";
-#else
-const std::string TABLES;
-#endif
+const std::string TABLES = gaviotaThreeManTables();
 
 bool haveTables() { return kitHasLibrary() && !TABLES.empty() && std::filesystem::is_directory(TABLES); }
 

@@ -11,16 +11,13 @@
 
 #include "board/position.h"
 #include "support/chess_terms.h"
+#include "support/data_files.h"
 #include "tablebase/probing_kit.h"
 #include "tablebase/tablebase_glue.h"
 
 namespace {
 
-#ifdef TORVANE_GAVIOTA_TABLES
-const std::string TABLES = std::string(TORVANE_GAVIOTA_TABLES) + "/gtb4";
-#else
-const std::string TABLES;
-#endif
+const std::string TABLES = gaviotaThreeManTables();
 
 // White Kb6 and Qh7 against Black Ka8, White to move: mate in one.
 int probeMateInOne() {
