@@ -13,6 +13,7 @@
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
+#include "search/time_control.h"
 
 inline constexpr int NO_SCORE = 32761;
 
@@ -30,6 +31,8 @@ struct SearchContext {
     EvaluationState eval;
     // The search's copy of the game's repetition record, where it marks the positions of its line.
     RepetitionRecord repetitions;
+    // The search's deadlines, its timer and the driver's protections against the soft budget.
+    TimeControl time;
     // Its lines; the published one outlives the search, for the next search to go on from.
     PrincipalVariation pv;
     // Score of the best root move so far, NO_SCORE until one was scored; read by the game log.
