@@ -1,7 +1,7 @@
 // What one search works on besides the shared tables: the move lists of its plies, its
-// move-ordering memory, its lines, its counters and its evaluation state (board, root tables and
-// evaluation cache). A context serves one search at a time; searches on two contexts share only
-// the transposition and pawn tables.
+// move-ordering memory, its evaluation state (board, root tables and evaluation cache), its
+// repetition record, its clock, its lines and its counters. A context serves one search at a
+// time; searches on two contexts share only the transposition and pawn tables and the stop flags.
 #pragma once
 
 #include <atomic>
