@@ -51,9 +51,8 @@ void loadPlacement(const Placement &s, int32_t *pieceSquare, int32_t *pieceKind)
 int probe(const Placement &s, int side) {
     int32_t pieceSquare[32], pieceKind[33];
     loadPlacement(s, pieceSquare, pieceKind);
-    if (tbCountPieces(pieceSquare, pieceKind) == 0) return 0;
-    tbBuildLists(pieceSquare, pieceKind);
-    return tbProbe(side, -1);
+    const int r = tbProbePosition(pieceSquare, pieceKind, side, -1);
+    return r == TB_KINGS_ONLY ? 0 : r;
 }
 
 int searchScore(int r, int ply) { return r > 0 ? 2 * r - ply - 32833 : 2 * r + ply + 32832; }
