@@ -52,14 +52,13 @@ struct Game {
     // En-passant target a set-up position started with (0 if none): a take-back to the start offers
     // the capture again.
     int setupEpSquare = 0;
+    // Book misses still allowed before the book is no longer asked (the opening book owns its use);
+    // a new game, a set-up and a take-back into the opening give them back.
+    int32_t bookMissAllowance = 10;
 };
 
 // The one game of the program. Constructed (constructGame) before anything else runs.
 extern Game game;
-
-// The search's root side, kept equal to the game's side to move.
-// Book misses still allowed before the book is no longer asked (the opening book owns its use).
-extern int32_t bookMissAllowance;
 
 void constructGame(Game &g);
 void destroyGame(Game &g);

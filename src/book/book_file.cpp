@@ -6,19 +6,11 @@
 #include "platform/free_text.h"
 #include "platform/module_directory.h"
 
-namespace {
-
-std::string chosenFile;
-
-}  // namespace
-
 std::string defaultBookFileName() { return moduleDirectory() + BOOK_FILE_NAME; }
 
-void chooseBookFile(const std::string &name) { chosenFile = name == defaultBookFileName() ? std::string() : name; }
+std::string bookFileChoice(const std::string &name) { return name == defaultBookFileName() ? std::string() : name; }
 
-const std::string &chosenBookFile() { return chosenFile; }
-
-std::FILE *openBookFile() {
+std::FILE *openBookFile(const std::string &chosenFile) {
     // A file the interface named stands alone: falling back to another book would hide its absence.
     if (!chosenFile.empty()) return std::fopen(chosenFile.c_str(), "rb");
     std::string beside = defaultBookFileName();
@@ -27,7 +19,7 @@ std::FILE *openBookFile() {
     return file;
 }
 
-std::string bookFileInUse() {
+std::string bookFileInUse(const std::string &chosenFile) {
     std::string names[] = {chosenFile, defaultBookFileName(), FALLBACK_BOOK_FILE_NAME};
     for (const std::string &name : names) {
         if (name.empty()) continue;

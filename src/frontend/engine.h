@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "board/game.h"
+#include "book/opening_book.h"
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
@@ -20,6 +21,7 @@ struct Engine {
     Configuration config;
     ClockSettings clock;
     GameLog log;
+    OpeningBook book;
     EngineThread thread;
     // Set by "uci": from then on the dialogue, the thinking output and the replies are UCI's.
     std::atomic<bool> uciMode{false};

@@ -17,7 +17,6 @@
 #include "frontend/thinking_output.h"
 #include "notation/move_text.h"
 #include "platform/clock.h"
-#include "platform/random.h"
 #include "platform/thread.h"
 #include "search/principal_variation.h"
 #include "search/search_driver.h"
@@ -185,7 +184,7 @@ void engineMain(void *argument) {
     Engine &engine = *static_cast<Engine *>(argument);
     EngineThread &t = engine.thread;
     engineBusy.exchange(1);
-    seedRandomWithTime();
+    engine.book.random.seedWithTime();
     bool fromBook = false;
     int32_t result = think(engine, &fromBook);
     t.searchEnded.store(1);
@@ -285,7 +284,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     // The book is not asked while analysing, nor in a search that only a stop ends. A book move
     // is scored 1: a marker, not a score.
     if (searchLimits.bookAllowed && !searchLimits.analysis && !searchLimits.infinite &&
-        bookMoveAtRoot(g.legalMoves, g.workPosition)) {
+        bookMoveAtRoot(engine.book, g, g.legalMoves, g.workPosition)) {
         recordBookMove(engineContext(), searchLimits, g.legalMoves, g.workPosition, output);
         if (fromBook != nullptr) *fromBook = true;
         score = 1;

@@ -76,15 +76,15 @@ void applyOwnBook(Engine &engine, const std::string &value) {
     if (on >= 0) engine.config.useBook = on;
 }
 
-std::string describeBookFile(const Engine &) {
-    const std::string &chosen = chosenBookFile();
+std::string describeBookFile(const Engine &engine) {
+    const std::string &chosen = engine.book.chosenFile;
     return "string default " + (chosen.empty() ? defaultBookFileName() : chosen);
 }
 
-void applyBookFile(Engine &, const std::string &value) {
+void applyBookFile(Engine &engine, const std::string &value) {
     std::string name = stringValue(value);
-    chooseBookFile(name);
-    std::string inUse = bookFileInUse();
+    engine.book.chosenFile = bookFileChoice(name);
+    std::string inUse = bookFileInUse(engine.book.chosenFile);
     if (inUse.empty()) {
         printFreeTextf("book file not found: %s", (name.empty() ? defaultBookFileName() : name).c_str());
         return;

@@ -90,7 +90,7 @@ void bookCommand(Engine &engine) {
         LockGuard guard(engine.thread.gameLock);
         writePositionText(engine.game, key);
     }
-    std::FILE *file = openBookFile();
+    std::FILE *file = openBookFile(engine.book.chosenFile);
     if (file == nullptr) {
         std::printf(" no book file\n\n");
         std::fflush(stdout);

@@ -68,14 +68,20 @@ TEST(Platform, ModuleDirectoryEndsInSlash) {
 }
 
 TEST(Platform, RandomStaysInRangeAndRepeatsFromSeed) {
-    seedRandom(12345);
+    Random random;
+    random.seed(12345);
     int first[8];
-    for (int &value : first) value = nextRandom();
-    seedRandom(12345);
+    for (int &value : first) value = random.next();
+    // A second generator with the same seed repeats the values, whatever the first draws meanwhile.
+    Random again;
+    again.seed(12345);
     bool large = false;
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(nextRandom(), first[i]);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(again.next(), first[i]);
+        random.next();
+    }
     for (int i = 0; i < 10000; ++i) {
-        int value = nextRandom();
+        int value = again.next();
         ASSERT_GE(value, 0);
         ASSERT_LE(value, RANDOM_MAX);
         large = large || value > 30000;
