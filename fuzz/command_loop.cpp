@@ -84,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     // A fresh game and the settings of a fresh start.
-    postThinking.store(0);
     setFreeTextPrefix("");
     const auto engine = std::make_unique<Engine>(game);
     const std::string input = "NEW\n" + script;

@@ -82,7 +82,7 @@ void moveCommand(Engine &engine, const std::string &line) {
         return;
     }
     stopAndWait(engine.thread);
-    logMove(engine.log, engine.game, move, false);
+    logMove(engine.log, engine.game, move, nullptr);
     int status = playMove(engine.game, move);
     if (status != 0) {
         reportResult(engine, status, line.c_str());
@@ -141,9 +141,9 @@ void exitWord(Engine &engine, const std::string &) {
 // not a command to refuse.
 void ignoreWord(Engine &, const std::string &) {}
 
-void stat01Word(Engine &, const std::string &) { printStat01(engineContext()); }
+void stat01Word(Engine &engine, const std::string &) { printStat01(*engine.thread.context); }
 
-void postWord(Engine &, const std::string &line) { postThinking.exchange(line == "POST" ? 1 : 0); }
+void postWord(Engine &engine, const std::string &line) { engine.postThinking.store(line == "POST"); }
 
 void hardWord(Engine &engine, const std::string &line) { engine.ponderEnabled.store(line == "HARD"); }
 

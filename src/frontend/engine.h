@@ -25,6 +25,8 @@ struct Engine {
     EngineThread thread;
     // Set by "uci": from then on the dialogue, the thinking output and the replies are UCI's.
     std::atomic<bool> uciMode{false};
+    // The search prints its thinking; "post", "nopost" and "uci" switch it while a search runs.
+    std::atomic<bool> postThinking{false};
     // xboard's "analyze" until "exit": searches without end, and no move is played.
     std::atomic<bool> analyzeMode{false};
     // xboard's "hard": the engine thread goes on to ponder after its reply.

@@ -13,7 +13,6 @@
 #include "frontend/configuration.h"
 #include "frontend/engine.h"
 #include "frontend/engine_thread.h"
-#include "frontend/shared_flags.h"
 #include "platform/free_text.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"

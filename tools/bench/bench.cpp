@@ -21,7 +21,6 @@
 
 #include "board/draw_rules.h"
 #include "board/game.h"
-#include "frontend/shared_flags.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "search/search_context.h"
@@ -171,10 +170,7 @@ int toolMain(int argc, char **argv) {
 
     constructGame(game);
     if (allocateTables(TABLE_BYTES) < 0) return fail("no memory for the table");
-    useBook = 0;
-    postThinking.store(0);
     const auto context = std::make_unique<SearchContext>();
-    drawScore = 0;
     if (speed) {
         const int status = speedCheck(*context, depth);
         destroyGame(game);
