@@ -66,7 +66,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/torvane-fuzz-loop-" + std::to_string(getpid());
     std::string make = "mkdir -p '" + scratchDirectory + "'";
     if (std::system(make.c_str()) != 0 || chdir(scratchDirectory.c_str()) != 0) fuzzFail("no scratch directory");
-    freshGame();
     allocateTables(1048576);
     return 0;
 }
@@ -85,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // A fresh game and the settings of a fresh start.
     setFreeTextPrefix("");
+    FuzzGame fresh;
+    Game &game = fresh.game;
     const auto engine = std::make_unique<Engine>(game);
     const std::string input = "NEW\n" + script;
     const std::string &path = writeInputFile(reinterpret_cast<const uint8_t *>(input.data()), input.size());

@@ -48,5 +48,12 @@ const char *boardDifference(const BoardCopy &a, const BoardCopy &b);
 // board, castling states, side to move and legal moves come back as they were.
 void checkPlayAndTakeBack(Game &g, int maxMoves = 400);
 
-// Builds the global game once (move tables, keys, repetition tables) and starts a new game on it.
-void freshGame();
+// A game record of one input's own, on a new game; the first one also builds the shared tables.
+struct FuzzGame {
+    FuzzGame() { constructGame(game); }
+    ~FuzzGame() { destroyGame(game); }
+    FuzzGame(const FuzzGame &) = delete;
+    FuzzGame &operator=(const FuzzGame &) = delete;
+
+    Game game;
+};

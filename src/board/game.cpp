@@ -7,8 +7,6 @@
 #include "board/move_generator.h"
 #include "board/move_tables.h"
 
-Game game;
-
 namespace {
 
 constexpr int BOOK_MISSES = 10;
@@ -122,7 +120,6 @@ void destroyGame(Game &g) {
     g.history = nullptr;
     g.historyCapacity = 0;
     g.historyLast = -1;
-    if (&g == &game) releaseRepetitionTables();
 }
 
 void newGame(Game &g) {

@@ -57,9 +57,8 @@ struct Game {
     int32_t bookMissAllowance = 10;
 };
 
-// The one game of the program. Constructed (constructGame) before anything else runs.
-extern Game game;
-
+// Every game record is constructed (constructGame) before use and destroyed (destroyGame) after;
+// the first construction also builds the tables every game shares.
 void constructGame(Game &g);
 void destroyGame(Game &g);
 void newGame(Game &g);

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "board/draw_rules.h"
 #include "board/game.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
@@ -11,17 +12,13 @@
 #include "platform/signals.h"
 #include "tablebase/tablebase_glue.h"
 
-namespace {
-void releaseGame() {
-    tbRelease();
-    destroyGame(game);
-}
-}  // namespace
-
 int main(int argc, char **argv) {
     ignoreInterrupts();
+    Game game;
     constructGame(game);
-    std::atexit(releaseGame);
+    // The start-up may end the program (a batch search, a bad option): the table files are closed
+    // then too.
+    std::atexit(tbRelease);
     refreshLegalMoves(game);
     Engine engine(game);
     openGameLog(engine.log, argc > 0 ? argv[0] : "torvane");
@@ -32,5 +29,7 @@ int main(int argc, char **argv) {
     holdFreeText();
     tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes);
     runCommandLoop(engine);
+    destroyGame(game);
+    releaseRepetitionTables();
     return 0;
 }

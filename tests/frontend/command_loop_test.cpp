@@ -5,6 +5,7 @@
 #include "board/game.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
+#include "support/own_game.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ TEST(CaseStep, SetUpLinesAndFileNamesKeepTheirCase) {
 }
 
 TEST(MemoryCommand, SetsTheNextTablebaseCache) {
-    constructGame(game);
+    OwnGame own;
+    Game &game = own.game;
     Engine engine(game);
     const struct {
         const char *line;
@@ -47,6 +49,8 @@ TEST(MemoryCommand, SetsTheNextTablebaseCache) {
 }
 
 TEST(OptionCommand, SetsBookAndResignFlags) {
+    OwnGame own;
+    Game &game = own.game;
     Engine engine(game);
     std::string line = "OPTION RESIGN=5";
     dispatchLine(engine, line);

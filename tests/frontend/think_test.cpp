@@ -10,6 +10,7 @@
 #include "search/principal_variation.h"
 #include "search/transposition_table.h"
 #include "support/coordinate_moves.h"
+#include "support/own_game.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ TEST_F(Think, PreparePonderTakesTheReplyAndAnswerFromTheVariation) {
 }  // namespace
 
 TEST(TakeBackMove, RenewsTheTableAgeOnlyWhenAMoveWasTakenBack) {
-    constructGame(game);
+    OwnGame own;
+    Game &game = own.game;
     Engine engine{game};
     ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);
     tableAge = 7;
@@ -114,6 +116,4 @@ TEST(TakeBackMove, RenewsTheTableAgeOnlyWhenAMoveWasTakenBack) {
     tableAge = 7;
     EXPECT_EQ(takeBackMove(engine), 1) << "nothing left to take back";
     EXPECT_EQ(tableAge, 7);
-    newGame(game);
-    refreshLegalMoves(game);
 }

@@ -98,7 +98,7 @@ bool setUpPosition(Game &g, const std::string &text) {
 }
 
 // Fresh tables and the position on the work record, as before every bench search.
-void prepareSearch() {
+void prepareSearch(Game &game) {
     clearTranspositionTable();
     clearPawnHashTable();
     loadWorkPosition(game);
@@ -111,14 +111,14 @@ double processorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PE
 
 // Each speed position searched until the hard budget stops it; nodes per second of the search time,
 // and per second of processor time (the figure that other load on the machine does not lower).
-int speedCheck(SearchContext &context, int seconds) {
+int speedCheck(Game &game, SearchContext &context, int seconds) {
     uint64_t totalNodes = 0;
     double totalSeconds = 0, totalProcessor = 0;
     int index = 0;
     for (const char *fen : speedPositions) {
         ++index;
         if (readFen(game, fen) != 0) return fail(std::string("refused position: ") + fen);
-        prepareSearch();
+        prepareSearch(game);
         SearchLimits limits;
         SearchReporter silent;
         limits.hardBudget = int64_t{1000} * seconds;
@@ -168,11 +168,12 @@ int toolMain(int argc, char **argv) {
         depth = 2;
     }
 
+    Game game;
     constructGame(game);
     if (allocateTables(TABLE_BYTES) < 0) return fail("no memory for the table");
     const auto context = std::make_unique<SearchContext>();
     if (speed) {
-        const int status = speedCheck(*context, depth);
+        const int status = speedCheck(game, *context, depth);
         destroyGame(game);
         return status;
     }
@@ -183,7 +184,7 @@ int toolMain(int argc, char **argv) {
     for (const char *text : benchPositions) {
         ++index;
         if (!setUpPosition(game, text)) return fail(std::string("refused position: ") + text);
-        prepareSearch();
+        prepareSearch(game);
         SearchLimits limits;
         SearchReporter silent;
         limits.depth = depth;

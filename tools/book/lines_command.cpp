@@ -50,7 +50,7 @@ double polyglotShare(const std::vector<PolyglotMove> &moves, Move move) {
 
 }  // namespace
 
-int runLines(int argc, char **argv) {
+int runLines(Game &game, int argc, char **argv) {
     long lines = 10000, seed = 1, maxPly = 1000;
     if (!takeNumberOption(argc, argv, "--lines", lines)) return failWith("--lines needs a number");
     if (!takeNumberOption(argc, argv, "--seed", seed)) return failWith("--seed needs a number");

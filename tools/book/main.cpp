@@ -64,7 +64,7 @@ bool takeNumberOption(int &argc, char **argv, const char *name, long &value) {
     return true;
 }
 
-std::string setUpPosition(int argc, char **argv) {
+std::string setUpPosition(Game &game, int argc, char **argv) {
     int at = 0;
     std::string fen;
     if (at < argc && std::strcmp(argv[at], "startpos") == 0) {
@@ -101,18 +101,19 @@ int toolMain(int argc, char **argv) {
         std::fputs(Usage, stderr);
         return 1;
     }
+    Game game;
     constructGame(game);
     int status;
     if (std::strcmp(argv[1], "build") == 0)
-        status = runBuild(argc - 2, argv + 2);
+        status = runBuild(game, argc - 2, argv + 2);
     else if (std::strcmp(argv[1], "from-polyglot") == 0)
-        status = runFromPolyglot(argc - 2, argv + 2);
+        status = runFromPolyglot(game, argc - 2, argv + 2);
     else if (std::strcmp(argv[1], "probe") == 0)
-        status = runProbe(argc - 2, argv + 2);
+        status = runProbe(game, argc - 2, argv + 2);
     else if (std::strcmp(argv[1], "shares") == 0)
-        status = runShares(argc - 2, argv + 2);
+        status = runShares(game, argc - 2, argv + 2);
     else if (std::strcmp(argv[1], "lines") == 0)
-        status = runLines(argc - 2, argv + 2);
+        status = runLines(game, argc - 2, argv + 2);
     else {
         std::fputs(Usage, stderr);
         status = 1;

@@ -68,6 +68,7 @@ int toolMain(int argc, char **argv) {
         for (++at; at < argc; ++at) moves.emplace_back(argv[at]);
     if (at < argc) return fail(std::string("unexpected argument: ") + argv[at]);
 
+    Game game;
     constructGame(game);
     if (fromFen && readFen(game, fen.c_str()) != 0) return fail("refused position: " + fen);
     for (const std::string &text : moves) {
