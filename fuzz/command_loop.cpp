@@ -20,7 +20,6 @@
 #include "frontend/engine_thread.h"
 #include "frontend/game_log.h"
 #include "frontend/shared_flags.h"
-#include "platform/free_text.h"
 #include "search/transposition_table.h"
 #include "support/fuzz_support.h"
 
@@ -83,7 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     // A fresh game and the settings of a fresh start.
-    setFreeTextPrefix("");
     FuzzGame fresh;
     Game &game = fresh.game;
     const auto engine = std::make_unique<Engine>(game);

@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 #include "book/book_record.h"
+#include "platform/free_text.h"
 #include "platform/random.h"
 
 inline constexpr int DRAW_TABLE_SIZE = 56;
@@ -38,4 +39,4 @@ std::vector<BookShare> bookShares(const char *key, const BookRecord &record);
 
 // The book move for a position key: the start position plays e2-e4 or d2-d4 (60:40) whatever its
 // record says; any other known position draws from its record. 0 when the file lacks the key.
-Move bookMoveForKey(std::FILE *file, const char *key, Random &random);
+Move bookMoveForKey(std::FILE *file, const char *key, Random &random, FreeText &notices);

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/free_text.h"
 #include "platform/module_directory.h"
 
 std::string defaultBookFileName() { return moduleDirectory() + BOOK_FILE_NAME; }
@@ -32,10 +31,10 @@ std::string bookFileInUse(const std::string &chosenFile) {
     return std::string();
 }
 
-int bookFind(std::FILE *file, const char *key, BookRecord &record) {
+int bookFind(std::FILE *file, const char *key, BookRecord &record, FreeText &notices) {
     size_t keyLength = std::strlen(key);
     if (keyLength > static_cast<size_t>(BOOK_KEY_MAX_LENGTH)) {
-        printFreeText("too long");
+        notices.print("too long");
         return 0;
     }
     if (std::fseek(file, 0, SEEK_SET) != 0) return 0;

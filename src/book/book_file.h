@@ -5,6 +5,7 @@
 #include <string>
 
 #include "book/book_record.h"
+#include "platform/free_text.h"
 
 inline constexpr const char *BOOK_FILE_NAME = "Torvane.bo2";
 inline constexpr const char *FALLBACK_BOOK_FILE_NAME = "Rari.bo2";
@@ -23,5 +24,5 @@ std::FILE *openBookFile(const std::string &chosenFile);
 std::string bookFileInUse(const std::string &chosenFile);
 
 // Scans the file from its start for the record whose key equals the given key; 1 and the record,
-// or 0. A key too long to be stored prints "too long" and finds nothing.
-int bookFind(std::FILE *file, const char *key, BookRecord &record);
+// or 0. A key too long to be stored prints "too long" on the notices and finds nothing.
+int bookFind(std::FILE *file, const char *key, BookRecord &record, FreeText &notices);

@@ -7,9 +7,9 @@
 #include "book/book_file.h"
 #include "notation/fen.h"
 
-int bookMoveAtRoot(OpeningBook &book, Game &game, ScoredMove *list, const Position &) {
+int bookMoveAtRoot(OpeningBook &book, Game &game, ScoredMove *list, const Position &, FreeText &notices) {
     if (game.bookMissAllowance <= 0) return 0;
-    Move move = bookProbe(book, game);
+    Move move = bookProbe(book, game, notices);
     if (move == 0) {
         --game.bookMissAllowance;
         return 0;
@@ -18,12 +18,12 @@ int bookMoveAtRoot(OpeningBook &book, Game &game, ScoredMove *list, const Positi
     return putBookMoveFirst(list, move);
 }
 
-Move bookProbe(OpeningBook &book, const Game &game) {
+Move bookProbe(OpeningBook &book, const Game &game, FreeText &notices) {
     std::FILE *file = openBookFile(book.chosenFile);
     if (file == nullptr) return 0;
     char key[POSITION_TEXT_SIZE];
     writePositionText(game, key);
-    Move move = bookMoveForKey(file, key, book.random);
+    Move move = bookMoveForKey(file, key, book.random, notices);
     std::fclose(file);
     return move;
 }

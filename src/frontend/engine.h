@@ -10,6 +10,7 @@
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
 #include "frontend/game_log.h"
+#include "platform/free_text.h"
 
 struct Engine {
     explicit Engine(Game &played) : game(played) {}
@@ -21,6 +22,8 @@ struct Engine {
     Configuration config;
     ClockSettings clock;
     GameLog log;
+    // Notices and errors, held from the start-up until the first command tells the protocol.
+    FreeText freeText;
     OpeningBook book;
     EngineThread thread;
     // Set by "uci": from then on the dialogue, the thinking output and the replies are UCI's.

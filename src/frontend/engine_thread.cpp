@@ -271,7 +271,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     // The book is not asked while analysing, nor in a search that only a stop ends. A book move
     // is scored 1: a marker, not a score.
     if (searchLimits.bookAllowed && !searchLimits.analysis && !searchLimits.infinite &&
-        bookMoveAtRoot(engine.book, g, g.legalMoves, g.workPosition)) {
+        bookMoveAtRoot(engine.book, g, g.legalMoves, g.workPosition, engine.freeText)) {
         recordBookMove(*engine.thread.context, searchLimits, g.legalMoves, g.workPosition, output);
         if (fromBook != nullptr) *fromBook = true;
         score = 1;

@@ -26,8 +26,8 @@ int main(int argc, char **argv) {
     std::printf("Torvane 2.1\n(c) the Torvane authors; a chess engine for xboard and UCI interfaces\n");
     std::fflush(stdout);
     // The tablebase lines wait for the first command, which tells whether they are to be UCI text.
-    holdFreeText();
-    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes);
+    engine.freeText.hold();
+    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes, engine.freeText);
     runCommandLoop(engine);
     destroyGame(game);
     releaseRepetitionTables();

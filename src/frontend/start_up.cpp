@@ -72,7 +72,7 @@ bool readCommandLine(Engine &engine, int argc, char **argv, bool &tableSized) {
 
 // The batch mode: one search of the loaded game with its thinking shown, and the end of the process.
 [[noreturn]] void searchOnce(Engine &engine) {
-    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes);
+    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes, engine.freeText);
     engine.postThinking.store(true);
     think(engine);
     std::fflush(stdout);

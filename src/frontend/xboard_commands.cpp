@@ -98,7 +98,7 @@ void bookCommand(Engine &engine) {
     }
     std::vector<BookShare> shares;
     BookRecord record;
-    if (bookFind(file, key, record)) shares = bookShares(key, record);
+    if (bookFind(file, key, record, engine.freeText)) shares = bookShares(key, record);
     std::fclose(file);
     for (const BookShare &share : shares) {
         char coord[8];

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "board/position.h"
-#include "platform/free_text.h"
 #include "tablebase/probing_kit.h"
 
 int32_t tbMaxPieces = 0;
@@ -31,8 +30,8 @@ void freeCacheBlock() {
 
 int64_t tbClampCacheBytes(int64_t cacheBytes) { return std::clamp(cacheBytes, TB_CACHE_MIN, TB_CACHE_MAX); }
 
-int tbInit(const std::string &path, int64_t cacheBytes) {
-    int pieces = kitInitialise(path);
+int tbInit(const std::string &path, int64_t cacheBytes, FreeText &notices) {
+    int pieces = kitInitialise(path, notices);
 
     // Without memory for a cache the kit can read nothing: a smaller block is better than none,
     // and with no block at all no table is offered to the search.
@@ -44,8 +43,8 @@ int tbInit(const std::string &path, int64_t cacheBytes) {
         pieces = 0;
     }
 
-    printFreeTextf("TbPath=<%s>", path.c_str());
-    printFreeTextf("InitTb=%d", pieces);
+    notices.printf("TbPath=<%s>", path.c_str());
+    notices.printf("InitTb=%d", pieces);
     if (cacheBlock != nullptr) kitSetCache(cacheBlock, static_cast<std::size_t>(bytes));
     tbMaxPieces = pieces;
     tbReady = 1;

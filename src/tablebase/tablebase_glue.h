@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/free_text.h"
+
 // Largest number of men, kings included, that the registered tables cover: 0, 3, 4 or 5.
 extern int32_t tbMaxPieces;
 // Set once the tables are initialised; the glue then owns a cache block until tbRelease.
@@ -45,8 +47,9 @@ inline constexpr int64_t TB_CACHE_MIN = 1048576;
 inline constexpr int64_t TB_CACHE_MAX = 67108864;
 
 // Initialises the tables in the path with a cache of the given bytes; prints "TbPath=<...>" and
-// "InitTb=n" and returns n, the largest piece count covered. Also sets tbReady and tbMaxPieces.
-int tbInit(const std::string &path, int64_t cacheBytes);
+// "InitTb=n" (and any trouble with the path) on the notices and returns n, the largest piece count covered. Also sets
+// tbReady and tbMaxPieces.
+int tbInit(const std::string &path, int64_t cacheBytes, FreeText &notices);
 // Closes every table file and frees the cache block; safe to call when nothing is open.
 void tbRelease();
 // The cache size tbInit really uses for a requested size.

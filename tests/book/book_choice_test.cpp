@@ -87,10 +87,11 @@ TEST(BookChoice, OnlyEntriesBeforeTheFirstEmptyMoveAreDrawn) {
 TEST(BookChoice, StartPositionPlaysE4OrD4WhateverItsRecordSays) {
     Random random;
     random.seed(4242);
+    FreeText notices;
     // The record names only g1-f3 (0x0146); the start position ignores its entries.
     std::FILE *file = fileWith(recordOf(StartKey, {{100, 200, 0x0146}}));
     std::map<int, int> counts;
-    for (int i = 0; i < 10000; ++i) ++counts[bookMoveForKey(file, StartKey, random)];
+    for (int i = 0; i < 10000; ++i) ++counts[bookMoveForKey(file, StartKey, random, notices)];
     std::fclose(file);
     EXPECT_EQ(counts.size(), 2u);
     EXPECT_NEAR(counts[BOOK_E2E4], 6000, 250);
@@ -100,12 +101,13 @@ TEST(BookChoice, StartPositionPlaysE4OrD4WhateverItsRecordSays) {
 TEST(BookChoice, PositionsMissingFromTheBookGiveNoMove) {
     // A book without the start position: the start position gets no move and the engine searches.
     Random random;
+    FreeText notices;
     std::FILE *file = fileWith(recordOf("4k3/8/8/8/8/8/8/4K3/ w - -", {{1, 2, 0x0146}}));
-    EXPECT_EQ(bookMoveForKey(file, StartKey, random), 0);
-    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -", random), 0x0146);
+    EXPECT_EQ(bookMoveForKey(file, StartKey, random, notices), 0);
+    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -", random, notices), 0x0146);
     std::fclose(file);
     // A known position with an empty record has no move either.
     file = fileWith(recordOf("4k3/8/8/8/8/8/8/4K3/ w - -", {}));
-    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -", random), 0);
+    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -", random, notices), 0);
     std::fclose(file);
 }

@@ -22,11 +22,12 @@ protected:
         int i = 0;
         for (; game.legalMoves[i] != 0; ++i) list[i] = game.legalMoves[i];
         list[i] = 0;
-        return bookMoveAtRoot(book, game, list, game.workPosition);
+        return bookMoveAtRoot(book, game, list, game.workPosition, notices);
     }
 
     Game game;
     OpeningBook book;
+    FreeText notices;
 };
 
 }  // namespace

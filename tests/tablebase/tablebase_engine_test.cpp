@@ -81,7 +81,8 @@ protected:
         if (!haveTables()) GTEST_SKIP() << "the Gaviota library or its 3-man tables are not installed";
         ::testing::internal::CaptureStdout();
         tbRelease();
-        tbInit(TABLES, TB_CACHE_DEFAULT);
+        FreeText notices;
+        tbInit(TABLES, TB_CACHE_DEFAULT, notices);
         ::testing::internal::GetCapturedStdout();
         constructGame(g);
     }

@@ -51,10 +51,11 @@ protected:
     int init(const std::string &path) {
         ::testing::internal::CaptureStdout();
         tbRelease();
-        const int pieces = tbInit(path, TB_CACHE_DEFAULT);
+        const int pieces = tbInit(path, TB_CACHE_DEFAULT, notices);
         printed = ::testing::internal::GetCapturedStdout();
         return pieces;
     }
+    FreeText notices;
     int expected = 0, mateInOne = 0;
     std::string printed;
     std::filesystem::path scratch;

@@ -72,7 +72,7 @@ protected:
             GTEST_SKIP() << "the Gaviota library or its 3-man tables are not installed";
         ::testing::internal::CaptureStdout();
         tbRelease();
-        pieces = tbInit(TABLES + "/gtb4", TB_CACHE_DEFAULT);
+        pieces = tbInit(TABLES + "/gtb4", TB_CACHE_DEFAULT, notices);
         initOutput = ::testing::internal::GetCapturedStdout();
     }
     void TearDown() override { tbRelease(); }
@@ -81,10 +81,11 @@ protected:
     std::string reinit(const std::string &path, int64_t cache = TB_CACHE_DEFAULT) {
         ::testing::internal::CaptureStdout();
         tbRelease();
-        pieces = tbInit(path, cache);
+        pieces = tbInit(path, cache, notices);
         return ::testing::internal::GetCapturedStdout();
     }
 
+    FreeText notices;
     int pieces = 0;
     std::string initOutput;
 };

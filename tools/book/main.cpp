@@ -91,7 +91,8 @@ std::string setUpPosition(Game &game, int argc, char **argv) {
 std::string lookUpRecord(const char *bookName, const Game &g, BookRecord &record, bool &found) {
     std::FILE *file = std::fopen(bookName, "rb");
     if (file == nullptr) return std::string("cannot read ") + bookName;
-    found = bookFind(file, positionKey(g).c_str(), record) != 0;
+    FreeText notices;
+    found = bookFind(file, positionKey(g).c_str(), record, notices) != 0;
     std::fclose(file);
     return "";
 }

@@ -22,6 +22,7 @@
 namespace {
 
 struct Walk {
+    explicit Walk(Game &played) : game(played) {}
     Game &game;
     PolyglotBook book;
     long maxPly = 24;
@@ -83,7 +84,7 @@ void walkFrom(Walk &walk, long ply) {
 }  // namespace
 
 int runFromPolyglot(Game &game, int argc, char **argv) {
-    Walk walk{game};
+    Walk walk(game);
     if (!takeNumberOption(argc, argv, "--max-ply", walk.maxPly)) return failWith("--max-ply needs a number");
     if (argc != 2) return failWith("from-polyglot needs an output file and a Polyglot book");
     const char *outName = argv[0];
