@@ -26,6 +26,9 @@ int64_t deadlineAfter(int64_t now, int64_t budget) {
     return budget >= UNLIMITED_BUDGET ? NO_DEADLINE : now + std::max<int64_t>(budget, 0);
 }
 
+// The timer of the running search; it owns its thread.
+PeriodicTimer clockTimer;
+
 void timerCallback() { onTimerTick(timerId.load()); }
 }  // namespace
 
@@ -36,8 +39,10 @@ bool startTimer(int64_t soft, int64_t hard) {
     softTimeExpired.store(0);
     armed.store(1);
     checkClock();  // a soft budget of nothing is spent at once
-    timerId.store(startPeriodicTimer(100, timerCallback));
-    if (timerId.load() != 0) return false;
+    if (clockTimer.start(100, timerCallback)) {
+        timerId.store(1);
+        return false;
+    }
     armed.store(0);
     return true;
 }
@@ -70,6 +75,6 @@ void stopTimer() {
     armed.store(0);
     softDeadline.store(NO_DEADLINE);
     hardDeadline.store(NO_DEADLINE);
-    int id = timerId.exchange(0);
-    if (id != 0) killPeriodicTimer(id);
+    timerId.store(0);
+    clockTimer.stop();
 }

@@ -25,8 +25,9 @@ TEST(Platform, TickDifferencesWrapModulo32Bits) {
 }
 
 namespace {
-std::atomic<int> ticks{0};
+std::atomic<int> ticks{0}, otherTicks{0};
 void countTick() { ticks.fetch_add(1); }
+void countOtherTick() { otherTicks.fetch_add(1); }
 
 struct Probe {
     std::atomic<int> done{0};
@@ -40,17 +41,28 @@ void recordStack(void *raw) {
 }
 }  // namespace
 
-TEST(Platform, PeriodicTimerTicksUntilKilled) {
+TEST(Platform, PeriodicTimerTicksUntilStopped) {
     ticks = 0;
-    int id = startPeriodicTimer(100, countTick);
-    ASSERT_NE(id, 0);
+    otherTicks = 0;
+    PeriodicTimer timer, other;
+    ASSERT_TRUE(timer.start(100, countTick));
+    ASSERT_TRUE(other.start(100, countOtherTick));
     sleepMs(450);
-    killPeriodicTimer(id);
+    timer.stop();
     int seen = ticks.load();
     EXPECT_GE(seen, 3);
     EXPECT_LE(seen, 5);
     sleepMs(250);
-    EXPECT_EQ(ticks.load(), seen) << "no tick after the kill";
+    EXPECT_EQ(ticks.load(), seen) << "no tick after the stop";
+    EXPECT_GE(otherTicks.load(), 5) << "stopping one timer leaves the other running";
+    other.stop();
+
+    // A stopped timer starts again; a period of nothing starts nothing.
+    ASSERT_TRUE(timer.start(50, countTick));
+    sleepMs(180);
+    timer.stop();
+    EXPECT_GT(ticks.load(), seen);
+    EXPECT_FALSE(timer.start(0, countTick));
 }
 
 TEST(Platform, ThreadRunsWithRequestedStack) {
