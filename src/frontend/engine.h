@@ -1,5 +1,6 @@
 // The front end's state: the game and what the protocol commands, the engine thread and the start-up
-// keep about it. main owns the one Engine and hands it to each of them.
+// keep about it, the book and the free-text output. main owns the one Engine and hands it to each
+// of them.
 #pragma once
 
 #include <atomic>
@@ -17,7 +18,7 @@ struct Engine {
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
 
-    // The game being played. Its storage is the board's game record, which the opening book reads.
+    // The game being played: a record its creator (main, a test) owns and outlives the Engine with.
     Game &game;
     Configuration config;
     ClockSettings clock;
