@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     // A fresh game and the settings of a fresh start.
-    FuzzGame fresh;
+    ScopedGame fresh;
     Game &game = fresh.game;
     const auto engine = std::make_unique<Engine>(game);
     const std::string input = "NEW\n" + script;

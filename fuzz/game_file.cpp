@@ -4,7 +4,7 @@
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzGame fresh;
+    ScopedGame fresh;
     Game &game = fresh.game;
     const std::string &path = writeInputFile(data, size, ".pgn");
     const int result = loadGameFile(game, path.c_str());

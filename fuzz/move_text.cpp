@@ -11,7 +11,7 @@
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzGame fresh;
+    ScopedGame fresh;
     Game &game = fresh.game;
     std::string text = inputText(data, size);
     const size_t lineEnd = text.find('\n');

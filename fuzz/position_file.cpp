@@ -6,7 +6,7 @@
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    FuzzGame fresh;
+    ScopedGame fresh;
     Game &game = fresh.game;
     int32_t board[64], pieceSquare[32];
     std::memcpy(board, game.board, sizeof board);

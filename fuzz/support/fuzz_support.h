@@ -48,12 +48,4 @@ const char *boardDifference(const BoardCopy &a, const BoardCopy &b);
 // board, castling states, side to move and legal moves come back as they were.
 void checkPlayAndTakeBack(Game &g, int maxMoves = 400);
 
-// A game record of one input's own, on a new game; the first one also builds the shared tables.
-struct FuzzGame {
-    FuzzGame() { constructGame(game); }
-    ~FuzzGame() { destroyGame(game); }
-    FuzzGame(const FuzzGame &) = delete;
-    FuzzGame &operator=(const FuzzGame &) = delete;
-
-    Game game;
-};
+// Each input plays on a game record of its own (ScopedGame, on a new game).

@@ -77,3 +77,14 @@ int addEnPassantTarget(Game &g, int target);
 
 // Number of unmarked (legal) entries before the terminator of a move list.
 int countLegalMoves(const ScoredMove *list);
+
+// A game record for a scope: constructed with the holder and destroyed with it, whichever way the
+// scope is left.
+struct ScopedGame {
+    ScopedGame() { constructGame(game); }
+    ~ScopedGame() { destroyGame(game); }
+    ScopedGame(const ScopedGame &) = delete;
+    ScopedGame &operator=(const ScopedGame &) = delete;
+
+    Game game;
+};

@@ -5,7 +5,6 @@
 #include "board/game.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
-#include "support/own_game.h"
 
 namespace {
 
@@ -34,8 +33,8 @@ TEST(CaseStep, SetUpLinesAndFileNamesKeepTheirCase) {
 }
 
 TEST(MemoryCommand, SetsTheNextTablebaseCache) {
-    OwnGame own;
-    Game &game = own.game;
+    ScopedGame scoped;
+    Game &game = scoped.game;
     Engine engine(game);
     const struct {
         const char *line;
@@ -49,8 +48,8 @@ TEST(MemoryCommand, SetsTheNextTablebaseCache) {
 }
 
 TEST(OptionCommand, SetsBookAndResignFlags) {
-    OwnGame own;
-    Game &game = own.game;
+    ScopedGame scoped;
+    Game &game = scoped.game;
     Engine engine(game);
     std::string line = "OPTION RESIGN=5";
     dispatchLine(engine, line);

@@ -10,7 +10,6 @@
 #include "search/principal_variation.h"
 #include "search/transposition_table.h"
 #include "support/coordinate_moves.h"
-#include "support/own_game.h"
 
 namespace {
 
@@ -106,8 +105,8 @@ TEST_F(Think, PreparePonderTakesTheReplyAndAnswerFromTheVariation) {
 }  // namespace
 
 TEST(TakeBackMove, RenewsTheTableAgeOnlyWhenAMoveWasTakenBack) {
-    OwnGame own;
-    Game &game = own.game;
+    ScopedGame scoped;
+    Game &game = scoped.game;
     Engine engine{game};
     ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);
     tableAge = 7;

@@ -168,15 +168,11 @@ int toolMain(int argc, char **argv) {
         depth = 2;
     }
 
-    Game game;
-    constructGame(game);
+    ScopedGame scoped;
+    Game &game = scoped.game;
     if (allocateTables(TABLE_BYTES) < 0) return fail("no memory for the table");
     const auto context = std::make_unique<SearchContext>();
-    if (speed) {
-        const int status = speedCheck(game, *context, depth);
-        destroyGame(game);
-        return status;
-    }
+    if (speed) return speedCheck(game, *context, depth);
 
     uint64_t totalNodes = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -204,6 +200,5 @@ int toolMain(int argc, char **argv) {
     std::printf("Time (ms): %lld\n", static_cast<long long>(ms));
     std::printf("Nodes/second: %" PRIu64 "\n", ms > 0 ? totalNodes * 1000 / static_cast<uint64_t>(ms) : totalNodes);
     std::fflush(stdout);
-    destroyGame(game);
     return 0;
 }

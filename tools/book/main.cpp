@@ -102,8 +102,8 @@ int toolMain(int argc, char **argv) {
         std::fputs(Usage, stderr);
         return 1;
     }
-    Game game;
-    constructGame(game);
+    ScopedGame scoped;
+    Game &game = scoped.game;
     int status;
     if (std::strcmp(argv[1], "build") == 0)
         status = runBuild(game, argc - 2, argv + 2);
@@ -119,6 +119,5 @@ int toolMain(int argc, char **argv) {
         std::fputs(Usage, stderr);
         status = 1;
     }
-    destroyGame(game);
     return status;
 }
