@@ -23,7 +23,8 @@ void checkBook(const std::string &path) {
         decodeBookRecord(bytes, record);
         if (!record.keyTerminated || std::strlen(record.key) > static_cast<size_t>(BOOK_KEY_MAX_LENGTH))
             fuzzFail("a written key has no ending 0 within its field");
-        freshGame();
+        ScopedGame fresh;
+        Game &game = fresh.game;
         if (readFen(game, record.key) != 0) fuzzFail("a written key is no position the program accepts");
         char again[POSITION_TEXT_SIZE];
         writePositionText(game, again);

@@ -20,7 +20,6 @@
 #include "frontend/engine_thread.h"
 #include "frontend/game_log.h"
 #include "frontend/shared_flags.h"
-#include "platform/free_text.h"
 #include "search/transposition_table.h"
 #include "support/fuzz_support.h"
 
@@ -66,7 +65,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/torvane-fuzz-loop-" + std::to_string(getpid());
     std::string make = "mkdir -p '" + scratchDirectory + "'";
     if (std::system(make.c_str()) != 0 || chdir(scratchDirectory.c_str()) != 0) fuzzFail("no scratch directory");
-    freshGame();
     allocateTables(1048576);
     return 0;
 }
@@ -84,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     // A fresh game and the settings of a fresh start.
-    postThinking.store(0);
-    setFreeTextPrefix("");
+    ScopedGame fresh;
+    Game &game = fresh.game;
     const auto engine = std::make_unique<Engine>(game);
     const std::string input = "NEW\n" + script;
     const std::string &path = writeInputFile(reinterpret_cast<const uint8_t *>(input.data()), input.size());

@@ -14,7 +14,8 @@ bool sameBoard(const Game &g, const BoardCopy &c) { return boardDifference(copyB
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    freshGame();
+    ScopedGame fresh;
+    Game &game = fresh.game;
     const BoardCopy start = copyBoard(game);
     const std::string text = inputText(data, size);
 

@@ -4,7 +4,8 @@
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    freshGame();
+    ScopedGame fresh;
+    Game &game = fresh.game;
     const std::string &path = writeInputFile(data, size, ".pgn");
     const int result = loadGameFile(game, path.c_str());
     if (result < -10 || result > MOVE_RESIGN) fuzzFail("loadGameFile result out of range");

@@ -11,13 +11,17 @@
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    freshGame();
+    ScopedGame fresh;
+    Game &game = fresh.game;
     std::string text = inputText(data, size);
     const size_t lineEnd = text.find('\n');
     if (lineEnd != std::string::npos) {
         const std::string fen = text.substr(0, lineEnd);
         text.erase(0, lineEnd + 1);
-        if (readFen(game, exactCopy(fen).get()) != 0) freshGame();
+        if (readFen(game, exactCopy(fen).get()) != 0) {
+            newGame(game);
+            refreshLegalMoves(game);
+        }
     }
 
     std::unique_ptr<char[]> parsed = exactCopy(text);

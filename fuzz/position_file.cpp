@@ -6,7 +6,8 @@
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    freshGame();
+    ScopedGame fresh;
+    Game &game = fresh.game;
     int32_t board[64], pieceSquare[32];
     std::memcpy(board, game.board, sizeof board);
     std::memcpy(pieceSquare, game.pieceSquare, sizeof pieceSquare);

@@ -169,13 +169,3 @@ void checkPlayAndTakeBack(Game &g, int maxMoves) {
         }
     }
 }
-
-void freshGame() {
-    static bool built = false;
-    if (!built) {
-        constructGame(game);
-        built = true;
-    }
-    newGame(game);
-    refreshLegalMoves(game);
-}

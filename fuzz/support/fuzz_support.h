@@ -48,5 +48,4 @@ const char *boardDifference(const BoardCopy &a, const BoardCopy &b);
 // board, castling states, side to move and legal moves come back as they were.
 void checkPlayAndTakeBack(Game &g, int maxMoves = 400);
 
-// Builds the global game once (move tables, keys, repetition tables) and starts a new game on it.
-void freshGame();
+// Each input plays on a game record of its own (ScopedGame, on a new game).

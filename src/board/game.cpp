@@ -6,10 +6,6 @@
 #include "board/draw_rules.h"
 #include "board/move_generator.h"
 #include "board/move_tables.h"
-#include "platform/random.h"
-
-Game game;
-int32_t bookMissAllowance = 10;
 
 namespace {
 
@@ -148,14 +144,13 @@ void newGame(Game &g) {
     p.pawnCount[WHITE] = p.pawnCount[BLACK] = 0;
     p.halfmoveClock = 0;
     g.currentPly = -1;
-    bookMissAllowance = BOOK_MISSES;
+    g.bookMissAllowance = BOOK_MISSES;
     g.lastMovePlayed = 0;
     ++g.gameNumber;
     resetHistory(g);
     g.epSquare = 0;
     g.setupEpSquare = 0;
     if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());
-    seedRandomWithTime();
 }
 
 void refreshLegalMoves(Game &g) { generateLegalMoves(g); }
@@ -276,7 +271,7 @@ int takeBack(Game &g) {
     if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());
     g.workPosition.halfmoveClock = 0;
     g.resultState = 0;
-    if (g.currentPly < 20) bookMissAllowance = BOOK_MISSES;
+    if (g.currentPly < 20) g.bookMissAllowance = BOOK_MISSES;
     regenerateAfterTakeBack(g);
     g.lastMovePlayed = 0;
     return 0;
@@ -298,7 +293,7 @@ int finishSetup(Game &g, int side) {
     g.sideToMove = side;
     g.workPosition.halfmoveClock = 0;
     g.currentPly = -1;
-    bookMissAllowance = BOOK_MISSES;
+    g.bookMissAllowance = BOOK_MISSES;
     resetHistory(g);
     g.epSquare = 0;
     g.setupEpSquare = 0;

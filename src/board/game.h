@@ -57,15 +57,13 @@ struct Game {
     // The positions since the last irreversible move, for threefold repetition and fifty moves;
     // made by constructGame.
     std::unique_ptr<RepetitionRecord> repetitions;
+    // Book misses still allowed before the book is no longer asked (the opening book owns its use);
+    // a new game, a set-up and a take-back into the opening give them back.
+    int32_t bookMissAllowance = 10;
 };
 
-// The one game of the program. Constructed (constructGame) before anything else runs.
-extern Game game;
-
-// The search's root side, kept equal to the game's side to move.
-// Book misses still allowed before the book is no longer asked (the opening book owns its use).
-extern int32_t bookMissAllowance;
-
+// Every game record is constructed (constructGame) before use and destroyed (destroyGame) after;
+// the first construction also builds the tables every game shares.
 void constructGame(Game &g);
 void destroyGame(Game &g);
 void newGame(Game &g);
@@ -84,3 +82,14 @@ int addEnPassantTarget(Game &g, int target);
 
 // Number of unmarked (legal) entries before the terminator of a move list.
 int countLegalMoves(const ScoredMove *list);
+
+// A game record for a scope: constructed with the holder and destroyed with it, whichever way the
+// scope is left.
+struct ScopedGame {
+    ScopedGame() { constructGame(game); }
+    ~ScopedGame() { destroyGame(game); }
+    ScopedGame(const ScopedGame &) = delete;
+    ScopedGame &operator=(const ScopedGame &) = delete;
+
+    Game game;
+};

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "book/book_file.h"
-#include "platform/random.h"
 
 float bookEntryPercentage(const BookEntry &entry) {
     if (entry.games == 0) return 50.0f;
@@ -33,10 +32,10 @@ Move chooseWithDraw(const BookRecord &record, int count, int randomValue) {
 
 }  // namespace
 
-Move bookChoose(const BookRecord &record) {
+Move bookChoose(const BookRecord &record, Random &random) {
     int count = bookEntryCount(record);
     if (count == 0) return 0;
-    return chooseWithDraw(record, count, nextRandom());
+    return chooseWithDraw(record, count, random.next());
 }
 
 Move bookMoveForDraw(const char *key, const BookRecord &record, int randomValue) {
@@ -64,10 +63,10 @@ std::vector<BookShare> bookShares(const char *key, const BookRecord &record) {
     return shares;
 }
 
-Move bookMoveForKey(std::FILE *file, const char *key) {
+Move bookMoveForKey(std::FILE *file, const char *key, Random &random, FreeText &notices) {
     BookRecord record;
-    if (!bookFind(file, key, record)) return 0;
+    if (!bookFind(file, key, record, notices)) return 0;
     // An empty record gives no move and takes no random value.
     if (std::strncmp(key, INITIAL_BOARD_TEXT, INITIAL_BOARD_LENGTH) != 0 && bookEntryCount(record) == 0) return 0;
-    return bookMoveForDraw(key, record, nextRandom());
+    return bookMoveForDraw(key, record, random.next());
 }

@@ -6,6 +6,8 @@
 
 #include "board/position.h"
 #include "book/book_record.h"
+#include "platform/free_text.h"
+#include "platform/random.h"
 
 inline constexpr int DRAW_TABLE_SIZE = 56;
 inline constexpr int MAX_ENTRY_WEIGHT = 11;  // a move that scored 100%
@@ -20,7 +22,7 @@ float bookEntryPercentage(const BookEntry &entry);
 int bookEntryWeight(const BookEntry &entry);
 
 // One of the record's moves by weighted draw, or 0 when it has none.
-Move bookChoose(const BookRecord &record);
+Move bookChoose(const BookRecord &record, Random &random);
 
 // The move a found record gives for one random value (0..RANDOM_MAX): the same choice as
 // bookMoveForKey, for tools that replay or count the engine's draws.
@@ -37,4 +39,4 @@ std::vector<BookShare> bookShares(const char *key, const BookRecord &record);
 
 // The book move for a position key: the start position plays e2-e4 or d2-d4 (60:40) whatever its
 // record says; any other known position draws from its record. 0 when the file lacks the key.
-Move bookMoveForKey(std::FILE *file, const char *key);
+Move bookMoveForKey(std::FILE *file, const char *key, Random &random, FreeText &notices);

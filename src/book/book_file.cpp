@@ -3,22 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/free_text.h"
 #include "platform/module_directory.h"
-
-namespace {
-
-std::string chosenFile;
-
-}  // namespace
 
 std::string defaultBookFileName() { return moduleDirectory() + BOOK_FILE_NAME; }
 
-void chooseBookFile(const std::string &name) { chosenFile = name == defaultBookFileName() ? std::string() : name; }
+std::string bookFileChoice(const std::string &name) { return name == defaultBookFileName() ? std::string() : name; }
 
-const std::string &chosenBookFile() { return chosenFile; }
-
-std::FILE *openBookFile() {
+std::FILE *openBookFile(const std::string &chosenFile) {
     // A file the interface named stands alone: falling back to another book would hide its absence.
     if (!chosenFile.empty()) return std::fopen(chosenFile.c_str(), "rb");
     std::string beside = defaultBookFileName();
@@ -27,7 +18,7 @@ std::FILE *openBookFile() {
     return file;
 }
 
-std::string bookFileInUse() {
+std::string bookFileInUse(const std::string &chosenFile) {
     std::string names[] = {chosenFile, defaultBookFileName(), FALLBACK_BOOK_FILE_NAME};
     for (const std::string &name : names) {
         if (name.empty()) continue;
@@ -40,10 +31,10 @@ std::string bookFileInUse() {
     return std::string();
 }
 
-int bookFind(std::FILE *file, const char *key, BookRecord &record) {
+int bookFind(std::FILE *file, const char *key, BookRecord &record, FreeText &notices) {
     size_t keyLength = std::strlen(key);
     if (keyLength > static_cast<size_t>(BOOK_KEY_MAX_LENGTH)) {
-        printFreeText("too long");
+        notices.print("too long");
         return 0;
     }
     if (std::fseek(file, 0, SEEK_SET) != 0) return 0;

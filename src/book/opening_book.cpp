@@ -7,23 +7,23 @@
 #include "book/book_file.h"
 #include "notation/fen.h"
 
-int bookMoveAtRoot(ScoredMove *list, const Position &) {
-    if (bookMissAllowance <= 0) return 0;
-    Move move = bookProbe();
+int bookMoveAtRoot(OpeningBook &book, Game &game, ScoredMove *list, const Position &, FreeText &notices) {
+    if (game.bookMissAllowance <= 0) return 0;
+    Move move = bookProbe(book, game, notices);
     if (move == 0) {
-        --bookMissAllowance;
+        --game.bookMissAllowance;
         return 0;
     }
     // A move not in the list (the game's position is not the one searched) costs no miss.
     return putBookMoveFirst(list, move);
 }
 
-Move bookProbe() {
-    std::FILE *file = openBookFile();
+Move bookProbe(OpeningBook &book, const Game &game, FreeText &notices) {
+    std::FILE *file = openBookFile(book.chosenFile);
     if (file == nullptr) return 0;
     char key[POSITION_TEXT_SIZE];
     writePositionText(game, key);
-    Move move = bookMoveForKey(file, key);
+    Move move = bookMoveForKey(file, key, book.random, notices);
     std::fclose(file);
     return move;
 }

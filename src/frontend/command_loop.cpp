@@ -78,11 +78,11 @@ void moveCommand(Engine &engine, const std::string &line) {
     }
     Move move = parseMoveText(text.data(), side);
     if (move == 0) {
-        printFreeTextf("Error (unknown command): %s", line.c_str());
+        engine.freeText.printf("Error (unknown command): %s", line.c_str());
         return;
     }
     stopAndWait(engine.thread);
-    logMove(engine.log, engine.game, move, false);
+    logMove(engine.log, engine.game, move, nullptr);
     int status = playMove(engine.game, move);
     if (status != 0) {
         reportResult(engine, status, line.c_str());
@@ -105,7 +105,7 @@ void moveNowWord(Engine &engine, const std::string &) { stopAndWait(engine.threa
 void undoWord(Engine &engine, const std::string &) {
     stopAndWait(engine.thread, StoppedMove::Drop);
     if (takeBackMove(engine) != 0) {
-        printFreeText("Error (command not legal now): undo");
+        engine.freeText.print("Error (command not legal now): undo");
     } else {
         analyseOnward(engine);
     }
@@ -114,12 +114,12 @@ void undoWord(Engine &engine, const std::string &) {
 void removeWord(Engine &engine, const std::string &) {
     stopAndWait(engine.thread, StoppedMove::Drop);
     takeBackMove(engine);
-    if (takeBackMove(engine) != 0) printFreeText("Error (command not legal now): remove");
+    if (takeBackMove(engine) != 0) engine.freeText.print("Error (command not legal now): remove");
 }
 
 void levelWord(Engine &engine, const std::string &line) {
     engine.clock.fixedMoveMs = 0;
-    if (readLevelCommand(engine.clock, line.c_str() + 5) != 0) printFreeText("Error (command not legal)");
+    if (readLevelCommand(engine.clock, line.c_str() + 5) != 0) engine.freeText.print("Error (command not legal)");
 }
 
 void timeWord(Engine &engine, const std::string &line) { readClockCommand(engine.clock.engineClock, line.c_str() + 4); }
@@ -141,9 +141,9 @@ void exitWord(Engine &engine, const std::string &) {
 // not a command to refuse.
 void ignoreWord(Engine &, const std::string &) {}
 
-void stat01Word(Engine &, const std::string &) { printStat01(engineContext()); }
+void stat01Word(Engine &engine, const std::string &) { printStat01(*engine.thread.context); }
 
-void postWord(Engine &, const std::string &line) { postThinking.exchange(line == "POST" ? 1 : 0); }
+void postWord(Engine &engine, const std::string &line) { engine.postThinking.store(line == "POST"); }
 
 void hardWord(Engine &engine, const std::string &line) { engine.ponderEnabled.store(line == "HARD"); }
 
@@ -183,7 +183,7 @@ void setboardWord(Engine &engine, const std::string &line) {
     if (result < 0 || (result & 0x8000) != 0) {
         // The xboard form asks the interface to show it; UCI has only its text line.
         if (engine.uciMode.load())
-            printFreeText("Illegal position");
+            engine.freeText.print("Illegal position");
         else
             std::puts("tellusererror Illegal position");
         std::fflush(stdout);
@@ -236,7 +236,7 @@ void egtpathWord(Engine &engine, const std::string &line) {
     Configuration &config = engine.config;
     config.tablebasePath = line.substr(second + 1);
     tbRelease();
-    tbInit(config.tablebasePath, config.tablebaseCacheBytes);
+    tbInit(config.tablebasePath, config.tablebaseCacheBytes, engine.freeText);
 }
 
 void optionWord(Engine &engine, const std::string &line) { optionCommand(engine, line); }
@@ -390,7 +390,7 @@ void runCommandLoop(Engine &engine) {
             applyCaseStep(line);
         }
         // The start-up's text waits for the first command: "uci" prints it as UCI wants it.
-        if (line != "UCI") releaseFreeText();
+        if (line != "UCI") engine.freeText.release();
         if (!dispatchLine(engine, line)) return;
     }
 }

@@ -1,28 +1,36 @@
 // The front end's state: the game and what the protocol commands, the engine thread and the start-up
-// keep about it. main owns the one Engine and hands it to each of them.
+// keep about it, the book and the free-text output. main owns the one Engine and hands it to each
+// of them.
 #pragma once
 
 #include <atomic>
 
 #include "board/game.h"
+#include "book/opening_book.h"
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
 #include "frontend/game_log.h"
+#include "platform/free_text.h"
 
 struct Engine {
     explicit Engine(Game &played) : game(played) {}
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
 
-    // The game being played. Its storage is the board's game record, which the opening book reads.
+    // The game being played: a record its creator (main, a test) owns and outlives the Engine with.
     Game &game;
     Configuration config;
     ClockSettings clock;
     GameLog log;
+    // Notices and errors, held from the start-up until the first command tells the protocol.
+    FreeText freeText;
+    OpeningBook book;
     EngineThread thread;
     // Set by "uci": from then on the dialogue, the thinking output and the replies are UCI's.
     std::atomic<bool> uciMode{false};
+    // The search prints its thinking; "post", "nopost" and "uci" switch it while a search runs.
+    std::atomic<bool> postThinking{false};
     // xboard's "analyze" until "exit": searches without end, and no move is played.
     std::atomic<bool> analyzeMode{false};
     // xboard's "hard": the engine thread goes on to ponder after its reply.

@@ -17,17 +17,11 @@
 #include "frontend/thinking_output.h"
 #include "notation/move_text.h"
 #include "platform/clock.h"
-#include "platform/random.h"
 #include "platform/thread.h"
 #include "search/principal_variation.h"
 #include "search/search_driver.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
-
-SearchContext &engineContext() {
-    static const std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
-    return *context;
-}
 
 namespace {
 
@@ -37,15 +31,16 @@ constexpr int MATED_SCORE_LIMIT = -32000;
 // The reply goes out unsearched (pondering took its time, or there is none to spend): its line is
 // the rest of the last one, which begins with it. It is shown and published as the move's own, so
 // that the thinking output and the game log do not end on the line of the move before.
-void showReusedLine(const PonderState &p, bool uci) {
-    SearchContext &ctx = engineContext();
+void showReusedLine(Engine &engine) {
+    const PonderState &p = engine.thread.ponder;
+    SearchContext &ctx = *engine.thread.context;
     Move line[PV_LENGTH];
     {
         LockGuard guard(ctx.pv.lock);
         std::memcpy(ctx.pv.display, ctx.pv.principal, sizeof ctx.pv.display);
         std::memcpy(line, ctx.pv.principal, sizeof line);
     }
-    ThinkingOutput output(uci);
+    ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     output.bestLine(SearchLine{ctx.bestScore.load(), 1, std::max(1, p.ponderDepth - 1), ctx.nodeCount.load(), line,
                                ScoreBound::EXACT});
 }
@@ -67,14 +62,6 @@ int replyStatus(ResignState &r, const Game &g, const Configuration &config, int 
     return status;
 }
 
-// The search reads the analysis mode, the book switch and the draw value from copies of its own:
-// each search starts with the Engine's.
-void publishSearchSettings(const Engine &engine) {
-    ::analyzeMode.store(engine.analyzeMode.load() ? 1 : 0);
-    useBook = engine.config.useBook;
-    drawScore = engine.config.drawScore;
-}
-
 // A book reply comes at once otherwise, which some interfaces dislike; a stop cuts the pause short.
 void pauseBeforeBookReply() {
     for (int waited = 0; waited < BOOK_PAUSE_MS && stopRequested.load() == 0; waited += 10) sleepMs(10);
@@ -89,7 +76,7 @@ void holdUciReply(const EngineThread &t) {
 // The budgets that a ponder search held back start now. The search arms its timer a moment after
 // it begins; a ponderhit that comes sooner waits for that rather than be overwritten by it.
 void startHeldBudgetFromNow(const EngineThread &t, int64_t soft, int64_t hard) {
-    TimeControl &time = engineContext().time;
+    TimeControl &time = t.context->time;
     while (time.timerId.load() == 0 && t.searchEnded.load() == 0) sleepMs(1);
     if (t.searchEnded.load() != 0) return;
     restartBudgets(time, soft, hard);
@@ -131,7 +118,7 @@ void uciReply(Engine &engine, int32_t result) {
     }
     holdUciReply(engine.thread);
     giveReplyUnlessDropped(engine.thread, [&] {
-        logMove(engine.log, engine.game, result, true);
+        logMove(engine.log, engine.game, result, engine.thread.context.get());
         Move move = result & 0xFFFF;
         char coord[8];
         formatMoveUci(move, coord);
@@ -150,7 +137,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
     EngineThread &t = engine.thread;
     if (fromBook && t.request.bookPause) pauseBeforeBookReply();
     giveReplyUnlessDropped(t, [&] {
-        logMove(engine.log, engine.game, result, true);
+        logMove(engine.log, engine.game, result, engine.thread.context.get());
         Move move = result & 0xFFFF;
         int status;
         {
@@ -186,7 +173,7 @@ void engineMain(void *argument) {
     Engine &engine = *static_cast<Engine *>(argument);
     EngineThread &t = engine.thread;
     engineBusy.exchange(1);
-    seedRandomWithTime();
+    engine.book.random.seedWithTime();
     bool fromBook = false;
     int32_t result = think(engine, &fromBook);
     t.searchEnded.store(1);
@@ -246,7 +233,6 @@ int32_t think(Engine &engine, bool *fromBook) {
     Game &g = engine.game;
     GoLimits &limits = engine.thread.limits;
     PonderState &p = engine.thread.ponder;
-    publishSearchSettings(engine);
     if (fromBook != nullptr) *fromBook = false;
     if (g.resultState != 0) return -1;
     int hint = -32767;
@@ -263,14 +249,14 @@ int32_t think(Engine &engine, bool *fromBook) {
                 fresh = 0;
                 moveToFront(g.legalMoves, reply);
             } else if (listContains(g.legalMoves, reply)) {
-                showReusedLine(p, engine.uciMode.load() != 0);
-                preparePonder(p, g, p.ponderDepth);
+                showReusedLine(engine);
+                preparePonder(p, engine.thread.context->pv, g, p.ponderDepth);
                 return reply & 0xFFFF;
             }
         }
     }
     loadWorkPosition(g);
-    copyRepetitionTable(engineContext().repetitions.table(), g.repetitions->table());
+    copyRepetitionTable(engine.thread.context->repetitions.table(), g.repetitions->table());
     SearchLimits searchLimits;
     searchLimits.softBudget = limits.moveTimeTarget;
     searchLimits.hardBudget = limits.moveTimeLimit;
@@ -281,34 +267,33 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
-    ThinkingOutput output(engine.uciMode.load() != 0);
+    ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     int score;
     // The book is not asked while analysing, nor in a search that only a stop ends. A book move
     // is scored 1: a marker, not a score.
     if (searchLimits.bookAllowed && !searchLimits.analysis && !searchLimits.infinite &&
-        bookMoveAtRoot(g.legalMoves, g.workPosition)) {
-        recordBookMove(engineContext(), searchLimits, g.legalMoves, g.workPosition, output);
+        bookMoveAtRoot(engine.book, g, g.legalMoves, g.workPosition, engine.freeText)) {
+        recordBookMove(*engine.thread.context, searchLimits, g.legalMoves, g.workPosition, output);
         if (fromBook != nullptr) *fromBook = true;
         score = 1;
     } else {
         const SearchResult result =
-            searchRoot(engineContext(), searchLimits, g.sideToMove, g.workPosition, g.legalMoves, output);
+            searchRoot(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, g.legalMoves, output);
         score = result.score;
         depth = result.depth;
     }
-    preparePonder(p, g, depth);
+    preparePonder(p, engine.thread.context->pv, g, depth);
     return static_cast<int32_t>((static_cast<uint32_t>(score) << 16) |
                                 (static_cast<uint32_t>(g.legalMoves[0]) & 0xFFFF));
 }
 
-void preparePonder(PonderState &p, const Game &g, int depth) {
+void preparePonder(PonderState &p, PrincipalVariation &pv, const Game &g, int depth) {
     p.gameNumber = g.gameNumber;
     p.ponderTime = 0;
     p.ponderReply = 0;
     p.expectedReply = 0;
     p.ponderScore = -32767;
     p.ponderDepth = depth - 1;
-    PrincipalVariation &pv = engineContext().pv;
     if (pv.principal[0] != 0 && pv.principal[1] != 0) {
         p.expectedReply = pv.principal[1] & 0xFFFF;
         if (pv.principal[2] != 0) p.ponderReply = pv.principal[2] & 0xFFFF;
@@ -334,7 +319,7 @@ int ponder(Engine &engine) {
                                           : makeAndGenerateWhite(replies, expected, local);
     if ((generated & (ILLEGAL_MOVE | MATED | STALEMATE)) != 0) return 0;
     int side = g.sideToMove ^ 1;
-    RepetitionTable searchRecord = engineContext().repetitions.table();
+    RepetitionTable searchRecord = engine.thread.context->repetitions.table();
     copyRepetitionTable(searchRecord, g.repetitions->table());
     int draw = recordPosition(searchRecord, side, irreversible, local);
     if (draw == 3 || draw == 100) return 0;
@@ -353,8 +338,8 @@ int ponder(Engine &engine) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
-    ThinkingOutput output(engine.uciMode.load() != 0);
-    const SearchResult result = searchRoot(engineContext(), searchLimits, side, local, replies, output);
+    ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
+    const SearchResult result = searchRoot(*engine.thread.context, searchLimits, side, local, replies, output);
     p.ponderReply = replies[0] & 0xFFFF;
     p.ponderTime = tickCount() - start;
     p.ponderDepth = result.depth;

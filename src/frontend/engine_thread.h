@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "board/game.h"
 #include "frontend/time_allocation.h"
@@ -24,10 +25,6 @@ struct ReplyRequest {
     int64_t heldTarget = 0;
     int64_t heldLimit = 0;
 };
-
-// The engine thread's search context: one search at a time runs on it; the command loop reads its
-// figures while it runs.
-SearchContext &engineContext();
 
 // What the last search expects of the game: the opponent's reply to its move (0 for none), the
 // answer prepared to that reply, and what a ponder search on it found. It holds for the game whose
@@ -70,6 +67,9 @@ struct EngineThread {
     std::atomic<int32_t> replyGiven{0};
     // The thread's search is over: nothing is left that a budget could end.
     std::atomic<int32_t> searchEnded{0};
+    // The thread's search context: one search at a time runs on it; the command loop reads its
+    // figures while it runs. On the heap: its tables are large.
+    const std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
 };
 
 // Marks the engine busy and starts the thread with the request; false when no thread could be
@@ -98,6 +98,6 @@ int32_t think(Engine &engine, bool *fromBook = nullptr);
 // 0 for none.
 Move expectedReply(const PonderState &ponder, const Game &g);
 // Takes the expected reply and the prepared answer from the principal variation.
-void preparePonder(PonderState &ponder, const Game &g, int depth);
+void preparePonder(PonderState &ponder, PrincipalVariation &pv, const Game &g, int depth);
 // Searches the position after the expected reply until stopped; returns the answer found.
 int ponder(Engine &engine);

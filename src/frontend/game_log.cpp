@@ -6,7 +6,6 @@
 #include <ctime>
 
 #include "board/game.h"
-#include "frontend/engine_thread.h"
 #include "notation/move_text.h"
 #include "search/search_driver.h"
 
@@ -66,13 +65,13 @@ std::string variationText(GameLog &log, SearchContext &context) {
     return text;
 }
 
-void logMove(GameLog &log, const Game &g, int32_t move, bool withVariation) {
+void logMove(GameLog &log, const Game &g, int32_t move, SearchContext *variation) {
     if (log.file == nullptr) return;
     int number = (g.currentPly + 1) / 2 + 1;
     std::string line = std::to_string(number) + (g.sideToMove == WHITE ? ".  " : "...") + " ";
     appendSan(line, move & 0xFFFF, g.legalMoves, g.workPosition);
     line += "({";
-    if (withVariation) line += variationText(log, engineContext());
+    if (variation != nullptr) line += variationText(log, *variation);
     line += "})\n";
     std::fputs(line.c_str(), log.file);
     std::fflush(log.file);

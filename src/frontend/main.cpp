@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "board/draw_rules.h"
 #include "board/game.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
@@ -11,17 +12,13 @@
 #include "platform/signals.h"
 #include "tablebase/tablebase_glue.h"
 
-namespace {
-void releaseGame() {
-    tbRelease();
-    destroyGame(game);
-}
-}  // namespace
-
 int main(int argc, char **argv) {
     ignoreInterrupts();
+    Game game;
     constructGame(game);
-    std::atexit(releaseGame);
+    // The start-up may end the program (a batch search, a bad option): the table files are closed
+    // then too.
+    std::atexit(tbRelease);
     refreshLegalMoves(game);
     Engine engine(game);
     openGameLog(engine.log, argc > 0 ? argv[0] : "torvane");
@@ -29,8 +26,9 @@ int main(int argc, char **argv) {
     std::printf("Torvane 2.1\n(c) the Torvane authors; a chess engine for xboard and UCI interfaces\n");
     std::fflush(stdout);
     // The tablebase lines wait for the first command, which tells whether they are to be UCI text.
-    holdFreeText();
-    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes);
+    engine.freeText.hold();
+    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes, engine.freeText);
     runCommandLoop(engine);
+    destroyGame(game);
     return 0;
 }

@@ -1,4 +1,4 @@
-// Values shared by the command loop, the engine thread, the search and the timer.
+// The stop protocol's flags, shared by the command loop, the engine thread and the search.
 #pragma once
 
 #include <atomic>
@@ -12,12 +12,3 @@
 // raise it.
 extern std::atomic<int32_t> engineBusy;
 extern std::atomic<int32_t> stopRequested;
-
-// The search prints its thinking; "post", "nopost" and "uci" switch it while a search runs.
-extern std::atomic<int32_t> postThinking;
-
-// The search's own copies of the Engine's analysis mode, book switch and draw value, which the engine
-// thread sets before each search.
-extern std::atomic<int32_t> analyzeMode;
-extern int32_t useBook;
-extern int32_t drawScore;

@@ -8,7 +8,6 @@
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
-#include "frontend/shared_flags.h"
 #include "notation/fen.h"
 #include "notation/game_file.h"
 #include "search/transposition_table.h"
@@ -73,8 +72,8 @@ bool readCommandLine(Engine &engine, int argc, char **argv, bool &tableSized) {
 
 // The batch mode: one search of the loaded game with its thinking shown, and the end of the process.
 [[noreturn]] void searchOnce(Engine &engine) {
-    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes);
-    postThinking.store(1);
+    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes, engine.freeText);
+    engine.postThinking.store(true);
     think(engine);
     std::fflush(stdout);
     std::exit(0);

@@ -63,12 +63,12 @@ void printLine(const SearchLine &line, bool uci) {
 }  // namespace
 
 void ThinkingOutput::bestLine(const SearchLine &line) {
-    if (postThinking.load() == 0) return;
+    if (!posting_.load()) return;
     printLine(line, uci_);
 }
 
 bool ThinkingOutput::rootMoveBound(const SearchLine &line) {
-    if (postThinking.load() != 0 && uci_) printLine(line, uci_);
+    if (posting_.load() && uci_) printLine(line, uci_);
     return uci_;
 }
 

@@ -1,6 +1,7 @@
 // Thinking lines in the xboard and UCI forms, and the stat01 line.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,16 +20,17 @@ void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int d
                     const Move *variation, bool uci, ScoreBound bound = ScoreBound::EXACT);
 
 // The search's reports as thinking lines in the running protocol's form; nothing while posting
-// is off.
+// is off. The posting switch is read at each line: it may change while the search runs.
 class ThinkingOutput : public SearchReporter {
 public:
-    explicit ThinkingOutput(bool uci) : uci_(uci) {}
+    ThinkingOutput(bool uci, const std::atomic<bool> &posting) : uci_(uci), posting_(posting) {}
     void bestLine(const SearchLine &line) override;
     // Printed under UCI only: an xboard interface would take the bound for the move's score.
     bool rootMoveBound(const SearchLine &line) override;
 
 private:
     bool uci_;
+    const std::atomic<bool> &posting_;
 };
 
 // The running (or last) search's figures on the context.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "frontend/clock_settings.h"
-#include "frontend/shared_flags.h"
 #include "search/time_control.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
 #include "frontend/engine_thread.h"
-#include "frontend/shared_flags.h"
 #include "frontend/uci_options.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
@@ -140,10 +139,10 @@ void readSearchFields(const ClockSettings &clock, const std::string &line, UciSe
 
 void uciCommand(Engine &engine) {
     engine.uciMode.store(true);
-    setFreeTextPrefix("info string ");
-    postThinking.store(1);
+    engine.freeText.setPrefix("info string ");
+    engine.postThinking.store(true);
     // What the start-up had to say (the tablebase set-up) comes now, in the form UCI allows.
-    releaseFreeText();
+    engine.freeText.release();
     std::printf("id name %s\nid author Ferrant\n", ENGINE_NAME);
     printUciOptions(engine);
     std::printf("uciok\n");

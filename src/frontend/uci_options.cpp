@@ -13,7 +13,6 @@
 #include "frontend/configuration.h"
 #include "frontend/engine.h"
 #include "frontend/engine_thread.h"
-#include "frontend/shared_flags.h"
 #include "platform/free_text.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
@@ -76,17 +75,17 @@ void applyOwnBook(Engine &engine, const std::string &value) {
     if (on >= 0) engine.config.useBook = on;
 }
 
-std::string describeBookFile(const Engine &) {
-    const std::string &chosen = chosenBookFile();
+std::string describeBookFile(const Engine &engine) {
+    const std::string &chosen = engine.book.chosenFile;
     return "string default " + (chosen.empty() ? defaultBookFileName() : chosen);
 }
 
-void applyBookFile(Engine &, const std::string &value) {
+void applyBookFile(Engine &engine, const std::string &value) {
     std::string name = stringValue(value);
-    chooseBookFile(name);
-    std::string inUse = bookFileInUse();
+    engine.book.chosenFile = bookFileChoice(name);
+    std::string inUse = bookFileInUse(engine.book.chosenFile);
     if (inUse.empty()) {
-        printFreeTextf("book file not found: %s", (name.empty() ? defaultBookFileName() : name).c_str());
+        engine.freeText.printf("book file not found: %s", (name.empty() ? defaultBookFileName() : name).c_str());
         return;
     }
     long positions = 0;
@@ -94,7 +93,7 @@ void applyBookFile(Engine &, const std::string &value) {
         if (std::fseek(file, 0, SEEK_END) == 0) positions = std::ftell(file) / 100;
         std::fclose(file);
     }
-    printFreeTextf("book file %s: %ld positions", inUse.c_str(), positions);
+    engine.freeText.printf("book file %s: %ld positions", inUse.c_str(), positions);
 }
 
 std::string describeTbPath(const Engine &engine) {
@@ -102,14 +101,14 @@ std::string describeTbPath(const Engine &engine) {
 }
 
 // As "egtpath" does; the tables' own lines (the path and the count found) report the outcome.
-void reinitialiseTables(const Configuration &config) {
+void reinitialiseTables(Engine &engine) {
     tbRelease();
-    tbInit(config.tablebasePath, config.tablebaseCacheBytes);
+    tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes, engine.freeText);
 }
 
 void applyTbPath(Engine &engine, const std::string &value) {
     engine.config.tablebasePath = stringValue(value);
-    reinitialiseTables(engine.config);
+    reinitialiseTables(engine);
 }
 
 std::string describeTbCache(const Engine &engine) {
@@ -122,7 +121,7 @@ void applyTbCache(Engine &engine, const std::string &value) {
         clampValue(std::strtol(value.c_str(), nullptr, 10), TB_CACHE_MIN / MEBIBYTE, TB_CACHE_MAX / MEBIBYTE);
     engine.config.tablebaseCacheBytes = megabytes * MEBIBYTE;
     // The cache is handed over at initialisation: a new size counts from the next search on.
-    reinitialiseTables(engine.config);
+    reinitialiseTables(engine);
 }
 
 // The margin kept from every budget for the interface's own delay in passing the move on.

@@ -90,7 +90,7 @@ void bookCommand(Engine &engine) {
         LockGuard guard(engine.thread.gameLock);
         writePositionText(engine.game, key);
     }
-    std::FILE *file = openBookFile();
+    std::FILE *file = openBookFile(engine.book.chosenFile);
     if (file == nullptr) {
         std::printf(" no book file\n\n");
         std::fflush(stdout);
@@ -98,7 +98,7 @@ void bookCommand(Engine &engine) {
     }
     std::vector<BookShare> shares;
     BookRecord record;
-    if (bookFind(file, key, record)) shares = bookShares(key, record);
+    if (bookFind(file, key, record, engine.freeText)) shares = bookShares(key, record);
     std::fclose(file);
     for (const BookShare &share : shares) {
         char coord[8];

@@ -105,9 +105,8 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     if (ply < ctx.iterationDepth.load(std::memory_order_relaxed) &&
         node.pieceCount[0] + node.pieceCount[1] + node.pawnCount[0] + node.pawnCount[1] + 2 <= tbMaxPieces &&
         (ply <= 3 || (move != 0 && ((static_cast<uint32_t>(node.lastMove) >> 16) != EMPTY || isPromotion(move))))) {
-        if (tbCountPieces(b.pieceSquare, b.pieceKind) == 0) return drawValue<Side>(tables);
-        tbBuildLists(b.pieceSquare, b.pieceKind);
-        const int r = tbProbe(Side, -1);
+        const int r = tbProbePosition(b.pieceSquare, b.pieceKind, Side, -1);
+        if (r == TB_KINGS_ONLY) return drawValue<Side>(tables);
         if (r != TB_NOT_FOUND && r > -32767) {
             int s = r == 0 ? drawValue<Side>(tables) : r > 0 ? 2 * r - ply - 32833 : 2 * r + ply + 32832;
             int storeDepth = depth + 1536 < 15104 ? depth + 1536 : 15104;

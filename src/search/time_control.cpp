@@ -27,8 +27,10 @@ bool startTimer(TimeControl &t, int64_t soft, int64_t hard) {
     softTimeExpired.store(0);
     t.armed.store(1);
     checkClock(t);  // a soft budget of nothing is spent at once
-    t.timerId.store(startPeriodicTimer(100, timerCallback, &t));
-    if (t.timerId.load() != 0) return false;
+    if (t.timer.start(100, timerCallback, &t)) {
+        t.timerId.store(1);
+        return false;
+    }
     t.armed.store(0);
     return true;
 }
@@ -61,6 +63,6 @@ void stopTimer(TimeControl &t) {
     t.armed.store(0);
     t.softDeadline.store(TimeControl::NO_DEADLINE);
     t.hardDeadline.store(TimeControl::NO_DEADLINE);
-    int id = t.timerId.exchange(0);
-    if (id != 0) killPeriodicTimer(id);
+    t.timerId.store(0);
+    t.timer.stop();
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/periodic_timer.h"
+
 // Both budgets of a search that only a stop ends: thirty days in milliseconds.
 inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
 
@@ -29,8 +31,10 @@ struct TimeControl {
     std::atomic<int32_t> failHighPending{0};
     std::atomic<int32_t> scoreDropping{0};
     std::atomic<int32_t> firstIterationPending{0};
-    // The running timer's identifier, 0 while none runs.
+    // 1 while the timer runs, 0 while none does: a tick of a stopped timer changes nothing.
     std::atomic<int32_t> timerId{0};
+    // The 100 ms timer that checks the clock beside the search; it owns its thread.
+    PeriodicTimer timer;
     // Deadlines on the monotonic clock; they count only while a timed search runs (armed).
     std::atomic<int64_t> softDeadline{NO_DEADLINE};
     std::atomic<int64_t> hardDeadline{NO_DEADLINE};

@@ -9,8 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/free_text.h"
-
 #ifdef TORVANE_HAVE_GAVIOTA
 #include <gtb-probe.h>
 #endif
@@ -190,7 +188,7 @@ int parseTableFile(const std::string &fileName, int &scheme) {
 
 // The library lists what it could not set up in its initialisation text: lines with "FAILED" or
 // "NOT passed". Piece counts for which no file was found fail there too; those are no error.
-void printLibraryErrors(const char *info, const bool *haveMen) {
+void printLibraryErrors(const char *info, const bool *haveMen, FreeText &notices) {
     if (info == nullptr) return;
     const char *line = info;
     while (*line != '\0') {
@@ -203,14 +201,14 @@ void printLibraryErrors(const char *info, const bool *haveMen) {
         if (pc != std::string::npos && pc > 0) men = text[pc - 1] - '0';
         if (men >= 3 && men <= KIT_MAX_MEN && !haveMen[men]) continue;
         std::size_t start = text.find_first_not_of(" \t");
-        printFreeTextf("*** %s", start == std::string::npos ? "" : text.c_str() + start);
+        notices.printf("*** %s", start == std::string::npos ? "" : text.c_str() + start);
     }
 }
 #endif
 
 }  // namespace
 
-int kitInitialise(const std::string &path) {
+int kitInitialise(const std::string &path, FreeText &notices) {
     kitCloseFiles();
 #ifdef TORVANE_HAVE_GAVIOTA
     // The library reads one compression scheme; take the one with the most tables, the newest
@@ -222,13 +220,13 @@ int kitInitialise(const std::string &path) {
     for (const std::string &dir : splitPath(path)) {
         std::error_code ec;
         if (!std::filesystem::is_directory(dir, ec)) {
-            printFreeTextf("*** tablebase directory not found: %s", dir.c_str());
+            notices.printf("*** tablebase directory not found: %s", dir.c_str());
             continue;
         }
         // The library builds each file name in a buffer of its own fixed size: a longer directory
         // would overrun it, so it is passed over.
         if (dir.size() + 32 > static_cast<std::size_t>(tb_MAXPATHLEN)) {
-            printFreeTextf("*** tablebase directory path too long: %.60s...", dir.c_str());
+            notices.printf("*** tablebase directory path too long: %.60s...", dir.c_str());
             continue;
         }
         dirs.push_back(dir);
@@ -256,7 +254,7 @@ int kitInitialise(const std::string &path) {
     bool haveMen[KIT_MAX_MEN + 1] = {};
     for (int t = 1; t <= KIT_TABLE_COUNT; ++t)
         if (found[best][t]) haveMen[tables().table[t].menCount] = true;
-    printLibraryErrors(info, haveMen);
+    printLibraryErrors(info, haveMen, notices);
 
     // Tables of a piece count that the library could not set up cannot be read.
     unsigned available = tb_availability();
@@ -270,6 +268,7 @@ int kitInitialise(const std::string &path) {
     return maxMen;
 #else
     (void)path;
+    (void)notices;
     return 0;
 #endif
 }

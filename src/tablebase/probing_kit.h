@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/free_text.h"
+
 // Tables exist for 3 to 5 men, kings included; numbers run from 1 to KIT_TABLE_COUNT.
 inline constexpr int KIT_MAX_MEN = 5;
 inline constexpr int KIT_TABLE_COUNT = 145;
@@ -16,8 +18,8 @@ inline constexpr int KIT_VALUE_UNKNOWN = 127;
 
 // Registers every table file found in the path's directories (split at "," and ";"; empty means
 // the current directory) and returns the largest piece count covered: 0, 3, 4 or 5. The library's
-// errors are printed in lines beginning with "*** ".
-int kitInitialise(const std::string &path);
+// errors are printed on the notices in lines beginning with "*** ".
+int kitInitialise(const std::string &path, FreeText &notices);
 // Hands the kit a cache block of the given size, kept until the next call or kitCloseFiles;
 // a null block leaves the kit without a cache, and then it can read no values.
 void kitSetCache(void *block, std::size_t bytes);

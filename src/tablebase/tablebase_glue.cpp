@@ -5,13 +5,10 @@
 #include <cstdlib>
 
 #include "board/position.h"
-#include "platform/free_text.h"
 #include "tablebase/probing_kit.h"
 
 int32_t tbMaxPieces = 0;
 int32_t tbReady = 0;
-int32_t tbPieceCounters[TB_COUNTERS];
-int32_t tbPieceLists[2][TB_LIST_SIZE];
 
 namespace {
 
@@ -33,8 +30,8 @@ void freeCacheBlock() {
 
 int64_t tbClampCacheBytes(int64_t cacheBytes) { return std::clamp(cacheBytes, TB_CACHE_MIN, TB_CACHE_MAX); }
 
-int tbInit(const std::string &path, int64_t cacheBytes) {
-    int pieces = kitInitialise(path);
+int tbInit(const std::string &path, int64_t cacheBytes, FreeText &notices) {
+    int pieces = kitInitialise(path, notices);
 
     // Without memory for a cache the kit can read nothing: a smaller block is better than none,
     // and with no block at all no table is offered to the search.
@@ -46,8 +43,8 @@ int tbInit(const std::string &path, int64_t cacheBytes) {
         pieces = 0;
     }
 
-    printFreeTextf("TbPath=<%s>", path.c_str());
-    printFreeTextf("InitTb=%d", pieces);
+    notices.printf("TbPath=<%s>", path.c_str());
+    notices.printf("InitTb=%d", pieces);
     if (cacheBlock != nullptr) kitSetCache(cacheBlock, static_cast<std::size_t>(bytes));
     tbMaxPieces = pieces;
     tbReady = 1;
@@ -61,26 +58,26 @@ void tbRelease() {
     tbMaxPieces = 0;
 }
 
-int tbCountPieces(const int32_t *pieceSquare, const int32_t *pieceKind) {
-    std::fill(std::begin(tbPieceCounters), std::end(tbPieceCounters), 0);
+int tbCountPieces(TbPieces &pieces, const int32_t *pieceSquare, const int32_t *pieceKind) {
+    std::fill(std::begin(pieces.counters), std::end(pieces.counters), 0);
     int counted = 0;
     for (int slot = 0; slot < 32; ++slot) {
         if (slot == WHITE_KING_SLOT || slot == BLACK_KING_SLOT || pieceSquare[slot] == -1) continue;
         int kind = pieceKind[slot];
         if (kind < QUEEN || kind > BLACK_PAWN) continue;
-        ++tbPieceCounters[(isWhiteSlot(slot) ? 0 : 5) + KIND_COUNTER[kind]];
+        ++pieces.counters[(isWhiteSlot(slot) ? 0 : 5) + KIND_COUNTER[kind]];
         ++counted;
     }
     return counted;
 }
 
-void tbBuildLists(const int32_t *pieceSquare, const int32_t *pieceKind) {
-    for (auto &list : tbPieceLists) std::fill(std::begin(list), std::end(list), -1);
+void tbBuildLists(TbPieces &pieces, const int32_t *pieceSquare, const int32_t *pieceKind) {
+    for (auto &list : pieces.lists) std::fill(std::begin(list), std::end(list), -1);
     for (int slot = 0; slot < 32; ++slot) {
         int square = pieceSquare[slot];
         int kind = pieceKind[slot];
         if (square == -1 || kind < KING || kind > BLACK_PAWN) continue;
-        int32_t *list = tbPieceLists[isWhiteSlot(slot) ? 0 : 1];
+        int32_t *list = pieces.lists[isWhiteSlot(slot) ? 0 : 1];
         int first = KIND_LIST_ENTRY[kind];
         int entry = first;
         while (entry < first + 3 && list[entry] != -1) ++entry;
@@ -88,13 +85,13 @@ void tbBuildLists(const int32_t *pieceSquare, const int32_t *pieceKind) {
     }
 }
 
-int tbProbe(int side, int epSquare) {
-    int table = kitLookupTable(tbPieceCounters);
+int tbProbe(const TbPieces &pieces, int side, int epSquare) {
+    int table = kitLookupTable(pieces.counters);
     if (table == 0) return TB_NOT_FOUND;
     bool exchanged = table < 0;
     int tableSide = side;
-    const int32_t *firstList = tbPieceLists[0];
-    const int32_t *secondList = tbPieceLists[1];
+    const int32_t *firstList = pieces.lists[0];
+    const int32_t *secondList = pieces.lists[1];
     if (exchanged) {
         table = -table;
         tableSide = side == 0 ? 1 : 0;
@@ -103,6 +100,14 @@ int tbProbe(int side, int epSquare) {
     if (!kitTableAvailable(table, tableSide)) return TB_NOT_FOUND;
     int64_t index = kitIndex(table, tableSide, firstList, secondList, epSquare, exchanged);
     return tbScore(table, tableSide, index);
+}
+
+// Kept out of line: the search calls it from its recursion, whose frames stay small.
+[[gnu::noinline]] int tbProbePosition(const int32_t *pieceSquare, const int32_t *pieceKind, int side, int epSquare) {
+    TbPieces pieces;
+    if (tbCountPieces(pieces, pieceSquare, pieceKind) == 0) return TB_KINGS_ONLY;
+    tbBuildLists(pieces, pieceSquare, pieceKind);
+    return tbProbe(pieces, side, epSquare);
 }
 
 int tbScore(int table, int side, int64_t index) {

@@ -19,9 +19,9 @@ BookRecord recordOf(const char *key, std::initializer_list<BookEntry> entries) {
     return record;
 }
 
-std::map<int, int> drawMany(const BookRecord &record, int draws) {
+std::map<int, int> drawMany(const BookRecord &record, int draws, Random &random) {
     std::map<int, int> counts;
-    for (int i = 0; i < draws; ++i) ++counts[bookChoose(record)];
+    for (int i = 0; i < draws; ++i) ++counts[bookChoose(record, random)];
     return counts;
 }
 
@@ -55,10 +55,11 @@ TEST(BookChoice, WeightFollowsTheScorePercentage) {
 }
 
 TEST(BookChoice, DrawsInProportionToTheWeights) {
-    seedRandom(12345);
+    Random random;
+    random.seed(12345);
     // weights 11, 6, 1 (sum 18) over 18,000 draws: expected 11,000, 6,000 and 1,000
     BookRecord record = recordOf("x", {{10, 20, 101}, {0, 0, 102}, {10, 0, 103}});
-    auto counts = drawMany(record, 18000);
+    auto counts = drawMany(record, 18000, random);
     EXPECT_EQ(counts.size(), 3u);
     EXPECT_NEAR(counts[101], 11000, 300);
     EXPECT_NEAR(counts[102], 6000, 300);
@@ -66,27 +67,31 @@ TEST(BookChoice, DrawsInProportionToTheWeights) {
 }
 
 TEST(BookChoice, FiveOverweightEntriesStayWithinTheDrawTable) {
-    seedRandom(777);
+    Random random;
+    random.seed(777);
     BookRecord record = recordOf("x", {{1, 65535, 201}, {1, 60000, 202}, {2, 5000, 203}, {1, 300, 204}, {10, 20, 205}});
-    auto counts = drawMany(record, 10000);
+    auto counts = drawMany(record, 10000, random);
     ASSERT_EQ(counts.size(), 5u);
     for (int move = 201; move <= 205; ++move) EXPECT_NEAR(counts[move], 2000, 200) << move;
 }
 
 TEST(BookChoice, OnlyEntriesBeforeTheFirstEmptyMoveAreDrawn) {
-    seedRandom(1);
-    EXPECT_EQ(bookChoose(recordOf("x", {})), 0);
-    auto counts = drawMany(recordOf("x", {{5, 5, 301}, {0, 0, 0}, {5, 10, 303}}), 200);
+    Random random;
+    random.seed(1);
+    EXPECT_EQ(bookChoose(recordOf("x", {}), random), 0);
+    auto counts = drawMany(recordOf("x", {{5, 5, 301}, {0, 0, 0}, {5, 10, 303}}), 200, random);
     EXPECT_EQ(counts.size(), 1u);
     EXPECT_EQ(counts[301], 200);
 }
 
 TEST(BookChoice, StartPositionPlaysE4OrD4WhateverItsRecordSays) {
-    seedRandom(4242);
+    Random random;
+    random.seed(4242);
+    FreeText notices;
     // The record names only g1-f3 (0x0146); the start position ignores its entries.
     std::FILE *file = fileWith(recordOf(StartKey, {{100, 200, 0x0146}}));
     std::map<int, int> counts;
-    for (int i = 0; i < 10000; ++i) ++counts[bookMoveForKey(file, StartKey)];
+    for (int i = 0; i < 10000; ++i) ++counts[bookMoveForKey(file, StartKey, random, notices)];
     std::fclose(file);
     EXPECT_EQ(counts.size(), 2u);
     EXPECT_NEAR(counts[BOOK_E2E4], 6000, 250);
@@ -95,12 +100,14 @@ TEST(BookChoice, StartPositionPlaysE4OrD4WhateverItsRecordSays) {
 
 TEST(BookChoice, PositionsMissingFromTheBookGiveNoMove) {
     // A book without the start position: the start position gets no move and the engine searches.
+    Random random;
+    FreeText notices;
     std::FILE *file = fileWith(recordOf("4k3/8/8/8/8/8/8/4K3/ w - -", {{1, 2, 0x0146}}));
-    EXPECT_EQ(bookMoveForKey(file, StartKey), 0);
-    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -"), 0x0146);
+    EXPECT_EQ(bookMoveForKey(file, StartKey, random, notices), 0);
+    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -", random, notices), 0x0146);
     std::fclose(file);
     // A known position with an empty record has no move either.
     file = fileWith(recordOf("4k3/8/8/8/8/8/8/4K3/ w - -", {}));
-    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -"), 0);
+    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -", random, notices), 0);
     std::fclose(file);
 }

@@ -84,43 +84,45 @@ TEST(BookRecord, EntryListEndsAtTheFirstEmptyMove) {
 }
 
 TEST(BookFile, FindsTheRecordWithExactlyTheKey) {
+    FreeText notices;
     std::string longer = std::string(KeyA) + "x";
     std::string shorter(KeyA, std::strlen(KeyA) - 1);
     TempBook book(
         concat({rawRecord(longer, {{1, 0, 11}}), rawRecord(shorter, {{1, 0, 12}}), rawRecord(KeyB, {{1, 0, 13}}),
                 rawRecord(KeyA, {{1, 0, 14}}), rawRecord(KeyA, {{1, 0, 15}})}));
     BookRecord record;
-    ASSERT_EQ(bookFind(book.file, KeyA, record), 1);
-    EXPECT_EQ(record.entries[0].move, 14);            // the first record with the key
-    ASSERT_EQ(bookFind(book.file, KeyB, record), 1);  // every probe scans from the start
+    ASSERT_EQ(bookFind(book.file, KeyA, record, notices), 1);
+    EXPECT_EQ(record.entries[0].move, 14);                     // the first record with the key
+    ASSERT_EQ(bookFind(book.file, KeyB, record, notices), 1);  // every probe scans from the start
     EXPECT_EQ(record.entries[0].move, 13);
-    EXPECT_EQ(bookFind(book.file, "8/8/8/8/8/8/8/8/ w - -", record), 0);
+    EXPECT_EQ(bookFind(book.file, "8/8/8/8/8/8/8/8/ w - -", record, notices), 0);
 }
 
 TEST(BookFile, MalformedFilesFindNothingAndReadNoFurther) {
+    FreeText notices;
     BookRecord record;
     {  // shorter than one record, even though the bytes start with the key
         Bytes partial = rawRecord(KeyA, {{1, 0, 14}});
         partial.resize(BOOK_RECORD_SIZE - 1);
         TempBook book(partial);
-        EXPECT_EQ(bookFind(book.file, KeyA, record), 0);
+        EXPECT_EQ(bookFind(book.file, KeyA, record, notices), 0);
     }
     {  // a whole record, then a cut one holding the key
         Bytes cut = rawRecord(KeyA, {{1, 0, 14}});
         cut.resize(80);
         TempBook book(concat({rawRecord(KeyB, {{1, 0, 13}}), cut}));
-        EXPECT_EQ(bookFind(book.file, KeyA, record), 0);
-        EXPECT_EQ(bookFind(book.file, KeyB, record), 1);
+        EXPECT_EQ(bookFind(book.file, KeyA, record, notices), 0);
+        EXPECT_EQ(bookFind(book.file, KeyB, record, notices), 1);
     }
     {  // empty file
         TempBook book(Bytes{});
-        EXPECT_EQ(bookFind(book.file, KeyA, record), 0);
+        EXPECT_EQ(bookFind(book.file, KeyA, record, notices), 0);
     }
     {  // 70 key bytes without an ending 0: its first 69 bytes equal a 69-character key
         std::string key69(69, 'p');
         Bytes unended = rawRecord(key69 + "q", {{1, 0, 21}});
         TempBook book(concat({unended, rawRecord(key69, {{1, 0, 22}})}));
-        ASSERT_EQ(bookFind(book.file, key69.c_str(), record), 1);
+        ASSERT_EQ(bookFind(book.file, key69.c_str(), record, notices), 1);
         EXPECT_EQ(record.entries[0].move, 22);
 
         decodeBookRecord(unended.data(), record);
@@ -130,15 +132,16 @@ TEST(BookFile, MalformedFilesFindNothingAndReadNoFurther) {
 }
 
 TEST(BookFile, KeyTooLongToStorePrintsAndFindsNothing) {
+    FreeText notices;
     std::string key70(70, 'p');
     TempBook book(rawRecord(key70, {{1, 0, 21}}));
     BookRecord record;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(bookFind(book.file, key70.c_str(), record), 0);
+    EXPECT_EQ(bookFind(book.file, key70.c_str(), record, notices), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "too long\n");
 
     std::string key69(69, 'p');
     testing::internal::CaptureStdout();
-    bookFind(book.file, key69.c_str(), record);
+    bookFind(book.file, key69.c_str(), record, notices);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }

@@ -15,47 +15,51 @@ const char *NoBookFen = "4k3/8/8/8/8/8/8/4K2R w K - 0 1";
 class BookAllowance : public testing::Test {
 protected:
     void SetUp() override { constructGame(game); }
-    void TearDown() override { constructGame(game); }
+    void TearDown() override { destroyGame(game); }
 
     int probeRoot() {
         MoveList list;
         int i = 0;
         for (; game.legalMoves[i] != 0; ++i) list[i] = game.legalMoves[i];
         list[i] = 0;
-        return bookMoveAtRoot(list, game.workPosition);
+        return bookMoveAtRoot(book, game, list, game.workPosition, notices);
     }
+
+    Game game;
+    OpeningBook book;
+    FreeText notices;
 };
 
 }  // namespace
 
 TEST_F(BookAllowance, TenMissesEndTheProbingUntilANewGameOrSetUp) {
     ASSERT_EQ(readFen(game, NoBookFen), 0);
-    EXPECT_EQ(bookMissAllowance, 10);
+    EXPECT_EQ(game.bookMissAllowance, 10);
     for (int miss = 1; miss <= 10; ++miss) {
         EXPECT_EQ(probeRoot(), 0);
-        EXPECT_EQ(bookMissAllowance, 10 - miss);
+        EXPECT_EQ(game.bookMissAllowance, 10 - miss);
     }
     EXPECT_EQ(probeRoot(), 0);
-    EXPECT_EQ(bookMissAllowance, 0);
+    EXPECT_EQ(game.bookMissAllowance, 0);
 
     newGame(game);
     refreshLegalMoves(game);
-    EXPECT_EQ(bookMissAllowance, 10);
+    EXPECT_EQ(game.bookMissAllowance, 10);
 
-    bookMissAllowance = 0;
+    game.bookMissAllowance = 0;
     ASSERT_EQ(readFen(game, NoBookFen), 0);
-    EXPECT_EQ(bookMissAllowance, 10);
+    EXPECT_EQ(game.bookMissAllowance, 10);
 }
 
 TEST_F(BookAllowance, TakingBackIntoTheFirstTwentyPliesRestoresIt) {
     // Knights out and back: 22 plies, the allowance used up on the way.
     const Move shuffle[4] = {mv("g1f3"), mv("g8f6"), mv("f3g1"), mv("f6g8")};
     for (int ply = 0; ply < 22; ++ply) ASSERT_GE(playMove(game, shuffle[ply % 4]), 0) << ply;
-    bookMissAllowance = 0;
+    game.bookMissAllowance = 0;
     ASSERT_EQ(takeBack(game), 0);  // 21 plies left on the board
-    EXPECT_EQ(bookMissAllowance, 0);
+    EXPECT_EQ(game.bookMissAllowance, 0);
     ASSERT_EQ(takeBack(game), 0);  // 20
-    EXPECT_EQ(bookMissAllowance, 10);
+    EXPECT_EQ(game.bookMissAllowance, 10);
 }
 
 TEST(BookMoveFirst, SwapsTheLegalEntryWithTheBookMovesSquares) {

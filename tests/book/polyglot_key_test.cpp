@@ -105,7 +105,8 @@ TEST(PolyglotKey, TheGameRecordGivesTheSameKeys) {
         {{mv("a2a4"), mv("b7b5"), mv("h2h4"), mv("b5b4"), mv("c2c4")}, 0x3c8123ea7b067637ULL},
         {{mv("a2a4"), mv("b7b5"), mv("h2h4"), mv("b5b4"), mv("c2c4"), mv("b4c3ep"), mv("a1a3")}, 0x5c3f9b829b279560ULL},
     };
-    constructGame(game);
+    ScopedGame scoped;
+    Game &game = scoped.game;
     for (const Case &c : cases) {
         newGame(game);
         refreshLegalMoves(game);
@@ -115,7 +116,8 @@ TEST(PolyglotKey, TheGameRecordGivesTheSameKeys) {
 }
 
 TEST(PolyglotKey, BookMovesBecomeTheGamesMoves) {
-    constructGame(game);
+    ScopedGame scoped;
+    Game &game = scoped.game;
     ASSERT_EQ(readFen(game, "r2nk2r/4P3/8/8/8/8/8/R3K2R w KQkq - 0 1"), 0);
     auto polyglotMove = [](const char *from, const char *to, int promotion = 0) {
         return (promotion << 12) | (sq(from) << 6) | sq(to);

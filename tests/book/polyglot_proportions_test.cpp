@@ -78,10 +78,11 @@ TEST(PolyglotProportions, SlotsFollowTheWeightsAndRareMovesAreLeftOut) {
 
     std::FILE *file = std::fopen(dir.file("out.bo2").c_str(), "rb");
     ASSERT_NE(file, nullptr);
+    FreeText notices;
     for (const PositionCase &position : positionCases()) {
         SCOPED_TRACE(position.name);
         BookRecord record;
-        ASSERT_EQ(bookFind(file, position.bookKey, record), 1);
+        ASSERT_EQ(bookFind(file, position.bookKey, record, notices), 1);
         int favourite = 0, slotSum = 0, kept = 0;
         unsigned heaviest = position.moves.front().weight, keptWeight = 0;
         for (const WeightedMove &m : position.moves) {

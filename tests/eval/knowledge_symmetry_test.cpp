@@ -7,7 +7,6 @@
 #include "eval/pawnless_ending.h"
 #include "eval/piece_patterns.h"
 #include "eval_fixture.h"
-#include "frontend/shared_flags.h"
 #include "search/transposition_table.h"
 
 using namespace evaltest;

@@ -1,7 +1,6 @@
 #include "eval/pawnless_ending.h"
 
 #include "eval_fixture.h"
-#include "frontend/shared_flags.h"
 
 using namespace evaltest;
 

@@ -8,7 +8,6 @@
 
 #include "book/book_record.h"
 #include "eval_fixture.h"
-#include "frontend/shared_flags.h"
 #include "search/transposition_table.h"
 
 using namespace evaltest;

@@ -33,7 +33,8 @@ TEST(CaseStep, SetUpLinesAndFileNamesKeepTheirCase) {
 }
 
 TEST(MemoryCommand, SetsTheNextTablebaseCache) {
-    constructGame(game);
+    ScopedGame scoped;
+    Game &game = scoped.game;
     Engine engine(game);
     const struct {
         const char *line;
@@ -47,6 +48,8 @@ TEST(MemoryCommand, SetsTheNextTablebaseCache) {
 }
 
 TEST(OptionCommand, SetsBookAndResignFlags) {
+    ScopedGame scoped;
+    Game &game = scoped.game;
     Engine engine(game);
     std::string line = "OPTION RESIGN=5";
     dispatchLine(engine, line);

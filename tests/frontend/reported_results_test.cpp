@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_process.h"
+#include "support/engine_process.h"
 
 namespace {
 

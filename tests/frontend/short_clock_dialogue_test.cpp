@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine_process.h"
+#include "support/engine_process.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "frontend/command_loop.h"
 #include "frontend/engine.h"
 #include "frontend/engine_thread.h"
-#include "frontend/shared_flags.h"
 #include "search/principal_variation.h"
 #include "search/transposition_table.h"
 #include "support/coordinate_moves.h"
@@ -16,8 +15,6 @@ namespace {
 
 class Think : public ::testing::Test {
 protected:
-    // think and preparePonder work on the engine thread's context.
-    PrincipalVariation &pv = engineContext().pv;
     void SetUp() override {
         constructGame(game);
         allocateTables(int64_t{12} << 16);
@@ -28,10 +25,12 @@ protected:
     }
     void TearDown() override {
         std::memset(pv.principal, 0, sizeof pv.principal);
-        newGame(game);
-        refreshLegalMoves(game);
+        destroyGame(game);
     }
+    Game game;
     Engine engine{game};
+    // think and preparePonder work on the engine thread's context.
+    PrincipalVariation &pv = engine.thread.context->pv;
     PonderState &ponderState = engine.thread.ponder;
     GoLimits &limits = engine.thread.limits;
     // The state a ponder search leaves when the opponent has just played the expected reply.
@@ -87,7 +86,7 @@ TEST_F(Think, NoSearchWhenTheGameIsOver) {
 TEST_F(Think, PreparePonderTakesTheReplyAndAnswerFromTheVariation) {
     Move line[] = {moveOf("e7e5", BLACK), moveOf("g1f3", WHITE), moveOf("b8c6", BLACK), moveOf("f1b5", WHITE), 0};
     std::memcpy(pv.principal, line, sizeof line);
-    preparePonder(ponderState, game, 7);
+    preparePonder(ponderState, pv, game, 7);
     EXPECT_EQ(expectedReply(ponderState, game), line[1]);
     EXPECT_EQ(ponderState.ponderReply, line[2]);
     EXPECT_EQ(ponderState.ponderDepth, 6);
@@ -98,7 +97,7 @@ TEST_F(Think, PreparePonderTakesTheReplyAndAnswerFromTheVariation) {
     Move single[] = {moveOf("e7e5", BLACK), 0};
     std::memset(pv.principal, 0, sizeof pv.principal);
     std::memcpy(pv.principal, single, sizeof single);
-    preparePonder(ponderState, game, 3);
+    preparePonder(ponderState, pv, game, 3);
     EXPECT_EQ(ponderState.expectedReply, 0);
     EXPECT_EQ(ponderState.ponderReply, 0);
 }
@@ -106,7 +105,8 @@ TEST_F(Think, PreparePonderTakesTheReplyAndAnswerFromTheVariation) {
 }  // namespace
 
 TEST(TakeBackMove, RenewsTheTableAgeOnlyWhenAMoveWasTakenBack) {
-    constructGame(game);
+    ScopedGame scoped;
+    Game &game = scoped.game;
     Engine engine{game};
     ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);
     tableAge = 7;
@@ -115,6 +115,4 @@ TEST(TakeBackMove, RenewsTheTableAgeOnlyWhenAMoveWasTakenBack) {
     tableAge = 7;
     EXPECT_EQ(takeBackMove(engine), 1) << "nothing left to take back";
     EXPECT_EQ(tableAge, 7);
-    newGame(game);
-    refreshLegalMoves(game);
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "frontend/shared_flags.h"
 #include "frontend/thinking_output.h"
 #include "search/search_driver.h"
 #include "support/chess_terms.h"
@@ -57,14 +56,14 @@ TEST(ThinkingOutput, ScoresInBothForms) {
 TEST(ThinkingOutput, NothingWhilePostingIsOff) {
     const Move pv[] = {makeMove(sq("e2"), sq("e4")), 0};
     const SearchLine shown{100, 10, 3, 77, pv, ScoreBound::EXACT};
-    ThinkingOutput uci(true), xboard(false);
-    postThinking.store(0);
+    std::atomic<bool> posting{false};
+    ThinkingOutput uci(true, posting), xboard(false, posting);
     testing::internal::CaptureStdout();
     uci.bestLine(shown);
     xboard.bestLine(shown);
     uci.rootMoveBound(shown);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    postThinking.store(1);
+    posting.store(true);
     testing::internal::CaptureStdout();
     uci.bestLine(shown);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -75,7 +74,6 @@ TEST(ThinkingOutput, NothingWhilePostingIsOff) {
     EXPECT_FALSE(xboard.rootMoveBound(shown));
     EXPECT_TRUE(uci.rootMoveBound(shown));
     const std::string bounds = testing::internal::GetCapturedStdout();
-    postThinking.store(0);
     EXPECT_EQ(bounds, "info depth 3 score cp 25 time 10 nodes 77 pv e2e4 \n");
 }
 

@@ -86,10 +86,8 @@ TEST_F(UciDialogue, TheLogHoldsOnlyTheEnginesMovesNumberedFromThePosition) {
 class UciClock : public ::testing::Test {
 protected:
     void SetUp() override { constructGame(game); }
-    void TearDown() override {
-        newGame(game);
-        refreshLegalMoves(game);
-    }
+    void TearDown() override { destroyGame(game); }
+    Game game;
     Engine engine{game};
     ClockSettings &clockSettings = engine.clock;
 };

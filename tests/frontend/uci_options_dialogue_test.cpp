@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "book/book_record.h"
-#include "engine_process.h"
 #include "support/data_files.h"
+#include "support/engine_process.h"
 #include "tablebase/probing_kit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "engine_process.h"
+#include "support/engine_process.h"
 
 namespace {
 

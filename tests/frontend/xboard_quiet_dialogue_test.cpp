@@ -7,7 +7,7 @@
 #include <string>
 
 #include "book/book_record.h"
-#include "engine_process.h"
+#include "support/engine_process.h"
 
 namespace {
 

@@ -25,8 +25,9 @@ TEST(Platform, TickDifferencesWrapModulo32Bits) {
 }
 
 namespace {
-std::atomic<int> ticks{0};
+std::atomic<int> ticks{0}, otherTicks{0};
 void countTick(void *) { ticks.fetch_add(1); }
+void countOtherTick(void *) { otherTicks.fetch_add(1); }
 
 struct Probe {
     std::atomic<int> done{0};
@@ -40,17 +41,28 @@ void recordStack(void *raw) {
 }
 }  // namespace
 
-TEST(Platform, PeriodicTimerTicksUntilKilled) {
+TEST(Platform, PeriodicTimerTicksUntilStopped) {
     ticks = 0;
-    int id = startPeriodicTimer(100, countTick, nullptr);
-    ASSERT_NE(id, 0);
+    otherTicks = 0;
+    PeriodicTimer timer, other;
+    ASSERT_TRUE(timer.start(100, countTick, nullptr));
+    ASSERT_TRUE(other.start(100, countOtherTick, nullptr));
     sleepMs(450);
-    killPeriodicTimer(id);
+    timer.stop();
     int seen = ticks.load();
     EXPECT_GE(seen, 3);
     EXPECT_LE(seen, 5);
     sleepMs(250);
-    EXPECT_EQ(ticks.load(), seen) << "no tick after the kill";
+    EXPECT_EQ(ticks.load(), seen) << "no tick after the stop";
+    EXPECT_GE(otherTicks.load(), 5) << "stopping one timer leaves the other running";
+    other.stop();
+
+    // A stopped timer starts again; a period of nothing starts nothing.
+    ASSERT_TRUE(timer.start(50, countTick, nullptr));
+    sleepMs(180);
+    timer.stop();
+    EXPECT_GT(ticks.load(), seen);
+    EXPECT_FALSE(timer.start(0, countTick, nullptr));
 }
 
 TEST(Platform, ThreadRunsWithRequestedStack) {
@@ -68,14 +80,20 @@ TEST(Platform, ModuleDirectoryEndsInSlash) {
 }
 
 TEST(Platform, RandomStaysInRangeAndRepeatsFromSeed) {
-    seedRandom(12345);
+    Random random;
+    random.seed(12345);
     int first[8];
-    for (int &value : first) value = nextRandom();
-    seedRandom(12345);
+    for (int &value : first) value = random.next();
+    // A second generator with the same seed repeats the values, whatever the first draws meanwhile.
+    Random again;
+    again.seed(12345);
     bool large = false;
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(nextRandom(), first[i]);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(again.next(), first[i]);
+        random.next();
+    }
     for (int i = 0; i < 10000; ++i) {
-        int value = nextRandom();
+        int value = again.next();
         ASSERT_GE(value, 0);
         ASSERT_LE(value, RANDOM_MAX);
         large = large || value > 30000;

@@ -17,6 +17,8 @@ namespace {
 
 class NodeSearchTest : public SearchTest {
 protected:
+    // The draw value the root side gets, as the driver sets it from the search's limits.
+    int drawScore = 0;
     NodeState root{};
     Position rootPosition{};
 
@@ -88,7 +90,6 @@ TEST_F(NodeSearchTest, StalemateScoresTheDrawValueOfTheRootSide) {
         // Black, to move after Qf7, has no move and is not in check; White was to move at the root.
         EXPECT_EQ(search("g6f7", CHECK_LEGALITY, 2), -draw);
     }
-    drawScore = 0;
 }
 
 TEST_F(NodeSearchTest, BareMinorPiecesAfterACaptureAreADraw) {
@@ -101,7 +102,6 @@ TEST_F(NodeSearchTest, BareMinorPiecesAfterACaptureAreADraw) {
     setUp("8/8/3k4/8/4p3/8/2B5/3K3n w - - 0 1");
     prepare();
     EXPECT_EQ(search("c2e4", CHECK_LEGALITY, 1), -400) << "king and bishop against king and knight";
-    drawScore = 0;
 }
 
 TEST_F(NodeSearchTest, RepetitionsAndTheFiftyMoveRule) {
@@ -124,7 +124,6 @@ TEST_F(NodeSearchTest, RepetitionsAndTheFiftyMoveRule) {
     EXPECT_EQ(search("g1f3", CHECK_LEGALITY, 3), -400) << "the 100th reversible ply";
     root.halfmoveClock = 98;
     EXPECT_NE(search("e2e4", CHECK_LEGALITY, 3), -400) << "a pawn move starts the count again";
-    drawScore = 0;
 }
 
 // Internal iterative deepening searches the node's own position again. It must neither take the
@@ -182,7 +181,6 @@ TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
             e = RepetitionEntry{~static_cast<uint32_t>(p.hashKey[1]), 0, 1, 0};
     }
     EXPECT_EQ(search("g8h8", FIRST_MOVE | CHECK_LEGALITY, 7), -400) << "Kb1 Kg8 Ka1 Kh8 repeats the node";
-    drawScore = 0;
 }
 
 TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {

@@ -13,7 +13,6 @@
 #include "board/draw_rules.h"
 #include "board/game.h"
 #include "eval/evaluation_preparation.h"
-#include "frontend/shared_flags.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "search/ordering_tables.h"
@@ -40,7 +39,6 @@ inline SearchResult searchGame(SearchContext &context, Game &g, int64_t soft, in
     limits.hardBudget = hard;
     limits.depth = depth;
     limits.fresh = fresh;
-    limits.drawScore = drawScore;
     SearchReporter silent;
     return searchRoot(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
 }
@@ -50,7 +48,7 @@ inline SearchResult searchGame(Game &g, int64_t soft, int64_t hard, int depth, b
     return searchGame(*context, g, soft, hard, depth, fresh);
 }
 
-// One game per test with a table; the shared flags are reset around each test.
+// One game per test with a table; the abort flag is reset around each test.
 class SearchTest : public ::testing::Test {
 protected:
     Game g;
@@ -67,17 +65,10 @@ protected:
         clearTranspositionTable();
         clearPawnHashTable();
         abortSearch.store(0);
-        postThinking.store(0);
-        analyzeMode.store(0);
-        savedBook = useBook;
-        useBook = 0;
-        drawScore = 0;
         eval.tables.whiteDrawScore = 0;
     }
     void TearDown() override {
         abortSearch.store(0);
-        postThinking.store(0);
-        useBook = savedBook;
         destroyGame(g);
     }
 
@@ -107,7 +98,6 @@ protected:
     Move bestMove() const { return g.legalMoves[0] & 0xFFFF; }
 
     int lastDepth = 0;
-    int savedBook = 0;
 };
 
 }  // namespace searchtest

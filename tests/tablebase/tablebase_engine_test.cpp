@@ -67,11 +67,8 @@ Move longestDefence(Game &g) {
         if (isMarkedIllegal(*entry)) continue;
         Move move = *entry & 0x7FFF;
         playMove(g, move);
-        int result = 0;  // a capture of the last man leaves bare kings: drawn, the best there is
-        if (tbCountPieces(g.pieceSquare, g.pieceKind) > 0) {
-            tbBuildLists(g.pieceSquare, g.pieceKind);
-            result = tbProbe(g.sideToMove, -1);
-        }
+        int result = tbProbePosition(g.pieceSquare, g.pieceKind, g.sideToMove, -1);
+        if (result == TB_KINGS_ONLY) result = 0;  // a capture of the last man: drawn, the best there is
         takeBack(g);
         if (best == 0 || result < bestResult) best = move, bestResult = result;
     }
@@ -84,7 +81,8 @@ protected:
         if (!haveTables()) GTEST_SKIP() << "the Gaviota library or its 3-man tables are not installed";
         ::testing::internal::CaptureStdout();
         tbRelease();
-        tbInit(TABLES, TB_CACHE_DEFAULT);
+        FreeText notices;
+        tbInit(TABLES, TB_CACHE_DEFAULT, notices);
         ::testing::internal::GetCapturedStdout();
         constructGame(g);
     }

@@ -67,18 +67,19 @@ TEST(TablebaseGlue, CountsAndListsFollowKindsNotSlots) {
                      {24, KNIGHT, sq("a1")},
                      {30, ROOK, sq("h1")},
                      {20, BISHOP, sq("c8")}});
-    EXPECT_EQ(tbCountPieces(m.pieceSquare, m.pieceKind), 6);
+    TbPieces pieces;
+    EXPECT_EQ(tbCountPieces(pieces, m.pieceSquare, m.pieceKind), 6);
     const int32_t counters[TB_COUNTERS] = {1, 0, 0, 0, 2, 0, 1, 1, 1, 0};
-    for (int i = 0; i < TB_COUNTERS; ++i) EXPECT_EQ(tbPieceCounters[i], counters[i]) << i;
+    for (int i = 0; i < TB_COUNTERS; ++i) EXPECT_EQ(pieces.counters[i], counters[i]) << i;
 
-    tbBuildLists(m.pieceSquare, m.pieceKind);
+    tbBuildLists(pieces, m.pieceSquare, m.pieceKind);
     const int32_t white[TB_LIST_SIZE] = {sq("e1"), sq("d1"), sq("a8"), -1, -1,       -1, -1, -1, -1,
                                          -1,       -1,       -1,       -1, sq("b2"), -1, -1, -1};
     const int32_t black[TB_LIST_SIZE] = {sq("e8"), -1,       -1, -1, sq("h1"), -1, -1, sq("c8"), -1,
                                          -1,       sq("a1"), -1, -1, -1,       -1, -1, -1};
     for (int e = 0; e < TB_LIST_SIZE; ++e) {
-        EXPECT_EQ(tbPieceLists[0][e], white[e]) << e;
-        EXPECT_EQ(tbPieceLists[1][e], black[e]) << e;
+        EXPECT_EQ(pieces.lists[0][e], white[e]) << e;
+        EXPECT_EQ(pieces.lists[1][e], black[e]) << e;
     }
 }
 
@@ -95,21 +96,24 @@ TEST(TablebaseGlue, FourthManOfAKindGoesThreeEntriesPastItsFirst) {
                      {26, BLACK_PAWN, sq("c7")},
                      {27, BLACK_PAWN, sq("d7")},
                      {28, BLACK_PAWN, sq("e7")}});
-    EXPECT_EQ(tbCountPieces(m.pieceSquare, m.pieceKind), 9);
-    tbBuildLists(m.pieceSquare, m.pieceKind);
-    EXPECT_EQ(tbPieceLists[0][1], sq("a1"));
-    EXPECT_EQ(tbPieceLists[0][3], sq("c1"));
-    EXPECT_EQ(tbPieceLists[0][4], sq("d1"));
-    EXPECT_EQ(tbPieceLists[1][15], sq("c7"));
-    EXPECT_EQ(tbPieceLists[1][16], sq("e7"));
+    TbPieces pieces;
+    EXPECT_EQ(tbCountPieces(pieces, m.pieceSquare, m.pieceKind), 9);
+    tbBuildLists(pieces, m.pieceSquare, m.pieceKind);
+    EXPECT_EQ(pieces.lists[0][1], sq("a1"));
+    EXPECT_EQ(pieces.lists[0][3], sq("c1"));
+    EXPECT_EQ(pieces.lists[0][4], sq("d1"));
+    EXPECT_EQ(pieces.lists[1][15], sq("c7"));
+    EXPECT_EQ(pieces.lists[1][16], sq("e7"));
     // Nine men are beyond every table.
-    EXPECT_EQ(tbProbe(0, -1), TB_NOT_FOUND);
+    EXPECT_EQ(tbProbe(pieces, 0, -1), TB_NOT_FOUND);
 }
 
 TEST(TablebaseGlue, BareKingsCountNothing) {
     Men m = makeMen({{0, KING, sq("e1")}, {16, KING, sq("e8")}});
-    EXPECT_EQ(tbCountPieces(m.pieceSquare, m.pieceKind), 0);
-    for (int c : tbPieceCounters) EXPECT_EQ(c, 0);
+    TbPieces pieces;
+    EXPECT_EQ(tbCountPieces(pieces, m.pieceSquare, m.pieceKind), 0);
+    for (int c : pieces.counters) EXPECT_EQ(c, 0);
+    EXPECT_EQ(tbProbePosition(m.pieceSquare, m.pieceKind, 0, -1), TB_KINGS_ONLY);
 }
 
 TEST(ProbingKit, EveryTableIsFoundByItsMaterialInBothColourings) {
@@ -216,9 +220,7 @@ TEST(ProbingKit, DistanceCodingBecomesTheSearchsMateScore) {
 TEST(TablebaseGlue, NoTablesMeansNothingIsFound) {
     tbRelease();
     Men m = makeMen({{0, KING, sq("b6")}, {1, QUEEN, sq("h7")}, {16, KING, sq("a8")}});
-    EXPECT_EQ(tbCountPieces(m.pieceSquare, m.pieceKind), 1);
-    tbBuildLists(m.pieceSquare, m.pieceKind);
-    EXPECT_EQ(tbProbe(0, -1), TB_NOT_FOUND);
+    EXPECT_EQ(tbProbePosition(m.pieceSquare, m.pieceKind, 0, -1), TB_NOT_FOUND);
     EXPECT_EQ(tbMaxPieces, 0);
     EXPECT_EQ(tbReady, 0);
 }

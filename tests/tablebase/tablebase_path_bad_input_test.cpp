@@ -30,9 +30,8 @@ int probeMateInOne() {
     pieceSquare[0] = sq("b6"), pieceKind[0] = KING;
     pieceSquare[16] = sq("a8"), pieceKind[16] = KING;
     pieceSquare[8] = sq("h7"), pieceKind[8] = QUEEN;
-    if (tbCountPieces(pieceSquare, pieceKind) == 0) return 0;
-    tbBuildLists(pieceSquare, pieceKind);
-    return tbProbe(WHITE, -1);
+    const int r = tbProbePosition(pieceSquare, pieceKind, WHITE, -1);
+    return r == TB_KINGS_ONLY ? 0 : r;
 }
 
 class TablebasePathBadInput : public ::testing::Test {
@@ -52,10 +51,11 @@ protected:
     int init(const std::string &path) {
         ::testing::internal::CaptureStdout();
         tbRelease();
-        const int pieces = tbInit(path, TB_CACHE_DEFAULT);
+        const int pieces = tbInit(path, TB_CACHE_DEFAULT, notices);
         printed = ::testing::internal::GetCapturedStdout();
         return pieces;
     }
+    FreeText notices;
     int expected = 0, mateInOne = 0;
     std::string printed;
     std::filesystem::path scratch;

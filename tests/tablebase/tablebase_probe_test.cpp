@@ -51,9 +51,8 @@ void loadPlacement(const Placement &s, int32_t *pieceSquare, int32_t *pieceKind)
 int probe(const Placement &s, int side) {
     int32_t pieceSquare[32], pieceKind[33];
     loadPlacement(s, pieceSquare, pieceKind);
-    if (tbCountPieces(pieceSquare, pieceKind) == 0) return 0;
-    tbBuildLists(pieceSquare, pieceKind);
-    return tbProbe(side, -1);
+    const int r = tbProbePosition(pieceSquare, pieceKind, side, -1);
+    return r == TB_KINGS_ONLY ? 0 : r;
 }
 
 int searchScore(int r, int ply) { return r > 0 ? 2 * r - ply - 32833 : 2 * r + ply + 32832; }
@@ -73,7 +72,7 @@ protected:
             GTEST_SKIP() << "the Gaviota library or its 3-man tables are not installed";
         ::testing::internal::CaptureStdout();
         tbRelease();
-        pieces = tbInit(TABLES + "/gtb4", TB_CACHE_DEFAULT);
+        pieces = tbInit(TABLES + "/gtb4", TB_CACHE_DEFAULT, notices);
         initOutput = ::testing::internal::GetCapturedStdout();
     }
     void TearDown() override { tbRelease(); }
@@ -82,10 +81,11 @@ protected:
     std::string reinit(const std::string &path, int64_t cache = TB_CACHE_DEFAULT) {
         ::testing::internal::CaptureStdout();
         tbRelease();
-        pieces = tbInit(path, cache);
+        pieces = tbInit(path, cache, notices);
         return ::testing::internal::GetCapturedStdout();
     }
 
+    FreeText notices;
     int pieces = 0;
     std::string initOutput;
 };

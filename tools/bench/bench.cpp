@@ -21,7 +21,6 @@
 
 #include "board/draw_rules.h"
 #include "board/game.h"
-#include "frontend/shared_flags.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "search/search_context.h"
@@ -99,7 +98,7 @@ bool setUpPosition(Game &g, const std::string &text) {
 }
 
 // Fresh tables and the position on the work record, as before every bench search.
-void prepareSearch(SearchContext &context) {
+void prepareSearch(Game &game, SearchContext &context) {
     clearTranspositionTable();
     clearPawnHashTable();
     loadWorkPosition(game);
@@ -112,14 +111,14 @@ double processorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PE
 
 // Each speed position searched until the hard budget stops it; nodes per second of the search time,
 // and per second of processor time (the figure that other load on the machine does not lower).
-int speedCheck(SearchContext &context, int seconds) {
+int speedCheck(Game &game, SearchContext &context, int seconds) {
     uint64_t totalNodes = 0;
     double totalSeconds = 0, totalProcessor = 0;
     int index = 0;
     for (const char *fen : speedPositions) {
         ++index;
         if (readFen(game, fen) != 0) return fail(std::string("refused position: ") + fen);
-        prepareSearch(context);
+        prepareSearch(game, context);
         SearchLimits limits;
         SearchReporter silent;
         limits.hardBudget = int64_t{1000} * seconds;
@@ -169,17 +168,11 @@ int toolMain(int argc, char **argv) {
         depth = 2;
     }
 
-    constructGame(game);
+    ScopedGame scoped;
+    Game &game = scoped.game;
     if (allocateTables(TABLE_BYTES) < 0) return fail("no memory for the table");
-    useBook = 0;
-    postThinking.store(0);
     const auto context = std::make_unique<SearchContext>();
-    drawScore = 0;
-    if (speed) {
-        const int status = speedCheck(*context, depth);
-        destroyGame(game);
-        return status;
-    }
+    if (speed) return speedCheck(game, *context, depth);
 
     uint64_t totalNodes = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -187,7 +180,7 @@ int toolMain(int argc, char **argv) {
     for (const char *text : benchPositions) {
         ++index;
         if (!setUpPosition(game, text)) return fail(std::string("refused position: ") + text);
-        prepareSearch(*context);
+        prepareSearch(game, *context);
         SearchLimits limits;
         SearchReporter silent;
         limits.depth = depth;
@@ -207,6 +200,5 @@ int toolMain(int argc, char **argv) {
     std::printf("Time (ms): %lld\n", static_cast<long long>(ms));
     std::printf("Nodes/second: %" PRIu64 "\n", ms > 0 ? totalNodes * 1000 / static_cast<uint64_t>(ms) : totalNodes);
     std::fflush(stdout);
-    destroyGame(game);
     return 0;
 }

@@ -6,11 +6,12 @@
 #include "board/game.h"
 #include "book/book_record.h"
 
-int runBuild(int argc, char **argv);
-int runFromPolyglot(int argc, char **argv);
-int runProbe(int argc, char **argv);
-int runShares(int argc, char **argv);
-int runLines(int argc, char **argv);
+// Each works on the tool's one game record.
+int runBuild(Game &game, int argc, char **argv);
+int runFromPolyglot(Game &game, int argc, char **argv);
+int runProbe(Game &game, int argc, char **argv);
+int runShares(Game &game, int argc, char **argv);
+int runLines(Game &game, int argc, char **argv);
 
 // Shared by the subcommands.
 int failWith(const std::string &message);
@@ -20,7 +21,7 @@ std::string moveText(Move move);
 bool takeNumberOption(int &argc, char **argv, const char *name, long &value);
 // Sets up the position that "FEN" or "startpos" and "moves M1 M2 ..." name on the game; an error
 // text, or "" when it worked.
-std::string setUpPosition(int argc, char **argv);
+std::string setUpPosition(Game &game, int argc, char **argv);
 // Looks the game's position up in the book file; an error text when the file cannot be read, else ""
 // with found set and, when found, the record.
 std::string lookUpRecord(const char *bookName, const Game &g, BookRecord &record, bool &found);

@@ -39,7 +39,7 @@ std::string gameName(const PgnGame &pgn, const char *fileName) {
 
 // Replays the game up to the ply limit and counts its moves; false (and nothing counted) when one
 // of them cannot be played.
-bool countGame(const PgnGame &pgn, const char *fileName, int whitePoints, long maxPly, BookTallies &tallies,
+bool countGame(Game &game, const PgnGame &pgn, const char *fileName, int whitePoints, long maxPly, BookTallies &tallies,
                BuildCounts &counts) {
     newGame(game);
     refreshLegalMoves(game);
@@ -74,7 +74,7 @@ bool countGame(const PgnGame &pgn, const char *fileName, int whitePoints, long m
 
 }  // namespace
 
-int runBuild(int argc, char **argv) {
+int runBuild(Game &game, int argc, char **argv) {
     long maxPly = 24, minGames = 2;
     if (!takeNumberOption(argc, argv, "--max-ply", maxPly)) return failWith("--max-ply needs a number");
     if (!takeNumberOption(argc, argv, "--min-games", minGames)) return failWith("--min-games needs a number");
@@ -106,7 +106,7 @@ int runBuild(int argc, char **argv) {
                 ++counts.setUp;
             else if (whitePoints < 0)
                 ++counts.noResult;
-            else if (!countGame(pgn, fileName, whitePoints, maxPly, tallies, counts))
+            else if (!countGame(game, pgn, fileName, whitePoints, maxPly, tallies, counts))
                 ++counts.badMove;
         }
         std::fclose(inputs[i]);

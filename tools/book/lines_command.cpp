@@ -50,7 +50,7 @@ double polyglotShare(const std::vector<PolyglotMove> &moves, Move move) {
 
 }  // namespace
 
-int runLines(int argc, char **argv) {
+int runLines(Game &game, int argc, char **argv) {
     long lines = 10000, seed = 1, maxPly = 1000;
     if (!takeNumberOption(argc, argv, "--lines", lines)) return failWith("--lines needs a number");
     if (!takeNumberOption(argc, argv, "--seed", seed)) return failWith("--seed needs a number");
@@ -64,11 +64,11 @@ int runLines(int argc, char **argv) {
 
     std::mt19937_64 polyglotRandom(static_cast<uint64_t>(seed));
     LineCounts counts;
-    // One new game only: a new game seeds the random generator with the clock. Each line is taken
-    // back to the start instead.
+    // One new game only; each line is taken back to the start instead.
     newGame(game);
     refreshLegalMoves(game);
-    seedRandom(static_cast<uint32_t>(seed));
+    Random random;
+    random.seed(static_cast<uint32_t>(seed));
     for (long line = 0; line < lines; ++line) {
         bool rare = false, unknown = false;
         long played = 0;
@@ -78,7 +78,7 @@ int runLines(int argc, char **argv) {
             if (engine) {
                 auto found = records.find(positionKey(game));
                 if (found == records.end()) break;
-                Move bookMove = bookMoveForDraw(found->first.c_str(), found->second, nextRandom());
+                Move bookMove = bookMoveForDraw(found->first.c_str(), found->second, random.next());
                 // The move the engine would put first in its root list.
                 MoveList list;
                 std::copy(std::begin(game.legalMoves), std::end(game.legalMoves), list);

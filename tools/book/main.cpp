@@ -64,7 +64,7 @@ bool takeNumberOption(int &argc, char **argv, const char *name, long &value) {
     return true;
 }
 
-std::string setUpPosition(int argc, char **argv) {
+std::string setUpPosition(Game &game, int argc, char **argv) {
     int at = 0;
     std::string fen;
     if (at < argc && std::strcmp(argv[at], "startpos") == 0) {
@@ -91,7 +91,8 @@ std::string setUpPosition(int argc, char **argv) {
 std::string lookUpRecord(const char *bookName, const Game &g, BookRecord &record, bool &found) {
     std::FILE *file = std::fopen(bookName, "rb");
     if (file == nullptr) return std::string("cannot read ") + bookName;
-    found = bookFind(file, positionKey(g).c_str(), record) != 0;
+    FreeText notices;
+    found = bookFind(file, positionKey(g).c_str(), record, notices) != 0;
     std::fclose(file);
     return "";
 }
@@ -101,22 +102,22 @@ int toolMain(int argc, char **argv) {
         std::fputs(Usage, stderr);
         return 1;
     }
-    constructGame(game);
+    ScopedGame scoped;
+    Game &game = scoped.game;
     int status;
     if (std::strcmp(argv[1], "build") == 0)
-        status = runBuild(argc - 2, argv + 2);
+        status = runBuild(game, argc - 2, argv + 2);
     else if (std::strcmp(argv[1], "from-polyglot") == 0)
-        status = runFromPolyglot(argc - 2, argv + 2);
+        status = runFromPolyglot(game, argc - 2, argv + 2);
     else if (std::strcmp(argv[1], "probe") == 0)
-        status = runProbe(argc - 2, argv + 2);
+        status = runProbe(game, argc - 2, argv + 2);
     else if (std::strcmp(argv[1], "shares") == 0)
-        status = runShares(argc - 2, argv + 2);
+        status = runShares(game, argc - 2, argv + 2);
     else if (std::strcmp(argv[1], "lines") == 0)
-        status = runLines(argc - 2, argv + 2);
+        status = runLines(game, argc - 2, argv + 2);
     else {
         std::fputs(Usage, stderr);
         status = 1;
     }
-    destroyGame(game);
     return status;
 }

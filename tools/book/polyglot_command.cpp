@@ -22,6 +22,8 @@
 namespace {
 
 struct Walk {
+    explicit Walk(Game &played) : game(played) {}
+    Game &game;
     PolyglotBook book;
     long maxPly = 24;
     BookTallies tallies;
@@ -53,6 +55,7 @@ void recordMoves(Walk &walk, const std::string &key, const std::vector<PolyglotM
 }
 
 void walkFrom(Walk &walk, long ply) {
+    Game &game = walk.game;
     if (ply >= walk.maxPly) return;
     std::string key = positionKey(game);
     auto seen = walk.shallowestPly.find(key);
@@ -80,8 +83,8 @@ void walkFrom(Walk &walk, long ply) {
 
 }  // namespace
 
-int runFromPolyglot(int argc, char **argv) {
-    Walk walk;
+int runFromPolyglot(Game &game, int argc, char **argv) {
+    Walk walk(game);
     if (!takeNumberOption(argc, argv, "--max-ply", walk.maxPly)) return failWith("--max-ply needs a number");
     if (argc != 2) return failWith("from-polyglot needs an output file and a Polyglot book");
     const char *outName = argv[0];

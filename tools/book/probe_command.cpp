@@ -7,10 +7,10 @@
 #include "book/book_record.h"
 #include "book_commands.h"
 
-int runProbe(int argc, char **argv) {
+int runProbe(Game &game, int argc, char **argv) {
     if (argc < 1) return failWith("probe needs a book file");
     const char *bookName = argv[0];
-    std::string error = setUpPosition(argc - 1, argv + 1);
+    std::string error = setUpPosition(game, argc - 1, argv + 1);
     if (!error.empty()) return failWith(error);
 
     std::string key = positionKey(game);

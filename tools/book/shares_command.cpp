@@ -35,12 +35,12 @@ double percent(double part, double whole) { return whole > 0 ? 100.0 * part / wh
 
 }  // namespace
 
-int runShares(int argc, char **argv) {
+int runShares(Game &game, int argc, char **argv) {
     if (argc < 2) return failWith("shares needs a Polyglot book and a book file");
     PolyglotBook polyglot;
     if (!readPolyglotBook(argv[0], polyglot)) return failWith(std::string("cannot read ") + argv[0]);
     const char *bookName = argv[1];
-    std::string error = setUpPosition(argc - 2, argv + 2);
+    std::string error = setUpPosition(game, argc - 2, argv + 2);
     if (!error.empty()) return failWith(error);
 
     std::string key = positionKey(game);

@@ -68,7 +68,8 @@ int toolMain(int argc, char **argv) {
         for (++at; at < argc; ++at) moves.emplace_back(argv[at]);
     if (at < argc) return fail(std::string("unexpected argument: ") + argv[at]);
 
-    constructGame(game);
+    ScopedGame scoped;
+    Game &game = scoped.game;
     if (fromFen && readFen(game, fen.c_str()) != 0) return fail("refused position: " + fen);
     for (const std::string &text : moves) {
         std::vector<char> buffer(text.begin(), text.end());
@@ -100,7 +101,6 @@ int toolMain(int argc, char **argv) {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::fprintf(stderr, "time %.3f s, %.0f nodes per second\n", seconds,
                      seconds > 0 ? static_cast<double>(total) / seconds : 0.0);
-        destroyGame(game);
         return 0;
     }
     MoveList replies;
@@ -125,6 +125,5 @@ int toolMain(int argc, char **argv) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double rate = seconds > 0 ? static_cast<double>(total) / seconds : 0.0;
     std::fprintf(stderr, "time %.3f s, %.0f nodes per second\n", seconds, rate);
-    destroyGame(game);
     return 0;
 }

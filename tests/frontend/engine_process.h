@@ -1,1 +1,0 @@
-#include "../support/engine_process.h"  // moved; tests include "support/engine_process.h"
