@@ -280,12 +280,15 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
+    searchLimits.nodes = limits.nodeLimit;
+    searchLimits.mateMoves = limits.mateMoves;
+    searchLimits.searchMoves = limits.searchMoves;
     ThinkingOutput output(engine.uciMode.load() != 0);
     int score;
-    // The book is not asked while analysing, nor in a search that only a stop ends. A book move
-    // is scored 1: a marker, not a score.
+    // The book is not asked while analysing, in a search that only a stop ends, nor among chosen root
+    // moves. A book move is scored 1: a marker, not a score.
     if (searchLimits.bookAllowed && !searchLimits.analysis && !searchLimits.infinite &&
-        bookMoveAtRoot(g.legalMoves, g.workPosition)) {
+        searchLimits.searchMoves.empty() && bookMoveAtRoot(g.legalMoves, g.workPosition)) {
         recordBookMove(engineContext(), searchLimits, g.legalMoves, g.workPosition, output);
         if (fromBook != nullptr) *fromBook = true;
         score = 1;

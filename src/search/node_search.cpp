@@ -301,9 +301,13 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
 
     NodeState node = *parent;
     if (!(flags & TEST_ONLY)) {
-        ctx.nodeCount.store(ctx.nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        const uint64_t count = ctx.nodeCount.load(std::memory_order_relaxed) + 1;
+        ctx.nodeCount.store(count, std::memory_order_relaxed);
         // Quiescence nodes count here too, so no stretch of the search goes long without a look.
-        if ((ctx.nodeCount.load(std::memory_order_relaxed) & (CLOCK_CHECK_NODES - 1)) == 0) checkClock();
+        if ((count & (NODE_LIMIT_CHECK_NODES - 1)) == 0) {
+            if ((count & (CLOCK_CHECK_NODES - 1)) == 0) checkClock();
+            if (count >= ctx.nodeLimit) abortSearch.store(1);
+        }
     }
 
     PlayedMove played;

@@ -41,6 +41,8 @@ struct SearchContext {
     int32_t rootMaterial = 0;
     int32_t extensionPlyLimit = 0;
     int32_t maxIterations = 60;
+    // The node count at which the running search stops.
+    uint64_t nodeLimit = UINT64_MAX;
     // The largest ply a node of this search reached.
     int32_t deepestPly = 0;
     // Set while the root's quiescence pass and the first iteration run: they take well under a

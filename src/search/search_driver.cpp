@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "board/game.h"
 #include "eval/evaluation_preparation.h"
@@ -149,6 +150,8 @@ struct RootSearch {
     // The line the search goes on from: the table is seeded with it. It is published, and shown, only
     // once its move is the best confirmed by a search with an open window.
     Move *searchLine = nullptr;
+    // The legal moves that the limits leave out, marked as illegal until the search ends.
+    std::vector<Move> leftOut{};
 };
 
 // One iteration's aspiration loop as it goes: its window, its score so far and the best line's state.
@@ -168,6 +171,34 @@ struct Iteration {
     Move keptLine[PV_LENGTH] = {};
 };
 
+// Marks the legal moves outside the limits' search moves as illegal. A list of none of them
+// restricts nothing.
+void restrictRootMoves(RootSearch &s) {
+    const std::vector<Move> &allowed = s.limits.searchMoves;
+    const auto isAllowed = [&](ScoredMove entry) {
+        return std::find(allowed.begin(), allowed.end(), entry & 0xFFFF) != allowed.end();
+    };
+    if (allowed.empty() || std::none_of(s.list, s.list + s.total,
+                                        [&](ScoredMove entry) { return !isMarkedIllegal(entry) && isAllowed(entry); }))
+        return;
+    for (int i = 0; i < s.total; ++i) {
+        if (isMarkedIllegal(s.list[i]) || isAllowed(s.list[i])) continue;
+        s.leftOut.push_back(s.list[i] & 0xFFFF);
+        s.list[i] |= MOVE_ILLEGAL_MARK;
+    }
+}
+
+void liftRestriction(RootSearch &s) {
+    for (int i = 0; i < s.total; ++i) {
+        const Move move = (s.list[i] & 0xFFFF) & ~MOVE_ILLEGAL_MARK;
+        if (isMarkedIllegal(s.list[i]) && std::find(s.leftOut.begin(), s.leftOut.end(), move) != s.leftOut.end())
+            s.list[i] &= ~MOVE_ILLEGAL_MARK;
+    }
+}
+
+// A proven mate in moves or fewer for the side to move.
+bool matesWithin(int score, int moves) { return score > MATE_RANGE && score >= MATE_SCORE - 2 * moves; }
+
 // The counters, the evaluation's tables, the timer and the order of the root moves; false when no
 // timer could be started.
 bool prepareSearch(RootSearch &s) {
@@ -176,15 +207,16 @@ bool prepareSearch(RootSearch &s) {
     int64_t softBudget = s.limits.softBudget, hardBudget = s.limits.hardBudget;
     startCounters(ctx, s.limits.fresh, s.root);
     s.total = entryCount(list);
+    ctx.nodeLimit = s.limits.nodes > 0 ? s.limits.nodes : UINT64_MAX;
 
     prepareEvaluation(s.root);
     ctx.rootMaterial = s.root.materialBalance;
-    int legal = 0, lastLegal = -1;
+    // A single reply counts all legal moves: a restriction to one move still searches it in full.
+    const int legal = std::count_if(list, list + s.total, [](ScoredMove entry) { return !isMarkedIllegal(entry); });
+    restrictRootMoves(s);
+    int lastLegal = -1;
     for (int i = 0; i < s.total; ++i)
-        if (!isMarkedIllegal(list[i])) {
-            ++legal;
-            lastLegal = i;
-        }
+        if (!isMarkedIllegal(list[i])) lastLegal = i;
     // A single reply is played at once; what it is worth comes from a short search of the position
     // after it: a twentieth of the budget, or six plies after the reply, whichever ends first.
     s.singleReply = legal == 1;
@@ -193,6 +225,7 @@ bool prepareSearch(RootSearch &s) {
     firstIterationPending.store(1);
     if (startTimer(softBudget, hardBudget)) {
         firstIterationPending.store(0);
+        liftRestriction(s);
         return false;
     }
     advanceAge();
@@ -373,6 +406,7 @@ SearchResult finishSearch(RootSearch &s, int depth) {
     s.ctx.stopsDeferred = false;
     stopTimer();
     firstIterationPending.store(0);
+    liftRestriction(s);
     const SearchResult result{s.ctx.bestScore.load(), depth - 1};
     s.reporter.searchFinished(s.list[0] & 0xFFFF, result.score);
     return result;
@@ -396,7 +430,9 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
         if (it.hasResult) {
             firstIterationPending.store(0);
             sortRootMoves(list);
-            if (shouldStop(score - previous, depth, s.record) || depth >= limits.depth) abortSearch.exchange(1);
+            if (shouldStop(score - previous, depth, s.record) || depth >= limits.depth ||
+                (limits.mateMoves > 0 && matesWithin(score, limits.mateMoves)))
+                abortSearch.exchange(1);
             scoreDropping.store(0);
             previous = score;
             ++depth;
