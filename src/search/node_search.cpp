@@ -108,6 +108,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         tbBuildLists(b.pieceSquare, b.pieceKind);
         const int r = tbProbe(Side, -1);
         if (r != TB_NOT_FOUND && r > -32767) {
+            ++ctx.tbHits;
             int s = r == 0 ? drawValue<Side>() : r > 0 ? 2 * r - ply - 32833 : 2 * r + ply + 32832;
             int storeDepth = depth + 1536 < 15104 ? depth + 1536 : 15104;
             storeTable<Side>(TT_TABLEBASE, s, 0, storeDepth, true, node);
@@ -305,7 +306,10 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
         ctx.nodeCount.store(count, std::memory_order_relaxed);
         // Quiescence nodes count here too, so no stretch of the search goes long without a look.
         if ((count & (NODE_LIMIT_CHECK_NODES - 1)) == 0) {
-            if ((count & (CLOCK_CHECK_NODES - 1)) == 0) checkClock();
+            if ((count & (CLOCK_CHECK_NODES - 1)) == 0) {
+                checkClock();
+                if (ctx.progressReporter != nullptr) reportProgressWhenDue(ctx);
+            }
             if (count >= ctx.nodeLimit) abortSearch.store(1);
         }
     }

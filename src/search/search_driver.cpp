@@ -51,14 +51,21 @@ uint32_t elapsedMs(const SearchContext &ctx) { return tickCount() - ctx.startTim
 SearchLine shownLine(const SearchContext &ctx, int score, int depth, ScoreBound bound = ScoreBound::EXACT) {
     const uint32_t ms = elapsedMs(ctx);
     // The display variation has no other writer than this thread.
-    return SearchLine{score, ms, depth, ctx.nodeCount.load(std::memory_order_relaxed), ctx.pv.display, bound};
+    return SearchLine{score,           ms,        depth,          ctx.nodeCount.load(std::memory_order_relaxed),
+                      ctx.pv.display,  bound,     ctx.deepestPly, 1,
+                      tableFullness(), ctx.tbHits};
 }
+
+// Progress is first reported a second into the search, and every second after.
+constexpr uint32_t PROGRESS_INTERVAL_MS = 1000;
 
 // Counters and lines as every search starts them.
 void startCounters(SearchContext &ctx, bool fresh, Position &root) {
     ctx.bestScore.exchange(NO_SCORE);
     ctx.nodeCount.store(0);
     ctx.deepestPly = 0;
+    ctx.tbHits = 0;
+    ctx.nextProgressMs = PROGRESS_INTERVAL_MS;
     ctx.startTime.store(tickCount());
     failHighPending.store(0);
     scoreDropping.store(0);
@@ -76,6 +83,19 @@ int searchRootMove(SearchContext &ctx, int side, Move move, int flags, int depth
 }
 
 }  // namespace
+
+SearchProgress progressOf(const SearchContext &ctx) {
+    return SearchProgress{elapsedMs(ctx),  ctx.iterationDepth.load(),
+                          ctx.deepestPly,  ctx.nodeCount.load(std::memory_order_relaxed),
+                          tableFullness(), ctx.tbHits};
+}
+
+void reportProgressWhenDue(SearchContext &ctx) {
+    const uint32_t ms = elapsedMs(ctx);
+    if (ms < ctx.nextProgressMs) return;
+    ctx.nextProgressMs = ms + PROGRESS_INTERVAL_MS;
+    ctx.progressReporter->progress(progressOf(ctx));
+}
 
 int rootSearch(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
                const Position &root) {
@@ -246,6 +266,7 @@ bool prepareSearch(RootSearch &s) {
     if (!s.limits.fresh) seedPvMoves(s.side, s.root, ctx.pv.principal);
     s.searchLine = ctx.searchLine;
     std::memcpy(s.searchLine, ctx.pv.principal, sizeof ctx.searchLine);
+    ctx.progressReporter = &s.reporter;
     return true;
 }
 
@@ -309,8 +330,9 @@ void searchLaterMove(RootSearch &s, Iteration &it, ScoredMove &entry) {
     {
         const Move alone[2] = {move, 0};
         const uint32_t ms = elapsedMs(ctx);
-        it.boundShown = s.reporter.rootMoveBound(
-            SearchLine{v, ms, it.depth, ctx.nodeCount.load(std::memory_order_relaxed), alone, ScoreBound::LOWER});
+        it.boundShown =
+            s.reporter.rootMoveBound(SearchLine{v, ms, it.depth, ctx.nodeCount.load(std::memory_order_relaxed), alone,
+                                                ScoreBound::LOWER, ctx.deepestPly, 1, tableFullness(), ctx.tbHits});
     }
     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + s.limits.halfWidth;
     const int keptScore = ctx.bestScore.load();
@@ -371,6 +393,8 @@ bool searchIteration(RootSearch &s, Iteration &it) {
     ctx.rootMovesTotal.store(total);
     ctx.rootMovesLeft.store(total - firstIndex - 1);
     s.reporter.rootMoveStarted(list[firstIndex] & 0xFFFF, total - firstIndex - 1, total);
+    int moveNumber = 1;
+    s.reporter.currentMove(list[firstIndex] & 0xFFFF, moveNumber, progressOf(ctx));
     s.record.iterationFinished = false;
 
     try {
@@ -386,6 +410,7 @@ bool searchIteration(RootSearch &s, Iteration &it) {
             ctx.currentRootMove.exchange(move);
             ctx.rootMovesLeft.store(total - i - 1);
             s.reporter.rootMoveStarted(move, total - i - 1, total);
+            s.reporter.currentMove(move, ++moveNumber, progressOf(ctx));
             searchLaterMove(s, it, list[i]);
             if (it.boundShown) {
                 // The bound shown last belongs to a move that is not the best: show the best again.
@@ -407,6 +432,8 @@ SearchResult finishSearch(RootSearch &s, int depth) {
     stopTimer();
     firstIterationPending.store(0);
     liftRestriction(s);
+    s.ctx.progressReporter = nullptr;
+    s.reporter.progress(progressOf(s.ctx));
     const SearchResult result{s.ctx.bestScore.load(), depth - 1};
     s.reporter.searchFinished(s.list[0] & 0xFFFF, result.score);
     return result;
