@@ -283,6 +283,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.nodes = limits.nodeLimit;
     searchLimits.mateMoves = limits.mateMoves;
     searchLimits.searchMoves = limits.searchMoves;
+    searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
     ThinkingOutput output(engine.uciMode.load() != 0);
     int score;
     // The book is not asked while analysing, in a search that only a stop ends, nor among chosen root
@@ -354,6 +355,7 @@ int ponder(Engine &engine) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
+    searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
     ThinkingOutput output(engine.uciMode.load() != 0);
     const SearchResult result = searchRoot(engineContext(), searchLimits, side, local, replies, output);
     p.ponderReply = replies[0] & 0xFFFF;

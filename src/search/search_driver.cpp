@@ -162,7 +162,7 @@ struct RootSearch {
     int side;
     Position &root;
     ScoredMove *list;
-    SearchReporter &reporter;
+    SearchReporter *reporter;
     int total = 0;
     bool singleReply = false;
     int64_t singleReplyMs = 0;
@@ -172,12 +172,46 @@ struct RootSearch {
     Move *searchLine = nullptr;
     // The legal moves that the limits leave out, marked as illegal until the search ends.
     std::vector<Move> leftOut{};
+    // The best moves that each iteration scores exactly, at least one, and the reporter that shows
+    // them when they are more than one (the passes report to one that holds their lines back).
+    int lineCount = 1;
+    SearchReporter *linesShown = nullptr;
+};
+
+// One of the best root moves of an iteration when several are scored: its score and line, and its
+// score in the iteration before (-32767: none yet).
+struct RankedLine {
+    int score = -INFINITE_SCORE;
+    ScoreBound bound = ScoreBound::EXACT;
+    Move line[PV_LENGTH] = {};
+    int previous = -INFINITE_SCORE;
+};
+
+// Passes the root moves and the figures on, and keeps the lines to itself: while several best moves
+// are scored, their lines are shown together once each iteration has settled them.
+class LinesHeldBack : public SearchReporter {
+public:
+    explicit LinesHeldBack(SearchReporter &inner) : inner_(inner) {}
+    void iterationStarted(int depth) override { inner_.iterationStarted(depth); }
+    void rootMoveStarted(Move move, int left, int total) override { inner_.rootMoveStarted(move, left, total); }
+    void currentMove(Move move, int number, const SearchProgress &now) override {
+        inner_.currentMove(move, number, now);
+    }
+    void progress(const SearchProgress &now) override { inner_.progress(now); }
+    void searchFinished(Move move, int score) override { inner_.searchFinished(move, score); }
+
+private:
+    SearchReporter &inner_;
 };
 
 // One iteration's aspiration loop as it goes: its window, its score so far and the best line's state.
 struct Iteration {
     int depth;
     int previous;
+    // The first entry of the list that the iteration searches: the moves before it are left out.
+    int begin = 0;
+    // Whether the first move's window is narrowed around the previous score.
+    bool aspiration = true;
     int alpha = -INFINITE_SCORE, beta = INFINITE_SCORE;
     int score = 0;
     int change = 0;
@@ -266,7 +300,7 @@ bool prepareSearch(RootSearch &s) {
     if (!s.limits.fresh) seedPvMoves(s.side, s.root, ctx.pv.principal);
     s.searchLine = ctx.searchLine;
     std::memcpy(s.searchLine, ctx.pv.principal, sizeof ctx.searchLine);
-    ctx.progressReporter = &s.reporter;
+    ctx.progressReporter = s.reporter;
     return true;
 }
 
@@ -286,7 +320,7 @@ void adoptBest(RootSearch &s, Iteration &it, int v, ScoreBound bound) {
     s.ctx.bestScore.exchange(v);
     publishLine(s.ctx.pv, s.searchLine);
     it.bestBound = bound;
-    s.reporter.bestLine(shownLine(s.ctx, v, it.depth, bound));
+    s.reporter->bestLine(shownLine(s.ctx, v, it.depth, bound));
 }
 
 // The iteration's first move within the aspiration window, searched again beyond the side it fails
@@ -331,8 +365,8 @@ void searchLaterMove(RootSearch &s, Iteration &it, ScoredMove &entry) {
         const Move alone[2] = {move, 0};
         const uint32_t ms = elapsedMs(ctx);
         it.boundShown =
-            s.reporter.rootMoveBound(SearchLine{v, ms, it.depth, ctx.nodeCount.load(std::memory_order_relaxed), alone,
-                                                ScoreBound::LOWER, ctx.deepestPly, 1, tableFullness(), ctx.tbHits});
+            s.reporter->rootMoveBound(SearchLine{v, ms, it.depth, ctx.nodeCount.load(std::memory_order_relaxed), alone,
+                                                 ScoreBound::LOWER, ctx.deepestPly, 1, tableFullness(), ctx.tbHits});
     }
     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + s.limits.halfWidth;
     const int keptScore = ctx.bestScore.load();
@@ -375,26 +409,26 @@ bool searchIteration(RootSearch &s, Iteration &it) {
     ScoredMove *const list = s.list;
     const int depth = it.depth, total = s.total;
     s.record.changesThisIteration = 0;
-    if (depth >= 4 && it.previous != -INFINITE_SCORE) {
+    if (it.aspiration && depth >= 4 && it.previous != -INFINITE_SCORE) {
         it.alpha = std::max(it.previous - s.limits.halfWidth, -INFINITE_SCORE);
         it.beta = std::min(it.previous + s.limits.halfWidth, INFINITE_SCORE);
     }
     it.score = it.alpha;
-    resetScores(list);
-    int firstIndex = 0;
+    resetScores(list + it.begin);
+    int firstIndex = it.begin;
     while (list[firstIndex] != 0 && isMarkedIllegal(list[firstIndex])) ++firstIndex;
     if (list[firstIndex] == 0) return false;
 
     s.root.searchPly = 0;
     ctx.iterationDepth.exchange(depth);
     ctx.extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
-    s.reporter.iterationStarted(depth);
+    s.reporter->iterationStarted(depth);
     ctx.currentRootMove.exchange(list[firstIndex] & 0xFFFF);
     ctx.rootMovesTotal.store(total);
     ctx.rootMovesLeft.store(total - firstIndex - 1);
-    s.reporter.rootMoveStarted(list[firstIndex] & 0xFFFF, total - firstIndex - 1, total);
-    int moveNumber = 1;
-    s.reporter.currentMove(list[firstIndex] & 0xFFFF, moveNumber, progressOf(ctx));
+    s.reporter->rootMoveStarted(list[firstIndex] & 0xFFFF, total - firstIndex - 1, total);
+    int moveNumber = it.begin + 1;
+    s.reporter->currentMove(list[firstIndex] & 0xFFFF, moveNumber, progressOf(ctx));
     s.record.iterationFinished = false;
 
     try {
@@ -409,21 +443,81 @@ bool searchIteration(RootSearch &s, Iteration &it) {
             const Move move = list[i] & 0xFFFF;
             ctx.currentRootMove.exchange(move);
             ctx.rootMovesLeft.store(total - i - 1);
-            s.reporter.rootMoveStarted(move, total - i - 1, total);
-            s.reporter.currentMove(move, ++moveNumber, progressOf(ctx));
+            s.reporter->rootMoveStarted(move, total - i - 1, total);
+            s.reporter->currentMove(move, ++moveNumber, progressOf(ctx));
             searchLaterMove(s, it, list[i]);
             if (it.boundShown) {
                 // The bound shown last belongs to a move that is not the best: show the best again.
-                s.reporter.bestLine(shownLine(ctx, ctx.bestScore.load(), depth, it.bestBound));
+                s.reporter->bestLine(shownLine(ctx, ctx.bestScore.load(), depth, it.bestBound));
                 it.boundShown = false;
             }
         }
     } catch (const SearchAborted &) {
         if (it.promoted || it.boundShown)
-            s.reporter.bestLine(shownLine(ctx, ctx.bestScore.load(), depth, it.bestBound));
+            s.reporter->bestLine(shownLine(ctx, ctx.bestScore.load(), depth, it.bestBound));
     }
     ctx.stopsDeferred = false;
     return true;
+}
+
+// The best line as it stands on the context.
+void takeBestLine(const RootSearch &s, const Iteration &it, RankedLine &ranked) {
+    ranked.score = s.ctx.bestScore.load();
+    ranked.bound = it.bestBound;
+    LockGuard guard(s.ctx.pv.lock);
+    std::memcpy(ranked.line, s.ctx.pv.principal, sizeof ranked.line);
+}
+
+// After the iteration's pass for the best move, one pass for each further best move, each over the
+// moves that the passes before it have not taken, with open windows so that every score is exact.
+// The best move's line stays the published one; the lines settled are shown best first.
+void searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine> &lines) {
+    SearchContext &ctx = s.ctx;
+    if (!first.hasResult) return;
+    takeBestLine(s, first, lines[0]);
+    Move searchLine[PV_LENGTH];
+    std::memcpy(searchLine, s.searchLine, sizeof searchLine);
+    const StopRecord record = s.record;
+    int settled = 1;
+    if (record.iterationFinished && abortSearch.load() == 0) {
+        sortRootMoves(s.list);
+        for (; settled < s.lineCount; ++settled) {
+            Iteration pass{first.depth, lines[settled].previous};
+            pass.begin = settled;
+            pass.aspiration = false;
+            if (!searchIteration(s, pass) || !pass.hasResult) break;
+            sortRootMoves(s.list + settled);
+            takeBestLine(s, pass, lines[settled]);
+            if (!s.record.iterationFinished) {
+                ++settled;
+                break;
+            }
+        }
+        failHighPending.store(0);
+        s.record = record;
+        std::memcpy(s.searchLine, searchLine, sizeof searchLine);
+        ctx.bestScore.exchange(lines[0].score);
+        publishLine(ctx.pv, lines[0].line);
+    }
+    // A later pass may find more than one before it: the settled lines and their moves go best first.
+    for (int i = 1; i < settled; ++i)
+        for (int j = i; j > 0 && lines[j].score > lines[j - 1].score; --j) {
+            std::swap(lines[j], lines[j - 1]);
+            std::swap(s.list[j], s.list[j - 1]);
+        }
+    if (lines[0].line[0] != (ctx.pv.principal[0] & 0xFFFF)) {
+        ctx.bestScore.exchange(lines[0].score);
+        publishLine(ctx.pv, lines[0].line);
+        std::memcpy(s.searchLine, lines[0].line, sizeof searchLine);
+        first.score = lines[0].score;
+    }
+    const uint32_t ms = elapsedMs(ctx);
+    for (int i = 0; i < settled; ++i) {
+        lines[i].previous = lines[i].score;
+        s.linesShown->bestLine(SearchLine{lines[i].score, ms, first.depth,
+                                          ctx.nodeCount.load(std::memory_order_relaxed), lines[i].line, lines[i].bound,
+                                          ctx.deepestPly, i + 1, tableFullness(), ctx.tbHits});
+    }
 }
 
 // The timer stops and the reporter hears the best move.
@@ -433,9 +527,9 @@ SearchResult finishSearch(RootSearch &s, int depth) {
     firstIterationPending.store(0);
     liftRestriction(s);
     s.ctx.progressReporter = nullptr;
-    s.reporter.progress(progressOf(s.ctx));
+    s.reporter->progress(progressOf(s.ctx));
     const SearchResult result{s.ctx.bestScore.load(), depth - 1};
-    s.reporter.searchFinished(s.list[0] & 0xFFFF, result.score);
+    s.reporter->searchFinished(s.list[0] & 0xFFFF, result.score);
     return result;
 }
 
@@ -443,15 +537,24 @@ SearchResult finishSearch(RootSearch &s, int depth) {
 
 SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
                         SearchReporter &reporter) {
-    RootSearch s{ctx, limits, side, root, list, reporter};
+    RootSearch s{ctx, limits, side, root, list, &reporter};
     if (!prepareSearch(s)) return SearchResult{-INFINITE_SCORE, limits.depth};
+    const int searchable =
+        static_cast<int>(std::count_if(list, list + s.total, [](ScoredMove entry) { return !isMarkedIllegal(entry); }));
+    s.lineCount = std::clamp(std::min(limits.multiPv, searchable), 1, MAX_MOVES);
+    std::vector<RankedLine> lines(static_cast<size_t>(s.lineCount));
+    LinesHeldBack heldBack(reporter);
+    s.linesShown = &reporter;
+    if (s.lineCount > 1) s.reporter = &heldBack;
     int score = 0, depth = 2;
     int previous = limits.previousScore;
     while (ctx.stopsDeferred || abortSearch.load() == 0) {
         if (depth >= ctx.maxIterations || isMateScore(score)) break;
         if (s.singleReply && depth > 2 && static_cast<int64_t>(elapsedMs(ctx)) >= s.singleReplyMs) break;
         Iteration it{depth, previous};
+        it.aspiration = s.lineCount == 1;
         const bool searched = searchIteration(s, it);
+        if (s.lineCount > 1) searchFurtherLines(s, it, lines);
         score = it.score;
         if (!searched) break;
         if (it.hasResult) {

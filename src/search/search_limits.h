@@ -35,6 +35,8 @@ struct SearchLimits {
     int mateMoves = 0;
     // The root moves the search may choose from; empty: all of them.
     std::vector<Move> searchMoves;
+    // How many of the best root moves each iteration scores exactly and reports, best first.
+    int multiPv = 1;
 };
 
 // What a search answers besides the root list, which it leaves sorted with the best move first.
