@@ -549,7 +549,8 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
     int score = 0, depth = 2;
     int previous = limits.previousScore;
     while (ctx.stopsDeferred || abortSearch.load() == 0) {
-        if (depth >= ctx.maxIterations || isMateScore(score)) break;
+        // A mate ends the iterations, unless a shorter one is asked for.
+        if (depth >= ctx.maxIterations || (isMateScore(score) && limits.mateMoves == 0)) break;
         if (s.singleReply && depth > 2 && static_cast<int64_t>(elapsedMs(ctx)) >= s.singleReplyMs) break;
         Iteration it{depth, previous};
         it.aspiration = s.lineCount == 1;
