@@ -470,16 +470,18 @@ void takeBestLine(const RootSearch &s, const Iteration &it, RankedLine &ranked) 
 
 // After the iteration's pass for the best move, one pass for each further best move, each over the
 // moves that the passes before it have not taken, with open windows so that every score is exact.
-// The best move's line stays the published one; the lines settled are shown best first.
-void searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine> &lines) {
+// The best move's line stays the published one; the lines settled are shown best first. True when
+// the passes have left the list in their order (the best move first), which no sort may upset.
+bool searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine> &lines) {
     SearchContext &ctx = s.ctx;
-    if (!first.hasResult) return;
+    if (!first.hasResult) return false;
     takeBestLine(s, first, lines[0]);
     Move searchLine[PV_LENGTH];
     std::memcpy(searchLine, s.searchLine, sizeof searchLine);
     const StopRecord record = s.record;
     int settled = 1;
-    if (record.iterationFinished && abortSearch.load() == 0) {
+    const bool passes = record.iterationFinished && abortSearch.load() == 0;
+    if (passes) {
         sortRootMoves(s.list);
         for (; settled < s.lineCount; ++settled) {
             Iteration pass{first.depth, lines[settled].previous};
@@ -518,6 +520,7 @@ void searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine>
                                           ctx.nodeCount.load(std::memory_order_relaxed), lines[i].line, lines[i].bound,
                                           ctx.deepestPly, i + 1, tableFullness(), ctx.tbHits});
     }
+    return passes;
 }
 
 // The timer stops and the reporter hears the best move.
@@ -555,12 +558,12 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
         Iteration it{depth, previous};
         it.aspiration = s.lineCount == 1;
         const bool searched = searchIteration(s, it);
-        if (s.lineCount > 1) searchFurtherLines(s, it, lines);
+        const bool ordered = s.lineCount > 1 && searchFurtherLines(s, it, lines);
         score = it.score;
         if (!searched) break;
         if (it.hasResult) {
             firstIterationPending.store(0);
-            sortRootMoves(list);
+            if (!ordered) sortRootMoves(list);
             if (shouldStop(score - previous, depth, s.record) || depth >= limits.depth ||
                 (limits.mateMoves > 0 && matesWithin(score, limits.mateMoves)))
                 abortSearch.exchange(1);

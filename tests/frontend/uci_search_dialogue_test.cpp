@@ -107,7 +107,8 @@ protected:
         const size_t end = engine.output().size();
         engine.send("isready\n");
         EXPECT_TRUE(engine.waitFor("readyok\n", 10000, end)) << engine.output();
-        const std::string after = engine.output().substr(engine.output().find('\n', engine.output().rfind("bestmove ")));
+        const std::string after =
+            engine.output().substr(engine.output().find('\n', engine.output().rfind("bestmove ")));
         EXPECT_EQ(after, "\nreadyok\n") << engine.output();
         engine.send("quit\n");
         EXPECT_EQ(engine.finish(), 0);
@@ -171,8 +172,8 @@ TEST_F(UciSearchDialogue, SearchMovesRestrictTheChoice) {
 // Every line carries the deepest ply, the node rate, the table's fullness and the tablebase hits;
 // a search that runs past a second names the root move it searches and shows its progress.
 TEST_F(UciSearchDialogue, ThinkingLinesCarryTheSearchFigures) {
-    const std::string out = search(
-        "position fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4\n", "go movetime 2600");
+    const std::string out = search("position fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4\n",
+                                   "go movetime 2600");
     const std::vector<Info> lines = scoredLines(out);
     ASSERT_FALSE(lines.empty()) << out;
     for (const Info &line : lines) {
