@@ -41,4 +41,6 @@ struct Engine {
     bool uciNewGame = false;
     // From a refused position line to the next accepted one: there is no position to search.
     bool uciPositionRefused = false;
+    // UCI's MultiPV: the best root moves each iteration scores and shows.
+    int multiPv = 1;
 };

@@ -267,11 +267,16 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
+    searchLimits.nodes = limits.nodeLimit;
+    searchLimits.mateMoves = limits.mateMoves;
+    searchLimits.searchMoves = limits.searchMoves;
+    searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     int score;
-    // The book is not asked while analysing, nor in a search that only a stop ends. A book move
-    // is scored 1: a marker, not a score.
+    // The book is not asked while analysing, in a search that only a stop ends, nor among chosen root
+    // moves. A book move is scored 1: a marker, not a score.
     if (searchLimits.bookAllowed && !searchLimits.analysis && !searchLimits.infinite &&
+        searchLimits.searchMoves.empty() &&
         bookMoveAtRoot(engine.book, g, g.legalMoves, g.workPosition, engine.freeText)) {
         recordBookMove(*engine.thread.context, searchLimits, g.legalMoves, g.workPosition, output);
         if (fromBook != nullptr) *fromBook = true;
@@ -338,6 +343,7 @@ int ponder(Engine &engine) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
+    searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     const SearchResult result = searchRoot(*engine.thread.context, searchLimits, side, local, replies, output);
     p.ponderReply = replies[0] & 0xFFFF;

@@ -59,6 +59,7 @@ void goCommand(Engine &engine, const std::string &line) {
     engine.forceMode = false;
     abortSearch.store(0);
     GoLimits &goLimits = engine.thread.limits;
+    goLimits = GoLimits{};
     allocateTime(engine.clock, engine.game.currentPly, engine.analyzeMode.load(), goLimits);
     ReplyRequest request;
     if (uci) {

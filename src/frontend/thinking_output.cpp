@@ -24,21 +24,30 @@ int xboardScore(int s) {
     return s / 4;
 }
 
-void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint64_t nodes,
-                    const Move *variation, bool uci, ScoreBound bound) {
-    if (elapsedMs == 0) elapsedMs = 1;
+uint64_t nodesPerSecond(uint64_t nodes, uint32_t elapsedMs) {
+    return elapsedMs == 0 ? nodes * 1000 : nodes * 1000 / elapsedMs;
+}
+
+void formatThinking(char *out, size_t size, const SearchLine &line, bool uci) {
+    const uint32_t elapsedMs = line.elapsedMs == 0 ? 1 : line.elapsedMs;
+    const int score = line.score;
     size_t used;
     if (uci) {
         char scoreText[48];
         formatUciScore(score, scoreText, sizeof scoreText);
-        if (bound == ScoreBound::LOWER) std::strcat(scoreText, " lowerbound");
-        if (bound == ScoreBound::UPPER) std::strcat(scoreText, " upperbound");
-        used = static_cast<size_t>(std::snprintf(out, size, "info depth %d score %s time %u nodes %" PRIu64 " pv ",
-                                                 depth, scoreText, elapsedMs, nodes));
+        if (line.bound == ScoreBound::LOWER) std::strcat(scoreText, " lowerbound");
+        if (line.bound == ScoreBound::UPPER) std::strcat(scoreText, " upperbound");
+        used = static_cast<size_t>(std::snprintf(out, size,
+                                                 "info depth %d seldepth %d multipv %d score %s nodes %" PRIu64
+                                                 " nps %" PRIu64 " hashfull %d tbhits %" PRIu64 " time %u pv ",
+                                                 line.depth, line.selDepth, line.multiPv, scoreText, line.nodes,
+                                                 nodesPerSecond(line.nodes, elapsedMs), line.hashFull, line.tbHits,
+                                                 elapsedMs));
     } else {
-        used = static_cast<size_t>(
-            std::snprintf(out, size, "%d %3d %5u %7" PRIu64 "\t", depth, xboardScore(score), elapsedMs / 10, nodes));
+        used = static_cast<size_t>(std::snprintf(out, size, "%d %3d %5u %7" PRIu64 "\t", line.depth, xboardScore(score),
+                                                 elapsedMs / 10, line.nodes));
     }
+    const Move *variation = line.moves;
     for (int i = 0; i < PV_LENGTH - 1 && variation[i] != 0 && used + 8 < size; ++i) {
         char text[16];
         if (uci)
@@ -51,14 +60,21 @@ void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int d
 
 namespace {
 
-void printLine(const SearchLine &line, bool uci) {
-    char text[1024];
-    formatThinking(text, sizeof text - 1, line.score, line.elapsedMs, line.depth, line.nodes, line.moves, uci,
-                   line.bound);
-    std::strcat(text, "\n");
+// Each line goes out whole in one write, so that no other output lands inside it.
+void putLine(const char *text) {
     std::fputs(text, stdout);
     std::fflush(stdout);
 }
+
+void printLine(const SearchLine &line, bool uci) {
+    char text[1024];
+    formatThinking(text, sizeof text - 1, line, uci);
+    std::strcat(text, "\n");
+    putLine(text);
+}
+
+// A search younger than this says nothing of its root moves: they follow each other too fast to read.
+constexpr uint32_t CURRENT_MOVE_AFTER_MS = 1000;
 
 }  // namespace
 
@@ -70,6 +86,28 @@ void ThinkingOutput::bestLine(const SearchLine &line) {
 bool ThinkingOutput::rootMoveBound(const SearchLine &line) {
     if (posting_.load() && uci_) printLine(line, uci_);
     return uci_;
+}
+
+void ThinkingOutput::currentMove(Move move, int number, const SearchProgress &now) {
+    if (!posting_.load() || !uci_ || now.elapsedMs < CURRENT_MOVE_AFTER_MS) return;
+    char coord[16], text[128];
+    formatMoveUci(move, coord);
+    std::snprintf(text, sizeof text, "info currmove %s currmovenumber %d\n", coord, number);
+    putLine(text);
+}
+
+void ThinkingOutput::progress(const SearchProgress &now) {
+    if (!posting_.load() || !uci_) return;
+    char text[256];
+    formatProgress(text, sizeof text, now);
+    std::strcat(text, "\n");
+    putLine(text);
+}
+
+void formatProgress(char *out, size_t size, const SearchProgress &now) {
+    const uint32_t elapsedMs = now.elapsedMs == 0 ? 1 : now.elapsedMs;
+    std::snprintf(out, size - 1, "info nodes %" PRIu64 " nps %" PRIu64 " hashfull %d tbhits %" PRIu64 " time %u",
+                  now.nodes, nodesPerSecond(now.nodes, elapsedMs), now.hashFull, now.tbHits, elapsedMs);
 }
 
 void printStat01(const SearchContext &ctx) {

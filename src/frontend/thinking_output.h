@@ -14,10 +14,12 @@ void formatUciScore(int score, char *out, size_t size);
 // The score as xboard shows it: centipawns, or 100000 plus the moves to mate.
 int xboardScore(int score);
 
-// The thinking line's text without its line end, for the given figures. A bound says so after its
-// score under UCI ("lowerbound", "upperbound"); xboard has no word for it.
-void formatThinking(char *out, size_t size, int score, uint32_t elapsedMs, int depth, uint64_t nodes,
-                    const Move *variation, bool uci, ScoreBound bound = ScoreBound::EXACT);
+// The thinking line's text without its line end. A bound says so after its score under UCI
+// ("lowerbound", "upperbound"); xboard has no word for it, nor for the figures beyond the nodes.
+void formatThinking(char *out, size_t size, const SearchLine &line, bool uci);
+// The UCI progress line without its line end: the nodes, their rate, the table's fullness, the
+// tablebase hits and the time.
+void formatProgress(char *out, size_t size, const SearchProgress &now);
 
 // The search's reports as thinking lines in the running protocol's form; nothing while posting
 // is off. The posting switch is read at each line: it may change while the search runs.
@@ -27,6 +29,9 @@ public:
     void bestLine(const SearchLine &line) override;
     // Printed under UCI only: an xboard interface would take the bound for the move's score.
     bool rootMoveBound(const SearchLine &line) override;
+    // UCI only, and the root moves only once the search has run a second.
+    void currentMove(Move move, int number, const SearchProgress &now) override;
+    void progress(const SearchProgress &now) override;
 
 private:
     bool uci_;

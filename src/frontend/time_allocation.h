@@ -2,14 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "board/position.h"
 
 struct ClockSettings;
 
-// What a go allows the search: the soft and hard time budgets in milliseconds, and the depth.
+// What a go allows the search: the soft and hard time budgets in milliseconds, the depth, and under
+// UCI the nodes, the mate to find and the root moves to choose from (0 and empty: no such limit).
 struct GoLimits {
     int64_t moveTimeTarget = 6000;
     int64_t moveTimeLimit = 6000;
     int depthLimit = 999;
+    uint64_t nodeLimit = 0;
+    int mateMoves = 0;
+    std::vector<Move> searchMoves;
 };
 
 // The limits of the search for the side's move after currentPly plies: the budgets from the clock

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "board/game.h"
 #include "frontend/clock_settings.h"
@@ -119,7 +120,28 @@ bool readClockFields(Engine &engine, const std::string &line) {
     return clockField;
 }
 
-// "INFINITE", "PONDER", "MOVETIME" and "DEPTH" of a go line.
+// The legal moves named after "SEARCHMOVES", up to the first word that is no move.
+void readSearchMoves(const Game &game, const std::string &line, std::vector<Move> &moves) {
+    size_t at = line.find("SEARCHMOVES");
+    if (at == std::string::npos) return;
+    std::istringstream words(line.substr(at + 11));
+    std::string word;
+    while (words >> word) {
+        Move move = parseMoveText(word.data(), game.sideToMove);
+        if (move == 0) break;
+        for (int i = 0; game.legalMoves[i] != 0; ++i) {
+            const ScoredMove entry = game.legalMoves[i];
+            // A promotion names its piece; other moves are known by their squares.
+            if (isMarkedIllegal(entry) || (entry & 0xFFF) != (move & 0xFFF) ||
+                (isPromotion(entry) && (entry & 0xFFFF) != (move & 0xFFFF)))
+                continue;
+            moves.push_back(entry & 0xFFFF);
+            break;
+        }
+    }
+}
+
+// "INFINITE", "PONDER", "MOVETIME", "DEPTH", "NODES" and "MATE" of a go line.
 void readSearchFields(const ClockSettings &clock, const std::string &line, UciSearchLimits &limits) {
     long value = 0;
     limits.infinite = line.find("INFINITE") != std::string::npos;
@@ -133,6 +155,8 @@ void readSearchFields(const ClockSettings &clock, const std::string &line, UciSe
         limits.hasDepth = true;
         limits.depth = clampToInt32(value);
     }
+    if (valueAfter(line, "NODES", value) && value > 0) limits.nodes = static_cast<uint64_t>(value);
+    if (valueAfter(line, "MATE", value) && value > 0) limits.mateMoves = clampToInt32(value);
 }
 
 }  // namespace
@@ -177,15 +201,18 @@ UciSearchLimits readUciClock(Engine &engine, const std::string &line) {
     limits.clockField = readClockFields(engine, line);
     engine.uciNewGame = false;
     readSearchFields(engine.clock, line, limits);
+    readSearchMoves(engine.game, line, limits.searchMoves);
     return limits;
 }
 
 void applyUciSearchLimits(GoLimits &goLimits, const UciSearchLimits &limits) {
     if (limits.infinite) goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
     if (limits.hasMoveTime) goLimits.moveTimeTarget = goLimits.moveTimeLimit = limits.moveTimeMs;
-    if (limits.hasDepth) {
-        goLimits.depthLimit = limits.depth;
-        if (!limits.clockField && !limits.hasMoveTime)
-            goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
-    }
+    if (limits.hasDepth) goLimits.depthLimit = limits.depth;
+    goLimits.nodeLimit = limits.nodes;
+    goLimits.mateMoves = limits.mateMoves;
+    goLimits.searchMoves = limits.searchMoves;
+    // A search bounded otherwise than by time has no clock unless the line gives one.
+    if ((limits.hasDepth || limits.nodes > 0 || limits.mateMoves > 0) && !limits.clockField && !limits.hasMoveTime)
+        goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
 }

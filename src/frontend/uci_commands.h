@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frontend/engine.h"
 
@@ -16,6 +17,10 @@ struct UciSearchLimits {
     int32_t depth = 0;
     bool clockField = false;
     bool ponder = false;
+    // "NODES", "MATE" and "SEARCHMOVES" (the legal moves named); 0 and empty when not given.
+    uint64_t nodes = 0;
+    int32_t mateMoves = 0;
+    std::vector<Move> searchMoves;
 };
 
 void uciCommand(Engine &engine);
@@ -29,5 +34,5 @@ void ponderHitCommand(Engine &engine);
 // Reads the clocks, increment and moves to go of an upper-case go line into the Engine's clock
 // settings.
 UciSearchLimits readUciClock(Engine &engine, const std::string &line);
-// Puts "INFINITE", "MOVETIME" and "DEPTH" over the limits that the time allocation set.
+// Puts "INFINITE", "MOVETIME", "DEPTH", "NODES", "MATE" and "SEARCHMOVES" over the limits that the time allocation set.
 void applyUciSearchLimits(GoLimits &goLimits, const UciSearchLimits &limits);

@@ -133,6 +133,12 @@ void applyMoveOverhead(Engine &engine, const std::string &value) {
     engine.clock.moveOverheadMs = clampValue(std::strtol(value.c_str(), nullptr, 10), 0, MOVE_OVERHEAD_MAX_MS);
 }
 
+constexpr int MULTI_PV_MAX = 64;
+std::string describeMultiPv(const Engine &engine) { return spin(engine.multiPv, 1, MULTI_PV_MAX); }
+void applyMultiPv(Engine &engine, const std::string &value) {
+    engine.multiPv = clampValue(std::strtol(value.c_str(), nullptr, 10), 1, MULTI_PV_MAX);
+}
+
 // Analysis already leaves the book aside and searches without a clock: nothing to change.
 std::string describeAnalyseMode(const Engine &) { return "check default false"; }
 
@@ -145,6 +151,7 @@ const UciOption OPTIONS[] = {
     {"GaviotaTbPath", describeTbPath, applyTbPath},
     {"GaviotaTbCache", describeTbCache, applyTbCache},
     {"Move Overhead", describeMoveOverhead, applyMoveOverhead},
+    {"MultiPV", describeMultiPv, applyMultiPv},
     {"UCI_AnalyseMode", describeAnalyseMode, acceptValue},
 };
 

@@ -108,6 +108,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         const int r = tbProbePosition(b.pieceSquare, b.pieceKind, Side, -1);
         if (r == TB_KINGS_ONLY) return drawValue<Side>(tables);
         if (r != TB_NOT_FOUND && r > -32767) {
+            ++ctx.tbHits;
             int s = r == 0 ? drawValue<Side>(tables) : r > 0 ? 2 * r - ply - 32833 : 2 * r + ply + 32832;
             int storeDepth = depth + 1536 < 15104 ? depth + 1536 : 15104;
             storeTable<Side>(TT_TABLEBASE, s, 0, storeDepth, true, node);
@@ -303,9 +304,16 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     EvaluationState &state = ctx.eval;
     NodeState node = *parent;
     if (!(flags & TEST_ONLY)) {
-        ctx.nodeCount.store(ctx.nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        const uint64_t count = ctx.nodeCount.load(std::memory_order_relaxed) + 1;
+        ctx.nodeCount.store(count, std::memory_order_relaxed);
         // Quiescence nodes count here too, so no stretch of the search goes long without a look.
-        if ((ctx.nodeCount.load(std::memory_order_relaxed) & (CLOCK_CHECK_NODES - 1)) == 0) checkClock(ctx.time);
+        if ((count & (NODE_LIMIT_CHECK_NODES - 1)) == 0) {
+            if ((count & (CLOCK_CHECK_NODES - 1)) == 0) {
+                checkClock(ctx.time);
+                if (ctx.progressReporter != nullptr) reportProgressWhenDue(ctx);
+            }
+            if (count >= ctx.nodeLimit) abortSearch.store(1);
+        }
     }
 
     PlayedMove played;

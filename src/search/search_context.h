@@ -13,6 +13,7 @@
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
+#include "search/search_reporter.h"
 #include "search/time_control.h"
 
 inline constexpr int NO_SCORE = 32761;
@@ -21,6 +22,12 @@ inline constexpr int NO_SCORE = 32761;
 // the root window and the score from the root side's view; null in play, set by tests that check
 // the window rules.
 using RootSearchObserver = void (*)(int depth, Move move, int flags, int alpha, int beta, int score);
+
+struct SearchContext;
+// The running search's figures now.
+SearchProgress progressOf(const SearchContext &ctx);
+// Tells the context's reporter the figures once a second is up since it last did.
+void reportProgressWhenDue(SearchContext &ctx);
 
 struct SearchContext {
     // Move storage of the node at each ply, so that no list lives on the searching thread's stack.
@@ -51,8 +58,15 @@ struct SearchContext {
     int32_t rootMaterial = 0;
     int32_t extensionPlyLimit = 0;
     int32_t maxIterations = 60;
+    // The node count at which the running search stops.
+    uint64_t nodeLimit = UINT64_MAX;
     // The largest ply a node of this search reached.
     int32_t deepestPly = 0;
+    // Tablebase probes of this search that found their position.
+    uint64_t tbHits = 0;
+    // Where the nodes report the search's progress (null: nowhere), and when it is next due.
+    SearchReporter *progressReporter = nullptr;
+    uint32_t nextProgressMs = 0;
     // Set while the root's quiescence pass and the first iteration run: they take well under a
     // millisecond, and a stop waits for them so that even an instant stop plays a searched move.
     bool stopsDeferred = false;

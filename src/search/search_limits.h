@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "board/position.h"
 
 #include "search/time_control.h"
 
@@ -26,6 +29,14 @@ struct SearchLimits {
     bool fresh = true;
     // What a draw is worth to the side that searches.
     int drawScore = 0;
+    // The search ends after about this many nodes; 0: no count.
+    uint64_t nodes = 0;
+    // The search ends once it proves a mate in this many moves or fewer for the side to move; 0: none.
+    int mateMoves = 0;
+    // The root moves the search may choose from; empty: all of them.
+    std::vector<Move> searchMoves;
+    // How many of the best root moves each iteration scores exactly and reports, best first.
+    int multiPv = 1;
 };
 
 // What a search answers besides the root list, which it leaves sorted with the best move first.

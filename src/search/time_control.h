@@ -11,8 +11,10 @@
 // Both budgets of a search that only a stop ends: thirty days in milliseconds.
 inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
 
-// The search looks at the clock whenever its node count is a multiple of this.
+// The search looks at the clock whenever its node count is a multiple of this, and at its node limit
+// more often: a count is cheaper to read than the clock.
 inline constexpr uint32_t CLOCK_CHECK_NODES = 1024;
+inline constexpr uint32_t NODE_LIMIT_CHECK_NODES = 64;
 
 // The stop of the running search: raised by the hard budget, by the driver when it is done, and
 // by the front end's stop; the search leaves at its next node once it is set.

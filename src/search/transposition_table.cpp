@@ -70,6 +70,15 @@ void clearPawnHashTable() { zeroPawnHashTable(); }
 
 void resetAge() { tableAge = 0; }
 
+int tableFullness() {
+    if (transpositionTable == nullptr || ttEntries <= 0) return 0;
+    const int64_t sample = std::min<int64_t>(1000, ttEntries);
+    int64_t written = 0;
+    for (int64_t i = 0; i < sample; ++i)
+        if (ttType(transpositionTable[i]) != TT_EMPTY && ttAge(transpositionTable[i]) == tableAge) ++written;
+    return static_cast<int>(written * 1000 / sample);
+}
+
 void advanceAge() { tableAge = tableAge == 63 ? 1 : tableAge + 1; }
 
 void seedPvMoves(int side, const Position &root, const Move *line) {

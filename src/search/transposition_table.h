@@ -41,6 +41,9 @@ int64_t allocateTables(int64_t bytes);
 // what the machine holds.
 int64_t tableBytesFor(int64_t bytes);
 void clearTranspositionTable();
+// Per mille of the table's first thousand entries (all of a smaller table) that the running search
+// has written.
+int tableFullness();
 void clearPawnHashTable();
 void advanceAge();
 // The age of a fresh table: after a take-back the entries of the searches before are as good as new.

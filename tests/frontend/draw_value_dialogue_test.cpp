@@ -17,10 +17,10 @@ std::string scoreOfBareBishop(const char *configuration) {
     engine.send("quit");
     engine.finish();
     const std::string &out = engine.output();
-    const size_t line = out.rfind("info depth 6 score ");
+    const size_t line = out.rfind("info depth 6 ");
     if (line == std::string::npos) return "no depth 6 line";
-    const size_t from = line + std::string("info depth 6 score ").size();
-    return out.substr(from, out.find(" time", from) - from);
+    const size_t from = out.find(" score ", line) + std::string(" score ").size();
+    return out.substr(from, out.find(" nodes", from) - from);
 }
 
 TEST(DrawValueDialogue, TheConfigurationsDrawValueScoresTheDraw) {

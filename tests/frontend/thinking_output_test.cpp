@@ -16,21 +16,27 @@ std::string line(int score, uint32_t ms, int depth, uint32_t nodes, std::vector<
                  ScoreBound bound = ScoreBound::EXACT) {
     pv.push_back(0);
     char text[1024];
-    formatThinking(text, sizeof text, score, ms, depth, nodes, pv.data(), uci, bound);
+    formatThinking(text, sizeof text, SearchLine{score, ms, depth, nodes, pv.data(), bound, depth + 3, 1, 12, 0}, uci);
     return text;
 }
 
 TEST(ThinkingOutput, BothFormsOfALine) {
     const std::vector<Move> pv = {makeMove(sq("e2"), sq("e4")), makeMove(sq("e7"), sq("e5"))};
-    EXPECT_EQ(line(1000, 2500, 7, 123456, pv, 1), "info depth 7 score cp 250 time 2500 nodes 123456 pv e2e4 e7e5 ");
+    EXPECT_EQ(line(1000, 2500, 7, 123456, pv, 1),
+              "info depth 7 seldepth 10 multipv 1 score cp 250 nodes 123456 nps 49382 hashfull 12 tbhits 0 time 2500 "
+              "pv e2e4 e7e5 ");
     EXPECT_EQ(line(1000, 2500, 7, 123456, pv, 0), "7 250   250  123456\te2e4 e7e5 ");
-    EXPECT_EQ(line(0, 0, 2, 1, {}, 1), "info depth 2 score cp 0 time 1 nodes 1 pv ") << "no moves; time 0 shows 1";
+    EXPECT_EQ(line(0, 0, 2, 1, {}, 1),
+              "info depth 2 seldepth 5 multipv 1 score cp 0 nodes 1 nps 1000 hashfull 12 tbhits 0 time 1 pv ")
+        << "no moves; time 0 shows 1";
     EXPECT_EQ(line(0, 0, 2, 1, {}, 0), "2   0     0       1\t");
     // A bound says so after its score under UCI; xboard has no word for it.
     EXPECT_EQ(line(1000, 2500, 7, 123456, pv, 1, ScoreBound::LOWER),
-              "info depth 7 score cp 250 lowerbound time 2500 nodes 123456 pv e2e4 e7e5 ");
+              "info depth 7 seldepth 10 multipv 1 score cp 250 lowerbound nodes 123456 nps 49382 hashfull 12 tbhits 0 "
+              "time 2500 pv e2e4 e7e5 ");
     EXPECT_EQ(line(32697, 2500, 7, 123456, pv, 1, ScoreBound::UPPER),
-              "info depth 7 score mate 2 upperbound time 2500 nodes 123456 pv e2e4 e7e5 ");
+              "info depth 7 seldepth 10 multipv 1 score mate 2 upperbound nodes 123456 nps 49382 hashfull 12 tbhits 0 "
+              "time 2500 pv e2e4 e7e5 ");
     EXPECT_EQ(line(1000, 2500, 7, 123456, pv, 0, ScoreBound::LOWER), "7 250   250  123456\te2e4 e7e5 ");
 }
 
@@ -67,14 +73,16 @@ TEST(ThinkingOutput, NothingWhilePostingIsOff) {
     testing::internal::CaptureStdout();
     uci.bestLine(shown);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "info depth 3 score cp 25 time 10 nodes 77 pv e2e4 \n");
+    EXPECT_EQ(out,
+              "info depth 3 seldepth 0 multipv 1 score cp 25 nodes 77 nps 7700 hashfull 0 tbhits 0 time 10 pv e2e4 \n");
     // A root move's bound is a line of its own under UCI only; the search shows the best again
     // after one that was.
     testing::internal::CaptureStdout();
     EXPECT_FALSE(xboard.rootMoveBound(shown));
     EXPECT_TRUE(uci.rootMoveBound(shown));
     const std::string bounds = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(bounds, "info depth 3 score cp 25 time 10 nodes 77 pv e2e4 \n");
+    EXPECT_EQ(bounds,
+              "info depth 3 seldepth 0 multipv 1 score cp 25 nodes 77 nps 7700 hashfull 0 tbhits 0 time 10 pv e2e4 \n");
 }
 
 TEST(ThinkingOutput, Stat01Line) {

@@ -7,7 +7,9 @@
 #include "frontend/engine_thread.h"
 #include "frontend/time_allocation.h"
 #include "frontend/uci_commands.h"
+#include "notation/fen.h"
 #include "search/time_control.h"
+#include "support/chess_terms.h"
 #include "support/dialogue.h"
 
 namespace {
@@ -135,6 +137,10 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
         {"GO MOVETIME 20", 1, 1, 999},
         {"GO DEPTH 5", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 5},
         {"GO DEPTH 4 MOVETIME 2500", 2470, 2470, 4},
+        // Nodes and mates alone have no clock either.
+        {"GO NODES 5000", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999},
+        {"GO MATE 3", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999},
+        {"GO NODES 5000 MOVETIME 1000", 970, 970, 999},
     };
     for (const auto &c : cases) {
         UciSearchLimits limits = readUciClock(engine, c.line);
@@ -152,6 +158,30 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
     applyUciSearchLimits(goLimits, limits);
     EXPECT_EQ(goLimits.depthLimit, 6);
     EXPECT_EQ(goLimits.moveTimeTarget, target) << "with a clock the depth does not lift the time limit";
+}
+
+// The limits beyond time and depth reach the go limits; the root moves named are the legal ones,
+// up to the next keyword, a promotion with its piece.
+TEST_F(UciClock, NodesMateAndSearchMoves) {
+    ASSERT_EQ(readFen(game, "4k3/P7/8/8/8/8/8/4K2R w K - 0 1"), 0);
+    UciSearchLimits limits =
+        readUciClock(engine, "GO NODES 123456 MATE 4 SEARCHMOVES A7A8N A7A8 E1G1 E1E3 H1H5 DEPTH 9");
+    GoLimits goLimits;
+    allocateTime(clockSettings, game.currentPly, false, goLimits);
+    applyUciSearchLimits(goLimits, limits);
+    EXPECT_EQ(goLimits.nodeLimit, 123456u);
+    EXPECT_EQ(goLimits.mateMoves, 4);
+    EXPECT_EQ(goLimits.depthLimit, 9);
+    ASSERT_EQ(goLimits.searchMoves.size(), 3u);
+    EXPECT_EQ(goLimits.searchMoves[0], mv("a7a8n"));
+    EXPECT_EQ(goLimits.searchMoves[1], WHITE_CASTLE_KINGSIDE);
+    EXPECT_EQ(goLimits.searchMoves[2], mv("h1h5"));
+
+    limits = readUciClock(engine, "GO DEPTH 3");
+    applyUciSearchLimits(goLimits, limits);
+    EXPECT_EQ(goLimits.nodeLimit, 0u) << "each go line sets its own";
+    EXPECT_EQ(goLimits.mateMoves, 0);
+    EXPECT_TRUE(goLimits.searchMoves.empty());
 }
 
 }  // namespace

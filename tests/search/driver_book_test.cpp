@@ -17,7 +17,10 @@ TEST(DriverBook, TimedSearchTakesTheBookMoveButAnalysisAndInfiniteSearchDoNot) {
     EngineProcess timed(binary, dir.path());
     timed.send("uci\nposition startpos moves e2e4\ngo movetime 2000");
     ASSERT_TRUE(timed.waitFor("bestmove ", 20000)) << timed.output();
-    EXPECT_NE(timed.output().find("info depth 2 score cp 0 time 1 nodes 1 pv g8h6 \n"), std::string::npos)
+    EXPECT_NE(
+        timed.output().find(
+            "info depth 2 seldepth 0 multipv 1 score cp 0 nodes 1 nps 1000 hashfull 0 tbhits 0 time 1 pv g8h6 \n"),
+        std::string::npos)
         << timed.output();
     EXPECT_NE(timed.output().find("bestmove g8h6"), std::string::npos);
     timed.send("quit");

@@ -75,9 +75,13 @@ TEST_F(SearchCountersTest, NodeCountPassesFourBillion) {
 
     const Move line[] = {makeMove(sq("c3"), sq("d5")), 0};
     char text[256];
-    formatThinking(text, sizeof text, 400, 2500, 30, 5000000000ull, line, 1);
-    EXPECT_EQ(std::string(text), "info depth 30 score cp 100 time 2500 nodes 5000000000 pv c3d5 ");
-    formatThinking(text, sizeof text, 400, 2500, 30, 5000000000ull, line, 0);
+    const SearchLine shown{400, 2500, 30, 5000000000ull, line, ScoreBound::EXACT};
+    formatThinking(text, sizeof text, shown, true);
+    EXPECT_EQ(
+        std::string(text),
+        "info depth 30 seldepth 0 multipv 1 score cp 100 nodes 5000000000 nps 2000000000 hashfull 0 tbhits 0 time "
+        "2500 pv c3d5 ");
+    formatThinking(text, sizeof text, shown, false);
     EXPECT_EQ(std::string(text), "30 100   250 5000000000\tc3d5 ");
 }
 
