@@ -152,7 +152,11 @@ bool EngineProcess::readSome(int timeoutMs) {
 
 bool EngineProcess::waitFor(const std::string &text, int timeoutMs, size_t from) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (out_.find(text, from) == std::string::npos) {
+    // Each look starts where the text could first end in what came since the last one, so that a
+    // long reply read in many pieces is not searched again from its start each time.
+    size_t look = from;
+    while (out_.find(text, look) == std::string::npos) {
+        if (out_.size() + 1 > from + text.size()) look = std::max(from, out_.size() + 1 - text.size());
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || fromChild_ < 0) return false;
         readSome(static_cast<int>(left.count()));
