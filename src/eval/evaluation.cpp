@@ -241,10 +241,7 @@ int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove) {
 EvaluationSums evaluationSums(int blackToMove, NodeState &node) {
 #ifdef TORVANE_PAWN_STRUCTURE
     // The pawn entry is read after the pattern terms; fetch it now.
-    if (pawnHashTable != nullptr)
-        __builtin_prefetch(
-            &pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(blackToMove)) &
-                           pawnHashMask]);
+    if (pawnHashTable != nullptr) __builtin_prefetch(&pawnHashSlotOf(node.pawnKey, blackToMove));
 #endif
     classifyStage(node);
     const int stage = node.gameStage;

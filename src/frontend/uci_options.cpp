@@ -49,7 +49,7 @@ int64_t largestHashMegabytes() { return tableBytesFor(int64_t{MAX_TABLE_MEGABYTE
 
 std::string describeHash(const Engine &) {
     // A table below 1 MiB (the 8 entries of a start without configuration) still shows as 1.
-    int64_t inUse = std::max<int64_t>(1, ttEntries * static_cast<int64_t>(sizeof(TTEntry)) / MEBIBYTE);
+    int64_t inUse = std::max<int64_t>(1, ttEntries * static_cast<int64_t>(sizeof(TTSlot)) / MEBIBYTE);
     return spin(inUse, 1, std::max<int64_t>(1, largestHashMegabytes()));
 }
 

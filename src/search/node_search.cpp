@@ -240,7 +240,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                                 KeyTableA[keyIndex(kind, piece, to)];
                 if (victim != EMPTY) word ^= KeyTableA[keyIndex(b.pieceKind[victim], victim, to)];
                 const int32_t childKey[2] = {static_cast<int32_t>(word), 0};
-                __builtin_prefetch(&ttEntryOf(childKey, Enemy));
+                __builtin_prefetch(&ttSlotOf(childKey, Enemy));
             }
         }
 
@@ -311,16 +311,13 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     // The table and repetition entries of a node that will read them are fetched while the node's
     // first tests run.
     if (depth >= 0 && !(flags & TEST_ONLY)) {
-        __builtin_prefetch(&ttEntryOf(node.hashKey, Side));
+        __builtin_prefetch(&ttSlotOf(node.hashKey, Side));
         __builtin_prefetch(&searchRepetitions[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)]);
     }
     // Near the horizon the node evaluates: its cache entry and pawn entry too.
     if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) {
         __builtin_prefetch(&evaluationCacheEntry(evaluationKey(node, Side)));
-        if (pawnHashTable != nullptr)
-            __builtin_prefetch(
-                &pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(Side)) &
-                               pawnHashMask]);
+        if (pawnHashTable != nullptr) __builtin_prefetch(&pawnHashSlotOf(node.pawnKey, Side));
     }
     struct TakeBack {
         const PlayedMove &played;

@@ -62,7 +62,7 @@ TEST_F(ConfigFile, TheDefaultFileBesideTheEngineAsksForA96MiBTable) {
     EXPECT_EQ(config.hashExponent, 23);
     EXPECT_EQ(tableRequestBytes(config), int64_t{96} << 20);
     ASSERT_GT(allocateTables(tableRequestBytes(config)), 0);
-    EXPECT_EQ(ttEntries * int64_t{sizeof(TTEntry)}, int64_t{96} << 20);
+    EXPECT_EQ(ttEntries * int64_t{sizeof(TTSlot)}, int64_t{96} << 20);
     EXPECT_EQ(config.useBook, 1);
     EXPECT_EQ(config.resignEnabled, 1);
     EXPECT_EQ(config.drawScore, 0);
