@@ -46,8 +46,8 @@ void showReusedLine(const PonderState &p, bool uci) {
         std::memcpy(line, ctx.pv.principal, sizeof line);
     }
     ThinkingOutput output(uci);
-    output.bestLine(SearchLine{ctx.bestScore.load(), 1, std::max(1, p.ponderDepth - 1), ctx.nodeCount.load(), line,
-                               ScoreBound::EXACT});
+    output.bestLine(
+        SearchLine{ctx.bestScore.load(), 1, std::max(1, p.ponderDepth - 1), searchNodes(ctx), line, ScoreBound::EXACT});
 }
 
 int replyStatus(ResignState &r, const Game &g, const Configuration &config, int score, bool fromBook) {
@@ -202,8 +202,11 @@ void engineMain(void *argument) {
 
 }  // namespace
 
+void attachHelpers(Engine &engine) { engineContext().helpers = &engine.thread.helpers; }
+
 bool startEngineThread(Engine &engine, const ReplyRequest &reply) {
     // No thread runs here: its request and state are set before it starts.
+    attachHelpers(engine);
     EngineThread &t = engine.thread;
     t.request = reply;
     t.ponderPending.store(reply.ponder ? 1 : 0);
@@ -280,6 +283,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
+    searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load() != 0);
     int score;
     // The book is not asked while analysing, nor in a search that only a stop ends. A book move
@@ -351,6 +355,7 @@ int ponder(Engine &engine) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
+    searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load() != 0);
     const SearchResult result = searchRoot(engineContext(), searchLimits, side, local, replies, output);
     p.ponderReply = replies[0] & 0xFFFF;

@@ -7,6 +7,7 @@
 #include "board/game.h"
 #include "frontend/time_allocation.h"
 #include "platform/lock.h"
+#include "search/helper_pool.h"
 #include "search/search_context.h"
 #include "search/time_control.h"
 
@@ -70,7 +71,12 @@ struct EngineThread {
     std::atomic<int32_t> replyGiven{0};
     // The thread's search is over: nothing is left that a budget could end.
     std::atomic<int32_t> searchEnded{0};
+    // The helper searches of the thread's searches when more than one thread is configured.
+    HelperPool helpers;
 };
+
+// Hands the engine context the helpers of the Engine's thread; called while no search runs.
+void attachHelpers(Engine &engine);
 
 // Marks the engine busy and starts the thread with the request; false when no thread could be
 // started.

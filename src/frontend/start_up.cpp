@@ -50,6 +50,9 @@ bool readCommandLine(Engine &engine, int argc, char **argv, bool &tableSized) {
             case 'h':
                 config.hashExponent = clampHashExponent(std::strtol(value, nullptr, 10));
                 break;
+            case 'c':
+                config.threads.store(clampThreads(std::strtol(value, nullptr, 10)));
+                break;
             case 't':
                 readSearchTime(engine.thread.limits, value);
                 break;
@@ -75,6 +78,7 @@ bool readCommandLine(Engine &engine, int argc, char **argv, bool &tableSized) {
 [[noreturn]] void searchOnce(Engine &engine) {
     tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes);
     postThinking.store(1);
+    attachHelpers(engine);
     think(engine);
     std::fflush(stdout);
     std::exit(0);

@@ -134,6 +134,11 @@ void applyMoveOverhead(Engine &engine, const std::string &value) {
     engine.clock.moveOverheadMs = clampValue(std::strtol(value.c_str(), nullptr, 10), 0, MOVE_OVERHEAD_MAX_MS);
 }
 
+std::string describeThreads(const Engine &engine) { return spin(engine.config.threads.load(), 1, MAX_THREADS); }
+void applyThreads(Engine &engine, const std::string &value) {
+    engine.config.threads.store(clampThreads(std::strtol(value.c_str(), nullptr, 10)));
+}
+
 // Analysis already leaves the book aside and searches without a clock: nothing to change.
 std::string describeAnalyseMode(const Engine &) { return "check default false"; }
 
@@ -146,6 +151,7 @@ const UciOption OPTIONS[] = {
     {"GaviotaTbPath", describeTbPath, applyTbPath},
     {"GaviotaTbCache", describeTbCache, applyTbCache},
     {"Move Overhead", describeMoveOverhead, applyMoveOverhead},
+    {"Threads", describeThreads, applyThreads},
     {"UCI_AnalyseMode", describeAnalyseMode, acceptValue},
 };
 

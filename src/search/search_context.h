@@ -14,6 +14,8 @@
 
 inline constexpr int NO_SCORE = 32761;
 
+class HelperPool;
+
 // Called after every root search of the iterations with the iteration depth, the move, its flags,
 // the root window and the score from the root side's view; null in play, set by tests that check
 // the window rules.
@@ -47,4 +49,7 @@ struct SearchContext {
     // millisecond, and a stop waits for them so that even an instant stop plays a searched move.
     bool stopsDeferred = false;
     RootSearchObserver rootObserver = nullptr;
+    // The helper searches that the main search on this context starts when it is given more than
+    // one thread; null for a context that searches alone (and for the helpers' own).
+    HelperPool *helpers = nullptr;
 };

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "board/game.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "platform/clock.h"
+#include "search/helper_pool.h"
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
@@ -50,7 +52,7 @@ uint32_t elapsedMs(const SearchContext &ctx) { return tickCount() - ctx.startTim
 SearchLine shownLine(const SearchContext &ctx, int score, int depth, ScoreBound bound = ScoreBound::EXACT) {
     const uint32_t ms = elapsedMs(ctx);
     // The display variation has no other writer than this thread.
-    return SearchLine{score, ms, depth, ctx.nodeCount.load(std::memory_order_relaxed), ctx.pv.display, bound};
+    return SearchLine{score, ms, depth, searchNodes(ctx), ctx.pv.display, bound};
 }
 
 // Counters and lines as every search starts them.
@@ -73,6 +75,32 @@ int searchRootMove(SearchContext &ctx, int side, Move move, int flags, int depth
     if (ctx.rootObserver != nullptr) ctx.rootObserver(depth, move, flags, alpha, beta, v);
     return v;
 }
+
+// The helpers of a search run while it does: started once its root moves are ordered, stopped and
+// waited for before it returns, however it ends.
+class HelperRun {
+public:
+    HelperRun(SearchContext &ctx, const SearchLimits &limits, int side, const Position &root, const ScoredMove *list)
+        : pool_(limits.threads > 1 ? ctx.helpers : nullptr) {
+        if (pool_ == nullptr) return;
+        auto job = std::make_unique<HelperStart>();
+        job->side = side;
+        job->root = root;
+        std::memcpy(job->list, list, sizeof job->list);
+        job->depth = limits.depth;
+        job->drawScore = limits.drawScore;
+        pool_->start(limits.threads - 1, *job);
+    }
+    HelperRun(const HelperRun &) = delete;
+    HelperRun &operator=(const HelperRun &) = delete;
+    ~HelperRun() { stop(); }
+    void stop() {
+        if (pool_ != nullptr) pool_->stop();
+    }
+
+private:
+    HelperPool *pool_;
+};
 
 }  // namespace
 
@@ -180,6 +208,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
     // once its move is the best confirmed by a search with an open window.
     Move *const searchLine = ctx.searchLine;
     std::memcpy(searchLine, ctx.pv.principal, sizeof ctx.searchLine);
+    HelperRun helpers(ctx, limits, side, root, list);
 
     int previous = limits.previousScore;
     while (ctx.stopsDeferred || abortSearch.load() == 0) {
@@ -267,8 +296,8 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                     {
                         const Move alone[2] = {move, 0};
                         const uint32_t ms = elapsedMs(ctx);
-                        boundShown = reporter.rootMoveBound(SearchLine{
-                            v, ms, depth, ctx.nodeCount.load(std::memory_order_relaxed), alone, ScoreBound::LOWER});
+                        boundShown = reporter.rootMoveBound(
+                            SearchLine{v, ms, depth, searchNodes(ctx), alone, ScoreBound::LOWER});
                     }
                     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + halfWidth;
                     const int keptScore = ctx.bestScore.load();
@@ -336,6 +365,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
     }
 
     ctx.stopsDeferred = false;
+    helpers.stop();
     stopTimer();
     firstIterationPending.store(0);
     const SearchResult result{ctx.bestScore.load(), depth - 1};

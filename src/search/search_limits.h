@@ -26,6 +26,8 @@ struct SearchLimits {
     bool fresh = true;
     // What a draw is worth to the side that searches.
     int drawScore = 0;
+    // The threads that search: this one and its helpers (when the context has a helper pool).
+    int threads = 1;
 };
 
 // What a search answers besides the root list, which it leaves sorted with the best move first.
