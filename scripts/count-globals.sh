@@ -8,8 +8,8 @@
 #   - const data: a definition whose object cannot change (constexpr, const, a const pointer or a
 #     reference), and what the compiler makes itself (vtables, type information, guard variables);
 #   - tables filled once at start-up and only read after (the STARTUP list below);
-#   - the shared tables and their own fields: transposition table, pawn table, evaluation cache
-#     and the tablebase kit (SHARED);
+#   - the shared tables and their own fields: transposition table, pawn table and the tablebase
+#     kit (SHARED);
 #   - the atomics of the stop protocol (STOP): the command loop's stop request, the search's
 #     abort, the clock's soft stop and the engine thread's busy and ended flags.
 # A name in none of the lists is counted, so a renamed table shows up rather than hides.
@@ -21,9 +21,8 @@ cd "$(dirname "$0")/.."
 STARTUP="BishopLookup RankAttacks FileAttacks bishopTable DirectionTable StepKind KingDistance
 PawnFileTable PieceMoveTable PawnMoveTable KeyTableA KeyTableB PvLines sharedTablesBuilt
 evaluationKnowledgeOn"
-SHARED="transpositionTable ttMask ttEntries tableAge pawnHashTable pawnHashMask cache
-fallbackCache generation generationKey registered cacheWords cacheBits libraryPaths libraryOn
-libraryCacheOn found tbReady tbMaxPieces cacheBlock"
+SHARED="transpositionTable ttMask ttEntries tableAge pawnHashTable pawnHashMask registered
+cacheWords cacheBits libraryPaths libraryOn libraryCacheOn found tbReady tbMaxPieces cacheBlock"
 STOP="stopRequested abortSearch softTimeExpired engineBusy searchEnded"
 
 work=$(mktemp -d)

@@ -10,34 +10,18 @@
 #include "eval/evaluation_preparation.h"
 #include "eval/search_board.h"
 
-#if __has_include("eval/pawn_structure.h")
+#include "eval/evaluation_state.h"
+#include "eval/king_safety.h"
+#include "eval/mobility.h"
 #include "eval/pawn_hash_table.h"
 #include "eval/pawn_structure.h"
-#define TORVANE_PAWN_STRUCTURE 1
-#endif
-#if __has_include("eval/piece_patterns.h")
-#include "eval/piece_patterns.h"
-#define TORVANE_PIECE_PATTERNS 1
-#endif
-#if __has_include("eval/king_safety.h")
-#include "eval/king_safety.h"
-#define TORVANE_KING_SAFETY 1
-#endif
-#if __has_include("eval/mobility.h")
-#include "eval/mobility.h"
-#define TORVANE_MOBILITY 1
-#endif
-#if __has_include("eval/pawnless_ending.h")
 #include "eval/pawnless_ending.h"
-#define TORVANE_PAWNLESS_ENDING 1
-#endif
+#include "eval/piece_patterns.h"
 
 namespace {
 
-const SearchBoard &sb = searchBoard;
-
-bool present(int slot) { return sb.pieceSquare[slot] >= 0; }
-int squareOf(int slot) { return sb.pieceSquare[slot]; }
+bool present(const SearchBoard &b, int slot) { return b.pieceSquare[slot] >= 0; }
+int squareOf(const SearchBoard &b, int slot) { return b.pieceSquare[slot]; }
 int min5(int x) { return x < 5 ? x : 5; }
 int kingDistance(int a, int b) { return KingDistance[a][b]; }
 
@@ -68,25 +52,25 @@ void classifyStage(NodeState &node) {
         stageOf(node.castleKingside, node.castleQueenside, node.pieceCount, node.pawnCount, node.nonPawnMaterial);
 }
 
-void addEarlySorties(const NodeState &node, EvaluationSums &sums) {
-    if (present(WHITE_QUEEN) && squareOf(WHITE_QUEEN) >= 16) sums.placement -= 12 * node.pieceCount[BLACK];
-    if (present(BLACK_QUEEN) && squareOf(BLACK_QUEEN) < 48) sums.placement += 12 * node.pieceCount[WHITE];
+void addEarlySorties(const SearchBoard &b, const NodeState &node, EvaluationSums &sums) {
+    if (present(b, WHITE_QUEEN) && squareOf(b, WHITE_QUEEN) >= 16) sums.placement -= 12 * node.pieceCount[BLACK];
+    if (present(b, BLACK_QUEEN) && squareOf(b, BLACK_QUEEN) < 48) sums.placement += 12 * node.pieceCount[WHITE];
     int pawnFileMask = node.pawnFiles[WHITE] | node.pawnFiles[BLACK];
     for (int slot : {WHITE_A_ROOK, WHITE_H_ROOK}) {
-        int s = squareOf(slot);
+        int s = squareOf(b, slot);
         if (s >= 24 && (pawnFileMask >> fileOf(s) & 1)) sums.placement -= 100;
     }
     for (int slot : {BLACK_A_ROOK, BLACK_H_ROOK}) {
-        int s = squareOf(slot);
+        int s = squareOf(b, slot);
         if (s >= 0 && s < 48 && (pawnFileMask >> fileOf(s) & 1)) sums.placement += 100;
     }
 }
 
-void addOpenFiles(const NodeState &node, EvaluationSums &sums) {
+void addOpenFiles(const SearchBoard &b, const NodeState &node, EvaluationSums &sums) {
     int pawnFileMask = node.pawnFiles[WHITE] | node.pawnFiles[BLACK];
     if (pawnFileMask == 0xFF) return;
     auto onOpenFile = [&](int slot) {
-        int s = squareOf(slot);
+        int s = squareOf(b, slot);
         return s >= 0 && !(pawnFileMask >> fileOf(s) & 1);
     };
     for (int slot : {WHITE_A_ROOK, WHITE_H_ROOK})
@@ -99,28 +83,28 @@ void addOpenFiles(const NodeState &node, EvaluationSums &sums) {
 
 namespace {
 // On one rank or file with nothing between them.
-bool rooksConnected(int aRook, int hRook) {
-    int from = squareOf(aRook), to = squareOf(hRook);
+bool rooksConnected(const SearchBoard &b, int aRook, int hRook) {
+    int from = squareOf(b, aRook), to = squareOf(b, hRook);
     if (from < 0 || to < 0) return false;
     if (rankOf(from) != rankOf(to) && fileOf(from) != fileOf(to)) return false;
-    return (Between[from][to] & (sb.sideSquares[WHITE] | sb.sideSquares[BLACK])) == 0;
+    return (Between[from][to] & (b.sideSquares[WHITE] | b.sideSquares[BLACK])) == 0;
 }
 }  // namespace
 
-void addConnectedRooks(EvaluationSums &sums) {
-    if (rooksConnected(WHITE_A_ROOK, WHITE_H_ROOK)) sums.pattern += 40;
-    if (rooksConnected(BLACK_A_ROOK, BLACK_H_ROOK)) sums.pattern -= 40;
+void addConnectedRooks(const SearchBoard &b, EvaluationSums &sums) {
+    if (rooksConnected(b, WHITE_A_ROOK, WHITE_H_ROOK)) sums.pattern += 40;
+    if (rooksConnected(b, BLACK_A_ROOK, BLACK_H_ROOK)) sums.pattern -= 40;
 }
 
-void addSeventhRank(EvaluationSums &sums) {
+void addSeventhRank(const SearchBoard &b, EvaluationSums &sums) {
     for (int slot : {WHITE_A_ROOK, WHITE_H_ROOK, WHITE_QUEEN})
-        if (squareOf(slot) >= 48) sums.pattern += 50;
+        if (squareOf(b, slot) >= 48) sums.pattern += 50;
     for (int slot : {BLACK_A_ROOK, BLACK_H_ROOK, BLACK_QUEEN})
-        if (present(slot) && squareOf(slot) < 16) sums.pattern -= 50;
+        if (present(b, slot) && squareOf(b, slot) < 16) sums.pattern -= 50;
 }
 
-void addPasserProximity(int whitePasser, int blackPasser, EvaluationSums &sums) {
-    int wk = squareOf(WHITE_KING_SLOT), bk = squareOf(BLACK_KING_SLOT);
+void addPasserProximity(const SearchBoard &b, int whitePasser, int blackPasser, EvaluationSums &sums) {
+    int wk = squareOf(b, WHITE_KING_SLOT), bk = squareOf(b, BLACK_KING_SLOT);
     if (whitePasser != 0 && rankOf(whitePasser) >= 3)
         sums.pattern +=
             (5 * min5(kingDistance(bk, whitePasser)) - 2 * min5(kingDistance(wk, whitePasser))) * rankOf(whitePasser);
@@ -129,48 +113,49 @@ void addPasserProximity(int whitePasser, int blackPasser, EvaluationSums &sums) 
                         (7 - rankOf(blackPasser));
 }
 
-void addTradeBonus(const NodeState &node, int pawnScore, EvaluationSums &sums) {
+void addTradeBonus(const EvaluationTables &tables, const NodeState &node, int pawnScore, EvaluationSums &sums) {
     // The side a pawn or more ahead is paid for every enemy piece exchanged since the root.
-    if (node.materialBalance >= 400 && pawnScore >= -200 && node.pieceCount[BLACK] < rootPieceCount[BLACK])
-        sums.pattern += 80 * (rootPieceCount[BLACK] - node.pieceCount[BLACK]);
-    else if (node.materialBalance <= -400 && pawnScore <= 200 && node.pieceCount[WHITE] < rootPieceCount[WHITE])
-        sums.pattern -= 80 * (rootPieceCount[WHITE] - node.pieceCount[WHITE]);
+    if (node.materialBalance >= 400 && pawnScore >= -200 && node.pieceCount[BLACK] < tables.rootPieceCount[BLACK])
+        sums.pattern += 80 * (tables.rootPieceCount[BLACK] - node.pieceCount[BLACK]);
+    else if (node.materialBalance <= -400 && pawnScore <= 200 && node.pieceCount[WHITE] < tables.rootPieceCount[WHITE])
+        sums.pattern -= 80 * (tables.rootPieceCount[WHITE] - node.pieceCount[WHITE]);
 }
 
-void addBlockedPasser(int whitePasser, int blackPasser, EvaluationSums &sums) {
-    if (whitePasser != 0 && rankOf(whitePasser) == 6 && sb.board[whitePasser + 8] != EMPTY) sums.pattern -= 99;
-    if (blackPasser != 0 && rankOf(blackPasser) == 1 && sb.board[blackPasser - 8] != EMPTY) sums.pattern += 99;
+void addBlockedPasser(const SearchBoard &b, int whitePasser, int blackPasser, EvaluationSums &sums) {
+    if (whitePasser != 0 && rankOf(whitePasser) == 6 && b.board[whitePasser + 8] != EMPTY) sums.pattern -= 99;
+    if (blackPasser != 0 && rankOf(blackPasser) == 1 && b.board[blackPasser - 8] != EMPTY) sums.pattern += 99;
 }
 
-void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser, EvaluationSums &sums) {
-    const int wk = squareOf(WHITE_KING_SLOT), bk = squareOf(BLACK_KING_SLOT);
+void addEndgameTerms(const SearchBoard &b, const NodeState &node, int blackToMove, int whitePasser, int blackPasser,
+                     EvaluationSums &sums) {
+    const int wk = squareOf(b, WHITE_KING_SLOT), bk = squareOf(b, BLACK_KING_SLOT);
     const int W = whitePasser, B = blackPasser;
 
     // A lone minor piece cannot win against pawns.
     if (node.pawnCount[WHITE] == 0 && node.pawnCount[BLACK] > 0 && node.pieceCount[WHITE] == 1 &&
         node.pieceCount[BLACK] == 0) {
-        if (present(WHITE_C_BISHOP) || present(WHITE_F_BISHOP))
+        if (present(b, WHITE_C_BISHOP) || present(b, WHITE_F_BISHOP))
             sums.base -= 640;
-        else if (present(WHITE_B_KNIGHT) || present(WHITE_G_KNIGHT))
+        else if (present(b, WHITE_B_KNIGHT) || present(b, WHITE_G_KNIGHT))
             sums.base -= 440;
     }
     if (node.pawnCount[BLACK] == 0 && node.pawnCount[WHITE] > 0 && node.pieceCount[BLACK] == 1 &&
         node.pieceCount[WHITE] == 0) {
-        if (present(BLACK_C_BISHOP) || present(BLACK_F_BISHOP))
+        if (present(b, BLACK_C_BISHOP) || present(b, BLACK_F_BISHOP))
             sums.base += 640;
-        else if (present(BLACK_B_KNIGHT) || present(BLACK_G_KNIGHT))
+        else if (present(b, BLACK_B_KNIGHT) || present(b, BLACK_G_KNIGHT))
             sums.base += 440;
     }
 
     // A bishop that controls the passer's promotion square. Black promotes on the first rank, where
     // the odd files are light; White on the eighth, where the odd files are dark.
     if (B != 0) {
-        if (present(WHITE_F_BISHOP) && (fileOf(B) & 1)) sums.pattern += 80;
-        if (present(WHITE_C_BISHOP) && !(fileOf(B) & 1)) sums.pattern += 80;
+        if (present(b, WHITE_F_BISHOP) && (fileOf(B) & 1)) sums.pattern += 80;
+        if (present(b, WHITE_C_BISHOP) && !(fileOf(B) & 1)) sums.pattern += 80;
     }
     if (W != 0) {
-        if (present(BLACK_F_BISHOP) && (fileOf(W) & 1)) sums.pattern -= 80;
-        if (present(BLACK_C_BISHOP) && !(fileOf(W) & 1)) sums.pattern -= 80;
+        if (present(b, BLACK_F_BISHOP) && (fileOf(W) & 1)) sums.pattern -= 80;
+        if (present(b, BLACK_C_BISHOP) && !(fileOf(W) & 1)) sums.pattern -= 80;
     }
 
     // Pawns on both wings with one piece each: the kings' distance matters.
@@ -183,7 +168,7 @@ void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, in
 
     // Rooks behind passed pawns.
     auto rookBehind = [&](int slot, int passer, bool below) {
-        int s = squareOf(slot);
+        int s = squareOf(b, slot);
         return s >= 0 && fileOf(s) == fileOf(passer) && (below ? s < passer : s > passer);
     };
     if (W != 0 && rankOf(W) >= 4) {
@@ -203,25 +188,25 @@ void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, in
 
     // A passer that a lone knight cannot catch while the king is outside its square.
     if (W != 0 && node.pieceCount[BLACK] == 1) {
-        int knight = present(BLACK_G_KNIGHT) ? squareOf(BLACK_G_KNIGHT) : squareOf(BLACK_B_KNIGHT);
+        int knight = present(b, BLACK_G_KNIGHT) ? squareOf(b, BLACK_G_KNIGHT) : squareOf(b, BLACK_B_KNIGHT);
         int r = rankOf(W), t = blackToMove;
         bool outside = rankOf(bk) < r - t || std::abs(fileOf(bk) - fileOf(W)) > 7 - r + t;
         if (knight >= 0 && outside && 2 * (7 - r) < kingDistance(56 + fileOf(W), knight)) sums.pawns += 600 * r;
     }
     if (B != 0 && node.pieceCount[WHITE] == 1) {
-        int knight = present(WHITE_G_KNIGHT) ? squareOf(WHITE_G_KNIGHT) : squareOf(WHITE_B_KNIGHT);
+        int knight = present(b, WHITE_G_KNIGHT) ? squareOf(b, WHITE_G_KNIGHT) : squareOf(b, WHITE_B_KNIGHT);
         int r = rankOf(B), u = r + (blackToMove ? 0 : 1);
         bool outside = rankOf(wk) > u || std::abs(fileOf(wk) - fileOf(B)) > u;
         if (knight >= 0 && outside && 2 * r < kingDistance(fileOf(B), knight)) sums.pawns -= 600 * (7 - r);
     }
 
     for (int slot : {WHITE_B_KNIGHT, WHITE_G_KNIGHT})
-        if (present(slot)) sums.pattern -= 40;
+        if (present(b, slot)) sums.pattern -= 40;
     for (int slot : {BLACK_B_KNIGHT, BLACK_G_KNIGHT})
-        if (present(slot)) sums.pattern += 40;
+        if (present(b, slot)) sums.pattern += 40;
 
-    if (present(WHITE_C_BISHOP) && present(WHITE_F_BISHOP)) sums.pattern += 75;
-    if (present(BLACK_C_BISHOP) && present(BLACK_F_BISHOP)) sums.pattern -= 75;
+    if (present(b, WHITE_C_BISHOP) && present(b, WHITE_F_BISHOP)) sums.pattern += 75;
+    if (present(b, BLACK_C_BISHOP) && present(b, BLACK_F_BISHOP)) sums.pattern -= 75;
 }
 
 int weightedTotal(const EvaluationSums &sums) {
@@ -238,68 +223,49 @@ int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove) {
     return blackToMove ? -total : total;
 }
 
-EvaluationSums evaluationSums(int blackToMove, NodeState &node) {
-#ifdef TORVANE_PAWN_STRUCTURE
+EvaluationSums evaluationSums(const EvaluationState &state, int blackToMove, NodeState &node) {
+    const SearchBoard &b = state.board;
     // The pawn entry is read after the pattern terms; fetch it now.
     if (pawnHashTable != nullptr) __builtin_prefetch(&pawnHashSlotOf(node.pawnKey, blackToMove));
-#endif
     classifyStage(node);
     const int stage = node.gameStage;
     EvaluationSums sums{node.materialBalance, node.placementScore, 0, 0, 0};
 
     if (stage <= 2) {
-#ifdef TORVANE_PIECE_PATTERNS
-        sums.pattern += developmentPatterns(node);
-#endif
-#ifdef TORVANE_KING_SAFETY
+        sums.pattern += developmentPatterns(b, node);
         sums.pattern += castlingState(node);
-#endif
     }
-    if (stage <= 1) addEarlySorties(node, sums);
-#ifdef TORVANE_KING_SAFETY
-    if (stage <= 2) sums.pattern += queensAgainstKings(node);
-#endif
+    if (stage <= 1) addEarlySorties(b, node, sums);
+    if (stage <= 2) sums.pattern += queensAgainstKings(b, node);
     if (stage <= 3) {
-#ifdef TORVANE_PIECE_PATTERNS
-        sums.pattern += trappedPieces(node);
-#endif
-        addOpenFiles(node, sums);
+        sums.pattern += trappedPieces(b, node);
+        addOpenFiles(b, node, sums);
     }
-#ifdef TORVANE_KING_SAFETY
-    if (stage <= 2) sums.pattern += kingShelterAndAttack(node);
-#endif
-    if (stage >= 1 && stage <= 3) addConnectedRooks(sums);
+    if (stage <= 2) sums.pattern += kingShelterAndAttack(b, node);
+    if (stage >= 1 && stage <= 3) addConnectedRooks(b, sums);
     if (stage >= 2 && stage <= 3) {
-        addSeventhRank(sums);
-#ifdef TORVANE_PIECE_PATTERNS
-        sums.pattern += trappedRooks(node);
-#endif
+        addSeventhRank(b, sums);
+        sums.pattern += trappedRooks(b, node);
     }
 
     int whitePasser = 0, blackPasser = 0;
-#ifdef TORVANE_PAWN_STRUCTURE
-    if (stage <= 4) sums.pawns = evaluatePawns(node, blackToMove, whitePasser, blackPasser);
-#endif
+    if (stage <= 4) sums.pawns = evaluatePawns(b, node, blackToMove, whitePasser, blackPasser);
     const int pawnScore = sums.pawns;
-    if (stage >= 3 && stage <= 4) addPasserProximity(whitePasser, blackPasser, sums);
-    addTradeBonus(node, pawnScore, sums);
-    if (stage <= 3) addBlockedPasser(whitePasser, blackPasser, sums);
+    if (stage >= 3 && stage <= 4) addPasserProximity(b, whitePasser, blackPasser, sums);
+    addTradeBonus(state.tables, node, pawnScore, sums);
+    if (stage <= 3) addBlockedPasser(b, whitePasser, blackPasser, sums);
 
     if (stage <= 2) {
-#ifdef TORVANE_MOBILITY
-        sums.mobility = evaluateMobility();
-#endif
+        sums.mobility = evaluateMobility(b);
         sums.pawns += sums.pawns / 4;
         sums.placement += sums.placement / 4;
     } else if (stage == 3) {
-        addEndgameTerms(node, blackToMove, whitePasser, blackPasser, sums);
+        addEndgameTerms(b, node, blackToMove, whitePasser, blackPasser, sums);
         sums.pawns += sums.pawns / 4;
     } else if (stage == 4) {
         sums.pawns += sums.pawns / 4;
     } else {
-#ifdef TORVANE_PAWNLESS_ENDING
-        sums.base = evaluatePawnlessEnding(node);
-#endif
+        sums.base = evaluatePawnlessEnding(b, state.tables.whiteDrawScore, node);
         sums.placement = sums.pawns = sums.mobility = sums.pattern = 0;
     }
     return sums;
@@ -307,20 +273,20 @@ EvaluationSums evaluationSums(int blackToMove, NodeState &node) {
 
 namespace {
 
-int evaluateAfresh(int blackToMove, NodeState &node) {
-    const EvaluationSums sums = evaluationSums(blackToMove, node);
+int evaluateAfresh(const EvaluationState &state, int blackToMove, NodeState &node) {
+    const EvaluationSums sums = evaluationSums(state, blackToMove, node);
     return finishEvaluation(sums, node.gameStage, blackToMove);
 }
 
 }  // namespace
 
-int evaluate(int blackToMove, NodeState &node) {
-    const uint64_t key = evaluationKey(node, blackToMove);
-    EvaluationCacheEntry &entry = evaluationCacheEntry(key);
+int evaluate(EvaluationState &state, int blackToMove, NodeState &node) {
+    const uint64_t key = state.cache.key(state.board, node, blackToMove);
+    EvaluationCacheEntry &entry = state.cache.entry(key);
 #if TORVANE_CHECKING
     const bool known = entry.key == key;
     const int knownScore = entry.score;
-    const int score = evaluateAfresh(blackToMove, node);
+    const int score = evaluateAfresh(state, blackToMove, node);
     if (known && knownScore != score) {
         std::fprintf(stderr, "evaluation cache: stored %d, evaluated %d\n", knownScore, score);
         std::abort();
@@ -330,7 +296,7 @@ int evaluate(int blackToMove, NodeState &node) {
         classifyStage(node);
         return entry.score;
     }
-    const int score = evaluateAfresh(blackToMove, node);
+    const int score = evaluateAfresh(state, blackToMove, node);
 #endif
     entry.key = key;
     entry.score = score;

@@ -1,12 +1,14 @@
 // Whole evaluations already made in this search, by the board's identity key, the castling states
 // and the side to move. The search meets the same positions again and again (each iteration repeats
 // the quiescence below the last), and while the root's tables stand a position's score cannot
-// change; every preparation of a root starts the cache afresh.
+// change; every preparation of a root starts the cache afresh. Each search context owns one, since
+// its scores hold only for the root its tables were prepared for.
 #pragma once
 
 #include <cstdint>
 
 #include "eval/node_state.h"
+#include "eval/search_board.h"
 
 struct EvaluationCacheEntry {
     uint64_t key;
@@ -17,10 +19,28 @@ struct EvaluationCacheEntry {
 // 2 MiB: one huge page.
 inline constexpr uint64_t EVALUATION_CACHE_ENTRIES = uint64_t{1} << 17;
 
-// The key of the position on the search board with the node's castling states and the side to move.
-uint64_t evaluationKey(const NodeState &node, int blackToMove);
-// The same for another identity key of the board (a child's, to fetch its entry early).
-uint64_t evaluationKeyFor(uint64_t identityKey, const NodeState &node, int blackToMove);
-EvaluationCacheEntry &evaluationCacheEntry(uint64_t key);
-// Makes every stored score unreachable (the root's tables or the knowledge switch changed).
-void renewEvaluationCache();
+class EvaluationCache {
+public:
+    // Takes its block once: a huge page where the system grants one, else the heap.
+    EvaluationCache();
+    ~EvaluationCache();
+    EvaluationCache(const EvaluationCache &) = delete;
+    EvaluationCache &operator=(const EvaluationCache &) = delete;
+
+    // The key of the position on the board with the node's castling states and the side to move.
+    uint64_t key(const SearchBoard &b, const NodeState &node, int blackToMove) const {
+        return keyFor(b.identityKey, node, blackToMove);
+    }
+    // The same for another identity key of the board (a child's, to fetch its entry early).
+    uint64_t keyFor(uint64_t identityKey, const NodeState &node, int blackToMove) const;
+    EvaluationCacheEntry &entry(uint64_t key) { return entries_[key & (EVALUATION_CACHE_ENTRIES - 1)]; }
+    // Makes every stored score unreachable (the root's tables or the knowledge switch changed).
+    void renew() { generationKey_ = board_identity::mix(++generation_); }
+
+private:
+    EvaluationCacheEntry *entries_;
+    bool largeBlock_;
+    // Changes with every renewal, so that no earlier key matches.
+    uint64_t generationKey_ = board_identity::mix(0);
+    uint64_t generation_ = 0;
+};

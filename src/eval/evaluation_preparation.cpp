@@ -4,12 +4,7 @@
 
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
-#include "eval/evaluation_cache.h"
-
-int32_t PieceSquareTable[2][7][64];
-int32_t rootKingSquare[2];
-int32_t rootPieceCount[2];
-int32_t whiteDrawScore = 0;
+#include "eval/evaluation_state.h"
 
 const int32_t rankBonus[8] = {0, 0, 0, 0, 20, 40, 70, 70};
 
@@ -32,15 +27,15 @@ constexpr int centreDistance[8] = {3, 2, 1, 0, 0, 1, 2, 3};
 
 int valueOfKind(int kind) { return kind >= KING && kind <= BLACK_PAWN ? KindValue[kind] : 0; }
 
-void buildPieceRows(int colour) {
-    int enemyKing = rootKingSquare[colour ^ 1];
+void buildPieceRows(EvaluationTables &tables, int colour) {
+    int enemyKing = tables.rootKingSquare[colour ^ 1];
     for (int s = 0; s < 64; ++s) {
         int r = rankOf(s), f = fileOf(s);
         int ring = centreDistance[r] > centreDistance[f] ? centreDistance[r] : centreDistance[f];
         int base = 10 * (3 - ring);
         int near = 7 - KingDistance[s][enemyKing];
         int rankTerm = rankBonus[colour == WHITE ? r : 7 - r];
-        int32_t(&table)[7][64] = PieceSquareTable[colour];
+        int32_t(&table)[7][64] = tables.pieceSquareTable[colour];
         table[KING][s] = base / 4 + near;
         table[QUEEN][s] = (rankTerm + base) / 4 + 3 * near;
         table[ROOK][s] = base / 2 + 3 * near + rankTerm;
@@ -51,10 +46,11 @@ void buildPieceRows(int colour) {
 
 }  // namespace
 
-int prepareEvaluation(Position &root) {
-    renewEvaluationCache();
-    rootKingSquare[WHITE] = root.pieceSquare[WHITE_KING_SLOT];
-    rootKingSquare[BLACK] = root.pieceSquare[BLACK_KING_SLOT];
+int prepareEvaluation(EvaluationState &state, Position &root) {
+    state.cache.renew();
+    EvaluationTables &tables = state.tables;
+    tables.rootKingSquare[WHITE] = root.pieceSquare[WHITE_KING_SLOT];
+    tables.rootKingSquare[BLACK] = root.pieceSquare[BLACK_KING_SLOT];
 
     for (int side = 0; side < 2; ++side) {
         root.pieceCount[side] = 0;
@@ -67,7 +63,7 @@ int prepareEvaluation(Position &root) {
             else if (kind == WHITE_PAWN || kind == BLACK_PAWN)
                 ++root.pawnCount[side];
         }
-        rootPieceCount[side] = root.pieceCount[side];
+        tables.rootPieceCount[side] = root.pieceCount[side];
     }
 
     static constexpr int homeKinds[8] = {KING, QUEEN, ROOK, ROOK, BISHOP, BISHOP, KNIGHT, KNIGHT};
@@ -101,25 +97,25 @@ int prepareEvaluation(Position &root) {
             root.pawnFiles[BLACK] |= 1 << fileOf(root.pieceSquare[b]);
     }
 
-    std::memset(PieceSquareTable, 0, sizeof PieceSquareTable);
-    buildPieceRows(WHITE);
-    buildPieceRows(BLACK);
+    std::memset(tables.pieceSquareTable, 0, sizeof tables.pieceSquareTable);
+    buildPieceRows(tables, WHITE);
+    buildPieceRows(tables, BLACK);
     for (int s = 0; s < 64; ++s) {
-        PieceSquareTable[WHITE][WHITE_PAWN][s] = pawnPlacement[s];
-        PieceSquareTable[BLACK][BLACK_PAWN][s] = pawnPlacement[s ^ 56];
+        tables.pieceSquareTable[WHITE][WHITE_PAWN][s] = pawnPlacement[s];
+        tables.pieceSquareTable[BLACK][BLACK_PAWN][s] = pawnPlacement[s ^ 56];
     }
 
     int stage = root.gameStage;
     if (stage <= 3) {
         // Knights in the corners: the far corners are the worse ones.
-        PieceSquareTable[WHITE][KNIGHT][0] -= 60;
-        PieceSquareTable[WHITE][KNIGHT][7] -= 60;
-        PieceSquareTable[WHITE][KNIGHT][56] -= 99;
-        PieceSquareTable[WHITE][KNIGHT][63] -= 99;
-        PieceSquareTable[BLACK][KNIGHT][56] -= 60;
-        PieceSquareTable[BLACK][KNIGHT][63] -= 60;
-        PieceSquareTable[BLACK][KNIGHT][0] -= 99;
-        PieceSquareTable[BLACK][KNIGHT][7] -= 99;
+        tables.pieceSquareTable[WHITE][KNIGHT][0] -= 60;
+        tables.pieceSquareTable[WHITE][KNIGHT][7] -= 60;
+        tables.pieceSquareTable[WHITE][KNIGHT][56] -= 99;
+        tables.pieceSquareTable[WHITE][KNIGHT][63] -= 99;
+        tables.pieceSquareTable[BLACK][KNIGHT][56] -= 60;
+        tables.pieceSquareTable[BLACK][KNIGHT][63] -= 60;
+        tables.pieceSquareTable[BLACK][KNIGHT][0] -= 99;
+        tables.pieceSquareTable[BLACK][KNIGHT][7] -= 99;
     }
     if (stage == 3 || stage == 4) {
         // In the endgame the kings keep near the files that hold pawns.
@@ -137,8 +133,8 @@ int prepareEvaluation(Position &root) {
         for (int s = 0; s < 64; ++s) {
             int f = fileOf(s);
             if (f < lo - 1 || f > hi + 1) {
-                PieceSquareTable[WHITE][KING][s] = -40;
-                PieceSquareTable[BLACK][KING][s] = -40;
+                tables.pieceSquareTable[WHITE][KING][s] = -40;
+                tables.pieceSquareTable[BLACK][KING][s] = -40;
             }
         }
     }
@@ -150,9 +146,9 @@ int prepareEvaluation(Position &root) {
         int kind = root.pieceKind[slot];
         if (kind < KING || kind > BLACK_PAWN) continue;
         if (slot < 16)
-            placement += PieceSquareTable[WHITE][kind][square];
+            placement += tables.pieceSquareTable[WHITE][kind][square];
         else
-            placement -= PieceSquareTable[BLACK][kind][square];
+            placement -= tables.pieceSquareTable[BLACK][kind][square];
     }
     root.placementScore = placement;
     return stage;

@@ -46,14 +46,14 @@ constexpr PatternRow WhiteQueensideShelterRows[] = {
 
 }  // namespace
 
-int heavyPiecesOnFile(int attacker, int square, const NodeState &node) {
+int heavyPiecesOnFile(const SearchBoard &b, int attacker, int square, const NodeState &node) {
     int file = fileOf(square);
     int defender = 1 - attacker;
     if ((node.pawnFiles[defender] >> file) & 1) return 0;
     int first = attacker == WHITE ? 1 : 17;
     int count = 0;
     for (int slot = first; slot < first + 3; ++slot) {
-        int at = searchBoard.pieceSquare[slot];
+        int at = b.pieceSquare[slot];
         if (at != -1 && fileOf(at) == file) ++count;
     }
     return std::min(count, 2);
@@ -80,13 +80,13 @@ int castlingState(const NodeState &node) {
     return score;
 }
 
-int queensAgainstKings(const NodeState &) {
+int queensAgainstKings(const SearchBoard &b, const NodeState &) {
     if (!evaluationKnowledgeOn) return 0;
-    int wq = searchBoard.pieceSquare[1];
-    int bq = searchBoard.pieceSquare[17];
+    int wq = b.pieceSquare[1];
+    int bq = b.pieceSquare[17];
     if (wq == -1 || bq == -1) return 0;
-    int wk = searchBoard.pieceSquare[WHITE_KING_SLOT];
-    int bk = searchBoard.pieceSquare[BLACK_KING_SLOT];
+    int wk = b.pieceSquare[WHITE_KING_SLOT];
+    int bk = b.pieceSquare[BLACK_KING_SLOT];
     return 12 * (KingDistance[bq][bk] + KingDistance[bq][wk] - KingDistance[wq][bk] - KingDistance[wq][wk]);
 }
 
@@ -97,25 +97,25 @@ bool fileOpen(const NodeState &node, int file) {
 }
 
 // The attack on the defender's king, positive for the attacker.
-int attackOnKing(int attacker, const NodeState &node) {
+int attackOnKing(const SearchBoard &b, int attacker, const NodeState &node) {
     int defender = 1 - attacker;
-    int king = searchBoard.pieceSquare[defender == BLACK ? BLACK_KING_SLOT : WHITE_KING_SLOT];
+    int king = b.pieceSquare[defender == BLACK ? BLACK_KING_SLOT : WHITE_KING_SLOT];
     // A king in the corner file is judged from the file next to it, so that all three files exist.
     int centre = king;
     if (fileOf(king) == 0) centre = king + 1;
     if (fileOf(king) == 7) centre = king - 1;
 
     int score = 0;
-    if (fileOpen(node, fileOf(centre))) score += 100 + 80 * heavyPiecesOnFile(attacker, centre, node);
-    if (fileOpen(node, fileOf(centre) - 1)) score += 80 + 80 * heavyPiecesOnFile(attacker, centre - 1, node);
-    if (fileOpen(node, fileOf(centre) + 1)) score += 80 + 80 * heavyPiecesOnFile(attacker, centre + 1, node);
+    if (fileOpen(node, fileOf(centre))) score += 100 + 80 * heavyPiecesOnFile(b, attacker, centre, node);
+    if (fileOpen(node, fileOf(centre) - 1)) score += 80 + 80 * heavyPiecesOnFile(b, attacker, centre - 1, node);
+    if (fileOpen(node, fileOf(centre) + 1)) score += 80 + 80 * heavyPiecesOnFile(b, attacker, centre + 1, node);
 
     // A king that has left its last two ranks.
     int advance = defender == BLACK ? 7 - rankOf(centre) : rankOf(centre);
     if (advance >= 2) score += advance * 19;
 
     // The defender's queen far away on the other wing.
-    int queen = searchBoard.pieceSquare[defender == BLACK ? 17 : 1];
+    int queen = b.pieceSquare[defender == BLACK ? 17 : 1];
     if (queen != -1) {
         int queenFile = fileOf(queen);
         int kingFile = fileOf(king);
@@ -126,16 +126,16 @@ int attackOnKing(int attacker, const NodeState &node) {
     int white;
     if (defender == BLACK) {
         if (node.castleKingside[BLACK] != -1)
-            white = sumPatternRows<BlackKingsideShelterRows>();
+            white = sumPatternRows<BlackKingsideShelterRows>(b);
         else if (node.castleQueenside[BLACK] != -1)
-            white = sumPatternRows<BlackQueensideShelterRows>();
+            white = sumPatternRows<BlackQueensideShelterRows>(b);
         else
             white = 0;
     } else {
         if (node.castleKingside[WHITE] != -1)
-            white = sumPatternRows<WhiteKingsideShelterRows>();
+            white = sumPatternRows<WhiteKingsideShelterRows>(b);
         else if (node.castleQueenside[WHITE] != -1)
-            white = sumPatternRows<WhiteQueensideShelterRows>();
+            white = sumPatternRows<WhiteQueensideShelterRows>(b);
         else
             white = 0;
     }
@@ -145,10 +145,10 @@ int attackOnKing(int attacker, const NodeState &node) {
 
 }  // namespace
 
-int kingShelterAndAttack(const NodeState &node) {
+int kingShelterAndAttack(const SearchBoard &b, const NodeState &node) {
     if (!evaluationKnowledgeOn) return 0;
     int score = 0;
-    if (node.nonPawnMaterial[WHITE] > ATTACK_MATERIAL_THRESHOLD) score += attackOnKing(WHITE, node);
-    if (node.nonPawnMaterial[BLACK] > ATTACK_MATERIAL_THRESHOLD) score -= attackOnKing(BLACK, node);
+    if (node.nonPawnMaterial[WHITE] > ATTACK_MATERIAL_THRESHOLD) score += attackOnKing(b, WHITE, node);
+    if (node.nonPawnMaterial[BLACK] > ATTACK_MATERIAL_THRESHOLD) score -= attackOnKing(b, BLACK, node);
     return score;
 }

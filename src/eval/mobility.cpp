@@ -37,8 +37,7 @@ struct SideAttack {
 // One side's queen, rooks, bishops and knights (the slots of their starting identities) as attack
 // sets: mobility counts the empty squares reached, hits the enemy pieces, and the zone weight every
 // zone square reached, whatever stands on it.
-SideAttack walkPieces(int side, uint64_t enemyZone, int &mobility, int &hits) {
-    const SearchBoard &b = searchBoard;
+SideAttack walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, int &mobility, int &hits) {
     SideAttack attack{0, 0};
     int first = side == WHITE ? 1 : 17;
     int enemyZoneCentre = zoneCentre(b.pieceSquare[side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT], 1 - side);
@@ -77,13 +76,13 @@ SideAttack walkPieces(int side, uint64_t enemyZone, int &mobility, int &hits) {
 
 uint64_t kingZone(int kingSquare, int side) { return zoneTable.zone[side][kingSquare]; }
 
-int evaluateMobility() {
+int evaluateMobility(const SearchBoard &b) {
     if (!evaluationKnowledgeOn) return 0;
-    uint64_t blackZone = kingZone(searchBoard.pieceSquare[BLACK_KING_SLOT], BLACK);
-    uint64_t whiteZone = kingZone(searchBoard.pieceSquare[WHITE_KING_SLOT], WHITE);
+    uint64_t blackZone = kingZone(b.pieceSquare[BLACK_KING_SLOT], BLACK);
+    uint64_t whiteZone = kingZone(b.pieceSquare[WHITE_KING_SLOT], WHITE);
     int whiteMobility = 0, whiteHits = 0, blackMobility = 0, blackHits = 0;
-    SideAttack white = walkPieces(WHITE, blackZone, whiteMobility, whiteHits);
-    SideAttack black = walkPieces(BLACK, whiteZone, blackMobility, blackHits);
+    SideAttack white = walkPieces(b, WHITE, blackZone, whiteMobility, whiteHits);
+    SideAttack black = walkPieces(b, BLACK, whiteZone, blackMobility, blackHits);
     int mobility = whiteMobility - blackMobility;
     int hits = whiteHits - blackHits;
     int attack = (white.attackers >= ZONE_ATTACKERS_NEEDED ? white.weight / 2 : 0) -

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "eval/search_board.h"
+
 // Attack weight of one king-zone square seen by a piece, by kind (king, queen, rook, bishop, knight).
 extern const int ZoneWeight[5];
 inline constexpr int PAWN_FRONT_WEIGHT = 5;
@@ -14,5 +16,5 @@ inline constexpr int ZONE_ATTACKERS_NEEDED = 3;
 // from the enemy side; the king's own square on its last rank), with both centres included.
 uint64_t kingZone(int kingSquare, int side);
 
-// Reads the search board; a multiple of 10 from White's point of view.
-int evaluateMobility();
+// A multiple of 10 from White's point of view.
+int evaluateMobility(const SearchBoard &b);

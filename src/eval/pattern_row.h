@@ -144,8 +144,7 @@ consteval PatternRow patternRow(int weight, const char *text) {
 namespace pattern_match {
 
 template <PatternAtom A>
-inline bool atomHolds() {
-    const SearchBoard &b = searchBoard;
+inline bool atomHolds(const SearchBoard &b) {
     bool holds;
     if constexpr (A.test < TEST_WHITE_KIND_ON) {
         holds = b.pieceSquare[A.test - TEST_SLOT_ON] == A.square;
@@ -173,18 +172,18 @@ inline bool atomHolds() {
 }
 
 template <PatternCondition C, size_t... I>
-inline bool conditionHolds(std::index_sequence<I...>) {
-    return (atomHolds<C.alternatives[I]>() || ...);
+inline bool conditionHolds(const SearchBoard &b, std::index_sequence<I...>) {
+    return (atomHolds<C.alternatives[I]>(b) || ...);
 }
 
 template <PatternRow R, size_t... I>
-inline bool rowHolds(std::index_sequence<I...>) {
-    return (conditionHolds<R.conditions[I]>(std::make_index_sequence<R.conditions[I].count>{}) && ...);
+inline bool rowHolds(const SearchBoard &b, std::index_sequence<I...>) {
+    return (conditionHolds<R.conditions[I]>(b, std::make_index_sequence<R.conditions[I].count>{}) && ...);
 }
 
 template <const auto &Rows, size_t... I>
-inline int sumRows(std::index_sequence<I...>) {
-    return ((rowHolds<Rows[I]>(std::make_index_sequence<Rows[I].count>{}) ? Rows[I].weight : 0) + ...);
+inline int sumRows(const SearchBoard &b, std::index_sequence<I...>) {
+    return ((rowHolds<Rows[I]>(b, std::make_index_sequence<Rows[I].count>{}) ? Rows[I].weight : 0) + ...);
 }
 
 }  // namespace pattern_match
@@ -226,8 +225,7 @@ consteval RowGuard guardOf() {
 }
 
 template <const RowGuard &G, size_t... I>
-inline bool guardedPiecesStand(std::index_sequence<I...>) {
-    const SearchBoard &b = searchBoard;
+inline bool guardedPiecesStand(const SearchBoard &b, std::index_sequence<I...>) {
     // I runs over 14 colour-and-kind pairs, then 32 slots; pairs and slots without squares drop out.
     auto one = [&]<size_t J>() {
         if constexpr (J < 14) {
@@ -252,12 +250,12 @@ inline constexpr RowGuard guardFor = guardOf<Rows>();
 
 }  // namespace pattern_match
 
-// The sum of the weights of the rows of a constant table that hold on the search board.
+// The sum of the weights of the rows of a constant table that hold on the board.
 template <const auto &Rows>
-inline int sumPatternRows() {
+inline int sumPatternRows(const SearchBoard &b) {
     if constexpr (pattern_match::guardFor<Rows>.usable) {
-        if (!pattern_match::guardedPiecesStand<pattern_match::guardFor<Rows>>(std::make_index_sequence<14 + 32>{}))
+        if (!pattern_match::guardedPiecesStand<pattern_match::guardFor<Rows>>(b, std::make_index_sequence<14 + 32>{}))
             return 0;
     }
-    return pattern_match::sumRows<Rows>(std::make_index_sequence<std::size(Rows)>{});
+    return pattern_match::sumRows<Rows>(b, std::make_index_sequence<std::size(Rows)>{});
 }

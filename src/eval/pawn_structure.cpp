@@ -36,15 +36,15 @@ struct PawnRanks {
     int count[2];
 };
 
-void buildPawnRanks(PawnRanks &p) {
+void buildPawnRanks(const SearchBoard &b, PawnRanks &p) {
     for (int side = 0; side < 2; ++side) {
         p.count[side] = 0;
         for (int f = 0; f < 8; ++f) p.front[side][f] = p.rear[side][f] = 0;
         int firstSlot = side == WHITE ? 8 : 24;
         int pawnKind = side == WHITE ? WHITE_PAWN : BLACK_PAWN;
         for (int slot = firstSlot; slot < firstSlot + 8; ++slot) {
-            int square = searchBoard.pieceSquare[slot];
-            if (square < 0 || searchBoard.pieceKind[slot] != pawnKind) continue;
+            int square = b.pieceSquare[slot];
+            if (square < 0 || b.pieceKind[slot] != pawnKind) continue;
             int f = fileOf(square);
             int advance = side == WHITE ? rankOf(square) : 7 - rankOf(square);
             p.front[side][f] = std::max(p.front[side][f], advance);
@@ -95,10 +95,11 @@ int countBackward(const PawnRanks &p, int side) {
 }
 
 // The passed pawns of a side, valued (positive) and with the side's leading passer square (0 if none).
-int scorePassers(const PawnRanks &p, int side, const NodeState &node, int blackToMove, int &leader) {
+int scorePassers(const SearchBoard &b, const PawnRanks &p, int side, const NodeState &node, int blackToMove,
+                 int &leader) {
     int enemy = 1 - side;
     int defenderToMove = enemy == BLACK ? blackToMove : 1 - blackToMove;
-    int enemyKing = searchBoard.pieceSquare[enemy == BLACK ? BLACK_KING_SLOT : WHITE_KING_SLOT];
+    int enemyKing = b.pieceSquare[enemy == BLACK ? BLACK_KING_SLOT : WHITE_KING_SLOT];
     int enemyKingAdvance = side == WHITE ? rankOf(enemyKing) : 7 - rankOf(enemyKing);
     bool defenderHasPieces = node.pieceCount[enemy] != 0;
     int total = 0;
@@ -130,16 +131,15 @@ int scorePassers(const PawnRanks &p, int side, const NodeState &node, int blackT
 }
 
 // King support of the leading passers when only kings and pawns are left.
-int pawnEnding(int blackToMove, int whitePasser, int blackPasser) {
-    int wk = searchBoard.pieceSquare[WHITE_KING_SLOT];
-    int bk = searchBoard.pieceSquare[BLACK_KING_SLOT];
+int pawnEnding(const SearchBoard &b, int blackToMove, int whitePasser, int blackPasser) {
+    int wk = b.pieceSquare[WHITE_KING_SLOT];
+    int bk = b.pieceSquare[BLACK_KING_SLOT];
     int score = 0;
     if (whitePasser != 0) {
         int r = rankOf(whitePasser);
         int files = std::abs(fileOf(bk) - fileOf(whitePasser));
         if (rankOf(bk) >= r - blackToMove && files <= 7 - r + blackToMove) {
-            if (r == 6 && blackToMove == 0 && KingDistance[wk][whitePasser] == 1 &&
-                searchBoard.board[whitePasser + 8] == EMPTY)
+            if (r == 6 && blackToMove == 0 && KingDistance[wk][whitePasser] == 1 && b.board[whitePasser + 8] == EMPTY)
                 score += WON_PAWN_ENDING;
             if (r <= 5 && rankOf(wk) >= r && hasOpposition(wk, bk, blackToMove)) score += WON_PAWN_ENDING;
         }
@@ -149,8 +149,7 @@ int pawnEnding(int blackToMove, int whitePasser, int blackPasser) {
         int whiteToMove = 1 - blackToMove;
         int files = std::abs(fileOf(wk) - fileOf(blackPasser));
         if (rankOf(wk) <= r + whiteToMove && files <= r + whiteToMove) {
-            if (r == 1 && blackToMove == 1 && KingDistance[bk][blackPasser] == 1 &&
-                searchBoard.board[blackPasser - 8] == EMPTY)
+            if (r == 1 && blackToMove == 1 && KingDistance[bk][blackPasser] == 1 && b.board[blackPasser - 8] == EMPTY)
                 score -= WON_PAWN_ENDING;
             if (r >= 2 && rankOf(bk) <= r && hasOpposition(wk, bk, whiteToMove)) score -= WON_PAWN_ENDING;
         }
@@ -160,12 +159,12 @@ int pawnEnding(int blackToMove, int whitePasser, int blackPasser) {
 
 }  // namespace
 
-int evaluatePawns(const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser) {
+int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser) {
     whitePasser = blackPasser = 0;
     if (!evaluationKnowledgeOn) return 0;
 
-    int wk = searchBoard.pieceSquare[WHITE_KING_SLOT];
-    int bk = searchBoard.pieceSquare[BLACK_KING_SLOT];
+    int wk = b.pieceSquare[WHITE_KING_SLOT];
+    int bk = b.pieceSquare[BLACK_KING_SLOT];
     uint16_t kingSquares = static_cast<uint16_t>(bk * 256 + wk);
     uint8_t pieceCounts = static_cast<uint8_t>(node.pieceCount[BLACK] * 16 + node.pieceCount[WHITE]);
     uint32_t check = static_cast<uint32_t>(node.pawnKey[1]);
@@ -186,15 +185,15 @@ int evaluatePawns(const NodeState &node, int blackToMove, int &whitePasser, int 
     }
 
     PawnRanks p;
-    buildPawnRanks(p);
+    buildPawnRanks(b, p);
     int doubledWhite = p.count[WHITE] - filesHolding(p, WHITE);
     int doubledBlack = p.count[BLACK] - filesHolding(p, BLACK);
     int score =
         BACKWARD_PAWN_WEIGHT * (2 * (doubledBlack - doubledWhite) - countBackward(p, WHITE) + countBackward(p, BLACK)) +
         PAWN_FILE_TABLE_WEIGHT * PawnFileTable[node.pawnFiles[WHITE] & 255][node.pawnFiles[BLACK] & 255];
-    score += scorePassers(p, WHITE, node, blackToMove, whitePasser);
-    score -= scorePassers(p, BLACK, node, blackToMove, blackPasser);
-    if (node.gameStage == 4) score += pawnEnding(blackToMove, whitePasser, blackPasser);
+    score += scorePassers(b, p, WHITE, node, blackToMove, whitePasser);
+    score -= scorePassers(b, p, BLACK, node, blackToMove, blackPasser);
+    if (node.gameStage == 4) score += pawnEnding(b, blackToMove, whitePasser, blackPasser);
 
     int16_t stored = clampPawnScore(score);
     if (slot != nullptr)

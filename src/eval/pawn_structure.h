@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "eval/node_state.h"
+#include "eval/search_board.h"
 
 // Per-rank weights of a passed pawn by its advance (rank index for White, 7 - rank index for Black).
 extern const int PasserValue[8];      // files b..g
@@ -18,8 +19,8 @@ inline constexpr int WON_PAWN_ENDING = 335;
 inline constexpr int unstoppablePasser(int advance) { return 40 * (advance + 93); }
 
 // Pawn-structure score from White's point of view. Writes each side's leading passer square
-// (0 when the side has none). Reads the search board and the node's counts, keys, files and stage.
-int evaluatePawns(const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser);
+// (0 when the side has none). Reads the board and the node's counts, keys, files and stage.
+int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser);
 
 // 0 when the flag is 0 or Black's king stands on a lower rank than White's; otherwise 1 when the kings
 // stand on one file an even number of ranks apart, on one rank an even number of files apart, or on

@@ -21,12 +21,12 @@ struct SideMaterial {
 };
 
 // Counted by kind over every slot but the king's, so that promoted pieces count too.
-SideMaterial countMaterial(int side) {
+SideMaterial countMaterial(const SearchBoard &b, int side) {
     SideMaterial m{0, 0, 0, 0, -1};
     int first = side == WHITE ? 1 : 17;
     for (int slot = first; slot < first + 15; ++slot) {
-        if (searchBoard.pieceSquare[slot] == -1) continue;
-        switch (searchBoard.pieceKind[slot]) {
+        if (b.pieceSquare[slot] == -1) continue;
+        switch (b.pieceKind[slot]) {
             case QUEEN:
                 ++m.queens;
                 break;
@@ -35,7 +35,7 @@ SideMaterial countMaterial(int side) {
                 break;
             case BISHOP:
                 ++m.bishops;
-                m.bishopSquare = searchBoard.pieceSquare[slot];
+                m.bishopSquare = b.pieceSquare[slot];
                 break;
             case KNIGHT:
                 ++m.knights;
@@ -73,12 +73,12 @@ int edgeDistance(int square) {
     return std::min(std::min(f, 7 - f), std::min(r, 7 - r));
 }
 
-int evaluatePawnlessEnding(const NodeState &node) {
+int evaluatePawnlessEnding(const SearchBoard &b, int whiteDrawScore, const NodeState &node) {
     int balance = node.materialBalance;
     if (!evaluationKnowledgeOn) return balance;
 
-    SideMaterial white = countMaterial(WHITE);
-    SideMaterial black = countMaterial(BLACK);
+    SideMaterial white = countMaterial(b, WHITE);
+    SideMaterial black = countMaterial(b, BLACK);
     int pieces = white.total() + black.total();
     const int drawValue = whiteDrawScore;
     if (pieces == 0) return drawValue;
@@ -87,8 +87,8 @@ int evaluatePawnlessEnding(const NodeState &node) {
         return drawValue;
 
     if (balance == 0) return 0;
-    int wk = searchBoard.pieceSquare[WHITE_KING_SLOT];
-    int bk = searchBoard.pieceSquare[BLACK_KING_SLOT];
+    int wk = b.pieceSquare[WHITE_KING_SLOT];
+    int bk = b.pieceSquare[BLACK_KING_SLOT];
     int distance = KingDistance[wk][bk];
     if (balance > 0) return balance + matingGradient(white, bk, distance);
     return balance - matingGradient(black, wk, distance);

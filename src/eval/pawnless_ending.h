@@ -4,8 +4,10 @@
 #pragma once
 
 #include "eval/node_state.h"
+#include "eval/search_board.h"
 
 // Distance of a square from the nearest edge: 0 on the edge, 3 on the four centre squares.
 int edgeDistance(int square);
 
-int evaluatePawnlessEnding(const NodeState &node);
+// whiteDrawScore is what a drawn ending is worth to White in this search.
+int evaluatePawnlessEnding(const SearchBoard &b, int whiteDrawScore, const NodeState &node);

@@ -97,8 +97,14 @@ constexpr PatternRow TrappedRookRows[] = {
 
 }  // namespace
 
-int developmentPatterns(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<DevelopmentRows>() : 0; }
+int developmentPatterns(const SearchBoard &b, const NodeState &) {
+    return evaluationKnowledgeOn ? sumPatternRows<DevelopmentRows>(b) : 0;
+}
 
-int trappedPieces(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<TrappedPieceRows>() : 0; }
+int trappedPieces(const SearchBoard &b, const NodeState &) {
+    return evaluationKnowledgeOn ? sumPatternRows<TrappedPieceRows>(b) : 0;
+}
 
-int trappedRooks(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<TrappedRookRows>() : 0; }
+int trappedRooks(const SearchBoard &b, const NodeState &) {
+    return evaluationKnowledgeOn ? sumPatternRows<TrappedRookRows>(b) : 0;
+}

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "eval/node_state.h"
+#include "eval/search_board.h"
 
 // Blocked centre bishops, rooks shut in by their own king and minor pieces, fianchettoes, bishops in
 // front of unmoved centre pawns, knights on supported central squares (stages 0..2).
-int developmentPatterns(const NodeState &node);
+int developmentPatterns(const SearchBoard &b, const NodeState &node);
 // Bishops and knights trapped behind pawns or walled in, rooks hemmed in by a knight, knights in a
 // corner (stages 0..3).
-int trappedPieces(const NodeState &node);
+int trappedPieces(const SearchBoard &b, const NodeState &node);
 // A rook on the second or seventh rank shut in by a pawn and a bishop (stages 2..3).
-int trappedRooks(const NodeState &node);
+int trappedRooks(const SearchBoard &b, const NodeState &node);

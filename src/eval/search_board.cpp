@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-SearchBoard searchBoard;
-
 void refreshSquareSets(SearchBoard &b) {
     b.sideSquares[0] = b.sideSquares[1] = 0;
     for (uint64_t &set : b.kindSquares) set = 0;
@@ -17,10 +15,10 @@ void refreshSquareSets(SearchBoard &b) {
     }
 }
 
-void fillSearchBoard(const Position &position) {
-    std::memcpy(searchBoard.pieceSquare, position.pieceSquare, sizeof searchBoard.pieceSquare);
-    std::memcpy(searchBoard.board, position.board, sizeof searchBoard.board);
-    std::memcpy(searchBoard.pieceKind, position.pieceKind, sizeof searchBoard.pieceKind);
-    std::memcpy(searchBoard.pieceValue, position.pieceValue, sizeof searchBoard.pieceValue);
-    refreshSquareSets(searchBoard);
+void fillSearchBoard(SearchBoard &b, const Position &position) {
+    std::memcpy(b.pieceSquare, position.pieceSquare, sizeof b.pieceSquare);
+    std::memcpy(b.board, position.board, sizeof b.board);
+    std::memcpy(b.pieceKind, position.pieceKind, sizeof b.pieceKind);
+    std::memcpy(b.pieceValue, position.pieceValue, sizeof b.pieceValue);
+    refreshSquareSets(b);
 }

@@ -1,4 +1,4 @@
-// The one board on which the search plays its moves in place.
+// The board on which a search plays its moves in place; each search has its own.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +52,8 @@ inline constexpr Keys keys = makeKeys();
 inline uint64_t slotSquareKey(int slot, int square) { return board_identity::keys.square[slot][square]; }
 inline uint64_t slotKindKey(int slot, int kind) { return board_identity::keys.kind[slot][kind & 7]; }
 
-extern SearchBoard searchBoard;
-
-void fillSearchBoard(const Position &position);
+// Copies the position's piece arrays onto the board and builds its square sets and identity key.
+void fillSearchBoard(SearchBoard &b, const Position &position);
 // Rebuilds the square sets and the identity key from the piece arrays (after a test or a tool set the
 // arrays by hand).
 void refreshSquareSets(SearchBoard &b);

@@ -26,8 +26,7 @@ inline int sideView(int whiteScore, int side) { return side == WHITE ? whiteScor
 
 // Is square t guarded by a pawn of the side Mover?
 template <int Mover>
-inline bool pawnDefends(int t) {
-    const SearchBoard &b = searchBoard;
+inline bool pawnDefends(const SearchBoard &b, int t) {
     if constexpr (Mover == BLACK) {
         if (fileOf(t) > 0 && t + 7 < 64 && b.pieceKind[b.board[t + 7]] == BLACK_PAWN) return true;
         if (fileOf(t) < 7 && t + 9 < 64 && b.pieceKind[b.board[t + 9]] == BLACK_PAWN) return true;
@@ -50,7 +49,9 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     const int P = ply - 1;
     const int plies = depth >> 8;
     const int alphaArgument = alpha;
-    const SearchBoard &b = searchBoard;
+    EvaluationState &state = ctx.eval;
+    const SearchBoard &b = state.board;
+    const EvaluationTables &tables = state.tables;
 
     // Repetition and fifty moves.
     RepetitionEntry *entry = nullptr;
@@ -65,8 +66,8 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
             node.halfmoveClock = 0;
         if (node.halfmoveClock >= 4 && entry->count != 0 && entry->check == static_cast<uint32_t>(node.hashKey[1]) &&
             entry->tag == (static_cast<uint32_t>(node.hashKey[0]) >> 16))
-            return drawValue<Side>();
-        if (node.halfmoveClock == 100) return drawValue<Side>();
+            return drawValue<Side>(tables);
+        if (node.halfmoveClock == 100) return drawValue<Side>(tables);
     }
 
     // The rest of the node frees its repetition mark on every way out.
@@ -96,7 +97,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         registered = true;
     }
 
-    const ProbeResult probe = probeTable<Side>(ctx.ordering, node, depth, a, beta);
+    const ProbeResult probe = probeTable<Side>(ctx.ordering, b, node, depth, a, beta);
     if (probe.answered) return probe.score;
     Move hashMove = probe.hashMove;
 
@@ -104,11 +105,11 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     if (ply < ctx.iterationDepth.load(std::memory_order_relaxed) &&
         node.pieceCount[0] + node.pieceCount[1] + node.pawnCount[0] + node.pawnCount[1] + 2 <= tbMaxPieces &&
         (ply <= 3 || (move != 0 && ((static_cast<uint32_t>(node.lastMove) >> 16) != EMPTY || isPromotion(move))))) {
-        if (tbCountPieces(b.pieceSquare, b.pieceKind) == 0) return drawValue<Side>();
+        if (tbCountPieces(b.pieceSquare, b.pieceKind) == 0) return drawValue<Side>(tables);
         tbBuildLists(b.pieceSquare, b.pieceKind);
         const int r = tbProbe(Side, -1);
         if (r != TB_NOT_FOUND && r > -32767) {
-            int s = r == 0 ? drawValue<Side>() : r > 0 ? 2 * r - ply - 32833 : 2 * r + ply + 32832;
+            int s = r == 0 ? drawValue<Side>(tables) : r > 0 ? 2 * r - ply - 32833 : 2 * r + ply + 32832;
             int storeDepth = depth + 1536 < 15104 ? depth + 1536 : 15104;
             storeTable<Side>(TT_TABLEBASE, s, 0, storeDepth, true, node);
             return s;
@@ -123,9 +124,9 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         if (v >= beta) return v > MATE_RANGE ? beta : v;
     }
 
-    if (ply == MAX_PLY) return evaluate(Side, node);
+    if (ply == MAX_PLY) return evaluate(state, Side, node);
     ScoredMove *const list = ctx.plyMoves[ply];
-    generateSearchMoves<Side>(list, move, node);
+    generateSearchMoves<Side>(b, list, move, node);
 
     if (inCheck) {
         ScoredMove *kept = list;
@@ -141,14 +142,15 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     // Internal iterative deepening finds a move to try first.
     if (!inCheck && hashMove == 0 && move != 0 && !nullLine && (flags & FIRST_MOVE) && depthArgument > 6 * ONE_PLY) {
         const int captured = static_cast<uint32_t>(node.lastMove) >> 16;
-        takeBackBoardOnly<Enemy>(move, captured);
+        takeBackBoardOnly<Enemy>(state.board, move, captured);
         {
             // Replayed also when an abort leaves the inner search, so that the node's own take-back
             // on the way out finds its move on the board.
             struct Replay {
+                SearchBoard &board;
                 Move move;
-                ~Replay() { replayBoardOnly<Enemy>(move); }
-            } replay{move};
+                ~Replay() { replayBoardOnly<Enemy>(board, move); }
+            } replay{state.board, move};
             // The inner search enters this very position again: it must not take this node's own
             // mark for a repetition, nor free it on its way out, so the mark steps aside meanwhile.
             struct SetAside {
@@ -165,7 +167,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
             searchNode<Side>(ctx, move, flags, ((depthArgument >> 8) / 2) * ONE_PLY, a, beta, parent);
         }
         hashMove = ttEntryOf(node.hashKey, Side).move;
-        generateSearchMoves<Side>(list, move, node);  // the inner search used this ply's storage
+        generateSearchMoves<Side>(b, list, move, node);  // the inner search used this ply's storage
     }
 
     if (openWindow && hashMove == 0) {
@@ -173,7 +175,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         if (next != nullptr) hashMove = next->move;
     }
 
-    orderMoves<Side>(ctx.ordering, list, hashMove, move, node);
+    orderMoves<Side>(ctx.ordering, b, list, hashMove, move, node);
 
     const int ownMaterial = sideView(node.materialBalance, Side);
     const bool ownPiecesAndPawns = node.pawnCount[Side] > 0 && node.pieceCount[Side] > 0;
@@ -198,8 +200,8 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         bool countsQuiet = false;
         if (!inCheck && moveKind(m) == MOVE_ORDINARY && b.board[to] == EMPTY) {
             const int moverKind = b.pieceKind[b.board[from]];
-            const bool exempt = (moverKind == ownPawn && makesPassedPawn<Side>(to, node)) ||
-                                attacksSquare<Side>(from, to, enemyKingSquare);
+            const bool exempt = (moverKind == ownPawn && makesPassedPawn<Side>(b, to, node)) ||
+                                attacksSquare<Side>(b, from, to, enemyKingSquare);
             if (!exempt) {
                 countsQuiet = true;
                 const bool prunable = !openWindow && alpha < MATE_RANGE && ownPiecesAndPawns;
@@ -217,7 +219,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                 if (depth >= 3 * ONE_PLY && quiet >= 3 && alpha > -MATE_RANGE && ownPiecesAndPawns && !openWindow &&
                     (static_cast<uint32_t>(picked) >> 16) < 2000 &&
                     !(moverKind != ownPawn && KingDistance[to][enemyKingSquare] <= 2) &&
-                    !attacksSquare<Side>(from, to, b.pieceSquare[enemyQueenSlot])) {
+                    !attacksSquare<Side>(b, from, to, b.pieceSquare[enemyQueenSlot])) {
                     R = quiet < 10 ? ONE_PLY : (plies / 3) * ONE_PLY;
                     if (ownMaterial + 3600 <= alpha) R = (plies / 3) * ONE_PLY;
                     childFlags |= REDUCED_LINE | REDUCED_MOVE;
@@ -233,7 +235,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
             if (depth - R < 2 * ONE_PLY) {
                 uint64_t child = b.identityKey ^ slotSquareKey(piece, from) ^ slotSquareKey(piece, to);
                 if (victim != EMPTY) child ^= slotSquareKey(victim, to) ^ slotKindKey(victim, b.pieceKind[victim]);
-                __builtin_prefetch(&evaluationCacheEntry(evaluationKeyFor(child, node, Enemy)));
+                __builtin_prefetch(&state.cache.entry(state.cache.keyFor(child, node, Enemy)));
             } else {
                 const int kind = b.pieceKind[piece];
                 uint32_t word = static_cast<uint32_t>(node.hashKey[0]) ^ KeyTableA[keyIndex(kind, piece, from)] ^
@@ -280,7 +282,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     }
 
     if (searched == 0 && !pruned) {
-        const int draw = drawValue<Side>();
+        const int draw = drawValue<Side>(tables);
         storeTable<Side>(TT_EXACT, draw, 0, depth, true, node);
         return draw;
     }
@@ -299,6 +301,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     constexpr int Enemy = Side ^ 1;
     if (abortSearch.load(std::memory_order_relaxed) != 0 && !ctx.stopsDeferred) throw SearchAborted{};
 
+    EvaluationState &state = ctx.eval;
     NodeState node = *parent;
     if (!(flags & TEST_ONLY)) {
         ctx.nodeCount.store(ctx.nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -307,7 +310,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     }
 
     PlayedMove played;
-    if (!playSearchMove<Enemy>(move, node, played)) return ILLEGAL_SCORE;
+    if (!playSearchMove<Enemy>(state, move, node, played)) return ILLEGAL_SCORE;
     // The table and repetition entries of a node that will read them are fetched while the node's
     // first tests run.
     if (depth >= 0 && !(flags & TEST_ONLY)) {
@@ -316,15 +319,16 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     }
     // Near the horizon the node evaluates: its cache entry and pawn entry too.
     if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) {
-        __builtin_prefetch(&evaluationCacheEntry(evaluationKey(node, Side)));
+        __builtin_prefetch(&state.cache.entry(state.cache.key(state.board, node, Side)));
         if (pawnHashTable != nullptr) __builtin_prefetch(&pawnHashSlotOf(node.pawnKey, Side));
     }
     struct TakeBack {
+        SearchBoard &board;
         const PlayedMove &played;
-        ~TakeBack() { takeBackSearchMove<Enemy>(played.move, played.captured); }
-    } takeBack{played};
+        ~TakeBack() { takeBackSearchMove<Enemy>(board, played.move, played.captured); }
+    } takeBack{state.board, played};
 
-    if ((flags & CHECK_LEGALITY) && move != 0 && moverKingAttacked<Enemy>(move)) return ILLEGAL_SCORE;
+    if ((flags & CHECK_LEGALITY) && move != 0 && moverKingAttacked<Enemy>(state.board, move)) return ILLEGAL_SCORE;
     if (flags & TEST_ONLY) return 0;
 
     const int c = played.captured;
@@ -336,7 +340,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     node.lastMove = static_cast<int32_t>((static_cast<uint32_t>(c) << 16) | static_cast<uint32_t>(move & 0xFFFF));
 
     const int depthArgument = depth;
-    const bool inCheck = depth / ONE_PLY >= 0 && move != 0 && kingInCheck<Side>();
+    const bool inCheck = depth / ONE_PLY >= 0 && move != 0 && kingInCheck<Side>(state.board);
 
     if (flags & REDUCED_MOVE) {
         flags &= ~REDUCED_MOVE;
@@ -348,20 +352,20 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
 
     if (c != EMPTY && node.pawnCount[0] == 0 && node.pawnCount[1] == 0 && node.nonPawnMaterial[0] < 1600 &&
         node.nonPawnMaterial[1] < 1600)
-        return drawValue<Side>();
+        return drawValue<Side>(state.tables);
 
     if (depth / ONE_PLY >= 0 && ply <= ctx.extensionPlyLimit && move != 0) {
         const int t = moveTo(move);
         constexpr int enemyPawn = Enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
-        const bool pawnToSeventh = searchBoard.pieceKind[searchBoard.board[t]] == enemyPawn &&
+        const bool pawnToSeventh = state.board.pieceKind[state.board.board[t]] == enemyPawn &&
                                    (Enemy == BLACK ? (t >= 8 && t <= 15) : (t >= 48 && t <= 55));
         if (inCheck) {
             depth += ONE_PLY;
         } else if (pawnToSeventh) {
             depth += ONE_PLY;
         } else if (c != EMPTY && (static_cast<uint32_t>(parent->lastMove) >> 16) != EMPTY &&
-                   node.materialBalance == ctx.rootMaterial && !pawnDefends<Enemy>(t)) {
-            const int capturedKind = searchBoard.pieceKind[c];
+                   node.materialBalance == ctx.rootMaterial && !pawnDefends<Enemy>(state.board, t)) {
+            const int capturedKind = state.board.pieceKind[c];
             if (capturedKind >= QUEEN && capturedKind <= KNIGHT) depth += ONE_PLY;
         }
     }

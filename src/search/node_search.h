@@ -49,6 +49,6 @@ inline int searchNodeBlack(SearchContext &ctx, Move move, int flags, int depth, 
 
 // A draw's worth to the side to move.
 template <int Side>
-inline int drawValue() {
-    return Side == WHITE ? whiteDrawScore : -whiteDrawScore;
+inline int drawValue(const EvaluationTables &tables) {
+    return Side == WHITE ? tables.whiteDrawScore : -tables.whiteDrawScore;
 }

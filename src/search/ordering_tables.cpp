@@ -16,13 +16,13 @@ namespace {
 
 // The squares attacked by the pawns of the side not to move.
 template <int Side>
-uint64_t enemyPawnAttacks() {
+uint64_t enemyPawnAttacks(const SearchBoard &b) {
     constexpr uint64_t fileA = 0x0101010101010101ull, fileH = fileA << 7;
     if constexpr (Side == WHITE) {
-        const uint64_t pawns = searchBoard.kindSquares[BLACK_PAWN];
+        const uint64_t pawns = b.kindSquares[BLACK_PAWN];
         return ((pawns & ~fileA) >> 9) | ((pawns & ~fileH) >> 7);
     } else {
-        const uint64_t pawns = searchBoard.kindSquares[WHITE_PAWN];
+        const uint64_t pawns = b.kindSquares[WHITE_PAWN];
         return ((pawns & ~fileH) << 9) | ((pawns & ~fileA) << 7);
     }
 }
@@ -40,8 +40,8 @@ inline ScoredMove withScore(ScoredMove entry, int score) {
 }  // namespace
 
 template <int Side>
-void orderMoves(OrderingTables &tables, ScoredMove *list, Move firstMove, Move previousMove, const NodeState &node) {
-    const SearchBoard &b = searchBoard;
+void orderMoves(OrderingTables &tables, const SearchBoard &b, ScoredMove *list, Move firstMove, Move previousMove,
+                const NodeState &node) {
     int counter = 0;
     if (previousMove != 0) {
         int q = moveTo(previousMove);
@@ -54,7 +54,7 @@ void orderMoves(OrderingTables &tables, ScoredMove *list, Move firstMove, Move p
     const uint32_t killers = tables.killer[Side][node.searchPly < KILLER_PLIES ? node.searchPly : KILLER_PLIES - 1];
     const int newestKiller = killers & 0xFFFF, olderKiller = killers >> 16;
     const int first = firstMove & 0xFFFF;
-    const uint64_t pawnAttacked = enemyPawnAttacks<Side>();
+    const uint64_t pawnAttacked = enemyPawnAttacks<Side>(b);
 
     for (ScoredMove *entry = list; *entry != 0; ++entry) {
         const int m = *entry & 0xFFFF;
@@ -87,5 +87,5 @@ void orderMoves(OrderingTables &tables, ScoredMove *list, Move firstMove, Move p
     }
 }
 
-template void orderMoves<WHITE>(OrderingTables &, ScoredMove *, Move, Move, const NodeState &);
-template void orderMoves<BLACK>(OrderingTables &, ScoredMove *, Move, Move, const NodeState &);
+template void orderMoves<WHITE>(OrderingTables &, const SearchBoard &, ScoredMove *, Move, Move, const NodeState &);
+template void orderMoves<BLACK>(OrderingTables &, const SearchBoard &, ScoredMove *, Move, Move, const NodeState &);

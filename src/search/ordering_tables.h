@@ -5,6 +5,7 @@
 
 #include "board/position.h"
 #include "eval/node_state.h"
+#include "eval/search_board.h"
 
 inline constexpr int KILLER_PLIES = 60;
 
@@ -48,7 +49,8 @@ inline void pushKiller(OrderingTables &t, int side, int ply, Move move) {
 }
 
 // Writes the ordering score of every entry of a full-width node's list into its high half, for the
-// side to move Side. firstMove is the hash or principal-variation move, previousMove the
+// side to move Side, on the node's board. firstMove is the hash or principal-variation move, previousMove the
 // opponent's move into the node (0 for none).
 template <int Side>
-void orderMoves(OrderingTables &t, ScoredMove *list, Move firstMove, Move previousMove, const NodeState &node);
+void orderMoves(OrderingTables &t, const SearchBoard &b, ScoredMove *list, Move firstMove, Move previousMove,
+                const NodeState &node);

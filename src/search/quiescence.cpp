@@ -32,12 +32,13 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
     constexpr int first = Side == WHITE ? 0 : 16;
     constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     constexpr int enemyKingSlot = Side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT;
-    const SearchBoard &b = searchBoard;
+    EvaluationState &state = ctx.eval;
+    const SearchBoard &b = state.board;
     const int ply = node.searchPly;
     const int alphaArgument = alpha;
 
-    if (ply == MAX_PLY) return evaluate(Side, node);
-    const int e = evaluate(Side, node);
+    if (ply == MAX_PLY) return evaluate(state, Side, node);
+    const int e = evaluate(state, Side, node);
     if (e > alpha) {
         if (e >= beta) return e;
         alpha = e;
@@ -97,7 +98,7 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
             }
         }
     }
-    out = addEnPassantCaptures<Side>(out, move, EN_PASSANT_SCORE);
+    out = addEnPassantCaptures<Side>(b, out, move, EN_PASSANT_SCORE);
     *out = 0;
     if (out == list) return e;
 
@@ -109,7 +110,7 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
         const int piece = b.board[from], victim = b.board[to];
         uint64_t child = b.identityKey ^ slotSquareKey(piece, from) ^ slotSquareKey(piece, to);
         if (victim != EMPTY) child ^= slotSquareKey(victim, to) ^ slotKindKey(victim, b.pieceKind[victim]);
-        __builtin_prefetch(&evaluationCacheEntry(evaluationKeyFor(child, node, Enemy)));
+        __builtin_prefetch(&state.cache.entry(state.cache.keyFor(child, node, Enemy)));
     }
 
     for (ScoredMove *next = list; next != out; ++next) {

@@ -1,13 +1,14 @@
 // What one search works on besides the shared tables: the move lists of its plies, its
-// move-ordering memory, its lines and its counters. A context serves one search at a time;
-// searches on two contexts share only the transposition, pawn and repetition tables (and, for
-// now, the search board and the evaluation's prepared tables).
+// move-ordering memory, its lines, its counters and its evaluation state (board, root tables and
+// evaluation cache). A context serves one search at a time; searches on two contexts share only
+// the transposition, pawn and repetition tables.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
 #include "board/position.h"
+#include "eval/evaluation_state.h"
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
@@ -25,6 +26,9 @@ struct SearchContext {
     // Move storage of the node at each ply, so that no list lives on the searching thread's stack.
     ScoredMove plyMoves[MAX_PLY + 1][MAX_MOVES];
     OrderingTables ordering;
+    // The board the search plays its moves on, the tables prepared for its root and the scores
+    // evaluated under them.
+    EvaluationState eval;
     // Its lines; the published one outlives the search, for the next search to go on from.
     PrincipalVariation pv;
     // Score of the best root move so far, NO_SCORE until one was scored; read by the game log.

@@ -107,7 +107,7 @@ private:
 int rootSearch(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
                const Position &root) {
     const NodeState rootNode = nodeStateOf(root);
-    fillSearchBoard(root);
+    fillSearchBoard(ctx.eval.board, root);
     const int m = move & 0xFFFF;
     if (side == BLACK) return searchNodeWhite(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
     return searchNodeBlack(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
@@ -168,7 +168,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
     startCounters(ctx, fresh, root);
     const int total = entryCount(list);
 
-    prepareEvaluation(root);
+    prepareEvaluation(ctx.eval, root);
     ctx.rootMaterial = root.materialBalance;
     int legal = 0, lastLegal = -1;
     for (int i = 0; i < total; ++i)
@@ -189,7 +189,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
     advanceAge();
     int score = 0, depth = 2;
     clearOrderingTables(ctx.ordering);
-    setRootDrawScore(side, limits.drawScore);
+    ctx.eval.tables.setRootDrawScore(side, limits.drawScore);
     StopRecord record{0, 0, false, false};
     root.searchPly = 0;
 

@@ -1,5 +1,5 @@
 // The search's own move generation for a full-width node: every pseudo-legal move of the side to
-// move on the search board, in slot order, then en passant, then castling.
+// move on the board, in slot order, then en passant, then castling.
 #pragma once
 
 #include "board/move_tables.h"
@@ -29,9 +29,8 @@ inline bool holdsEnemy(int slot) {
 // The en-passant captures of Side's pawns after the opponent's move, if it was a double step,
 // each with the given ordering score; returns the end of the list.
 template <int Side>
-inline ScoredMove *addEnPassantCaptures(ScoredMove *out, Move incoming, int score) {
+inline ScoredMove *addEnPassantCaptures(const SearchBoard &b, ScoredMove *out, Move incoming, int score) {
     if (incoming == 0) return out;
-    const SearchBoard &b = searchBoard;
     constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     constexpr int enemyPawn = Side == WHITE ? BLACK_PAWN : WHITE_PAWN;
     const int f = moveFrom(incoming), t = moveTo(incoming);
@@ -48,9 +47,8 @@ inline ScoredMove *addEnPassantCaptures(ScoredMove *out, Move incoming, int scor
 }
 
 template <int Side>
-inline int generateSearchMoves(ScoredMove *list, Move incoming, const NodeState &node) {
+inline int generateSearchMoves(const SearchBoard &b, ScoredMove *list, Move incoming, const NodeState &node) {
     using namespace search_detail;
-    const SearchBoard &b = searchBoard;
     constexpr int first = Side == WHITE ? 0 : 16;
     constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     ScoredMove *out = list;
@@ -92,7 +90,7 @@ inline int generateSearchMoves(ScoredMove *list, Move incoming, const NodeState 
         }
     }
     // En passant after the opponent's double step.
-    out = addEnPassantCaptures<Side>(out, incoming, 0);
+    out = addEnPassantCaptures<Side>(b, out, incoming, 0);
     constexpr int home = Side == WHITE ? 0 : 56;
     if (node.castleKingside[Side] == 0 && b.board[home + 5] == EMPTY && b.board[home + 6] == EMPTY)
         *out++ = Side == WHITE ? WHITE_CASTLE_KINGSIDE : BLACK_CASTLE_KINGSIDE;

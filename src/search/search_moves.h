@@ -1,4 +1,4 @@
-// Playing moves in place on the search board, with the node state's keys, material, placement and
+// Playing moves in place on a search's board, with the node state's keys, material, placement and
 // pawn files kept current, and the attack tests around them.
 //
 // Templates take the side whose piece moves (Mover); the node that plays the move has the other
@@ -12,6 +12,7 @@
 #include "board/move_tables.h"
 #include "board/position.h"
 #include "eval/evaluation_preparation.h"
+#include "eval/evaluation_state.h"
 #include "eval/node_state.h"
 #include "eval/search_board.h"
 
@@ -52,27 +53,27 @@ inline int castleIndex(const int32_t kingside[2], const int32_t queenside[2], in
 }
 
 // Placement of one piece, signed from White's point of view.
-inline int placementOf(int slot, int kind, int square) {
-    return slot < 16 ? PieceSquareTable[WHITE][kind][square] : -PieceSquareTable[BLACK][kind][square];
+inline int placementOf(const EvaluationTables &t, int slot, int kind, int square) {
+    return slot < 16 ? t.pieceSquareTable[WHITE][kind][square] : -t.pieceSquareTable[BLACK][kind][square];
 }
 
 // Does a pawn of the colour stand on the file (ranks 2 to 7)?
-inline bool pawnOnFile(int colour, int file) {
+inline bool pawnOnFile(const SearchBoard &b, int colour, int file) {
     constexpr uint64_t innerRanks = 0x00FFFFFFFFFFFF00ull;
     const uint64_t fileSquares = 0x0101010101010101ull << file;
-    return (searchBoard.kindSquares[colour == WHITE ? WHITE_PAWN : BLACK_PAWN] & fileSquares & innerRanks) != 0;
+    return (b.kindSquares[colour == WHITE ? WHITE_PAWN : BLACK_PAWN] & fileSquares & innerRanks) != 0;
 }
 
-inline void refreshPawnFile(NodeState &node, int colour, int file) {
-    if (pawnOnFile(colour, file))
+inline void refreshPawnFile(const SearchBoard &b, NodeState &node, int colour, int file) {
+    if (pawnOnFile(b, colour, file))
         node.pawnFiles[colour] |= 1 << file;
     else
         node.pawnFiles[colour] &= ~(1 << file);
 }
 
 // Every square strictly between from and to (on one line) is empty.
-inline bool lineEmpty(int from, int to) {
-    return (Between[from][to] & (searchBoard.sideSquares[WHITE] | searchBoard.sideSquares[BLACK])) == 0;
+inline bool lineEmpty(const SearchBoard &b, int from, int to) {
+    return (Between[from][to] & (b.sideSquares[WHITE] | b.sideSquares[BLACK])) == 0;
 }
 
 // The squares ahead of a pawn of the colour on s, on its file and the files beside it.
@@ -94,8 +95,7 @@ namespace search_detail {
 
 // Is square k attacked by a piece of the side Attacker other than its king?
 template <int Attacker>
-inline bool attackedByMenOf(int k) {
-    const SearchBoard &b = searchBoard;
+inline bool attackedByMenOf(const SearchBoard &b, int k) {
     const uint64_t own = b.sideSquares[Attacker];
     constexpr int pawn = Attacker == WHITE ? WHITE_PAWN : BLACK_PAWN;
     // A pawn of the attacker attacks k from where a pawn of the other colour on k would attack.
@@ -113,9 +113,9 @@ inline bool attackedByMenOf(int k) {
 
 // Is square k attacked by a piece of the side Attacker?
 template <int Attacker>
-inline bool squareAttackedBy(int k) {
-    if (KingAttacks[k] & searchBoard.kindSquares[KING] & searchBoard.sideSquares[Attacker]) return true;
-    return search_detail::attackedByMenOf<Attacker>(k);
+inline bool squareAttackedBy(const SearchBoard &b, int k) {
+    if (KingAttacks[k] & b.kindSquares[KING] & b.sideSquares[Attacker]) return true;
+    return search_detail::attackedByMenOf<Attacker>(b, k);
 }
 
 // What a node needs to take its move back.
@@ -124,16 +124,17 @@ struct PlayedMove {
     int captured;  // slot taken, EMPTY for none (for en passant the pawn behind the target)
 };
 
-// Plays the move of Mover on the search board and the node state. Refused, with nothing changed,
-// when the target holds the king of the side now to move (the position before was illegal).
+// Plays the move of Mover on the state's board and the node state, with the placement from its tables. Refused, with
+// nothing changed, when the target holds the king of the side now to move (the position before was illegal).
 template <int Mover>
-inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
+inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, PlayedMove &played) {
     using namespace search_detail;
     constexpr int Enemy = Mover ^ 1;
     constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
     constexpr int enemyKing = Mover == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT;
     constexpr int sign = Mover == WHITE ? 1 : -1;
-    SearchBoard &b = searchBoard;
+    SearchBoard &b = state.board;
+    const EvaluationTables &tables = state.tables;
 
     played.move = move;
     played.captured = EMPTY;
@@ -154,7 +155,7 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
     b.identityKey ^= slotSquareKey(p, f) ^ slotSquareKey(p, t);
     xorKey(node, keyIndex(kind, p, f));
     xorKey(node, keyIndex(kind, p, t));
-    node.placementScore += placementOf(p, kind, t) - placementOf(p, kind, f);
+    node.placementScore += placementOf(tables, p, kind, t) - placementOf(tables, p, kind, f);
     const bool pawnMove = kind == WHITE_PAWN || kind == BLACK_PAWN;
     if (pawnMove) {
         xorPawnKey(node, keyIndex(kind, p, f));
@@ -175,11 +176,11 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
         b.identityKey ^= slotSquareKey(c, victimSquare) ^ slotKindKey(c, ck);
         node.materialBalance += sign * cv;
         xorKey(node, keyIndex(ck, c, victimSquare));
-        node.placementScore -= placementOf(c, ck, victimSquare);
+        node.placementScore -= placementOf(tables, c, ck, victimSquare);
         if (ck == WHITE_PAWN || ck == BLACK_PAWN) {
             --node.pawnCount[Enemy];
             xorPawnKey(node, keyIndex(ck, c, victimSquare));
-            refreshPawnFile(node, Enemy, fileOf(victimSquare));
+            refreshPawnFile(b, node, Enemy, fileOf(victimSquare));
         } else {
             --node.pieceCount[Enemy];
             node.nonPawnMaterial[Enemy] -= cv;
@@ -191,7 +192,7 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
         }
         if (pawnMove) {
             node.pawnFiles[Mover] |= 1 << fileOf(t);
-            refreshPawnFile(node, Mover, fileOf(f));
+            refreshPawnFile(b, node, Mover, fileOf(f));
         }
     }
     played.captured = c;
@@ -215,7 +216,7 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
             shiftCastlingRook(b, Mover, rook, corner, landing);
             xorKey(node, keyIndex(ROOK, rook, corner));
             xorKey(node, keyIndex(ROOK, rook, landing));
-            node.placementScore += placementOf(rook, ROOK, landing) - placementOf(rook, ROOK, corner);
+            node.placementScore += placementOf(tables, rook, ROOK, landing) - placementOf(tables, rook, ROOK, corner);
             node.castleKingside[Mover] = kingside ? 1 : -1;
             node.castleQueenside[Mover] = kingside ? -1 : 1;
             break;
@@ -239,8 +240,8 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
             xorKey(node, keyIndex(kind, p, t));
             xorKey(node, keyIndex(newKind, p, t));
             xorPawnKey(node, keyIndex(kind, p, t));
-            node.placementScore += placementOf(p, newKind, t) - placementOf(p, kind, t);
-            refreshPawnFile(node, Mover, fileOf(t));
+            node.placementScore += placementOf(tables, p, newKind, t) - placementOf(tables, p, kind, t);
+            refreshPawnFile(b, node, Mover, fileOf(t));
             break;
         }
     }
@@ -258,9 +259,8 @@ inline bool playSearchMove(Move move, NodeState &node, PlayedMove &played) {
 
 // The board part of taking a move of Mover back (the node state is discarded with the node).
 template <int Mover>
-inline void takeBackSearchMove(Move move, int captured) {
+inline void takeBackSearchMove(SearchBoard &b, Move move, int captured) {
     if (move == 0) return;
-    SearchBoard &b = searchBoard;
     constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
     constexpr int Enemy = Mover ^ 1;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
@@ -308,14 +308,13 @@ inline void takeBackSearchMove(Move move, int captured) {
 
 // The same board changes without any node state, around internal iterative deepening.
 template <int Mover>
-inline void takeBackBoardOnly(Move move, int captured) {
-    takeBackSearchMove<Mover>(move, captured);
+inline void takeBackBoardOnly(SearchBoard &b, Move move, int captured) {
+    takeBackSearchMove<Mover>(b, move, captured);
 }
 
 template <int Mover>
-inline void replayBoardOnly(Move move) {
+inline void replayBoardOnly(SearchBoard &b, Move move) {
     if (move == 0) return;
-    SearchBoard &b = searchBoard;
     constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     const int p = b.board[f];
@@ -354,30 +353,30 @@ inline void replayBoardOnly(Move move) {
 // After Mover's move: is Mover's king attacked (for castling also the square passed over and the
 // square it started from)?
 template <int Mover>
-inline bool moverKingAttacked(Move move) {
+inline bool moverKingAttacked(const SearchBoard &b, Move move) {
     constexpr int Enemy = Mover ^ 1;
-    const int k = searchBoard.pieceSquare[Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT];
-    if (squareAttackedBy<Enemy>(k)) return true;
+    const int k = b.pieceSquare[Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT];
+    if (squareAttackedBy<Enemy>(b, k)) return true;
     const int kindBits = moveKind(move);
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
         const int t = moveTo(move);
         const int passed = kindBits == MOVE_CASTLE_KINGSIDE ? t - 1 : t + 1;
-        if (squareAttackedBy<Enemy>(passed)) return true;
-        if (squareAttackedBy<Enemy>(moveFrom(move))) return true;
+        if (squareAttackedBy<Enemy>(b, passed)) return true;
+        if (squareAttackedBy<Enemy>(b, moveFrom(move))) return true;
     }
     return false;
 }
 
 // Is the king of Side (the side to move) attacked by an enemy piece other than the enemy king?
 template <int Side>
-inline bool kingInCheck() {
-    return search_detail::attackedByMenOf<Side ^ 1>(
-        searchBoard.pieceSquare[Side == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT]);
+inline bool kingInCheck(const SearchBoard &b) {
+    return search_detail::attackedByMenOf<Side ^ 1>(b,
+                                                    b.pieceSquare[Side == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT]);
 }
 
 // Would a pawn of Side arriving on s be passed?
 template <int Side>
-inline bool makesPassedPawn(int s, const NodeState &node) {
+inline bool makesPassedPawn(const SearchBoard &b, int s, const NodeState &node) {
     constexpr int enemyPawn = Side == WHITE ? BLACK_PAWN : WHITE_PAWN;
     // Only files that hold an enemy pawn can stop it.
     const int files = node.pawnFiles[Side ^ 1];
@@ -385,21 +384,21 @@ inline bool makesPassedPawn(int s, const NodeState &node) {
     if (((files >> f) & 1) == 0 && (f == 0 || ((files >> (f - 1)) & 1) == 0) &&
         (f == 7 || ((files >> (f + 1)) & 1) == 0))
         return true;
-    return (searchBoard.kindSquares[enemyPawn] & search_detail::PawnSpans[Side][s]) == 0;
+    return (b.kindSquares[enemyPawn] & search_detail::PawnSpans[Side][s]) == 0;
 }
 
 // Would Side's piece on from, moved to to, attack target directly (the piece still stands on from)?
 template <int Side>
-inline bool attacksSquare(int from, int to, int target) {
+inline bool attacksSquare(const SearchBoard &b, int from, int to, int target) {
     if (target < 0) return false;
     const int d = DirectionTable[to][target];
     if (d == 0) return false;
-    const int kind = searchBoard.pieceKind[searchBoard.board[from]];
+    const int kind = b.pieceKind[b.board[from]];
     switch (StepKind[std::abs(d)]) {
         case STEP_ORTHOGONAL:
-            return (kind == QUEEN || kind == ROOK) && search_detail::lineEmpty(to, target);
+            return (kind == QUEEN || kind == ROOK) && search_detail::lineEmpty(b, to, target);
         case STEP_DIAGONAL:
-            if (kind == QUEEN || kind == BISHOP) return search_detail::lineEmpty(to, target);
+            if (kind == QUEEN || kind == BISHOP) return search_detail::lineEmpty(b, to, target);
             if constexpr (Side == WHITE)
                 return kind == WHITE_PAWN && to + d == target && d > 0;
             else

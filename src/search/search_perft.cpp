@@ -1,8 +1,10 @@
 #include "search/search_perft.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "eval/evaluation_preparation.h"
+#include "eval/evaluation_state.h"
 #include "eval/search_board.h"
 #include "search/search_move_generator.h"
 #include "search/search_moves.h"
@@ -11,19 +13,23 @@ namespace {
 
 struct PerftStopped {};
 
-std::string *perftFailure = nullptr;
-ScoredMove perftLists[64][MAX_MOVES];
-// The moves from the root to the node being counted, for the failure message.
-Move perftLine[64];
+// What one count works on: its own board and tables, a move list per ply, and the line to the node
+// being counted for the failure message.
+struct PerftContext {
+    EvaluationState state;
+    std::string *failure = nullptr;
+    ScoredMove lists[64][MAX_MOVES];
+    ScoredMove rootList[MAX_MOVES];
+    Move line[64];
+};
 
 #if TORVANE_CHECKING
-std::string lineText(int length) {
+std::string lineText(const Move *line, int length) {
     std::string text;
     for (int i = 0; i < length; ++i) {
         char square[8];
-        std::snprintf(square, sizeof square, "%c%c%c%c", 'a' + fileOf(moveFrom(perftLine[i])),
-                      '1' + rankOf(moveFrom(perftLine[i])), 'a' + fileOf(moveTo(perftLine[i])),
-                      '1' + rankOf(moveTo(perftLine[i])));
+        std::snprintf(square, sizeof square, "%c%c%c%c", 'a' + fileOf(moveFrom(line[i])),
+                      '1' + rankOf(moveFrom(line[i])), 'a' + fileOf(moveTo(line[i])), '1' + rankOf(moveTo(line[i])));
         if (!text.empty()) text += ' ';
         text += square;
     }
@@ -32,39 +38,40 @@ std::string lineText(int length) {
 #endif
 
 template <int Side>
-uint64_t perftNode(const NodeState &node, Move incoming, int depth, int ply) {
-    ScoredMove *list = perftLists[ply];
-    generateSearchMoves<Side>(list, incoming, node);
+uint64_t perftNode(PerftContext &ctx, const NodeState &node, Move incoming, int depth, int ply) {
+    SearchBoard &b = ctx.state.board;
+    ScoredMove *list = ctx.lists[ply];
+    generateSearchMoves<Side>(b, list, incoming, node);
     uint64_t leaves = 0;
     for (ScoredMove *entry = list; *entry != 0; ++entry) {
         const Move move = *entry & 0xFFFF;
         NodeState child = node;
         PlayedMove played;
-        if (!playSearchMove<Side>(move, child, played)) continue;
-        if (moverKingAttacked<Side>(move)) {
-            takeBackSearchMove<Side>(move, played.captured);
+        if (!playSearchMove<Side>(ctx.state, move, child, played)) continue;
+        if (moverKingAttacked<Side>(b, move)) {
+            takeBackSearchMove<Side>(b, move, played.captured);
             continue;
         }
-        perftLine[ply] = move;
+        ctx.line[ply] = move;
 #if TORVANE_CHECKING
-        std::string difference = compareWithRecomputation(child);
+        std::string difference = compareWithRecomputation(ctx.state, child);
         if (!difference.empty()) {
-            if (perftFailure != nullptr) *perftFailure = "after " + lineText(ply + 1) + ": " + difference;
+            if (ctx.failure != nullptr) *ctx.failure = "after " + lineText(ctx.line, ply + 1) + ": " + difference;
             throw PerftStopped{};
         }
 #endif
-        leaves += depth <= 1 ? 1 : perftNode<Side ^ 1>(child, move, depth - 1, ply + 1);
-        takeBackSearchMove<Side>(move, played.captured);
+        leaves += depth <= 1 ? 1 : perftNode<Side ^ 1>(ctx, child, move, depth - 1, ply + 1);
+        takeBackSearchMove<Side>(b, move, played.captured);
     }
     return leaves;
 }
 
-NodeState prepareRoot(const Position &root) {
+NodeState prepareRoot(EvaluationState &state, const Position &root) {
     Position copy = root;
-    prepareEvaluation(copy);
+    prepareEvaluation(state, copy);
     computeKeys(copy);
     copy.searchPly = 0;
-    fillSearchBoard(copy);
+    fillSearchBoard(state.board, copy);
     return nodeStateOf(copy);
 }
 
@@ -72,10 +79,12 @@ NodeState prepareRoot(const Position &root) {
 
 uint64_t searchPerft(const Position &root, int side, int depth, Move incoming, std::string *failure) {
     if (depth <= 0) return 1;
-    const NodeState node = prepareRoot(root);
-    perftFailure = failure;
+    const auto ctx = std::make_unique<PerftContext>();
+    const NodeState node = prepareRoot(ctx->state, root);
+    ctx->failure = failure;
     try {
-        return side == WHITE ? perftNode<WHITE>(node, incoming, depth, 0) : perftNode<BLACK>(node, incoming, depth, 0);
+        return side == WHITE ? perftNode<WHITE>(*ctx, node, incoming, depth, 0)
+                             : perftNode<BLACK>(*ctx, node, incoming, depth, 0);
     } catch (const PerftStopped &) {
         return 0;
     }
@@ -85,37 +94,40 @@ uint64_t searchPerftDivide(const Position &root, int side, int depth, Move incom
                            int &count, std::string *failure) {
     count = 0;
     if (depth <= 0) return 1;
-    const NodeState node = prepareRoot(root);
-    perftFailure = failure;
-    static ScoredMove rootList[MAX_MOVES];
-    side == WHITE ? generateSearchMoves<WHITE>(rootList, incoming, node)
-                  : generateSearchMoves<BLACK>(rootList, incoming, node);
+    const auto ctx = std::make_unique<PerftContext>();
+    EvaluationState &state = ctx->state;
+    SearchBoard &b = state.board;
+    const NodeState node = prepareRoot(state, root);
+    ctx->failure = failure;
+    ScoredMove *const rootList = ctx->rootList;
+    side == WHITE ? generateSearchMoves<WHITE>(b, rootList, incoming, node)
+                  : generateSearchMoves<BLACK>(b, rootList, incoming, node);
     uint64_t total = 0;
     try {
         for (ScoredMove *entry = rootList; *entry != 0; ++entry) {
             const Move move = *entry & 0xFFFF;
             NodeState child = node;
             PlayedMove played;
-            bool legal =
-                side == WHITE ? playSearchMove<WHITE>(move, child, played) : playSearchMove<BLACK>(move, child, played);
+            bool legal = side == WHITE ? playSearchMove<WHITE>(state, move, child, played)
+                                       : playSearchMove<BLACK>(state, move, child, played);
             if (!legal) continue;
-            legal = !(side == WHITE ? moverKingAttacked<WHITE>(move) : moverKingAttacked<BLACK>(move));
+            legal = !(side == WHITE ? moverKingAttacked<WHITE>(b, move) : moverKingAttacked<BLACK>(b, move));
             uint64_t leaves = 0;
             if (legal) {
-                perftLine[0] = move;
+                ctx->line[0] = move;
 #if TORVANE_CHECKING
-                std::string difference = compareWithRecomputation(child);
+                std::string difference = compareWithRecomputation(state, child);
                 if (!difference.empty()) {
-                    if (failure != nullptr) *failure = "after " + lineText(1) + ": " + difference;
+                    if (failure != nullptr) *failure = "after " + lineText(ctx->line, 1) + ": " + difference;
                     throw PerftStopped{};
                 }
 #endif
                 leaves = depth == 1      ? 1
-                         : side == WHITE ? perftNode<BLACK>(child, move, depth - 1, 1)
-                                         : perftNode<WHITE>(child, move, depth - 1, 1);
+                         : side == WHITE ? perftNode<BLACK>(*ctx, child, move, depth - 1, 1)
+                                         : perftNode<WHITE>(*ctx, child, move, depth - 1, 1);
             }
-            side == WHITE ? takeBackSearchMove<WHITE>(move, played.captured)
-                          : takeBackSearchMove<BLACK>(move, played.captured);
+            side == WHITE ? takeBackSearchMove<WHITE>(b, move, played.captured)
+                          : takeBackSearchMove<BLACK>(b, move, played.captured);
             if (!legal) continue;
             entries[count++] = {move, leaves};
             total += leaves;
@@ -134,8 +146,9 @@ Move rootIncomingMove(const Game &g) {
     return g.sideToMove == WHITE ? makeMove(over + 8, over - 8) : makeMove(over - 8, over + 8);
 }
 
-std::string compareWithRecomputation(const NodeState &node) {
-    const SearchBoard &b = searchBoard;
+std::string compareWithRecomputation(const EvaluationState &state, const NodeState &node) {
+    const SearchBoard &b = state.board;
+    const auto &table = state.tables.pieceSquareTable;
     Position p{};
     for (int i = 0; i < 32; ++i) p.pieceSquare[i] = b.pieceSquare[i];
     for (int i = 0; i < 64; ++i) p.board[i] = b.board[i];
@@ -154,7 +167,7 @@ std::string compareWithRecomputation(const NodeState &node) {
         const int s = b.pieceSquare[slot];
         if (s < 0) continue;
         const int side = slot < 16 ? WHITE : BLACK, kind = b.pieceKind[slot];
-        placement += side == WHITE ? PieceSquareTable[WHITE][kind][s] : -PieceSquareTable[BLACK][kind][s];
+        placement += side == WHITE ? table[WHITE][kind][s] : -table[BLACK][kind][s];
         if (kind == KING) continue;
         material += side == WHITE ? b.pieceValue[slot] : -b.pieceValue[slot];
         if (kind == WHITE_PAWN || kind == BLACK_PAWN) {

@@ -10,10 +10,13 @@
 #include "board/position.h"
 #include "eval/node_state.h"
 
+struct EvaluationState;
+
 // Leaves at depth plies below the position with the side to move; incoming is the move that led to
 // it (0 for none), which decides en passant at the root. The position's evaluation fields are
 // prepared first. In a checking build every node is compared with a recomputation; on the
-// first difference the count stops and failure (when given) describes it.
+// first difference the count stops and failure (when given) describes it. Each count works on a
+// board and tables of its own.
 uint64_t searchPerft(const Position &root, int side, int depth, Move incoming = 0, std::string *failure = nullptr);
 
 // Per root move: the counts below each legal move, in generation order; returns the total.
@@ -29,6 +32,6 @@ uint64_t searchPerftDivide(const Position &root, int side, int depth, Move incom
 Move rootIncomingMove(const Game &g);
 
 // Empty when the node's keys, pawn keys, material, piece material, counts, placement and pawn
-// files equal those recomputed from the search board and the node's castling states; else the
-// first field that differs, with both values.
-std::string compareWithRecomputation(const NodeState &node);
+// files equal those recomputed from the state's board and tables and the node's castling states;
+// else the first field that differs, with both values.
+std::string compareWithRecomputation(const EvaluationState &state, const NodeState &node);

@@ -97,13 +97,14 @@ struct ProbeResult {
 
 // Probe at a full-width node of the side to move Side, depth in 1/256 ply, window (a, beta).
 template <int Side>
-inline ProbeResult probeTable(OrderingTables &ordering, const NodeState &node, int depth, int a, int beta) {
+inline ProbeResult probeTable(OrderingTables &ordering, const SearchBoard &b, const NodeState &node, int depth, int a,
+                              int beta) {
     ProbeResult r{false, 0, 0, true};
     const TTEntry e = ttEntryOf(node.hashKey, Side);
     const int type = ttType(e);
     if (type == TT_EMPTY || !ttMatches(e, node.hashKey)) return r;
     if (e.move != 0) {
-        int slot = searchBoard.board[moveFrom(e.move)];
+        int slot = b.board[moveFrom(e.move)];
         bool own = Side == WHITE ? slot < 16 : (slot >= 16 && slot != EMPTY);
         if (!own) return r;
     }
@@ -127,9 +128,8 @@ inline ProbeResult probeTable(OrderingTables &ordering, const NodeState &node, i
             effective = TT_LOWER;
         }
         auto credit = [&] {
-            if (e.move == 0 || isPromotion(e.move) || searchBoard.board[moveTo(e.move)] != EMPTY) return;
-            creditHistory(ordering, Side, searchBoard.pieceKind[searchBoard.board[moveFrom(e.move)]], moveTo(e.move),
-                          plies);
+            if (e.move == 0 || isPromotion(e.move) || b.board[moveTo(e.move)] != EMPTY) return;
+            creditHistory(ordering, Side, b.pieceKind[b.board[moveFrom(e.move)]], moveTo(e.move), plies);
         };
         switch (effective) {
             case TT_EXACT:

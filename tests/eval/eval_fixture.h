@@ -1,11 +1,12 @@
 // Positions for the evaluation tests: set up from FEN or reached by replaying game move lists, prepared
-// as at a search root and put on the search board, plus the colour mirror of a position.
+// as at a search root and put on a search's board, plus the colour mirror of a position.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "board/game.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
+#include "eval/evaluation_state.h"
 #include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "notation/fen.h"
@@ -31,11 +33,11 @@ struct SidedPosition {
     int side;
 };
 
-// Prepares the position as the search root does and puts it on the search board; returns its node.
-inline NodeState putOnBoard(Position position) {
+// Prepares the position as the search root does and puts it on the state's board; returns its node.
+inline NodeState putOnBoard(EvaluationState &eval, Position position) {
     computeKeys(position);
-    prepareEvaluation(position);
-    fillSearchBoard(position);
+    prepareEvaluation(eval, position);
+    fillSearchBoard(eval.board, position);
     NodeState node = nodeStateOf(position);
     classifyStage(node);
     return node;
@@ -81,21 +83,24 @@ inline std::vector<SidedPosition> gamePositions() {
     return positions;
 }
 
-// A game of its own per test; setUp puts a FEN position on the search board.
+// A game of its own per test; setUp puts a FEN position on the test's board.
 class EvalTest : public ::testing::Test {
 protected:
     Game g;
     NodeState node{};
+    // The board, root tables and evaluation cache the test evaluates with.
+    std::unique_ptr<EvaluationState> ownedState = std::make_unique<EvaluationState>();
+    EvaluationState &eval = *ownedState;
 
     void SetUp() override {
         constructGame(g);
-        whiteDrawScore = 0;
+        eval.tables.whiteDrawScore = 0;
     }
     void TearDown() override { destroyGame(g); }
 
     void setUp(const char *fen) {
         ASSERT_EQ(readFen(g, fen), 0) << fen;
-        node = putOnBoard(g.workPosition);
+        node = putOnBoard(eval, g.workPosition);
     }
 };
 

@@ -35,7 +35,7 @@ const char *const MiddleGames[] = {
 };
 
 // Every term of the engine next to the reference's; the first difference, or "".
-std::string compareTerms(NodeState node, int side) {
+std::string compareTerms(EvaluationState &eval, NodeState node, int side) {
     classifyStage(node);
     auto differ = [](const char *name, int engine, int expected) {
         return engine == expected
@@ -46,21 +46,23 @@ std::string compareTerms(NodeState node, int side) {
     auto check = [&](const char *name, int engine, int expected) {
         if (d.empty()) d = differ(name, engine, expected);
     };
-    check("developmentPatterns", developmentPatterns(node), reference::developmentPatterns(node));
-    check("trappedPieces", trappedPieces(node), reference::trappedPieces(node));
-    check("trappedRooks", trappedRooks(node), reference::trappedRooks(node));
+    check("developmentPatterns", developmentPatterns(eval.board, node),
+          reference::developmentPatterns(eval.board, node));
+    check("trappedPieces", trappedPieces(eval.board, node), reference::trappedPieces(eval.board, node));
+    check("trappedRooks", trappedRooks(eval.board, node), reference::trappedRooks(eval.board, node));
     check("castlingState", castlingState(node), reference::castlingState(node));
-    check("queensAgainstKings", queensAgainstKings(node), reference::queensAgainstKings(node));
-    check("kingShelterAndAttack", kingShelterAndAttack(node), reference::kingShelterAndAttack(node));
-    check("evaluateMobility", evaluateMobility(), reference::evaluateMobility());
+    check("queensAgainstKings", queensAgainstKings(eval.board, node), reference::queensAgainstKings(eval.board, node));
+    check("kingShelterAndAttack", kingShelterAndAttack(eval.board, node),
+          reference::kingShelterAndAttack(eval.board, node));
+    check("evaluateMobility", evaluateMobility(eval.board), reference::evaluateMobility(eval.board));
     for (int square = 0; square < 64 && d.empty(); ++square)
         for (int attacker = 0; attacker < 2; ++attacker)
-            check("heavyPiecesOnFile", heavyPiecesOnFile(attacker, square, node),
-                  reference::heavyPiecesOnFile(attacker, square, node));
+            check("heavyPiecesOnFile", heavyPiecesOnFile(eval.board, attacker, square, node),
+                  reference::heavyPiecesOnFile(eval.board, attacker, square, node));
 
     int whitePasser = 0, blackPasser = 0, refWhitePasser = 0, refBlackPasser = 0;
-    const int pawns = evaluatePawns(node, side, whitePasser, blackPasser);
-    check("evaluatePawns", pawns, reference::evaluatePawns(node, side, refWhitePasser, refBlackPasser));
+    const int pawns = evaluatePawns(eval.board, node, side, whitePasser, blackPasser);
+    check("evaluatePawns", pawns, reference::evaluatePawns(eval.board, node, side, refWhitePasser, refBlackPasser));
     check("white passer", whitePasser, refWhitePasser);
     check("black passer", blackPasser, refBlackPasser);
 
@@ -72,32 +74,33 @@ std::string compareTerms(NodeState node, int side) {
         check(name, std::memcmp(&a, &b, sizeof a), 0);
     };
     sumsDiffer(
-        "addEarlySorties", [&](EvaluationSums &s) { addEarlySorties(node, s); },
-        [&](EvaluationSums &s) { reference::addEarlySorties(node, s); });
+        "addEarlySorties", [&](EvaluationSums &s) { addEarlySorties(eval.board, node, s); },
+        [&](EvaluationSums &s) { reference::addEarlySorties(eval.board, node, s); });
     sumsDiffer(
-        "addOpenFiles", [&](EvaluationSums &s) { addOpenFiles(node, s); },
-        [&](EvaluationSums &s) { reference::addOpenFiles(node, s); });
+        "addOpenFiles", [&](EvaluationSums &s) { addOpenFiles(eval.board, node, s); },
+        [&](EvaluationSums &s) { reference::addOpenFiles(eval.board, node, s); });
     sumsDiffer(
-        "addConnectedRooks", [&](EvaluationSums &s) { addConnectedRooks(s); },
-        [&](EvaluationSums &s) { reference::addConnectedRooks(s); });
+        "addConnectedRooks", [&](EvaluationSums &s) { addConnectedRooks(eval.board, s); },
+        [&](EvaluationSums &s) { reference::addConnectedRooks(eval.board, s); });
     sumsDiffer(
-        "addSeventhRank", [&](EvaluationSums &s) { addSeventhRank(s); },
-        [&](EvaluationSums &s) { reference::addSeventhRank(s); });
+        "addSeventhRank", [&](EvaluationSums &s) { addSeventhRank(eval.board, s); },
+        [&](EvaluationSums &s) { reference::addSeventhRank(eval.board, s); });
     sumsDiffer(
-        "addPasserProximity", [&](EvaluationSums &s) { addPasserProximity(whitePasser, blackPasser, s); },
-        [&](EvaluationSums &s) { reference::addPasserProximity(whitePasser, blackPasser, s); });
+        "addPasserProximity", [&](EvaluationSums &s) { addPasserProximity(eval.board, whitePasser, blackPasser, s); },
+        [&](EvaluationSums &s) { reference::addPasserProximity(eval.board, whitePasser, blackPasser, s); });
     sumsDiffer(
-        "addTradeBonus", [&](EvaluationSums &s) { addTradeBonus(node, pawns, s); },
-        [&](EvaluationSums &s) { reference::addTradeBonus(node, pawns, s); });
+        "addTradeBonus", [&](EvaluationSums &s) { addTradeBonus(eval.tables, node, pawns, s); },
+        [&](EvaluationSums &s) { reference::addTradeBonus(eval.tables, node, pawns, s); });
     sumsDiffer(
-        "addBlockedPasser", [&](EvaluationSums &s) { addBlockedPasser(whitePasser, blackPasser, s); },
-        [&](EvaluationSums &s) { reference::addBlockedPasser(whitePasser, blackPasser, s); });
+        "addBlockedPasser", [&](EvaluationSums &s) { addBlockedPasser(eval.board, whitePasser, blackPasser, s); },
+        [&](EvaluationSums &s) { reference::addBlockedPasser(eval.board, whitePasser, blackPasser, s); });
     sumsDiffer(
-        "addEndgameTerms", [&](EvaluationSums &s) { addEndgameTerms(node, side, whitePasser, blackPasser, s); },
-        [&](EvaluationSums &s) { reference::addEndgameTerms(node, side, whitePasser, blackPasser, s); });
+        "addEndgameTerms",
+        [&](EvaluationSums &s) { addEndgameTerms(eval.board, node, side, whitePasser, blackPasser, s); },
+        [&](EvaluationSums &s) { reference::addEndgameTerms(eval.board, node, side, whitePasser, blackPasser, s); });
     NodeState a = node, b = node;
-    check("evaluate", evaluate(side, a), reference::evaluate(side, b));
-    check("evaluate for the other side", evaluate(1 - side, a), reference::evaluate(1 - side, b));
+    check("evaluate", evaluate(eval, side, a), reference::evaluate(eval, side, b));
+    check("evaluate for the other side", evaluate(eval, 1 - side, a), reference::evaluate(eval, 1 - side, b));
     return d;
 }
 
@@ -119,11 +122,11 @@ protected:
 TEST_F(EvaluationEquivalenceTest, EveryTermMatchesOnTheRandomGamePositions) {
     int compared = 0;
     for (const SidedPosition &p : gamePositions()) {
-        const NodeState root = putOnBoard(p.position);
-        const std::string d = compareTerms(root, p.side);
+        const NodeState root = putOnBoard(eval, p.position);
+        const std::string d = compareTerms(eval, root, p.side);
         ASSERT_EQ(d, "") << "position " << compared;
-        const NodeState turned = putOnBoard(mirrored(p.position));
-        ASSERT_EQ(compareTerms(turned, 1 - p.side), "") << "mirror of position " << compared;
+        const NodeState turned = putOnBoard(eval, mirrored(p.position));
+        ASSERT_EQ(compareTerms(eval, turned, 1 - p.side), "") << "mirror of position " << compared;
         ++compared;
     }
     EXPECT_GT(compared, 5000);
@@ -132,25 +135,25 @@ TEST_F(EvaluationEquivalenceTest, EveryTermMatchesOnTheRandomGamePositions) {
 // Plays up to `plies` random legal moves of the search from the node, comparing the terms after
 // each, then takes them all back; returns the first fault.
 template <int Side>
-std::string randomLine(const NodeState &node, Move incoming, int plies, std::mt19937 &random) {
+std::string randomLine(EvaluationState &eval, const NodeState &node, Move incoming, int plies, std::mt19937 &random) {
     if (plies == 0) return "";
     ScoredMove list[MAX_MOVES];
-    const int n = generateSearchMoves<Side>(list, incoming, node);
+    const int n = generateSearchMoves<Side>(eval.board, list, incoming, node);
     for (int tries = 0; tries < 2 * n; ++tries) {
         const Move move = list[random() % n] & 0xFFFF;
         NodeState child = node;
         PlayedMove played;
-        if (!playSearchMove<Side>(move, child, played)) continue;
+        if (!playSearchMove<Side>(eval, move, child, played)) continue;
         std::string fault;
-        if (!moverKingAttacked<Side>(move)) {
-            fault = compareTerms(child, Side ^ 1);
+        if (!moverKingAttacked<Side>(eval.board, move)) {
+            fault = compareTerms(eval, child, Side ^ 1);
             if (fault.empty())
-                fault = randomLine<Side ^ 1>(child, move, plies - 1, random);
+                fault = randomLine<Side ^ 1>(eval, child, move, plies - 1, random);
             else
                 fault = "after " + std::to_string(move) + ": " + fault;
             tries = 2 * n;
         }
-        takeBackSearchMove<Side>(move, played.captured);
+        takeBackSearchMove<Side>(eval.board, move, played.captured);
         if (!fault.empty() || tries == 2 * n) return fault;
     }
     return "";
@@ -169,12 +172,12 @@ TEST_F(EvaluationEquivalenceTest, EveryTermMatchesAlongRandomLinesOfTheSearch) {
     for (const SidedPosition &p : starts)
         for (int repeat = 0; repeat < 8; ++repeat) {
             Position root = p.position;
-            const NodeState node = putOnBoard(root);
-            const SearchBoard before = searchBoard;
-            const std::string fault =
-                p.side == WHITE ? randomLine<WHITE>(node, 0, 60, random) : randomLine<BLACK>(node, 0, 60, random);
+            const NodeState node = putOnBoard(eval, root);
+            const SearchBoard before = eval.board;
+            const std::string fault = p.side == WHITE ? randomLine<WHITE>(eval, node, 0, 60, random)
+                                                      : randomLine<BLACK>(eval, node, 0, 60, random);
             ASSERT_EQ(fault, "") << "line " << lines;
-            ASSERT_EQ(std::memcmp(&before, &searchBoard, sizeof before), 0) << "line " << lines;
+            ASSERT_EQ(std::memcmp(&before, &eval.board, sizeof before), 0) << "line " << lines;
             ++lines;
         }
 }

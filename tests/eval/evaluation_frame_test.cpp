@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "board/game.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
+#include "eval/evaluation_state.h"
 #include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "notation/fen.h"
@@ -18,14 +20,16 @@ class FrameTest : public ::testing::Test {
 protected:
     Game g;
     NodeState node{};
+    std::unique_ptr<EvaluationState> ownedState = std::make_unique<EvaluationState>();
+    EvaluationState &eval = *ownedState;
     void SetUp() override { constructGame(g); }
     void TearDown() override { destroyGame(g); }
     void setUp(const char *fen) {
         ASSERT_EQ(readFen(g, fen), 0) << fen;
         Position p = g.workPosition;
         computeKeys(p);
-        prepareEvaluation(p);
-        fillSearchBoard(p);
+        prepareEvaluation(eval, p);
+        fillSearchBoard(eval.board, p);
         node = nodeStateOf(p);
         classifyStage(node);
     }
@@ -34,12 +38,12 @@ protected:
 TEST_F(FrameTest, InitialPositionIsBalancedForEitherSide) {
     Position p = g.workPosition;
     computeKeys(p);
-    prepareEvaluation(p);
-    fillSearchBoard(p);
+    prepareEvaluation(eval, p);
+    fillSearchBoard(eval.board, p);
     node = nodeStateOf(p);
-    EXPECT_EQ(evaluate(0, node), 1);
+    EXPECT_EQ(evaluate(eval, 0, node), 1);
     EXPECT_EQ(node.gameStage, 0);
-    EXPECT_EQ(evaluate(1, node), 1);
+    EXPECT_EQ(evaluate(eval, 1, node), 1);
 }
 
 TEST_F(FrameTest, RoundingAndTurningToTheSideToMove) {
@@ -82,7 +86,7 @@ TEST_F(FrameTest, StagesOfTheNode) {
 // A term's effect on one partial sum for a position.
 struct TermCase {
     const char *fen;
-    std::function<void(const NodeState &, EvaluationSums &)> add;
+    std::function<void(const SearchBoard &, const NodeState &, EvaluationSums &)> add;
     int EvaluationSums::*sum;
     int expected;
     const char *what;
@@ -102,55 +106,65 @@ TEST_F(FrameTest, TermsOfTheFrame) {
         {"3qk2r/8/8/8/8/8/PPPPPPPP/4K3 w - - 0 1", addOpenFiles, &S::pattern, 0, "every file has a pawn"},
         {"3qk2r/p7/8/8/8/8/1PPPPPP1/4K3 w - - 0 1", addOpenFiles, &S::pattern, -45,
          "Black's h-rook; the queen's file holds a pawn"},
-        {"4k3/8/8/8/8/8/8/R3K2R w - - 0 1", [](const NodeState &, S &s) { addConnectedRooks(s); }, &S::pattern, 0,
+        {"4k3/8/8/8/8/8/8/R3K2R w - - 0 1",
+         [](const SearchBoard &b, const NodeState &, S &s) { addConnectedRooks(b, s); }, &S::pattern, 0,
          "the king stands between the rooks"},
-        {"4k3/8/8/8/8/8/8/R4RK1 w - - 0 1", [](const NodeState &, S &s) { addConnectedRooks(s); }, &S::pattern, 40,
-         "connected"},
-        {"r5r1/6k1/8/8/8/8/8/6K1 w - - 0 1", [](const NodeState &, S &s) { addConnectedRooks(s); }, &S::pattern, -40,
+        {"4k3/8/8/8/8/8/8/R4RK1 w - - 0 1",
+         [](const SearchBoard &b, const NodeState &, S &s) { addConnectedRooks(b, s); }, &S::pattern, 40, "connected"},
+        {"r5r1/6k1/8/8/8/8/8/6K1 w - - 0 1",
+         [](const SearchBoard &b, const NodeState &, S &s) { addConnectedRooks(b, s); }, &S::pattern, -40,
          "Black's rooks connected"},
-        {"4k3/R6Q/8/8/8/8/8/4K2R w - - 0 1", [](const NodeState &, S &s) { addSeventhRank(s); }, &S::pattern, 100,
+        {"4k3/R6Q/8/8/8/8/8/4K2R w - - 0 1",
+         [](const SearchBoard &b, const NodeState &, S &s) { addSeventhRank(b, s); }, &S::pattern, 100,
          "rook and queen on the seventh"},
-        {"4k3/8/8/8/8/8/6q1/r3K3 w - - 0 1", [](const NodeState &, S &s) { addSeventhRank(s); }, &S::pattern, -100,
+        {"4k3/8/8/8/8/8/6q1/r3K3 w - - 0 1",
+         [](const SearchBoard &b, const NodeState &, S &s) { addSeventhRank(b, s); }, &S::pattern, -100,
          "Black's heavy pieces on the first and second ranks"},
-        {"2k5/4P3/8/8/8/8/8/4K3 w - - 0 1", [](const NodeState &, S &s) { addBlockedPasser(sq("e7"), 0, s); },
-         &S::pattern, 0, "a passer on the seventh with a free square"},
-        {"4k3/1P6/8/8/8/8/8/1r2K3 w - - 0 1", [](const NodeState &, S &s) { addBlockedPasser(sq("b7"), 0, s); },
-         &S::pattern, 0, "b8 is empty"},
-        {"1n2k3/1P6/8/8/8/8/8/4K3 w - - 0 1", [](const NodeState &, S &s) { addBlockedPasser(sq("b7"), 0, s); },
-         &S::pattern, -99, "a blocked passer on the seventh"},
-        {"4k3/8/8/8/8/8/3p4/3NK3 w - - 0 1", [](const NodeState &, S &s) { addBlockedPasser(0, sq("d2"), s); },
-         &S::pattern, 99, "Black's blocked passer on the second"},
+        {"2k5/4P3/8/8/8/8/8/4K3 w - - 0 1",
+         [](const SearchBoard &b, const NodeState &, S &s) { addBlockedPasser(b, sq("e7"), 0, s); }, &S::pattern, 0,
+         "a passer on the seventh with a free square"},
+        {"4k3/1P6/8/8/8/8/8/1r2K3 w - - 0 1",
+         [](const SearchBoard &b, const NodeState &, S &s) { addBlockedPasser(b, sq("b7"), 0, s); }, &S::pattern, 0,
+         "b8 is empty"},
+        {"1n2k3/1P6/8/8/8/8/8/4K3 w - - 0 1",
+         [](const SearchBoard &b, const NodeState &, S &s) { addBlockedPasser(b, sq("b7"), 0, s); }, &S::pattern, -99,
+         "a blocked passer on the seventh"},
+        {"4k3/8/8/8/8/8/3p4/3NK3 w - - 0 1",
+         [](const SearchBoard &b, const NodeState &, S &s) { addBlockedPasser(b, 0, sq("d2"), s); }, &S::pattern, 99,
+         "Black's blocked passer on the second"},
         // Kings and passers in the endgame: White's passer e5, kings e1 and e8.
-        {"4k3/8/8/4P3/8/8/8/4K3 w - - 0 1", [](const NodeState &, S &s) { addPasserProximity(sq("e5"), 0, s); },
-         &S::pattern, (5 * 3 - 2 * 4) * 4, "king distances to the passer"},
-        {"4k3/8/8/8/8/4p3/8/7K w - - 0 1", [](const NodeState &, S &s) { addPasserProximity(0, sq("e3"), s); },
-         &S::pattern, -(5 * 3 - 2 * 5) * 5, "Black's passer on e3"},
+        {"4k3/8/8/4P3/8/8/8/4K3 w - - 0 1",
+         [](const SearchBoard &b, const NodeState &, S &s) { addPasserProximity(b, sq("e5"), 0, s); }, &S::pattern,
+         (5 * 3 - 2 * 4) * 4, "king distances to the passer"},
+        {"4k3/8/8/8/8/4p3/8/7K w - - 0 1",
+         [](const SearchBoard &b, const NodeState &, S &s) { addPasserProximity(b, 0, sq("e3"), s); }, &S::pattern,
+         -(5 * 3 - 2 * 5) * 5, "Black's passer on e3"},
     };
     for (const TermCase &c : cases) {
         setUp(c.fen);
         EvaluationSums sums{0, 0, 0, 0, 0};
-        c.add(node, sums);
+        c.add(eval.board, node, sums);
         EXPECT_EQ(sums.*c.sum, c.expected) << c.what << ": " << c.fen;
     }
 }
 
 TEST_F(FrameTest, TradeBonusPaysTheSideAheadForExchanges) {
     setUp("r3k3/pppp4/8/8/8/8/PPPPP3/R3K3 w - - 0 1");
-    rootPieceCount[BLACK] = 3;
-    rootPieceCount[WHITE] = 3;
+    eval.tables.rootPieceCount[BLACK] = 3;
+    eval.tables.rootPieceCount[WHITE] = 3;
     node.materialBalance = 400;
     for (const auto &[pawnScore, expected] : {std::pair{-150, 160}, {-200, 160}, {-250, 0}}) {
         EvaluationSums sums{0, 0, 0, 0, 0};
-        addTradeBonus(node, pawnScore, sums);
+        addTradeBonus(eval.tables, node, pawnScore, sums);
         EXPECT_EQ(sums.pattern, expected) << pawnScore;
     }
     node.materialBalance = -400;
     EvaluationSums sums{0, 0, 0, 0, 0};
-    addTradeBonus(node, 200, sums);
+    addTradeBonus(eval.tables, node, 200, sums);
     EXPECT_EQ(sums.pattern, -160);
     node.materialBalance = 399;
     sums = {0, 0, 0, 0, 0};
-    addTradeBonus(node, 0, sums);
+    addTradeBonus(eval.tables, node, 0, sums);
     EXPECT_EQ(sums.pattern, 0);
 }
 
@@ -180,7 +194,7 @@ TEST_F(FrameTest, EndgameTerms) {
         setUp(c.fen);
         ASSERT_EQ(node.gameStage, 3) << c.fen;
         EvaluationSums sums{0, 0, 0, 0, 0};
-        addEndgameTerms(node, c.blackToMove, c.whitePasser, c.blackPasser, sums);
+        addEndgameTerms(eval.board, node, c.blackToMove, c.whitePasser, c.blackPasser, sums);
         EXPECT_EQ(sums.base, c.base) << c.what;
         EXPECT_EQ(sums.pawns, c.pawns) << c.what;
         EXPECT_EQ(sums.pattern, c.pattern) << c.what;

@@ -13,8 +13,8 @@ class KingSafetyTest : public EvalTest {};
 TEST_F(KingSafetyTest, InitialPositionScoresNothing) {
     setUp("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_EQ(castlingState(node), 0);
-    EXPECT_EQ(queensAgainstKings(node), 0);
-    EXPECT_EQ(kingShelterAndAttack(node), 0);
+    EXPECT_EQ(queensAgainstKings(eval.board, node), 0);
+    EXPECT_EQ(kingShelterAndAttack(eval.board, node), 0);
 }
 
 TEST_F(KingSafetyTest, CastlingStates) {
@@ -39,17 +39,17 @@ TEST_F(KingSafetyTest, CastlingStates) {
 TEST_F(KingSafetyTest, QueensAgainstKingsAndHeavyPieces) {
     // 12 x (3 + 4 - 7 - 4).
     setUp("4k3/8/8/3q4/8/8/8/Q3K3 w - - 0 1");
-    EXPECT_EQ(queensAgainstKings(node), -48);
+    EXPECT_EQ(queensAgainstKings(eval.board, node), -48);
     setUp("4k3/8/8/3q4/8/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(queensAgainstKings(node), 0);
+    EXPECT_EQ(queensAgainstKings(eval.board, node), 0);
 
     // Queen and both rooks on the a-file count two at most; a defending pawn on the file, none.
     setUp("4k3/8/8/8/8/Q7/R7/R3K3 w - - 0 1");
-    EXPECT_EQ(heavyPiecesOnFile(WHITE, sq("a8"), node), 2);
-    EXPECT_EQ(heavyPiecesOnFile(WHITE, sq("b8"), node), 0);
-    EXPECT_EQ(heavyPiecesOnFile(BLACK, sq("a1"), node), 0);
+    EXPECT_EQ(heavyPiecesOnFile(eval.board, WHITE, sq("a8"), node), 2);
+    EXPECT_EQ(heavyPiecesOnFile(eval.board, WHITE, sq("b8"), node), 0);
+    EXPECT_EQ(heavyPiecesOnFile(eval.board, BLACK, sq("a1"), node), 0);
     setUp("4k3/p7/8/8/8/Q7/R7/R3K3 w - - 0 1");
-    EXPECT_EQ(heavyPiecesOnFile(WHITE, sq("a8"), node), 0);
+    EXPECT_EQ(heavyPiecesOnFile(eval.board, WHITE, sq("a8"), node), 0);
 }
 
 // White attacks Black's king; Black has too little material to attack White's. Positions where
@@ -76,20 +76,20 @@ TEST_F(KingSafetyTest, AttackOnTheKing) {
     };
     for (const auto &c : cases) {
         setUp(c.fen);
-        EXPECT_EQ(kingShelterAndAttack(node), c.expected) << c.fen;
+        EXPECT_EQ(kingShelterAndAttack(eval.board, node), c.expected) << c.fen;
     }
 }
 
 TEST_F(KingSafetyTest, AttackNeedsMaterialAndShelterNeedsRights) {
     setUp("6k1/5p1p/8/8/8/8/6R1/3QK1R1 b - - 0 1");
     node.nonPawnMaterial[WHITE] = ATTACK_MATERIAL_THRESHOLD;
-    EXPECT_EQ(kingShelterAndAttack(node), 0);
+    EXPECT_EQ(kingShelterAndAttack(eval.board, node), 0);
     node.nonPawnMaterial[WHITE] = ATTACK_MATERIAL_THRESHOLD + 1;
-    EXPECT_EQ(kingShelterAndAttack(node), 320);
+    EXPECT_EQ(kingShelterAndAttack(eval.board, node), 320);
     // A king without castling rights has no shelter rows; the open files still count.
     node.castleKingside[BLACK] = node.castleQueenside[BLACK] = -1;
-    EXPECT_EQ(kingShelterAndAttack(node), 260);
+    EXPECT_EQ(kingShelterAndAttack(eval.board, node), 260);
     // Queen-side rows when only the queen-side right is left: a, b and c files are bare.
     node.castleQueenside[BLACK] = 0;
-    EXPECT_EQ(kingShelterAndAttack(node), 260 + 180);
+    EXPECT_EQ(kingShelterAndAttack(eval.board, node), 260 + 180);
 }

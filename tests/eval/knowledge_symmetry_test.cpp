@@ -18,21 +18,23 @@ struct GroupScores {
     int values[10];
 };
 
-GroupScores scoresOf(const Position &position, int blackToMove) {
-    NodeState n = putOnBoard(position);
+GroupScores scoresOf(EvaluationState &eval, const Position &position, int blackToMove) {
+    NodeState n = putOnBoard(eval, position);
     clearPawnHashTable();
     GroupScores s{};
     int w = 0, b = 0;
-    s.values[0] = evaluatePawns(n, blackToMove, w, b);
+    s.values[0] = evaluatePawns(eval.board, n, blackToMove, w, b);
     s.values[1] = w;
     s.values[2] = b;
-    s.values[3] = developmentPatterns(n);
-    s.values[4] = trappedPieces(n) + 1000 * trappedRooks(n);
+    s.values[3] = developmentPatterns(eval.board, n);
+    s.values[4] = trappedPieces(eval.board, n) + 1000 * trappedRooks(eval.board, n);
     s.values[5] = castlingState(n);
-    s.values[6] = queensAgainstKings(n);
-    s.values[7] = kingShelterAndAttack(n);
-    s.values[8] = evaluateMobility();
-    s.values[9] = n.pawnCount[WHITE] + n.pawnCount[BLACK] == 0 ? evaluatePawnlessEnding(n) : 0;
+    s.values[6] = queensAgainstKings(eval.board, n);
+    s.values[7] = kingShelterAndAttack(eval.board, n);
+    s.values[8] = evaluateMobility(eval.board);
+    s.values[9] = n.pawnCount[WHITE] + n.pawnCount[BLACK] == 0
+                      ? evaluatePawnlessEnding(eval.board, eval.tables.whiteDrawScore, n)
+                      : 0;
     return s;
 }
 
@@ -46,14 +48,15 @@ TEST(KnowledgeSymmetry, MirroredPositionsScoreNegated) {
     ASSERT_GT(positions.size(), 1000u);
     // The pawn table is cleared before every call; a zero draw score keeps draws symmetric.
     allocateTables(12 * 8192);
-    int savedDrawScore = whiteDrawScore;
-    whiteDrawScore = 0;
+    const auto state = std::make_unique<EvaluationState>();
+    EvaluationState &eval = *state;
+    eval.tables.whiteDrawScore = 0;
     int failures = 0;
     for (size_t i = 0; i < positions.size() && failures < 5; ++i) {
         const SidedPosition &p = positions[i];
         int btm = p.side == BLACK;
-        GroupScores original = scoresOf(p.position, btm);
-        GroupScores mirror = scoresOf(mirrored(p.position), 1 - btm);
+        GroupScores original = scoresOf(eval, p.position, btm);
+        GroupScores mirror = scoresOf(eval, mirrored(p.position), 1 - btm);
         int expected[10];
         for (int k = 0; k < 10; ++k) expected[k] = -original.values[k];
         expected[1] = original.values[2] ? original.values[2] ^ 56 : 0;
@@ -65,5 +68,4 @@ TEST(KnowledgeSymmetry, MirroredPositionsScoreNegated) {
                 ++failures;
             }
     }
-    whiteDrawScore = savedDrawScore;
 }

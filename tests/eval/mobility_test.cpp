@@ -43,6 +43,6 @@ TEST_F(MobilityTest, MobilityHitsAndZoneAttack) {
     };
     for (const auto &c : cases) {
         setUp(c.fen);
-        EXPECT_EQ(evaluateMobility(), c.expected) << c.fen;
+        EXPECT_EQ(evaluateMobility(eval.board), c.expected) << c.fen;
     }
 }

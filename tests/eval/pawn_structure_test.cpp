@@ -25,7 +25,7 @@ protected:
     }
     int pawns(int blackToMove, int *white = nullptr, int *black = nullptr) {
         int w = -1, b = -1;
-        int score = evaluatePawns(node, blackToMove, w, b);
+        int score = evaluatePawns(eval.board, node, blackToMove, w, b);
         if (white) *white = w;
         if (black) *black = b;
         return score;
@@ -119,9 +119,9 @@ TEST_F(PawnStructureTest, EntryReuseAcrossKingMoves) {
         storePawnEntry(slot, entry);
         EXPECT_EQ(pawns(0), sentinel) << "same kings: " << c.fen;
         // Move White's king g1 to f1 on the search board only: the pawn key stays.
-        searchBoard.board[sq("g1")] = EMPTY;
-        searchBoard.board[sq("f1")] = WHITE_KING_SLOT;
-        searchBoard.pieceSquare[WHITE_KING_SLOT] = sq("f1");
+        eval.board.board[sq("g1")] = EMPTY;
+        eval.board.board[sq("f1")] = WHITE_KING_SLOT;
+        eval.board.pieceSquare[WHITE_KING_SLOT] = sq("f1");
         EXPECT_EQ(pawns(0) == sentinel, c.reused) << c.fen;
     }
 }
@@ -136,22 +136,22 @@ TEST_F(PawnStructureTest, CachedEvaluationEqualsFreshEvaluation) {
     std::vector<int> cached;
     for (const SidedPosition &p : positions)
         for (int btm = 0; btm < 2; ++btm) {
-            NodeState n = putOnBoard(p.position);
+            NodeState n = putOnBoard(eval, p.position);
             int w, b;
-            int score = evaluatePawns(n, btm, w, b);
-            cached.push_back(evaluate(btm, n));
+            int score = evaluatePawns(eval.board, n, btm, w, b);
+            cached.push_back(evaluate(eval, btm, n));
             cached.push_back(score * 4096 + w * 64 + b);
         }
     size_t i = 0;
     int mismatches = 0;
     for (const SidedPosition &p : positions)
         for (int btm = 0; btm < 2; ++btm) {
-            NodeState n = putOnBoard(p.position);
+            NodeState n = putOnBoard(eval, p.position);
             clearPawnHashTable();
             int w, b;
-            int score = evaluatePawns(n, btm, w, b);
+            int score = evaluatePawns(eval.board, n, btm, w, b);
             clearPawnHashTable();
-            int full = evaluate(btm, n);
+            int full = evaluate(eval, btm, n);
             if (full != cached[i] || score * 4096 + w * 64 + b != cached[i + 1]) ++mismatches;
             i += 2;
         }

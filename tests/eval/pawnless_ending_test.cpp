@@ -12,10 +12,10 @@ protected:
     int savedDrawScore = 0;
     void SetUp() override {
         EvalTest::SetUp();
-        savedDrawScore = whiteDrawScore;
+        savedDrawScore = eval.tables.whiteDrawScore;
     }
     void TearDown() override {
-        whiteDrawScore = savedDrawScore;
+        eval.tables.whiteDrawScore = savedDrawScore;
         EvalTest::TearDown();
     }
 };
@@ -31,10 +31,10 @@ TEST_F(PawnlessEndingTest, MaterialThatCannotWinIsADraw) {
     for (const char *fen : draws) {
         setUp(fen);
         EXPECT_EQ(node.gameStage, 5) << fen;
-        setRootDrawScore(WHITE, 400);
-        EXPECT_EQ(evaluatePawnlessEnding(node), 400) << fen;
-        setRootDrawScore(BLACK, 400);
-        EXPECT_EQ(evaluatePawnlessEnding(node), -400) << fen;
+        eval.tables.setRootDrawScore(WHITE, 400);
+        EXPECT_EQ(evaluatePawnlessEnding(eval.board, eval.tables.whiteDrawScore, node), 400) << fen;
+        eval.tables.setRootDrawScore(BLACK, 400);
+        EXPECT_EQ(evaluatePawnlessEnding(eval.board, eval.tables.whiteDrawScore, node), -400) << fen;
     }
 }
 
@@ -62,7 +62,7 @@ TEST_F(PawnlessEndingTest, MatingGradients) {
     };
     for (const auto &c : cases) {
         setUp(c.fen);
-        EXPECT_EQ(evaluatePawnlessEnding(node), c.expected) << c.fen;
+        EXPECT_EQ(evaluatePawnlessEnding(eval.board, eval.tables.whiteDrawScore, node), c.expected) << c.fen;
     }
 }
 
@@ -84,8 +84,9 @@ TEST_F(PawnlessEndingTest, PromotedBishopDrivesToTheCornersOfItsColour) {
         char text[8];
         std::snprintf(text, sizeof text, "%s", c.promotion);
         ASSERT_EQ(playMove(g, parseMoveText(text, g.sideToMove)), 0) << c.promotion;
-        node = putOnBoard(g.workPosition);
+        node = putOnBoard(eval, g.workPosition);
         ASSERT_EQ(node.gameStage, 5) << c.fen;
-        EXPECT_EQ(evaluatePawnlessEnding(node), c.expected) << c.fen << " " << c.promotion;
+        EXPECT_EQ(evaluatePawnlessEnding(eval.board, eval.tables.whiteDrawScore, node), c.expected)
+            << c.fen << " " << c.promotion;
     }
 }

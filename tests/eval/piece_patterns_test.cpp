@@ -53,9 +53,9 @@ TEST_F(PiecePatternsTest, RowsFireOnTheirSquares) {
     };
     for (const PatternCase &c : cases) {
         setUp(c.fen);
-        EXPECT_EQ(developmentPatterns(node), c.development) << c.fen;
-        EXPECT_EQ(trappedPieces(node), c.trapped) << c.fen;
-        EXPECT_EQ(trappedRooks(node), c.trappedRooks) << c.fen;
+        EXPECT_EQ(developmentPatterns(eval.board, node), c.development) << c.fen;
+        EXPECT_EQ(trappedPieces(eval.board, node), c.trapped) << c.fen;
+        EXPECT_EQ(trappedRooks(eval.board, node), c.trappedRooks) << c.fen;
     }
 }
 
@@ -85,8 +85,8 @@ TEST_F(PiecePatternsTest, RowsFollowTheSlotNotTheKind) {
         p.pieceKind[c.slot] = p.pieceKind[old];
         p.pieceSquare[old] = -1;
         p.board[square] = c.slot;
-        node = putOnBoard(p);
-        EXPECT_EQ(developmentPatterns(node), c.development) << c.fen;
-        EXPECT_EQ(trappedPieces(node), c.trapped) << c.fen;
+        node = putOnBoard(eval, p);
+        EXPECT_EQ(developmentPatterns(eval.board, node), c.development) << c.fen;
+        EXPECT_EQ(trappedPieces(eval.board, node), c.trapped) << c.fen;
     }
 }

@@ -166,8 +166,7 @@ consteval PatternRow patternRow(int weight, const char *text) {
 namespace pattern_match {
 
 template <PatternAtom A>
-inline bool atomHolds() {
-    const SearchBoard &b = searchBoard;
+inline bool atomHolds(const SearchBoard &b) {
     bool holds;
     if constexpr (A.test < TEST_WHITE_KIND_ON) {
         holds = b.pieceSquare[A.test - TEST_SLOT_ON] == A.square;
@@ -188,26 +187,26 @@ inline bool atomHolds() {
 }
 
 template <PatternCondition C, size_t... I>
-inline bool conditionHolds(std::index_sequence<I...>) {
-    return (atomHolds<C.alternatives[I]>() || ...);
+inline bool conditionHolds(const SearchBoard &b, std::index_sequence<I...>) {
+    return (atomHolds<C.alternatives[I]>(b) || ...);
 }
 
 template <PatternRow R, size_t... I>
-inline bool rowHolds(std::index_sequence<I...>) {
-    return (conditionHolds<R.conditions[I]>(std::make_index_sequence<R.conditions[I].count>{}) && ...);
+inline bool rowHolds(const SearchBoard &b, std::index_sequence<I...>) {
+    return (conditionHolds<R.conditions[I]>(b, std::make_index_sequence<R.conditions[I].count>{}) && ...);
 }
 
 template <const auto &Rows, size_t... I>
-inline int sumRows(std::index_sequence<I...>) {
-    return ((rowHolds<Rows[I]>(std::make_index_sequence<Rows[I].count>{}) ? Rows[I].weight : 0) + ...);
+inline int sumRows(const SearchBoard &b, std::index_sequence<I...>) {
+    return ((rowHolds<Rows[I]>(b, std::make_index_sequence<Rows[I].count>{}) ? Rows[I].weight : 0) + ...);
 }
 
 }  // namespace pattern_match
 
 // The sum of the weights of the rows of a constant table that hold on the search board.
 template <const auto &Rows>
-inline int sumPatternRows() {
-    return pattern_match::sumRows<Rows>(std::make_index_sequence<std::size(Rows)>{});
+inline int sumPatternRows(const SearchBoard &b) {
+    return pattern_match::sumRows<Rows>(b, std::make_index_sequence<std::size(Rows)>{});
 }
 
 // ---- piece patterns
@@ -305,11 +304,17 @@ constexpr PatternRow TrappedRookRows[] = {
 
 }  // namespace
 
-int developmentPatterns(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<DevelopmentRows>() : 0; }
+int developmentPatterns(const SearchBoard &b, const NodeState &) {
+    return evaluationKnowledgeOn ? sumPatternRows<DevelopmentRows>(b) : 0;
+}
 
-int trappedPieces(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<TrappedPieceRows>() : 0; }
+int trappedPieces(const SearchBoard &b, const NodeState &) {
+    return evaluationKnowledgeOn ? sumPatternRows<TrappedPieceRows>(b) : 0;
+}
 
-int trappedRooks(const NodeState &) { return evaluationKnowledgeOn ? sumPatternRows<TrappedRookRows>() : 0; }
+int trappedRooks(const SearchBoard &b, const NodeState &) {
+    return evaluationKnowledgeOn ? sumPatternRows<TrappedRookRows>(b) : 0;
+}
 
 // ---- king safety
 namespace {
@@ -350,14 +355,14 @@ constexpr PatternRow WhiteQueensideShelterRows[] = {
 
 }  // namespace
 
-int heavyPiecesOnFile(int attacker, int square, const NodeState &node) {
+int heavyPiecesOnFile(const SearchBoard &b, int attacker, int square, const NodeState &node) {
     int file = fileOf(square);
     int defender = 1 - attacker;
     if ((node.pawnFiles[defender] >> file) & 1) return 0;
     int first = attacker == WHITE ? 1 : 17;
     int count = 0;
     for (int slot = first; slot < first + 3; ++slot) {
-        int at = searchBoard.pieceSquare[slot];
+        int at = b.pieceSquare[slot];
         if (at != -1 && fileOf(at) == file) ++count;
     }
     return std::min(count, 2);
@@ -384,13 +389,13 @@ int castlingState(const NodeState &node) {
     return score;
 }
 
-int queensAgainstKings(const NodeState &) {
+int queensAgainstKings(const SearchBoard &b, const NodeState &) {
     if (!evaluationKnowledgeOn) return 0;
-    int wq = searchBoard.pieceSquare[1];
-    int bq = searchBoard.pieceSquare[17];
+    int wq = b.pieceSquare[1];
+    int bq = b.pieceSquare[17];
     if (wq == -1 || bq == -1) return 0;
-    int wk = searchBoard.pieceSquare[WHITE_KING_SLOT];
-    int bk = searchBoard.pieceSquare[BLACK_KING_SLOT];
+    int wk = b.pieceSquare[WHITE_KING_SLOT];
+    int bk = b.pieceSquare[BLACK_KING_SLOT];
     return 12 * (KingDistance[bq][bk] + KingDistance[bq][wk] - KingDistance[wq][bk] - KingDistance[wq][wk]);
 }
 
@@ -401,25 +406,25 @@ bool fileOpen(const NodeState &node, int file) {
 }
 
 // The attack on the defender's king, positive for the attacker.
-int attackOnKing(int attacker, const NodeState &node) {
+int attackOnKing(const SearchBoard &b, int attacker, const NodeState &node) {
     int defender = 1 - attacker;
-    int king = searchBoard.pieceSquare[defender == BLACK ? BLACK_KING_SLOT : WHITE_KING_SLOT];
+    int king = b.pieceSquare[defender == BLACK ? BLACK_KING_SLOT : WHITE_KING_SLOT];
     // A king in the corner file is judged from the file next to it, so that all three files exist.
     int centre = king;
     if (fileOf(king) == 0) centre = king + 1;
     if (fileOf(king) == 7) centre = king - 1;
 
     int score = 0;
-    if (fileOpen(node, fileOf(centre))) score += 100 + 80 * heavyPiecesOnFile(attacker, centre, node);
-    if (fileOpen(node, fileOf(centre) - 1)) score += 80 + 80 * heavyPiecesOnFile(attacker, centre - 1, node);
-    if (fileOpen(node, fileOf(centre) + 1)) score += 80 + 80 * heavyPiecesOnFile(attacker, centre + 1, node);
+    if (fileOpen(node, fileOf(centre))) score += 100 + 80 * heavyPiecesOnFile(b, attacker, centre, node);
+    if (fileOpen(node, fileOf(centre) - 1)) score += 80 + 80 * heavyPiecesOnFile(b, attacker, centre - 1, node);
+    if (fileOpen(node, fileOf(centre) + 1)) score += 80 + 80 * heavyPiecesOnFile(b, attacker, centre + 1, node);
 
     // A king that has left its last two ranks.
     int advance = defender == BLACK ? 7 - rankOf(centre) : rankOf(centre);
     if (advance >= 2) score += advance * 19;
 
     // The defender's queen far away on the other wing.
-    int queen = searchBoard.pieceSquare[defender == BLACK ? 17 : 1];
+    int queen = b.pieceSquare[defender == BLACK ? 17 : 1];
     if (queen != -1) {
         int queenFile = fileOf(queen);
         int kingFile = fileOf(king);
@@ -430,16 +435,16 @@ int attackOnKing(int attacker, const NodeState &node) {
     int white;
     if (defender == BLACK) {
         if (node.castleKingside[BLACK] != -1)
-            white = sumPatternRows<BlackKingsideShelterRows>();
+            white = sumPatternRows<BlackKingsideShelterRows>(b);
         else if (node.castleQueenside[BLACK] != -1)
-            white = sumPatternRows<BlackQueensideShelterRows>();
+            white = sumPatternRows<BlackQueensideShelterRows>(b);
         else
             white = 0;
     } else {
         if (node.castleKingside[WHITE] != -1)
-            white = sumPatternRows<WhiteKingsideShelterRows>();
+            white = sumPatternRows<WhiteKingsideShelterRows>(b);
         else if (node.castleQueenside[WHITE] != -1)
-            white = sumPatternRows<WhiteQueensideShelterRows>();
+            white = sumPatternRows<WhiteQueensideShelterRows>(b);
         else
             white = 0;
     }
@@ -449,11 +454,11 @@ int attackOnKing(int attacker, const NodeState &node) {
 
 }  // namespace
 
-int kingShelterAndAttack(const NodeState &node) {
+int kingShelterAndAttack(const SearchBoard &b, const NodeState &node) {
     if (!evaluationKnowledgeOn) return 0;
     int score = 0;
-    if (node.nonPawnMaterial[WHITE] > ATTACK_MATERIAL_THRESHOLD) score += attackOnKing(WHITE, node);
-    if (node.nonPawnMaterial[BLACK] > ATTACK_MATERIAL_THRESHOLD) score -= attackOnKing(BLACK, node);
+    if (node.nonPawnMaterial[WHITE] > ATTACK_MATERIAL_THRESHOLD) score += attackOnKing(b, WHITE, node);
+    if (node.nonPawnMaterial[BLACK] > ATTACK_MATERIAL_THRESHOLD) score -= attackOnKing(b, BLACK, node);
     return score;
 }
 
@@ -480,26 +485,24 @@ struct SideAttack {
 };
 
 // Walks one side's queen, rooks, bishops and knights; adds to mobility and hits for that side.
-SideAttack walkPieces(int side, uint64_t enemyZone, int &mobility, int &hits) {
+SideAttack walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, int &mobility, int &hits) {
     SideAttack attack{0, 0};
     int first = side == WHITE ? 1 : 17;
-    int enemyZoneCentre =
-        zoneCentre(searchBoard.pieceSquare[side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT], 1 - side);
+    int enemyZoneCentre = zoneCentre(b.pieceSquare[side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT], 1 - side);
     // The side's pawn front: its pawns that started on the enemy king's file or beside it, if near
     // the zone centre.
-    int kingFile =
-        fileOf(side == WHITE ? searchBoard.pieceSquare[BLACK_KING_SLOT] : searchBoard.pieceSquare[WHITE_KING_SLOT]);
+    int kingFile = fileOf(side == WHITE ? b.pieceSquare[BLACK_KING_SLOT] : b.pieceSquare[WHITE_KING_SLOT]);
     int firstPawn = side == WHITE ? 8 : 24;
     for (int f = kingFile - 1; f <= kingFile + 1; ++f) {
         if (f < 0 || f > 7) continue;
-        int at = searchBoard.pieceSquare[firstPawn + f];
+        int at = b.pieceSquare[firstPawn + f];
         if (at != -1 && KingDistance[enemyZoneCentre][at] < 2) attack.weight += PAWN_FRONT_WEIGHT;
     }
 
     for (int slot = first; slot < first + 7; ++slot) {
-        int from = searchBoard.pieceSquare[slot];
+        int from = b.pieceSquare[slot];
         if (from == -1) continue;
-        int kind = searchBoard.pieceKind[slot];
+        int kind = b.pieceKind[slot];
         const PieceStep *list = PieceMoveTable[kind][from];
         bool inZone = false;
         int i = 0;
@@ -512,7 +515,7 @@ SideAttack walkPieces(int side, uint64_t enemyZone, int &mobility, int &hits) {
                     inZone = true;
                 }
             }
-            int occupant = searchBoard.board[t];
+            int occupant = b.board[t];
             if (occupant == EMPTY) {
                 ++mobility;
                 ++i;
@@ -531,13 +534,13 @@ uint64_t kingZone(int kingSquare, int side) {
     return neighbourhood(kingSquare) | neighbourhood(zoneCentre(kingSquare, side));
 }
 
-int evaluateMobility() {
+int evaluateMobility(const SearchBoard &b) {
     if (!evaluationKnowledgeOn) return 0;
-    uint64_t blackZone = kingZone(searchBoard.pieceSquare[BLACK_KING_SLOT], BLACK);
-    uint64_t whiteZone = kingZone(searchBoard.pieceSquare[WHITE_KING_SLOT], WHITE);
+    uint64_t blackZone = kingZone(b.pieceSquare[BLACK_KING_SLOT], BLACK);
+    uint64_t whiteZone = kingZone(b.pieceSquare[WHITE_KING_SLOT], WHITE);
     int whiteMobility = 0, whiteHits = 0, blackMobility = 0, blackHits = 0;
-    SideAttack white = walkPieces(WHITE, blackZone, whiteMobility, whiteHits);
-    SideAttack black = walkPieces(BLACK, whiteZone, blackMobility, blackHits);
+    SideAttack white = walkPieces(b, WHITE, blackZone, whiteMobility, whiteHits);
+    SideAttack black = walkPieces(b, BLACK, whiteZone, blackMobility, blackHits);
     int mobility = whiteMobility - blackMobility;
     int hits = whiteHits - blackHits;
     int attack = (white.attackers >= ZONE_ATTACKERS_NEEDED ? white.weight / 2 : 0) -
@@ -573,15 +576,15 @@ struct PawnRanks {
     int count[2];
 };
 
-void buildPawnRanks(PawnRanks &p) {
+void buildPawnRanks(const SearchBoard &b, PawnRanks &p) {
     for (int side = 0; side < 2; ++side) {
         p.count[side] = 0;
         for (int f = 0; f < 8; ++f) p.front[side][f] = p.rear[side][f] = 0;
         int firstSlot = side == WHITE ? 8 : 24;
         int pawnKind = side == WHITE ? WHITE_PAWN : BLACK_PAWN;
         for (int slot = firstSlot; slot < firstSlot + 8; ++slot) {
-            int square = searchBoard.pieceSquare[slot];
-            if (square < 0 || searchBoard.pieceKind[slot] != pawnKind) continue;
+            int square = b.pieceSquare[slot];
+            if (square < 0 || b.pieceKind[slot] != pawnKind) continue;
             int f = fileOf(square);
             int advance = side == WHITE ? rankOf(square) : 7 - rankOf(square);
             p.front[side][f] = std::max(p.front[side][f], advance);
@@ -632,10 +635,11 @@ int countBackward(const PawnRanks &p, int side) {
 }
 
 // The passed pawns of a side, valued (positive) and with the side's leading passer square (0 if none).
-int scorePassers(const PawnRanks &p, int side, const NodeState &node, int blackToMove, int &leader) {
+int scorePassers(const SearchBoard &b, const PawnRanks &p, int side, const NodeState &node, int blackToMove,
+                 int &leader) {
     int enemy = 1 - side;
     int defenderToMove = enemy == BLACK ? blackToMove : 1 - blackToMove;
-    int enemyKing = searchBoard.pieceSquare[enemy == BLACK ? BLACK_KING_SLOT : WHITE_KING_SLOT];
+    int enemyKing = b.pieceSquare[enemy == BLACK ? BLACK_KING_SLOT : WHITE_KING_SLOT];
     int enemyKingAdvance = side == WHITE ? rankOf(enemyKing) : 7 - rankOf(enemyKing);
     bool defenderHasPieces = node.pieceCount[enemy] != 0;
     int total = 0;
@@ -667,16 +671,15 @@ int scorePassers(const PawnRanks &p, int side, const NodeState &node, int blackT
 }
 
 // King support of the leading passers when only kings and pawns are left.
-int pawnEnding(int blackToMove, int whitePasser, int blackPasser) {
-    int wk = searchBoard.pieceSquare[WHITE_KING_SLOT];
-    int bk = searchBoard.pieceSquare[BLACK_KING_SLOT];
+int pawnEnding(const SearchBoard &b, int blackToMove, int whitePasser, int blackPasser) {
+    int wk = b.pieceSquare[WHITE_KING_SLOT];
+    int bk = b.pieceSquare[BLACK_KING_SLOT];
     int score = 0;
     if (whitePasser != 0) {
         int r = rankOf(whitePasser);
         int files = std::abs(fileOf(bk) - fileOf(whitePasser));
         if (rankOf(bk) >= r - blackToMove && files <= 7 - r + blackToMove) {
-            if (r == 6 && blackToMove == 0 && KingDistance[wk][whitePasser] == 1 &&
-                searchBoard.board[whitePasser + 8] == EMPTY)
+            if (r == 6 && blackToMove == 0 && KingDistance[wk][whitePasser] == 1 && b.board[whitePasser + 8] == EMPTY)
                 score += WON_PAWN_ENDING;
             if (r <= 5 && rankOf(wk) >= r && hasOpposition(wk, bk, blackToMove)) score += WON_PAWN_ENDING;
         }
@@ -686,8 +689,7 @@ int pawnEnding(int blackToMove, int whitePasser, int blackPasser) {
         int whiteToMove = 1 - blackToMove;
         int files = std::abs(fileOf(wk) - fileOf(blackPasser));
         if (rankOf(wk) <= r + whiteToMove && files <= r + whiteToMove) {
-            if (r == 1 && blackToMove == 1 && KingDistance[bk][blackPasser] == 1 &&
-                searchBoard.board[blackPasser - 8] == EMPTY)
+            if (r == 1 && blackToMove == 1 && KingDistance[bk][blackPasser] == 1 && b.board[blackPasser - 8] == EMPTY)
                 score -= WON_PAWN_ENDING;
             if (r >= 2 && rankOf(bk) <= r && hasOpposition(wk, bk, whiteToMove)) score -= WON_PAWN_ENDING;
         }
@@ -697,20 +699,20 @@ int pawnEnding(int blackToMove, int whitePasser, int blackPasser) {
 
 }  // namespace
 
-int evaluatePawns(const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser) {
+int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser) {
     whitePasser = blackPasser = 0;
     if (!evaluationKnowledgeOn) return 0;
 
     PawnRanks p;
-    buildPawnRanks(p);
+    buildPawnRanks(b, p);
     int doubledWhite = p.count[WHITE] - filesHolding(p, WHITE);
     int doubledBlack = p.count[BLACK] - filesHolding(p, BLACK);
     int score =
         BACKWARD_PAWN_WEIGHT * (2 * (doubledBlack - doubledWhite) - countBackward(p, WHITE) + countBackward(p, BLACK)) +
         PAWN_FILE_TABLE_WEIGHT * PawnFileTable[node.pawnFiles[WHITE] & 255][node.pawnFiles[BLACK] & 255];
-    score += scorePassers(p, WHITE, node, blackToMove, whitePasser);
-    score -= scorePassers(p, BLACK, node, blackToMove, blackPasser);
-    if (node.gameStage == 4) score += pawnEnding(blackToMove, whitePasser, blackPasser);
+    score += scorePassers(b, p, WHITE, node, blackToMove, whitePasser);
+    score -= scorePassers(b, p, BLACK, node, blackToMove, blackPasser);
+    if (node.gameStage == 4) score += pawnEnding(b, blackToMove, whitePasser, blackPasser);
 
     return clampPawnScore(score);
 }
@@ -718,10 +720,8 @@ int evaluatePawns(const NodeState &node, int blackToMove, int &whitePasser, int 
 // ---- the frame
 namespace {
 
-const SearchBoard &sb = searchBoard;
-
-bool present(int slot) { return sb.pieceSquare[slot] >= 0; }
-int squareOf(int slot) { return sb.pieceSquare[slot]; }
+bool present(const SearchBoard &b, int slot) { return b.pieceSquare[slot] >= 0; }
+int squareOf(const SearchBoard &b, int slot) { return b.pieceSquare[slot]; }
 int min5(int x) { return x < 5 ? x : 5; }
 int kingDistance(int a, int b) { return KingDistance[a][b]; }
 
@@ -752,25 +752,25 @@ void classifyStage(NodeState &node) {
         stageOf(node.castleKingside, node.castleQueenside, node.pieceCount, node.pawnCount, node.nonPawnMaterial);
 }
 
-void addEarlySorties(const NodeState &node, EvaluationSums &sums) {
-    if (present(WHITE_QUEEN) && squareOf(WHITE_QUEEN) >= 16) sums.placement -= 12 * node.pieceCount[BLACK];
-    if (present(BLACK_QUEEN) && squareOf(BLACK_QUEEN) < 48) sums.placement += 12 * node.pieceCount[WHITE];
+void addEarlySorties(const SearchBoard &b, const NodeState &node, EvaluationSums &sums) {
+    if (present(b, WHITE_QUEEN) && squareOf(b, WHITE_QUEEN) >= 16) sums.placement -= 12 * node.pieceCount[BLACK];
+    if (present(b, BLACK_QUEEN) && squareOf(b, BLACK_QUEEN) < 48) sums.placement += 12 * node.pieceCount[WHITE];
     int pawnFileMask = node.pawnFiles[WHITE] | node.pawnFiles[BLACK];
     for (int slot : {WHITE_A_ROOK, WHITE_H_ROOK}) {
-        int s = squareOf(slot);
+        int s = squareOf(b, slot);
         if (s >= 24 && (pawnFileMask >> fileOf(s) & 1)) sums.placement -= 100;
     }
     for (int slot : {BLACK_A_ROOK, BLACK_H_ROOK}) {
-        int s = squareOf(slot);
+        int s = squareOf(b, slot);
         if (s >= 0 && s < 48 && (pawnFileMask >> fileOf(s) & 1)) sums.placement += 100;
     }
 }
 
-void addOpenFiles(const NodeState &node, EvaluationSums &sums) {
+void addOpenFiles(const SearchBoard &b, const NodeState &node, EvaluationSums &sums) {
     int pawnFileMask = node.pawnFiles[WHITE] | node.pawnFiles[BLACK];
     if (pawnFileMask == 0xFF) return;
     auto onOpenFile = [&](int slot) {
-        int s = squareOf(slot);
+        int s = squareOf(b, slot);
         return s >= 0 && !(pawnFileMask >> fileOf(s) & 1);
     };
     for (int slot : {WHITE_A_ROOK, WHITE_H_ROOK})
@@ -782,31 +782,31 @@ void addOpenFiles(const NodeState &node, EvaluationSums &sums) {
 }
 
 namespace {
-bool rooksConnected(int aRook, int hRook) {
-    int from = squareOf(aRook), to = squareOf(hRook);
+bool rooksConnected(const SearchBoard &b, int aRook, int hRook) {
+    int from = squareOf(b, aRook), to = squareOf(b, hRook);
     if (from < 0 || to < 0) return false;
     int step = DirectionTable[from][to];
     if (StepKind[std::abs(step)] != 1) return false;
     for (int s = from + step; s != to; s += step)
-        if (sb.board[s] != EMPTY) return false;
+        if (b.board[s] != EMPTY) return false;
     return true;
 }
 }  // namespace
 
-void addConnectedRooks(EvaluationSums &sums) {
-    if (rooksConnected(WHITE_A_ROOK, WHITE_H_ROOK)) sums.pattern += 40;
-    if (rooksConnected(BLACK_A_ROOK, BLACK_H_ROOK)) sums.pattern -= 40;
+void addConnectedRooks(const SearchBoard &b, EvaluationSums &sums) {
+    if (rooksConnected(b, WHITE_A_ROOK, WHITE_H_ROOK)) sums.pattern += 40;
+    if (rooksConnected(b, BLACK_A_ROOK, BLACK_H_ROOK)) sums.pattern -= 40;
 }
 
-void addSeventhRank(EvaluationSums &sums) {
+void addSeventhRank(const SearchBoard &b, EvaluationSums &sums) {
     for (int slot : {WHITE_A_ROOK, WHITE_H_ROOK, WHITE_QUEEN})
-        if (squareOf(slot) >= 48) sums.pattern += 50;
+        if (squareOf(b, slot) >= 48) sums.pattern += 50;
     for (int slot : {BLACK_A_ROOK, BLACK_H_ROOK, BLACK_QUEEN})
-        if (present(slot) && squareOf(slot) < 16) sums.pattern -= 50;
+        if (present(b, slot) && squareOf(b, slot) < 16) sums.pattern -= 50;
 }
 
-void addPasserProximity(int whitePasser, int blackPasser, EvaluationSums &sums) {
-    int wk = squareOf(WHITE_KING_SLOT), bk = squareOf(BLACK_KING_SLOT);
+void addPasserProximity(const SearchBoard &b, int whitePasser, int blackPasser, EvaluationSums &sums) {
+    int wk = squareOf(b, WHITE_KING_SLOT), bk = squareOf(b, BLACK_KING_SLOT);
     if (whitePasser != 0 && rankOf(whitePasser) >= 3)
         sums.pattern +=
             (5 * min5(kingDistance(bk, whitePasser)) - 2 * min5(kingDistance(wk, whitePasser))) * rankOf(whitePasser);
@@ -815,48 +815,49 @@ void addPasserProximity(int whitePasser, int blackPasser, EvaluationSums &sums) 
                         (7 - rankOf(blackPasser));
 }
 
-void addTradeBonus(const NodeState &node, int pawnScore, EvaluationSums &sums) {
+void addTradeBonus(const EvaluationTables &tables, const NodeState &node, int pawnScore, EvaluationSums &sums) {
     // The side a pawn or more ahead is paid for every enemy piece exchanged since the root.
-    if (node.materialBalance >= 400 && pawnScore >= -200 && node.pieceCount[BLACK] < rootPieceCount[BLACK])
-        sums.pattern += 80 * (rootPieceCount[BLACK] - node.pieceCount[BLACK]);
-    else if (node.materialBalance <= -400 && pawnScore <= 200 && node.pieceCount[WHITE] < rootPieceCount[WHITE])
-        sums.pattern -= 80 * (rootPieceCount[WHITE] - node.pieceCount[WHITE]);
+    if (node.materialBalance >= 400 && pawnScore >= -200 && node.pieceCount[BLACK] < tables.rootPieceCount[BLACK])
+        sums.pattern += 80 * (tables.rootPieceCount[BLACK] - node.pieceCount[BLACK]);
+    else if (node.materialBalance <= -400 && pawnScore <= 200 && node.pieceCount[WHITE] < tables.rootPieceCount[WHITE])
+        sums.pattern -= 80 * (tables.rootPieceCount[WHITE] - node.pieceCount[WHITE]);
 }
 
-void addBlockedPasser(int whitePasser, int blackPasser, EvaluationSums &sums) {
-    if (whitePasser != 0 && rankOf(whitePasser) == 6 && sb.board[whitePasser + 8] != EMPTY) sums.pattern -= 99;
-    if (blackPasser != 0 && rankOf(blackPasser) == 1 && sb.board[blackPasser - 8] != EMPTY) sums.pattern += 99;
+void addBlockedPasser(const SearchBoard &b, int whitePasser, int blackPasser, EvaluationSums &sums) {
+    if (whitePasser != 0 && rankOf(whitePasser) == 6 && b.board[whitePasser + 8] != EMPTY) sums.pattern -= 99;
+    if (blackPasser != 0 && rankOf(blackPasser) == 1 && b.board[blackPasser - 8] != EMPTY) sums.pattern += 99;
 }
 
-void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, int blackPasser, EvaluationSums &sums) {
-    const int wk = squareOf(WHITE_KING_SLOT), bk = squareOf(BLACK_KING_SLOT);
+void addEndgameTerms(const SearchBoard &b, const NodeState &node, int blackToMove, int whitePasser, int blackPasser,
+                     EvaluationSums &sums) {
+    const int wk = squareOf(b, WHITE_KING_SLOT), bk = squareOf(b, BLACK_KING_SLOT);
     const int W = whitePasser, B = blackPasser;
 
     // A lone minor piece cannot win against pawns.
     if (node.pawnCount[WHITE] == 0 && node.pawnCount[BLACK] > 0 && node.pieceCount[WHITE] == 1 &&
         node.pieceCount[BLACK] == 0) {
-        if (present(WHITE_C_BISHOP) || present(WHITE_F_BISHOP))
+        if (present(b, WHITE_C_BISHOP) || present(b, WHITE_F_BISHOP))
             sums.base -= 640;
-        else if (present(WHITE_B_KNIGHT) || present(WHITE_G_KNIGHT))
+        else if (present(b, WHITE_B_KNIGHT) || present(b, WHITE_G_KNIGHT))
             sums.base -= 440;
     }
     if (node.pawnCount[BLACK] == 0 && node.pawnCount[WHITE] > 0 && node.pieceCount[BLACK] == 1 &&
         node.pieceCount[WHITE] == 0) {
-        if (present(BLACK_C_BISHOP) || present(BLACK_F_BISHOP))
+        if (present(b, BLACK_C_BISHOP) || present(b, BLACK_F_BISHOP))
             sums.base += 640;
-        else if (present(BLACK_B_KNIGHT) || present(BLACK_G_KNIGHT))
+        else if (present(b, BLACK_B_KNIGHT) || present(b, BLACK_G_KNIGHT))
             sums.base += 440;
     }
 
     // A bishop that controls the passer's promotion square. Black promotes on the first rank, where
     // the odd files are light; White on the eighth, where the odd files are dark.
     if (B != 0) {
-        if (present(WHITE_F_BISHOP) && (fileOf(B) & 1)) sums.pattern += 80;
-        if (present(WHITE_C_BISHOP) && !(fileOf(B) & 1)) sums.pattern += 80;
+        if (present(b, WHITE_F_BISHOP) && (fileOf(B) & 1)) sums.pattern += 80;
+        if (present(b, WHITE_C_BISHOP) && !(fileOf(B) & 1)) sums.pattern += 80;
     }
     if (W != 0) {
-        if (present(BLACK_F_BISHOP) && (fileOf(W) & 1)) sums.pattern -= 80;
-        if (present(BLACK_C_BISHOP) && !(fileOf(W) & 1)) sums.pattern -= 80;
+        if (present(b, BLACK_F_BISHOP) && (fileOf(W) & 1)) sums.pattern -= 80;
+        if (present(b, BLACK_C_BISHOP) && !(fileOf(W) & 1)) sums.pattern -= 80;
     }
 
     // Pawns on both wings with one piece each: the kings' distance matters.
@@ -869,7 +870,7 @@ void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, in
 
     // Rooks behind passed pawns.
     auto rookBehind = [&](int slot, int passer, bool below) {
-        int s = squareOf(slot);
+        int s = squareOf(b, slot);
         return s >= 0 && fileOf(s) == fileOf(passer) && (below ? s < passer : s > passer);
     };
     if (W != 0 && rankOf(W) >= 4) {
@@ -889,25 +890,25 @@ void addEndgameTerms(const NodeState &node, int blackToMove, int whitePasser, in
 
     // A passer that a lone knight cannot catch while the king is outside its square.
     if (W != 0 && node.pieceCount[BLACK] == 1) {
-        int knight = present(BLACK_G_KNIGHT) ? squareOf(BLACK_G_KNIGHT) : squareOf(BLACK_B_KNIGHT);
+        int knight = present(b, BLACK_G_KNIGHT) ? squareOf(b, BLACK_G_KNIGHT) : squareOf(b, BLACK_B_KNIGHT);
         int r = rankOf(W), t = blackToMove;
         bool outside = rankOf(bk) < r - t || std::abs(fileOf(bk) - fileOf(W)) > 7 - r + t;
         if (knight >= 0 && outside && 2 * (7 - r) < kingDistance(56 + fileOf(W), knight)) sums.pawns += 600 * r;
     }
     if (B != 0 && node.pieceCount[WHITE] == 1) {
-        int knight = present(WHITE_G_KNIGHT) ? squareOf(WHITE_G_KNIGHT) : squareOf(WHITE_B_KNIGHT);
+        int knight = present(b, WHITE_G_KNIGHT) ? squareOf(b, WHITE_G_KNIGHT) : squareOf(b, WHITE_B_KNIGHT);
         int r = rankOf(B), u = r + (blackToMove ? 0 : 1);
         bool outside = rankOf(wk) > u || std::abs(fileOf(wk) - fileOf(B)) > u;
         if (knight >= 0 && outside && 2 * r < kingDistance(fileOf(B), knight)) sums.pawns -= 600 * (7 - r);
     }
 
     for (int slot : {WHITE_B_KNIGHT, WHITE_G_KNIGHT})
-        if (present(slot)) sums.pattern -= 40;
+        if (present(b, slot)) sums.pattern -= 40;
     for (int slot : {BLACK_B_KNIGHT, BLACK_G_KNIGHT})
-        if (present(slot)) sums.pattern += 40;
+        if (present(b, slot)) sums.pattern += 40;
 
-    if (present(WHITE_C_BISHOP) && present(WHITE_F_BISHOP)) sums.pattern += 75;
-    if (present(BLACK_C_BISHOP) && present(BLACK_F_BISHOP)) sums.pattern -= 75;
+    if (present(b, WHITE_C_BISHOP) && present(b, WHITE_F_BISHOP)) sums.pattern += 75;
+    if (present(b, BLACK_C_BISHOP) && present(b, BLACK_F_BISHOP)) sums.pattern -= 75;
 }
 
 int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove) {
@@ -920,46 +921,47 @@ int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove) {
     return blackToMove ? -total : total;
 }
 
-int evaluate(int blackToMove, NodeState &node) {
+int evaluate(const EvaluationState &state, int blackToMove, NodeState &node) {
+    const SearchBoard &b = state.board;
     reference::classifyStage(node);
     const int stage = node.gameStage;
     EvaluationSums sums{node.materialBalance, node.placementScore, 0, 0, 0};
 
     if (stage <= 2) {
-        sums.pattern += reference::developmentPatterns(node);
+        sums.pattern += reference::developmentPatterns(b, node);
         sums.pattern += reference::castlingState(node);
     }
-    if (stage <= 1) reference::addEarlySorties(node, sums);
-    if (stage <= 2) sums.pattern += reference::queensAgainstKings(node);
+    if (stage <= 1) reference::addEarlySorties(b, node, sums);
+    if (stage <= 2) sums.pattern += reference::queensAgainstKings(b, node);
     if (stage <= 3) {
-        sums.pattern += reference::trappedPieces(node);
-        reference::addOpenFiles(node, sums);
+        sums.pattern += reference::trappedPieces(b, node);
+        reference::addOpenFiles(b, node, sums);
     }
-    if (stage <= 2) sums.pattern += reference::kingShelterAndAttack(node);
-    if (stage >= 1 && stage <= 3) reference::addConnectedRooks(sums);
+    if (stage <= 2) sums.pattern += reference::kingShelterAndAttack(b, node);
+    if (stage >= 1 && stage <= 3) reference::addConnectedRooks(b, sums);
     if (stage >= 2 && stage <= 3) {
-        reference::addSeventhRank(sums);
-        sums.pattern += reference::trappedRooks(node);
+        reference::addSeventhRank(b, sums);
+        sums.pattern += reference::trappedRooks(b, node);
     }
 
     int whitePasser = 0, blackPasser = 0;
-    if (stage <= 4) sums.pawns = reference::evaluatePawns(node, blackToMove, whitePasser, blackPasser);
+    if (stage <= 4) sums.pawns = reference::evaluatePawns(b, node, blackToMove, whitePasser, blackPasser);
     const int pawnScore = sums.pawns;
-    if (stage >= 3 && stage <= 4) reference::addPasserProximity(whitePasser, blackPasser, sums);
-    reference::addTradeBonus(node, pawnScore, sums);
-    if (stage <= 3) reference::addBlockedPasser(whitePasser, blackPasser, sums);
+    if (stage >= 3 && stage <= 4) reference::addPasserProximity(b, whitePasser, blackPasser, sums);
+    reference::addTradeBonus(state.tables, node, pawnScore, sums);
+    if (stage <= 3) reference::addBlockedPasser(b, whitePasser, blackPasser, sums);
 
     if (stage <= 2) {
-        sums.mobility = reference::evaluateMobility();
+        sums.mobility = reference::evaluateMobility(b);
         sums.pawns += sums.pawns / 4;
         sums.placement += sums.placement / 4;
     } else if (stage == 3) {
-        reference::addEndgameTerms(node, blackToMove, whitePasser, blackPasser, sums);
+        reference::addEndgameTerms(b, node, blackToMove, whitePasser, blackPasser, sums);
         sums.pawns += sums.pawns / 4;
     } else if (stage == 4) {
         sums.pawns += sums.pawns / 4;
     } else {
-        sums.base = evaluatePawnlessEnding(node);
+        sums.base = evaluatePawnlessEnding(b, state.tables.whiteDrawScore, node);
         sums.placement = sums.pawns = sums.mobility = sums.pattern = 0;
     }
     return reference::finishEvaluation(sums, stage, blackToMove);

@@ -50,11 +50,11 @@ struct SetupScore {
 };
 
 // The sums of the evaluation for the position the FEN sets up, as the search root prepares it.
-bool scoreOf(Game &g, const std::string &fen, SetupScore &score) {
+bool scoreOf(EvaluationState &eval, Game &g, const std::string &fen, SetupScore &score) {
     if (readFen(g, fen.c_str()) != 0) return false;
-    NodeState node = putOnBoard(g.workPosition);
+    NodeState node = putOnBoard(eval, g.workPosition);
     clearPawnHashTable();
-    score.sums = evaluationSums(g.sideToMove, node);
+    score.sums = evaluationSums(eval, g.sideToMove, node);
     score.stage = node.gameStage;
     // The early sorties charge a black rook on the sixth rank (White's are charged from their fourth
     // rank on, not their third): the one term that is not the same for both colours.
@@ -69,13 +69,13 @@ bool scoreOf(Game &g, const std::string &fen, SetupScore &score) {
 }
 
 // The mismatches of the FENs against their mirrors, with the first few described.
-int countMismatches(Game &g, const std::vector<std::string> &fens, std::string &report) {
+int countMismatches(EvaluationState &eval, Game &g, const std::vector<std::string> &fens, std::string &report) {
     int mismatches = 0;
     for (const std::string &fen : fens) {
         SetupScore original{}, mirror{};
-        if (!scoreOf(g, fen, original)) continue;
+        if (!scoreOf(eval, g, fen, original)) continue;
         const std::string mirrorText = mirrorFen(fen);
-        EXPECT_TRUE(scoreOf(g, mirrorText, mirror)) << mirrorText;
+        EXPECT_TRUE(scoreOf(eval, g, mirrorText, mirror)) << mirrorText;
         const EvaluationSums &a = original.sums, &b = mirror.sums;
         // A band rook is worth 100 in the placement sum, which the opening scales by five quarters
         // (truncated towards zero, so off by one at most).
@@ -143,11 +143,11 @@ protected:
     void SetUp() override {
         EvalTest::SetUp();
         allocateTables(12 * 8192);
-        savedDrawScore = whiteDrawScore;
-        whiteDrawScore = 0;
+        savedDrawScore = eval.tables.whiteDrawScore;
+        eval.tables.whiteDrawScore = 0;
     }
     void TearDown() override {
-        whiteDrawScore = savedDrawScore;
+        eval.tables.whiteDrawScore = savedDrawScore;
         EvalTest::TearDown();
     }
     int savedDrawScore = 0;
@@ -165,18 +165,18 @@ TEST_F(SetupSymmetryTest, RandomGamePositionsScoreAsTheirMirrors) {
     const std::vector<std::string> fens = randomGameFens(g);
     ASSERT_GT(fens.size(), 1000u);
     std::string report;
-    EXPECT_EQ(countMismatches(g, fens, report), 0) << report;
+    EXPECT_EQ(countMismatches(eval, g, fens, report), 0) << report;
 }
 
 TEST_F(SetupSymmetryTest, BookPositionsScoreAsTheirMirrors) {
     const std::vector<std::string> fens = linesOf(dataFile("book-positions.txt"));
     ASSERT_GT(fens.size(), 100u);
     std::string report;
-    EXPECT_EQ(countMismatches(g, fens, report), 0) << report;
+    EXPECT_EQ(countMismatches(eval, g, fens, report), 0) << report;
     if (const char *book = std::getenv("TORVANE_SYMMETRY_BOOK")) {
         const std::vector<std::string> keys = bookKeys(book);
         report.clear();
-        const int mismatches = countMismatches(g, keys, report);
+        const int mismatches = countMismatches(eval, g, keys, report);
         EXPECT_EQ(mismatches, 0) << report;
         std::printf("%s: %d of %zu positions score apart from their mirrors\n", book, mismatches, keys.size());
     }

@@ -93,8 +93,9 @@ TEST_F(ThreadsDialogue, StopsAndGoesInQuickSuccessionGiveOneReplyEach) {
 TEST_F(ThreadsDialogue, PonderingAndAnalysisWithHelpers) {
     {
         EngineProcess engine(binary, dir.path());
-        engine.send("uci\nsetoption name Threads value 4\nposition startpos moves e2e4\ngo ponder wtime 2000 btime "
-                    "2000\nisready\n");
+        engine.send(
+            "uci\nsetoption name Threads value 4\nposition startpos moves e2e4\ngo ponder wtime 2000 btime "
+            "2000\nisready\n");
         ASSERT_TRUE(engine.waitFor("readyok"));
         engine.drain(300);
         EXPECT_EQ(engine.output().find("bestmove"), std::string::npos) << "no reply before ponderhit";

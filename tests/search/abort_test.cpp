@@ -1,5 +1,5 @@
 // A search stopped from outside at any moment leaves through every node's take-back, so the
-// search board stands on the root position again, whatever node the stop caught.
+// context's board stands on the root position again, whatever node the stop caught.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,14 +32,13 @@ TEST_F(SearchAbortTest, AStopAnywhereLeavesTheBoardOnTheRoot) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
                 abortSearch.store(1);
             });
-            searchGame(g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999);
+            searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999);
             stopper.join();
-            EXPECT_EQ(std::memcmp(searchBoard.pieceSquare, g.workPosition.pieceSquare, sizeof searchBoard.pieceSquare),
-                      0)
+            EXPECT_EQ(std::memcmp(eval.board.pieceSquare, g.workPosition.pieceSquare, sizeof eval.board.pieceSquare), 0)
                 << moves << " stopped after " << delayMs << " ms";
-            EXPECT_EQ(std::memcmp(searchBoard.board, g.workPosition.board, sizeof searchBoard.board), 0)
+            EXPECT_EQ(std::memcmp(eval.board.board, g.workPosition.board, sizeof eval.board.board), 0)
                 << moves << " stopped after " << delayMs << " ms";
-            EXPECT_EQ(std::memcmp(searchBoard.pieceKind, g.workPosition.pieceKind, sizeof searchBoard.pieceKind), 0)
+            EXPECT_EQ(std::memcmp(eval.board.pieceKind, g.workPosition.pieceKind, sizeof eval.board.pieceKind), 0)
                 << moves << " stopped after " << delayMs << " ms";
         }
     }

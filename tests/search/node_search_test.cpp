@@ -26,13 +26,13 @@ protected:
         copyRepetitionTable();
         rootPosition = g.workPosition;
         computeKeys(rootPosition);
-        prepareEvaluation(rootPosition);
+        prepareEvaluation(eval, rootPosition);
         rootPosition.searchPly = 0;
         context->rootMaterial = rootPosition.materialBalance;
-        setRootDrawScore(g.sideToMove, drawScore);
+        eval.tables.setRootDrawScore(g.sideToMove, drawScore);
         context->iterationDepth.store(4);
         context->extensionPlyLimit = 8;
-        fillSearchBoard(rootPosition);
+        fillSearchBoard(eval.board, rootPosition);
         root = nodeStateOf(rootPosition);
     }
     // The score of the root side's move, from the point of view of the side that replies.
@@ -62,9 +62,9 @@ TEST_F(NodeSearchTest, IllegalMovesAndTheTestOnlyProbe) {
     EXPECT_EQ(search("e8e7", TEST_ONLY | CHECK_LEGALITY, 0), ILLEGAL_SCORE);
     EXPECT_EQ(search("e8e7", CHECK_LEGALITY, 2), ILLEGAL_SCORE);
     EXPECT_NE(search("e8d8", CHECK_LEGALITY, 2), ILLEGAL_SCORE);
-    const SearchBoard now = searchBoard;
+    const SearchBoard now = eval.board;
     search("e8d7", CHECK_LEGALITY, 3);
-    EXPECT_EQ(std::memcmp(&now, &searchBoard, sizeof now), 0) << "every node takes its move back";
+    EXPECT_EQ(std::memcmp(&now, &eval.board, sizeof now), 0) << "every node takes its move back";
 
     // Castling through an attacked square, or out of check, is illegal; an attacked b8 is not.
     setUp("r3k2r/8/8/8/8/8/8/1R1RK3 b kq - 0 1");
@@ -191,7 +191,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     prepare();
     NodeState n = root;
     n.searchPly = 1;
-    const int e = evaluate(0, n);
+    const int e = evaluate(eval, 0, n);
     EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, e + 1000, e + 2000, n), e);
 
     // Only a pawn to take and the evaluation 2000 below alpha: the capture is not searched.
@@ -199,7 +199,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     prepare();
     n = root;
     n.searchPly = 1;
-    int stand = evaluate(0, n);
+    int stand = evaluate(eval, 0, n);
     context->nodeCount.store(0);
     EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, stand + 2000, stand + 3000, n), stand + 2000);
     EXPECT_EQ(context->nodeCount.load(), 0u);
@@ -211,7 +211,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     prepare();
     n = root;
     n.searchPly = 1;
-    stand = evaluate(0, n);
+    stand = evaluate(eval, 0, n);
     context->nodeCount.store(0);
     quiescence<WHITE>(*context, 0, 0, stand + 2000, stand + 3000, n);
     EXPECT_EQ(context->nodeCount.load(), 1u);
@@ -222,8 +222,8 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     loadWorkPosition(g);
     rootPosition = g.workPosition;
     computeKeys(rootPosition);
-    prepareEvaluation(rootPosition);
-    fillSearchBoard(rootPosition);
+    prepareEvaluation(eval, rootPosition);
+    fillSearchBoard(eval.board, rootPosition);
     n = nodeStateOf(rootPosition);
     n.searchPly = 1;
     EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, -32767, 32767, n), ILLEGAL_SCORE);
@@ -233,7 +233,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     prepare();
     n = root;
     n.searchPly = 59;
-    stand = evaluate(0, n);
+    stand = evaluate(eval, 0, n);
     EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, stand + 2000, stand + 3000, n), stand);
 }
 

@@ -18,17 +18,17 @@ protected:
     void order(const char *fen, Move first = 0, Move previous = 0) {
         setUp(fen);
         Position p = g.workPosition;
-        prepareEvaluation(p);
+        prepareEvaluation(eval, p);
         computeKeys(p);
-        fillSearchBoard(p);
+        fillSearchBoard(eval.board, p);
         node = nodeStateOf(p);
         node.searchPly = 4;
         if (g.sideToMove == WHITE) {
-            generateSearchMoves<WHITE>(list, previous, node);
-            orderMoves<WHITE>(ordering, list, first, previous, node);
+            generateSearchMoves<WHITE>(eval.board, list, previous, node);
+            orderMoves<WHITE>(ordering, eval.board, list, first, previous, node);
         } else {
-            generateSearchMoves<BLACK>(list, previous, node);
-            orderMoves<BLACK>(ordering, list, first, previous, node);
+            generateSearchMoves<BLACK>(eval.board, list, previous, node);
+            orderMoves<BLACK>(ordering, eval.board, list, first, previous, node);
         }
     }
     int scoreOf(const char *move) const {
@@ -66,13 +66,13 @@ TEST_F(OrderingTest, FirstMoveQueenPromotionEnPassantAndTheMirroredSide) {
     setUp("4k3/8/8/8/4p3/8/3P4/4K2n w - - 0 1");
     ASSERT_TRUE(playMoves(g, "d2d4"));
     Position p = g.workPosition;
-    prepareEvaluation(p);
+    prepareEvaluation(eval, p);
     computeKeys(p);
-    fillSearchBoard(p);
+    fillSearchBoard(eval.board, p);
     node = nodeStateOf(p);
     const Move doubleStep = makeMove(sq("d2"), sq("d4"));
-    generateSearchMoves<BLACK>(list, doubleStep, node);
-    orderMoves<BLACK>(ordering, list, 0, doubleStep, node);
+    generateSearchMoves<BLACK>(eval.board, list, doubleStep, node);
+    orderMoves<BLACK>(ordering, eval.board, list, 0, doubleStep, node);
     EXPECT_EQ(scoreOf("e4d3"), 65510);
     EXPECT_EQ(scoreOf("h1g3"), 12);
     EXPECT_EQ(scoreOf("e8d7"), 12);

@@ -42,14 +42,14 @@ TEST_F(SearchCountersTest, HistoryIsHalvedBeforeItCanOverflow) {
 
     setUp("4k3/8/8/3p4/8/2N5/8/4K3 w - - 0 1");
     Position p = g.workPosition;
-    prepareEvaluation(p);
+    prepareEvaluation(eval, p);
     computeKeys(p);
-    fillSearchBoard(p);
+    fillSearchBoard(eval.board, p);
     NodeState node = nodeStateOf(p);
     node.searchPly = 2;
     MoveList list;
-    generateSearchMoves<WHITE>(list, 0, node);
-    orderMoves<WHITE>(ordering, list, 0, 0, node);
+    generateSearchMoves<WHITE>(eval.board, list, 0, node);
+    orderMoves<WHITE>(ordering, eval.board, list, 0, 0, node);
     int quiet = -1, capture = -1;
     for (const ScoredMove *m = list; *m != 0; ++m) {
         const int score = static_cast<int>(static_cast<uint32_t>(*m) >> 16);
@@ -65,9 +65,9 @@ TEST_F(SearchCountersTest, NodeCountPassesFourBillion) {
     setUp("4k3/8/8/3p4/8/2N5/8/4K3 w - - 0 1");
     Position root = g.workPosition;
     computeKeys(root);
-    prepareEvaluation(root);
+    prepareEvaluation(eval, root);
     root.searchPly = 0;
-    setRootDrawScore(WHITE, 0);
+    eval.tables.setRootDrawScore(WHITE, 0);
     copyRepetitionTable();
     context->nodeCount.store(0xFFFFFFFFu);
     rootSearch(*context, WHITE, makeMove(sq("c3"), sq("d5")), CHECK_LEGALITY, 1, -32767, 32767, root);

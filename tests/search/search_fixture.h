@@ -56,6 +56,8 @@ protected:
     std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
     OrderingTables &ordering = context->ordering;
     PrincipalVariation &pv = context->pv;
+    // The board, root tables and evaluation cache of that context.
+    EvaluationState &eval = context->eval;
 
     void SetUp() override {
         constructGame(g);
@@ -68,7 +70,7 @@ protected:
         savedBook = useBook;
         useBook = 0;
         drawScore = 0;
-        whiteDrawScore = 0;
+        eval.tables.whiteDrawScore = 0;
     }
     void TearDown() override {
         abortSearch.store(0);

@@ -43,23 +43,23 @@ TEST_F(SearchPerftTest, RandomGamePositionsMatchReferenceCounts) {
 // Walks every line to the given depth; after each play the node must equal a recomputation, and
 // after each take-back the board must be exactly as before.
 template <int Side>
-void walk(const NodeState &node, Move incoming, int depth, std::vector<std::string> &faults) {
+void walk(EvaluationState &eval, const NodeState &node, Move incoming, int depth, std::vector<std::string> &faults) {
     static ScoredMove lists[8][MAX_MOVES];
     ScoredMove *list = lists[depth];
-    generateSearchMoves<Side>(list, incoming, node);
+    generateSearchMoves<Side>(eval.board, list, incoming, node);
     for (ScoredMove *entry = list; *entry != 0 && faults.size() < 5; ++entry) {
         const Move move = *entry & 0xFFFF;
-        const SearchBoard before = searchBoard;
+        const SearchBoard before = eval.board;
         NodeState child = node;
         PlayedMove played;
-        if (!playSearchMove<Side>(move, child, played)) continue;
-        if (!moverKingAttacked<Side>(move)) {
-            const std::string difference = compareWithRecomputation(child);
+        if (!playSearchMove<Side>(eval, move, child, played)) continue;
+        if (!moverKingAttacked<Side>(eval.board, move)) {
+            const std::string difference = compareWithRecomputation(eval, child);
             if (!difference.empty()) faults.push_back(moveText(move) + ": " + difference);
-            if (depth > 1) walk<Side ^ 1>(child, move, depth - 1, faults);
+            if (depth > 1) walk<Side ^ 1>(eval, child, move, depth - 1, faults);
         }
-        takeBackSearchMove<Side>(move, played.captured);
-        if (std::memcmp(&before, &searchBoard, sizeof before) != 0)
+        takeBackSearchMove<Side>(eval.board, move, played.captured);
+        if (std::memcmp(&before, &eval.board, sizeof before) != 0)
             faults.push_back(moveText(move) + ": board differs after the take-back");
     }
 }
@@ -71,17 +71,17 @@ TEST_F(SearchPerftTest, IncrementalFieldsEqualRecomputationAndTakeBackRestoresTh
     for (const PerftCase &c : cases) {
         setUp(c);
         Position root = g.workPosition;
-        prepareEvaluation(root);
+        prepareEvaluation(eval, root);
         computeKeys(root);
-        fillSearchBoard(root);
+        fillSearchBoard(eval.board, root);
         const NodeState node = nodeStateOf(root);
-        ASSERT_EQ(compareWithRecomputation(node), "");
+        ASSERT_EQ(compareWithRecomputation(eval, node), "");
         std::vector<std::string> faults;
         const int depth = c.fen.empty() ? 2 : 3;
         if (g.sideToMove == WHITE)
-            walk<WHITE>(node, rootIncomingMove(g), depth, faults);
+            walk<WHITE>(eval, node, rootIncomingMove(g), depth, faults);
         else
-            walk<BLACK>(node, rootIncomingMove(g), depth, faults);
+            walk<BLACK>(eval, node, rootIncomingMove(g), depth, faults);
         EXPECT_TRUE(faults.empty()) << (c.fen.empty() ? c.moves : c.fen) << "\n" << faults[0];
     }
 }
@@ -94,24 +94,24 @@ TEST_F(SearchPerftTest, RecomputationNamesTheFirstFieldThatDiffers) {
     newGame(g);
     refreshLegalMoves(g);
     Position root = g.workPosition;
-    prepareEvaluation(root);
+    prepareEvaluation(eval, root);
     computeKeys(root);
-    fillSearchBoard(root);
+    fillSearchBoard(eval.board, root);
     NodeState node = nodeStateOf(root);
     NodeState child = node;
     PlayedMove played;
-    ASSERT_TRUE(playSearchMove<WHITE>(makeMove(sq("e2"), sq("e4")), child, played));
-    EXPECT_EQ(compareWithRecomputation(child), "");
+    ASSERT_TRUE(playSearchMove<WHITE>(eval, makeMove(sq("e2"), sq("e4")), child, played));
+    EXPECT_EQ(compareWithRecomputation(eval, child), "");
     NodeState wrong = child;
     wrong.pawnFiles[WHITE] ^= 1;
-    EXPECT_EQ(compareWithRecomputation(wrong).rfind("pawnFiles of White is", 0), 0u);
+    EXPECT_EQ(compareWithRecomputation(eval, wrong).rfind("pawnFiles of White is", 0), 0u);
     wrong = child;
     wrong.placementScore += 1;
-    EXPECT_EQ(compareWithRecomputation(wrong).rfind("placementScore", 0), 0u);
+    EXPECT_EQ(compareWithRecomputation(eval, wrong).rfind("placementScore", 0), 0u);
     wrong = child;
     wrong.pawnKey[1] ^= 4;
-    EXPECT_EQ(compareWithRecomputation(wrong).rfind("pawnKey check", 0), 0u);
-    takeBackSearchMove<WHITE>(makeMove(sq("e2"), sq("e4")), played.captured);
+    EXPECT_EQ(compareWithRecomputation(eval, wrong).rfind("pawnKey check", 0), 0u);
+    takeBackSearchMove<WHITE>(eval.board, makeMove(sq("e2"), sq("e4")), played.captured);
 }
 
 TEST(SearchPerftTool, SearchModePrintsTheDivideOfTheRulesPerft) {
@@ -139,12 +139,12 @@ TEST_F(SearchPerftTest, NineQueensASideStayWithinTheLists) {
     // More moves than any game reaches: every list must hold them all.
     setUp("qQq2Qq1/1q6/q5Q1/2Q5/k2q3Q/7Q/1qqQQ2K/1Q3q2 w - - 0 1");
     Position root = g.workPosition;
-    prepareEvaluation(root);
+    prepareEvaluation(eval, root);
     computeKeys(root);
-    fillSearchBoard(root);
+    fillSearchBoard(eval.board, root);
     const NodeState node = nodeStateOf(root);
     static ScoredMove list[MAX_MOVES];
-    const int count = generateSearchMoves<WHITE>(list, 0, node);
+    const int count = generateSearchMoves<WHITE>(eval.board, list, 0, node);
     EXPECT_GT(count, 120) << "more than the 120 entries a game list once had";
     EXPECT_LT(count, MAX_MOVES);
     uint64_t rules = 0;

@@ -23,7 +23,7 @@ protected:
         node.hashKey[1] = 0x0BADBEEF;
         node.searchPly = 7;
         // An empty board: no table move is refused for lack of a piece on its from square.
-        for (int &s : searchBoard.board) s = EMPTY;
+        for (int &s : eval.board.board) s = EMPTY;
     }
 };
 
@@ -71,26 +71,28 @@ TEST_F(TranspositionTableTest, TheTwoSidesShareAPair) {
 
 TEST_F(TranspositionTableTest, BoundsAnswerOnlyWithEnoughDepthAndTheRightWindow) {
     storeTable<WHITE>(TT_LOWER, 100, 0, 5 * 256, false, node);
-    ProbeResult r = probeTable<WHITE>(ordering, node, 5 * 256, 79, 80);
+    ProbeResult r = probeTable<WHITE>(ordering, eval.board, node, 5 * 256, 79, 80);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.score, 100);
-    EXPECT_FALSE(probeTable<WHITE>(ordering, node, 6 * 256, 79, 80).answered) << "not deep enough";
-    EXPECT_FALSE(probeTable<WHITE>(ordering, node, 5 * 256, 0, 80).answered) << "open window, no mark";
-    EXPECT_FALSE(probeTable<BLACK>(ordering, node, 5 * 256, 79, 80).answered) << "the other side's entry";
-    EXPECT_FALSE(probeTable<WHITE>(ordering, node, 5 * 256, 100, 101).answered) << "a lower bound below beta";
+    EXPECT_FALSE(probeTable<WHITE>(ordering, eval.board, node, 6 * 256, 79, 80).answered) << "not deep enough";
+    EXPECT_FALSE(probeTable<WHITE>(ordering, eval.board, node, 5 * 256, 0, 80).answered) << "open window, no mark";
+    EXPECT_FALSE(probeTable<BLACK>(ordering, eval.board, node, 5 * 256, 79, 80).answered) << "the other side's entry";
+    EXPECT_FALSE(probeTable<WHITE>(ordering, eval.board, node, 5 * 256, 100, 101).answered)
+        << "a lower bound below beta";
 
     storeTable<WHITE>(TT_LOWER, 100, 0, 5 * 256, true, node);
-    EXPECT_TRUE(probeTable<WHITE>(ordering, node, 5 * 256, 0, 80).answered) << "the mark lets an open window use it";
+    EXPECT_TRUE(probeTable<WHITE>(ordering, eval.board, node, 5 * 256, 0, 80).answered)
+        << "the mark lets an open window use it";
 
     clearTranspositionTable();
     storeTable<WHITE>(TT_UPPER, -50, 0, 4 * 256, true, node);
-    r = probeTable<WHITE>(ordering, node, 4 * 256, -50, -49);
+    r = probeTable<WHITE>(ordering, eval.board, node, 4 * 256, -50, -49);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.score, -50);
-    r = probeTable<WHITE>(ordering, node, 4 * 256, -60, -59);
+    r = probeTable<WHITE>(ordering, eval.board, node, 4 * 256, -60, -59);
     EXPECT_FALSE(r.answered);
     EXPECT_TRUE(r.nullAllowed) << "an upper bound at or above beta still allows the null move";
-    r = probeTable<WHITE>(ordering, node, 4 * 256, -100, 0);
+    r = probeTable<WHITE>(ordering, eval.board, node, 4 * 256, -100, 0);
     EXPECT_FALSE(r.answered);
     EXPECT_FALSE(r.nullAllowed) << "an upper bound inside the window forbids the null move";
 }
@@ -100,22 +102,22 @@ TEST_F(TranspositionTableTest, MateScoresAreRelativeToTheNodeAndClampedWhenReadB
     // as a bound of 32200.
     storeTable<WHITE>(TT_EXACT, 32700 - 12, 0, 8 * 256, true, node);
     node.searchPly = 3;
-    ProbeResult r = probeTable<WHITE>(ordering, node, 8 * 256, 0, 100);
+    ProbeResult r = probeTable<WHITE>(ordering, eval.board, node, 8 * 256, 0, 100);
     EXPECT_TRUE(r.answered) << "a lower bound of 32200 is at or above beta";
     EXPECT_EQ(r.score, 32200);
-    EXPECT_FALSE(probeTable<WHITE>(ordering, node, 8 * 256, 0, 32300).answered);
+    EXPECT_FALSE(probeTable<WHITE>(ordering, eval.board, node, 8 * 256, 0, 32300).answered);
 
     clearTranspositionTable();
     node.searchPly = 7;
     storeTable<WHITE>(TT_EXACT, -(32700 - 12), 0, 8 * 256, true, node);
-    r = probeTable<WHITE>(ordering, node, 8 * 256, -100, 0);
+    r = probeTable<WHITE>(ordering, eval.board, node, 8 * 256, -100, 0);
     EXPECT_EQ(r.score, -32200);
 
     // A tablebase entry keeps its exact distance and answers even a deeper probe.
     clearTranspositionTable();
     storeTable<WHITE>(TT_TABLEBASE, 32700 - 12, 0, 2 * 256, true, node);
     node.searchPly = 5;
-    r = probeTable<WHITE>(ordering, node, 20 * 256, -32767, 32767);
+    r = probeTable<WHITE>(ordering, eval.board, node, 20 * 256, -32767, 32767);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.score, 32700 - 10);
 
@@ -125,7 +127,7 @@ TEST_F(TranspositionTableTest, MateScoresAreRelativeToTheNodeAndClampedWhenReadB
     storeTable<WHITE>(TT_EXACT, 7 - 32700, 0, 3 * 256, true, node);
     EXPECT_EQ(ttEntryOf(node.hashKey, WHITE).score, -32700);
     node.searchPly = 9;
-    r = probeTable<WHITE>(ordering, node, 3 * 256, -32767, 32767);
+    r = probeTable<WHITE>(ordering, eval.board, node, 3 * 256, -32767, 32767);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.score, 9 - 32700);
 }
@@ -171,14 +173,14 @@ TEST_F(TranspositionTableTest, AgeingAndReplacement) {
 TEST_F(TranspositionTableTest, AMoveWhoseFromSquareIsNotOwnIsAMiss) {
     const Move move = makeMove(sq("e2"), sq("e4"));
     storeTable<WHITE>(TT_EXACT, 10, move, 3 * 256, true, node);
-    searchBoard.board[sq("e2")] = 24;  // a black piece on the from square
-    EXPECT_FALSE(probeTable<WHITE>(ordering, node, 3 * 256, 0, 1).answered);
-    EXPECT_EQ(probeTable<WHITE>(ordering, node, 3 * 256, 0, 1).hashMove, 0);
-    searchBoard.board[sq("e2")] = 12;
-    const ProbeResult r = probeTable<WHITE>(ordering, node, 3 * 256, 0, 1);
+    eval.board.board[sq("e2")] = 24;  // a black piece on the from square
+    EXPECT_FALSE(probeTable<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1).answered);
+    EXPECT_EQ(probeTable<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1).hashMove, 0);
+    eval.board.board[sq("e2")] = 12;
+    const ProbeResult r = probeTable<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.hashMove, 0) << "an answered probe needs no move";
-    EXPECT_EQ(probeTable<WHITE>(ordering, node, 4 * 256, 0, 1).hashMove, move);
+    EXPECT_EQ(probeTable<WHITE>(ordering, eval.board, node, 4 * 256, 0, 1).hashMove, move);
 }
 
 TEST_F(TranspositionTableTest, ThePrincipalVariationIsSeededAlongItsLine) {
