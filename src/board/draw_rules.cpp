@@ -2,31 +2,25 @@
 
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 
 #include "platform/large_block.h"
-
-RepetitionTable gameRepetitions = nullptr;
-RepetitionTable searchRepetitions = nullptr;
 
 namespace {
 constexpr size_t TABLE_BYTES = sizeof(RepetitionEntry) * REPETITION_ENTRIES;
 }
 
-// Each table on a huge page of its own where the system grants one: the search reads an entry at
-// every node.
-void createRepetitionTables() {
-    for (RepetitionTable *table : {&gameRepetitions, &searchRepetitions}) {
-        if (*table != nullptr) continue;
-        *table = static_cast<RepetitionEntry *>(allocateLargeBlock(TABLE_BYTES));
-        if (*table != nullptr) clearRepetitionTable(*table);
-    }
+RepetitionRecord::RepetitionRecord() {
+    void *block = allocateLargeBlock(TABLE_BYTES);
+    largeBlock_ = block != nullptr;
+    entries_ = largeBlock_ ? static_cast<RepetitionEntry *>(block) : new RepetitionEntry[REPETITION_ENTRIES];
+    clearRepetitionTable(entries_);
 }
 
-void releaseRepetitionTables() {
-    freeLargeBlock(gameRepetitions, TABLE_BYTES);
-    freeLargeBlock(searchRepetitions, TABLE_BYTES);
-    gameRepetitions = searchRepetitions = nullptr;
+RepetitionRecord::~RepetitionRecord() {
+    if (largeBlock_)
+        freeLargeBlock(entries_, TABLE_BYTES);
+    else
+        delete[] entries_;
 }
 
 void clearRepetitionTable(RepetitionTable table) {
@@ -57,6 +51,6 @@ int recordPosition(RepetitionTable table, int side, int irreversible, Position &
     return entry.count;
 }
 
-void copyRepetitionTable() {
-    std::memcpy(searchRepetitions, gameRepetitions, sizeof(RepetitionEntry) * REPETITION_ENTRIES);
+void copyRepetitionTable(RepetitionTable search, const RepetitionEntry *game) {
+    std::memcpy(search, game, TABLE_BYTES);
 }

@@ -1,5 +1,6 @@
 // Threefold repetition and the fifty-move rule: a hashed record of the positions reached since the
-// last irreversible move, one for the game and a copy the search reads and writes.
+// last irreversible move, one with the game and a copy in each search context that the search
+// reads and writes.
 #pragma once
 
 #include <cstdint>
@@ -22,18 +23,26 @@ inline constexpr int FIFTY_MOVE_PLIES = 100;
 // A table is REPETITION_ENTRIES entries.
 using RepetitionTable = RepetitionEntry *;
 
-// The game's record and the search's copy; null until createRepetitionTables.
-extern RepetitionTable gameRepetitions;
-extern RepetitionTable searchRepetitions;
+// Owns one table, cleared: on a huge page of its own where the system grants one (the search reads
+// an entry at every node), else on the heap.
+class RepetitionRecord {
+public:
+    RepetitionRecord();
+    ~RepetitionRecord();
+    RepetitionRecord(const RepetitionRecord &) = delete;
+    RepetitionRecord &operator=(const RepetitionRecord &) = delete;
+
+    RepetitionTable table() const { return entries_; }
+
+private:
+    RepetitionEntry *entries_;
+    bool largeBlock_;
+};
 
 // The side to move takes the place of the key word's lowest bit.
 inline constexpr uint32_t repetitionIndex(uint32_t keyWord, int side) {
     return ((keyWord & ~1u) | static_cast<uint32_t>(side)) & REPETITION_MASK;
 }
-
-// Allocates and clears both tables if they do not exist yet; a second call changes nothing.
-void createRepetitionTables();
-void releaseRepetitionTables();
 
 void clearRepetitionTable(RepetitionTable table);
 
@@ -45,4 +54,4 @@ void clearRepetitionTable(RepetitionTable table);
 int recordPosition(RepetitionTable table, int side, int irreversible, Position &position, int enPassantFile = -1);
 
 // The search starts from a copy of the game's record.
-void copyRepetitionTable();
+void copyRepetitionTable(RepetitionTable search, const RepetitionEntry *game);

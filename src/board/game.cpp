@@ -112,9 +112,9 @@ void constructGame(Game &g) {
     if (!sharedTablesBuilt) {
         buildMoveTables();
         fillKeyTables();
-        createRepetitionTables();
         sharedTablesBuilt = true;
     }
+    if (g.repetitions == nullptr) g.repetitions = std::make_unique<RepetitionRecord>();
     newGame(g);
     refreshLegalMoves(g);
 }
@@ -124,7 +124,7 @@ void destroyGame(Game &g) {
     g.history = nullptr;
     g.historyCapacity = 0;
     g.historyLast = -1;
-    if (&g == &game) releaseRepetitionTables();
+    g.repetitions.reset();
 }
 
 void newGame(Game &g) {
@@ -154,7 +154,7 @@ void newGame(Game &g) {
     resetHistory(g);
     g.epSquare = 0;
     g.setupEpSquare = 0;
-    if (gameRepetitions != nullptr) clearRepetitionTable(gameRepetitions);
+    if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());
     seedRandomWithTime();
 }
 
@@ -230,9 +230,9 @@ int playMove(Game &g, Move move) {
     }
     if (status == INSUFFICIENT_MATERIAL) return MOVE_INSUFFICIENT_MATERIAL;
 
-    if (gameRepetitions == nullptr) createRepetitionTables();
-    const int answer =
-        recordPosition(gameRepetitions, g.sideToMove, irreversible, g.workPosition, enPassantFileOffered(g.legalMoves));
+    if (g.repetitions == nullptr) g.repetitions = std::make_unique<RepetitionRecord>();
+    const int answer = recordPosition(g.repetitions->table(), g.sideToMove, irreversible, g.workPosition,
+                                      enPassantFileOffered(g.legalMoves));
     if (answer == FIFTY_MOVE_PLIES) return MOVE_FIFTY_MOVES;
     if (answer == 3) return MOVE_REPETITION;
     return MOVE_OK;
@@ -273,7 +273,7 @@ int takeBack(Game &g) {
     g.castleQueenside[BLACK] = (entry.castling >> 6 & 3) - 1;
     --g.currentPly;
 
-    if (gameRepetitions != nullptr) clearRepetitionTable(gameRepetitions);
+    if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());
     g.workPosition.halfmoveClock = 0;
     g.resultState = 0;
     if (g.currentPly < 20) bookMissAllowance = BOOK_MISSES;
@@ -303,7 +303,7 @@ int finishSetup(Game &g, int side) {
     g.epSquare = 0;
     g.setupEpSquare = 0;
     // A set-up position starts a game of its own: positions seen before it are not repeated by it.
-    if (gameRepetitions != nullptr) clearRepetitionTable(gameRepetitions);
+    if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());
 
     const int status = generateLegalMoves(g);
     if (status & ILLEGAL_MOVE) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "board/draw_rules.h"
 #include "board/position.h"
 
 struct HistoryEntry {
@@ -52,6 +54,9 @@ struct Game {
     // En-passant target a set-up position started with (0 if none): a take-back to the start offers
     // the capture again.
     int setupEpSquare = 0;
+    // The positions since the last irreversible move, for threefold repetition and fifty moves;
+    // made by constructGame.
+    std::unique_ptr<RepetitionRecord> repetitions;
 };
 
 // The one game of the program. Constructed (constructGame) before anything else runs.

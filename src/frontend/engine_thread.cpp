@@ -272,7 +272,7 @@ int32_t think(Engine &engine, bool *fromBook) {
         }
     }
     loadWorkPosition(g);
-    copyRepetitionTable();
+    copyRepetitionTable(engineContext().repetitions.table(), g.repetitions->table());
     SearchLimits searchLimits;
     searchLimits.softBudget = limits.moveTimeTarget;
     searchLimits.hardBudget = limits.moveTimeLimit;
@@ -337,8 +337,9 @@ int ponder(Engine &engine) {
                                           : makeAndGenerateWhite(replies, expected, local);
     if ((generated & (ILLEGAL_MOVE | MATED | STALEMATE)) != 0) return 0;
     int side = g.sideToMove ^ 1;
-    copyRepetitionTable();
-    int draw = recordPosition(searchRepetitions, side, irreversible, local);
+    RepetitionTable searchRecord = engineContext().repetitions.table();
+    copyRepetitionTable(searchRecord, g.repetitions->table());
+    int draw = recordPosition(searchRecord, side, irreversible, local);
     if (draw == 3 || draw == 100) return 0;
     int hint = -32767;
     int fresh = 1;

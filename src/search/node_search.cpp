@@ -57,7 +57,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     RepetitionEntry *entry = nullptr;
     const bool nullLine = (flags & NULL_LINE) != 0;
     if (!nullLine) {
-        entry = &searchRepetitions[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)];
+        entry = &ctx.repetitions.table()[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)];
         const int movedKind = move != 0 ? b.pieceKind[b.board[moveTo(move)]] : KING;
         const int captured = static_cast<uint32_t>(node.lastMove) >> 16;
         if (captured == EMPTY && movedKind != WHITE_PAWN && movedKind != BLACK_PAWN && moveKind(move) == 0)
@@ -315,7 +315,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     // first tests run.
     if (depth >= 0 && !(flags & TEST_ONLY)) {
         __builtin_prefetch(&ttSlotOf(node.hashKey, Side));
-        __builtin_prefetch(&searchRepetitions[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)]);
+        __builtin_prefetch(&ctx.repetitions.table()[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)]);
     }
     // Near the horizon the node evaluates: its cache entry and pawn entry too.
     if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) {

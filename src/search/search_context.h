@@ -1,12 +1,13 @@
 // What one search works on besides the shared tables: the move lists of its plies, its
 // move-ordering memory, its lines, its counters and its evaluation state (board, root tables and
 // evaluation cache). A context serves one search at a time; searches on two contexts share only
-// the transposition, pawn and repetition tables.
+// the transposition and pawn tables.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
+#include "board/draw_rules.h"
 #include "board/position.h"
 #include "eval/evaluation_state.h"
 #include "search/node_search.h"
@@ -29,6 +30,8 @@ struct SearchContext {
     // The board the search plays its moves on, the tables prepared for its root and the scores
     // evaluated under them.
     EvaluationState eval;
+    // The search's copy of the game's repetition record, where it marks the positions of its line.
+    RepetitionRecord repetitions;
     // Its lines; the published one outlives the search, for the next search to go on from.
     PrincipalVariation pv;
     // Score of the best root move so far, NO_SCORE until one was scored; read by the game log.

@@ -41,9 +41,6 @@ int64_t entriesFor(int64_t bytes) {
 int64_t tableBytesFor(int64_t bytes) { return entriesFor(bytes) * static_cast<int64_t>(sizeof(TTSlot)); }
 
 int64_t allocateTables(int64_t bytes) {
-    createRepetitionTables();
-    if (gameRepetitions == nullptr || searchRepetitions == nullptr) return -1;
-
     const int64_t count = entriesFor(bytes);
     const int64_t pawnCount = count / 8;
     const size_t tableBytes = static_cast<size_t>(count) * sizeof(TTSlot);
@@ -60,7 +57,6 @@ int64_t allocateTables(int64_t bytes) {
     ttEntries = count;
     ttMask = static_cast<uint64_t>(count - 1);
     tableAge = 0;
-    clearRepetitionTable(gameRepetitions);
     installPawnHashTable(pawns, static_cast<uint64_t>(pawnCount));
     return count * static_cast<int64_t>(sizeof(TTSlot));
 }

@@ -10,27 +10,28 @@ using boardtest::BoardTest;
 using boardtest::mv;
 using boardtest::setUp;
 
-const RepetitionEntry &entryOf(const Position &p, int side) {
-    return gameRepetitions[repetitionIndex(static_cast<uint32_t>(p.hashKey[0]), side)];
+const RepetitionEntry &entryOf(const Game &g, const Position &p, int side) {
+    return g.repetitions->table()[repetitionIndex(static_cast<uint32_t>(p.hashKey[0]), side)];
 }
 
 TEST_F(BoardTest, KnightDanceClaimsThreefoldOnTheNinthPly) {
     const char *cycle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     for (int ply = 0; ply < 8; ++ply) {
         ASSERT_EQ(playMove(g, mv(cycle[ply % 4])), MOVE_OK) << ply;
-        EXPECT_EQ(entryOf(g.workPosition, g.sideToMove).count, ply < 4 ? 1 : 2) << ply;
-        EXPECT_EQ(entryOf(g.workPosition, g.sideToMove).searchPly, 0);
+        EXPECT_EQ(entryOf(g, g.workPosition, g.sideToMove).count, ply < 4 ? 1 : 2) << ply;
+        EXPECT_EQ(entryOf(g, g.workPosition, g.sideToMove).searchPly, 0);
     }
     // The start position was never recorded, so the eighth ply (back at the start) claims nothing.
     EXPECT_EQ(playMove(g, mv("g1f3")), MOVE_REPETITION);
-    EXPECT_EQ(entryOf(g.workPosition, g.sideToMove).count, 3);
+    EXPECT_EQ(entryOf(g, g.workPosition, g.sideToMove).count, 3);
     // Only the exact third occurrence claims.
     for (int ply = 1; ply < 4; ++ply) playMove(g, mv(cycle[ply]));
     EXPECT_EQ(playMove(g, mv("g1f3")), MOVE_OK);
 
     // The search works on a copy.
-    copyRepetitionTable();
-    EXPECT_EQ(std::memcmp(searchRepetitions, gameRepetitions, sizeof(RepetitionEntry) * REPETITION_ENTRIES), 0);
+    RepetitionRecord search;
+    copyRepetitionTable(search.table(), g.repetitions->table());
+    EXPECT_EQ(std::memcmp(search.table(), g.repetitions->table(), sizeof(RepetitionEntry) * REPETITION_ENTRIES), 0);
 }
 
 TEST_F(BoardTest, IrreversibleMovesAndTakeBacksRestartTheCount) {
@@ -54,10 +55,11 @@ TEST_F(BoardTest, IrreversibleMovesAndTakeBacksRestartTheCount) {
     EXPECT_EQ(g.workPosition.halfmoveClock, 5);
     EXPECT_EQ(playMove(g, mv("e8c8")), MOVE_OK);
     EXPECT_EQ(g.workPosition.halfmoveClock, 0);
-    EXPECT_EQ(entryOf(g.workPosition, WHITE).count, 1);
+    EXPECT_EQ(entryOf(g, g.workPosition, WHITE).count, 1);
 }
 
 TEST_F(BoardTest, FiftyMovesAnswerOnlyAtExactlyOneHundredPlies) {
+    RepetitionRecord scratch;  // a table like the search's
     ASSERT_EQ(setUp(g, "4k3/8/8/8/8/8/8/R3K2R", WHITE), 0);
     g.workPosition.halfmoveClock = 97;
     EXPECT_EQ(playMove(g, mv("a1a2")), MOVE_OK);  // 98
@@ -69,33 +71,35 @@ TEST_F(BoardTest, FiftyMovesAnswerOnlyAtExactlyOneHundredPlies) {
 
     // recordPosition answers the count below 100 and 100 on the hundredth reversible ply.
     Position p = g.workPosition;
-    clearRepetitionTable(searchRepetitions);
+    clearRepetitionTable(scratch.table());
     p.halfmoveClock = 98;
-    EXPECT_EQ(recordPosition(searchRepetitions, BLACK, 0, p), 1);
-    EXPECT_EQ(recordPosition(searchRepetitions, BLACK, 0, p), 100);
-    EXPECT_EQ(recordPosition(searchRepetitions, BLACK, 0, p), 3);
-    EXPECT_EQ(recordPosition(searchRepetitions, BLACK, 1, p), 1);
+    EXPECT_EQ(recordPosition(scratch.table(), BLACK, 0, p), 1);
+    EXPECT_EQ(recordPosition(scratch.table(), BLACK, 0, p), 100);
+    EXPECT_EQ(recordPosition(scratch.table(), BLACK, 0, p), 3);
+    EXPECT_EQ(recordPosition(scratch.table(), BLACK, 1, p), 1);
     EXPECT_EQ(p.halfmoveClock, 0);
 }
 
 TEST_F(BoardTest, SideToMoveSeparatesOtherwiseEqualPositions) {
+    RepetitionRecord scratch;  // a table like the search's
     Position p = g.workPosition;
-    clearRepetitionTable(searchRepetitions);
-    EXPECT_EQ(recordPosition(searchRepetitions, WHITE, 0, p), 1);
-    EXPECT_EQ(recordPosition(searchRepetitions, BLACK, 0, p), 1);
-    EXPECT_EQ(recordPosition(searchRepetitions, WHITE, 0, p), 2);
+    clearRepetitionTable(scratch.table());
+    EXPECT_EQ(recordPosition(scratch.table(), WHITE, 0, p), 1);
+    EXPECT_EQ(recordPosition(scratch.table(), BLACK, 0, p), 1);
+    EXPECT_EQ(recordPosition(scratch.table(), WHITE, 0, p), 2);
     const uint32_t key = static_cast<uint32_t>(p.hashKey[0]);
     EXPECT_EQ(repetitionIndex(key, WHITE) ^ repetitionIndex(key, BLACK), 1u);
     EXPECT_EQ(repetitionIndex(key | 1u, WHITE), repetitionIndex(key & ~1u, WHITE));
     // A cleared entry reads as never written.
-    clearRepetitionTable(searchRepetitions);
-    EXPECT_EQ(searchRepetitions[repetitionIndex(key, WHITE)].count, 0);
-    EXPECT_EQ(searchRepetitions[repetitionIndex(key, WHITE)].searchPly, 255);
+    clearRepetitionTable(scratch.table());
+    EXPECT_EQ(scratch.table()[repetitionIndex(key, WHITE)].count, 0);
+    EXPECT_EQ(scratch.table()[repetitionIndex(key, WHITE)].searchPly, 255);
 }
 
 // A position with an en-passant capture available is not the same position once the right is gone:
 // the first occurrence after e2-e4 beside the d4 pawn does not count towards the later ones.
 TEST_F(BoardTest, EnPassantRightMakesADifferentPosition) {
+    RepetitionRecord scratch;  // a table like the search's
     ASSERT_EQ(setUp(g, "1n2k3/8/8/8/3p4/8/4P3/4K1N1", WHITE), 0);
     ASSERT_EQ(playMove(g, mv("e2e4")), MOVE_OK);
     const char *cycle[4] = {"b8c6", "g1f3", "c6b8", "f3g1"};
@@ -106,10 +110,10 @@ TEST_F(BoardTest, EnPassantRightMakesADifferentPosition) {
 
     // The game's record only: the search copy and other callers keep the plain key.
     Position p = g.workPosition;
-    clearRepetitionTable(searchRepetitions);
-    recordPosition(searchRepetitions, WHITE, 0, p, 4);
-    EXPECT_EQ(recordPosition(searchRepetitions, WHITE, 0, p), 1);
-    EXPECT_EQ(recordPosition(searchRepetitions, WHITE, 0, p, 4), 2);
+    clearRepetitionTable(scratch.table());
+    recordPosition(scratch.table(), WHITE, 0, p, 4);
+    EXPECT_EQ(recordPosition(scratch.table(), WHITE, 0, p), 1);
+    EXPECT_EQ(recordPosition(scratch.table(), WHITE, 0, p, 4), 2);
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ TEST_F(SearchAbortTest, AStopAnywhereLeavesTheBoardOnTheRoot) {
         for (int delayMs : {30, 60, 100, 150, 210, 280}) {
             setUp(cases[i]);
             loadWorkPosition(g);
-            copyRepetitionTable();
             abortSearch.store(0);
             std::thread stopper([delayMs] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));

@@ -23,7 +23,7 @@ protected:
     // Puts the game's position on the search board as the driver does before a root move.
     void prepare() {
         loadWorkPosition(g);
-        copyRepetitionTable();
+        copyRepetitionTable(context->repetitions.table(), g.repetitions->table());
         rootPosition = g.workPosition;
         computeKeys(rootPosition);
         prepareEvaluation(eval, rootPosition);
@@ -175,7 +175,7 @@ TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
             0);
         side ^= 1;
         computeKeys(p);
-        RepetitionEntry &e = searchRepetitions[repetitionIndex(static_cast<uint32_t>(p.hashKey[0]), side)];
+        RepetitionEntry &e = context->repetitions.table()[repetitionIndex(static_cast<uint32_t>(p.hashKey[0]), side)];
         if (own == nullptr)
             own = &e;
         else if (&e != own)

@@ -26,7 +26,7 @@ protected:
     Answer searchOn(SearchContext &context, const char *fen, int depth) {
         setUp(fen);
         loadWorkPosition(g);
-        copyRepetitionTable();
+        copyRepetitionTable(context.repetitions.table(), g.repetitions->table());
         clearTranspositionTable();
         clearPawnHashTable();
         abortSearch.store(0);

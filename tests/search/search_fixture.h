@@ -29,10 +29,12 @@ namespace searchtest {
 
 using ::sq;
 
-// The game's position searched as the engine thread searches it, silently: the score and the
-// depth reached, with the best move first in the game's list.
+// The game's position searched as the engine thread searches it, from a copy of the game's
+// repetition record, silently: the score and the depth reached, with the best move first in the
+// game's list.
 inline SearchResult searchGame(SearchContext &context, Game &g, int64_t soft, int64_t hard, int depth,
                                bool fresh = true) {
+    copyRepetitionTable(context.repetitions.table(), g.repetitions->table());
     SearchLimits limits;
     limits.softBudget = soft;
     limits.hardBudget = hard;
@@ -94,7 +96,6 @@ protected:
     // thread does; returns the score with the best move first in the game's list.
     int searchToDepth(int depth, int fresh = 1) {
         loadWorkPosition(g);
-        copyRepetitionTable();
         abortSearch.store(0);
         lastDepth = 0;
         const SearchResult result = searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh != 0);

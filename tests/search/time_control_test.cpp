@@ -230,7 +230,6 @@ void runSearch(void *raw) {
 
 void startOnEngineStack(ThreadedSearch &s) {
     loadWorkPosition(*s.g);
-    copyRepetitionTable();
     ASSERT_TRUE(startThread(runSearch, &s, s.stackBytes));
 }
 

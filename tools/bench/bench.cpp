@@ -99,11 +99,11 @@ bool setUpPosition(Game &g, const std::string &text) {
 }
 
 // Fresh tables and the position on the work record, as before every bench search.
-void prepareSearch() {
+void prepareSearch(SearchContext &context) {
     clearTranspositionTable();
     clearPawnHashTable();
     loadWorkPosition(game);
-    copyRepetitionTable();
+    copyRepetitionTable(context.repetitions.table(), game.repetitions->table());
     abortSearch.store(0);
 }
 
@@ -119,7 +119,7 @@ int speedCheck(SearchContext &context, int seconds) {
     for (const char *fen : speedPositions) {
         ++index;
         if (readFen(game, fen) != 0) return fail(std::string("refused position: ") + fen);
-        prepareSearch();
+        prepareSearch(context);
         SearchLimits limits;
         SearchReporter silent;
         limits.hardBudget = int64_t{1000} * seconds;
@@ -187,7 +187,7 @@ int toolMain(int argc, char **argv) {
     for (const char *text : benchPositions) {
         ++index;
         if (!setUpPosition(game, text)) return fail(std::string("refused position: ") + text);
-        prepareSearch();
+        prepareSearch(*context);
         SearchLimits limits;
         SearchReporter silent;
         limits.depth = depth;
