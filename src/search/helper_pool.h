@@ -15,11 +15,13 @@
 inline constexpr int MAX_HELPERS = 63;
 
 // What every helper searches: the root, its side to move and its list of moves (ordered as the main
-// search begins them), and the limits that the main search was given.
+// search begins them), the main search's repetition record at the root, and the limits that the
+// main search was given.
 struct HelperStart {
     int side = WHITE;
     Position root{};
     ScoredMove list[MAX_MOVES] = {};
+    const RepetitionEntry *repetitions = nullptr;
     int depth = 999;
     int drawScore = 0;
 };
@@ -32,7 +34,7 @@ public:
     ~HelperPool();
 
     // Starts count helpers (at most MAX_HELPERS) on the root; returns how many run. Only the thread
-    // of the main search calls it, and not while helpers run.
+    // of the main search calls it, before its search changes the repetition record it hands over.
     int start(int count, const HelperStart &job);
     // Raises the helpers' stop and waits until every one has ended; nothing when none runs.
     void stop();

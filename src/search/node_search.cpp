@@ -102,7 +102,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     Move hashMove = probe.hashMove;
 
     // Tablebases, near the root or after a capture or promotion.
-    if (ply < ctx.iterationDepth.load(std::memory_order_relaxed) &&
+    if (ply < ctx.iterationDepth.load(std::memory_order_relaxed) && !ctx.helperSearch &&
         node.pieceCount[0] + node.pieceCount[1] + node.pawnCount[0] + node.pawnCount[1] + 2 <= tbMaxPieces &&
         (ply <= 3 || (move != 0 && ((static_cast<uint32_t>(node.lastMove) >> 16) != EMPTY || isPromotion(move))))) {
         if (tbCountPieces(b.pieceSquare, b.pieceKind) == 0) return drawValue<Side>(tables);
@@ -299,14 +299,15 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 template <int Side>
 int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
     constexpr int Enemy = Side ^ 1;
-    if (abortSearch.load(std::memory_order_relaxed) != 0 && !ctx.stopsDeferred) throw SearchAborted{};
+    if (ctx.stopSignal->load(std::memory_order_relaxed) != 0 && !ctx.stopsDeferred) throw SearchAborted{};
 
     EvaluationState &state = ctx.eval;
     NodeState node = *parent;
     if (!(flags & TEST_ONLY)) {
         ctx.nodeCount.store(ctx.nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         // Quiescence nodes count here too, so no stretch of the search goes long without a look.
-        if ((ctx.nodeCount.load(std::memory_order_relaxed) & (CLOCK_CHECK_NODES - 1)) == 0) checkClock();
+        if ((ctx.nodeCount.load(std::memory_order_relaxed) & (CLOCK_CHECK_NODES - 1)) == 0 && !ctx.helperSearch)
+            checkClock();
     }
 
     PlayedMove played;

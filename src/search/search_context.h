@@ -13,6 +13,7 @@
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
+#include "search/time_control.h"
 
 inline constexpr int NO_SCORE = 32761;
 
@@ -59,4 +60,10 @@ struct SearchContext {
     // The helper searches that the main search on this context starts when it is given more than
     // one thread; null for a context that searches alone (and for the helpers' own).
     HelperPool *helpers = nullptr;
+    // The stop that the nodes of this context's search obey: the time control's for the main
+    // search, the pool's own for a helper.
+    const std::atomic<int32_t> *stopSignal = &abortSearch;
+    // A helper's search leaves the clock to the main search, and the tablebases too: their probe
+    // works on scratch lists shared by the whole process.
+    bool helperSearch = false;
 };

@@ -87,6 +87,7 @@ public:
         job->side = side;
         job->root = root;
         std::memcpy(job->list, list, sizeof job->list);
+        job->repetitions = ctx.repetitions.table();
         job->depth = limits.depth;
         job->drawScore = limits.drawScore;
         pool_->start(limits.threads - 1, *job);
