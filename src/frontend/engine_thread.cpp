@@ -204,6 +204,10 @@ void engineMain(void *argument) {
 
 void attachHelpers(Engine &engine) { engineContext().helpers = &engine.thread.helpers; }
 
+EngineThread::~EngineThread() {
+    if (engineContext().helpers == &helpers) engineContext().helpers = nullptr;
+}
+
 bool startEngineThread(Engine &engine, const ReplyRequest &reply) {
     // No thread runs here: its request and state are set before it starts.
     attachHelpers(engine);

@@ -51,6 +51,12 @@ struct ResignState {
 
 // The engine thread, and what it keeps from one search to the next.
 struct EngineThread {
+    EngineThread() = default;
+    EngineThread(const EngineThread &) = delete;
+    EngineThread &operator=(const EngineThread &) = delete;
+    // Takes its helpers back from the engine context, which outlives it.
+    ~EngineThread();
+
     // Held by the thread while it plays its move on the game, and by readers of the game that do
     // not stop the thread (the board print).
     Lock gameLock;
