@@ -2,8 +2,9 @@
 # Sanitizer builds for CI:
 #   build-asan: address and undefined-behaviour sanitizers, the whole test suite;
 #   build-tsan: thread sanitizer, the protocol dialogue tests (engine thread, timer thread and
-#               command loop running together), then a dialogue of searches on four threads
-#               (stops racing the searches, pondering, analysis) with the engine's helper threads.
+#               command loop running together), the helper-thread and shared-table tests, then a
+#               dialogue of searches on four threads (stops racing the searches, pondering,
+#               analysis) with the engine's helper threads.
 # Every sanitizer report fails the run, also one from an engine process that a test started: the
 # reports go to files under the build directory, which are printed and counted at the end.
 #
@@ -15,8 +16,9 @@ root=$PWD
 jobs=${JOBS:-$(nproc)}
 parts=("$@")
 [ ${#parts[@]} -eq 0 ] && parts=(asan tsan)
-# The thread sanitizer runs the dialogues only: their names mark them.
-dialogues=${TSAN_TESTS:-Dialogue}
+# The thread sanitizer runs the dialogues, the searches with helper threads and the table shared
+# by threads: their names mark them.
+dialogues=${TSAN_TESTS:-Dialogue|HelperPool|ConcurrentStores}
 
 status=0
 
@@ -87,7 +89,7 @@ for part in "${parts[@]}"; do
       ;;
     tsan)
       dir=$root/build-tsan
-      echo "== thread sanitizer: dialogue tests matching '$dialogues' ($dir)"
+      echo "== thread sanitizer: tests matching '$dialogues' ($dir)"
       build "$dir" -DTORVANE_TSAN=ON -DTORVANE_SANITIZE=OFF
       reports=$dir/sanitizer-reports
       rm -rf "$reports"
