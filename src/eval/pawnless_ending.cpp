@@ -5,7 +5,6 @@
 #include "board/game.h"
 #include "board/move_tables.h"
 #include "board/position.h"
-#include "eval/evaluation_preparation.h"
 #include "eval/knowledge_switch.h"
 #include "eval/search_board.h"
 

@@ -89,9 +89,10 @@ void holdUciReply(const EngineThread &t) {
 // The budgets that a ponder search held back start now. The search arms its timer a moment after
 // it begins; a ponderhit that comes sooner waits for that rather than be overwritten by it.
 void startHeldBudgetFromNow(const EngineThread &t, int64_t soft, int64_t hard) {
-    while (timerId.load() == 0 && t.searchEnded.load() == 0) sleepMs(1);
+    TimeControl &time = engineContext().time;
+    while (time.timerId.load() == 0 && t.searchEnded.load() == 0) sleepMs(1);
     if (t.searchEnded.load() != 0) return;
-    restartBudgets(soft, hard);
+    restartBudgets(time, soft, hard);
 }
 
 // The reply that the principal variation expects to the move, when it is legal after it.

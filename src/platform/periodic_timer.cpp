@@ -19,7 +19,7 @@ std::mutex registryMutex;
 std::map<int, std::unique_ptr<Timer>> registry;
 int nextId = 1;
 
-void run(Timer *timer, uint32_t periodMs, TimerCallback callback) {
+void run(Timer *timer, uint32_t periodMs, TimerCallback callback, void *context) {
     auto period = std::chrono::milliseconds(periodMs);
     // Deadlines advance by the period from the start, so ticks do not drift.
     auto deadline = std::chrono::steady_clock::now() + period;
@@ -27,19 +27,19 @@ void run(Timer *timer, uint32_t periodMs, TimerCallback callback) {
     for (;;) {
         if (timer->wake.wait_until(guard, deadline, [timer] { return timer->stop; })) return;
         guard.unlock();
-        callback();
+        callback(context);
         guard.lock();
         deadline += period;
     }
 }
 }  // namespace
 
-int startPeriodicTimer(uint32_t periodMs, TimerCallback callback) {
+int startPeriodicTimer(uint32_t periodMs, TimerCallback callback, void *context) {
     if (periodMs == 0 || callback == nullptr) return 0;
     auto timer = std::make_unique<Timer>();
     Timer *raw = timer.get();
     try {
-        raw->thread = std::thread(run, raw, periodMs, callback);
+        raw->thread = std::thread(run, raw, periodMs, callback, context);
     } catch (...) {
         return 0;
     }

@@ -307,7 +307,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
         ctx.nodeCount.store(ctx.nodeCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         // Quiescence nodes count here too, so no stretch of the search goes long without a look.
         if ((ctx.nodeCount.load(std::memory_order_relaxed) & (CLOCK_CHECK_NODES - 1)) == 0 && !ctx.helperSearch)
-            checkClock();
+            checkClock(ctx.time);
     }
 
     PlayedMove played;

@@ -1,7 +1,7 @@
 // What one search works on besides the shared tables: the move lists of its plies, its
-// move-ordering memory, its lines, its counters and its evaluation state (board, root tables and
-// evaluation cache). A context serves one search at a time; searches on two contexts share only
-// the transposition and pawn tables.
+// move-ordering memory, its evaluation state (board, root tables and evaluation cache), its
+// repetition record, its clock, its lines and its counters. A context serves one search at a
+// time; searches on two contexts share only the transposition and pawn tables and the stop flags.
 #pragma once
 
 #include <atomic>
@@ -33,6 +33,8 @@ struct SearchContext {
     EvaluationState eval;
     // The search's copy of the game's repetition record, where it marks the positions of its line.
     RepetitionRecord repetitions;
+    // The search's deadlines, its timer and the driver's protections against the soft budget.
+    TimeControl time;
     // Its lines; the published one outlives the search, for the next search to go on from.
     PrincipalVariation pv;
     // Score of the best root move so far, NO_SCORE until one was scored; read by the game log.

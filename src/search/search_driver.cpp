@@ -61,8 +61,8 @@ void startCounters(SearchContext &ctx, bool fresh, Position &root) {
     ctx.nodeCount.store(0);
     ctx.deepestPly = 0;
     ctx.startTime.store(tickCount());
-    failHighPending.store(0);
-    scoreDropping.store(0);
+    ctx.time.failHighPending.store(0);
+    ctx.time.scoreDropping.store(0);
     if (fresh) clearPv(ctx.pv);
     computeKeys(root);
 }
@@ -70,7 +70,7 @@ void startCounters(SearchContext &ctx, bool fresh, Position &root) {
 // A root move searched within the root window (alpha, beta), scored from the root side's view.
 int searchRootMove(SearchContext &ctx, int side, Move move, int flags, int depth, int alpha, int beta,
                    const Position &root) {
-    checkClock();
+    checkClock(ctx.time);
     const int v = -rootSearch(ctx, side, move, flags, depth - 1, -beta, -alpha, root);
     if (ctx.rootObserver != nullptr) ctx.rootObserver(depth, move, flags, alpha, beta, v);
     return v;
@@ -119,9 +119,9 @@ void sortRootMoves(ScoredMove *list) {
     std::stable_sort(list, list + n, [](ScoredMove a, ScoredMove b) { return moveScore(a) > moveScore(b); });
 }
 
-bool shouldStop(int scoreChange, int depth, const StopRecord &record) {
+bool shouldStop(const TimeControl &time, int scoreChange, int depth, const StopRecord &record) {
     if (abortSearch.load() != 0) return true;
-    if (softTimeExpired.load() != 0 && firstIterationPending.load() == 0 && scoreChange > -SCORE_DROP &&
+    if (softTimeExpired.load() != 0 && time.firstIterationPending.load() == 0 && scoreChange > -SCORE_DROP &&
         record.changesThisIteration < 3)
         return true;
     return record.iterationFinished && record.easyMove && record.changesThisSearch == 0 && depth >= 9;
@@ -182,9 +182,9 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
     const bool singleReply = legal == 1;
     const int64_t singleReplyMs = std::max<int64_t>(0, softBudget) / SINGLE_REPLY_SHARE;
     if (singleReply) softBudget = hardBudget = std::max<int64_t>(1, softBudget / SINGLE_REPLY_SHARE);
-    firstIterationPending.store(1);
-    if (startTimer(softBudget, hardBudget)) {
-        firstIterationPending.store(0);
+    ctx.time.firstIterationPending.store(1);
+    if (startTimer(ctx.time, softBudget, hardBudget)) {
+        ctx.time.firstIterationPending.store(0);
         return SearchResult{-INFINITE_SCORE, limits.depth};
     }
     advanceAge();
@@ -258,15 +258,15 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                 v = searchRootMove(ctx, side, firstMove, FIRST_MOVE, depth, -INFINITE_SCORE, top, root);
                 if (v >= top) bound = ScoreBound::LOWER;
             } else if (v >= beta) {
-                failHighPending.store(1);
+                ctx.time.failHighPending.store(1);
                 setEntryScore(firstEntry, v);
                 v = searchRootMove(ctx, side, firstMove, FIRST_MOVE, depth, alpha, INFINITE_SCORE, root);
                 if (v <= alpha) bound = ScoreBound::UPPER;
             }
             score = v;
             change = v - previous;
-            failHighPending.store(0);
-            scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
+            ctx.time.failHighPending.store(0);
+            ctx.time.scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
             ctx.bestScore.exchange(v);
             setEntryScore(firstEntry, v);
             copyRootLine(ctx.pv, searchLine);
@@ -277,7 +277,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
             reporter.bestLine(shownLine(ctx, ctx.bestScore.load(), depth, bound));
 
             for (int i = firstIndex + 1;; ++i) {
-                if (!ctx.stopsDeferred && shouldStop(change, depth, record)) break;
+                if (!ctx.stopsDeferred && shouldStop(ctx.time, change, depth, record)) break;
                 if ((!ctx.stopsDeferred && abortSearch.load() != 0) || list[i] == 0) {
                     record.iterationFinished = true;
                     break;
@@ -291,7 +291,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                 if (v > score) {
                     // Only a bound: the move's score, and whether it is the best, wait for the
                     // re-search with an open window.
-                    failHighPending.store(1);
+                    ctx.time.failHighPending.store(1);
                     ++record.changesThisIteration;
                     ++record.changesThisSearch;
                     {
@@ -322,8 +322,8 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                     }
                     score = v;
                     change = v - previous;
-                    failHighPending.store(0);
-                    scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
+                    ctx.time.failHighPending.store(0);
+                    ctx.time.scoreDropping.store(change <= -SCORE_DROP ? 1 : 0);
                     copyRootLine(ctx.pv, searchLine);
                     seedPvMoves(side, root, searchLine);
                     setEntryScore(list[i], v);
@@ -355,10 +355,10 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
         ctx.stopsDeferred = false;
 
         if (hasResult) {
-            firstIterationPending.store(0);
+            ctx.time.firstIterationPending.store(0);
             sortRootMoves(list);
-            if (shouldStop(score - previous, depth, record) || depth >= limits.depth) abortSearch.exchange(1);
-            scoreDropping.store(0);
+            if (shouldStop(ctx.time, score - previous, depth, record) || depth >= limits.depth) abortSearch.exchange(1);
+            ctx.time.scoreDropping.store(0);
             previous = score;
             ++depth;
             if (abortSearch.load() == 0) seedPvMoves(side, root, searchLine);
@@ -367,8 +367,8 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
 
     ctx.stopsDeferred = false;
     helpers.stop();
-    stopTimer();
-    firstIterationPending.store(0);
+    stopTimer(ctx.time);
+    ctx.time.firstIterationPending.store(0);
     const SearchResult result{ctx.bestScore.load(), depth - 1};
     reporter.searchFinished(list[0] & 0xFFFF, result.score);
     return result;

@@ -33,7 +33,7 @@ struct StopRecord {
     bool easyMove;
     bool iterationFinished;
 };
-bool shouldStop(int scoreChange, int depth, const StopRecord &record);
+bool shouldStop(const TimeControl &time, int scoreChange, int depth, const StopRecord &record);
 
 // The quiescence pass over the root moves that orders them first; returns whether one move stands
 // out (easy move).

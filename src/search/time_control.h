@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 // Both budgets of a search that only a stop ends: thirty days in milliseconds.
 inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
@@ -16,25 +17,37 @@ inline constexpr uint32_t CLOCK_CHECK_NODES = 1024;
 extern std::atomic<int32_t> abortSearch;
 // Non-zero once the soft budget is used up.
 extern std::atomic<int32_t> softTimeExpired;
-extern std::atomic<int32_t> timerId;
 
-// Set by the driver while the soft budget must not stop the search: a fail-high re-search, a
-// falling score, and the first iteration, which always completes unless the hard budget ends it.
-extern std::atomic<int32_t> failHighPending;
-extern std::atomic<int32_t> scoreDropping;
-extern std::atomic<int32_t> firstIterationPending;
+// The clock of one search: its deadlines, its timer and the driver's protections against the soft
+// budget. Each search context holds one; the timer's thread and the front end (a ponder hit
+// restarts the budgets) reach it through the context.
+struct TimeControl {
+    static constexpr int64_t NO_DEADLINE = std::numeric_limits<int64_t>::max();
+
+    // Set by the driver while the soft budget must not stop the search: a fail-high re-search, a
+    // falling score, and the first iteration, which always completes unless the hard budget ends it.
+    std::atomic<int32_t> failHighPending{0};
+    std::atomic<int32_t> scoreDropping{0};
+    std::atomic<int32_t> firstIterationPending{0};
+    // The running timer's identifier, 0 while none runs.
+    std::atomic<int32_t> timerId{0};
+    // Deadlines on the monotonic clock; they count only while a timed search runs (armed).
+    std::atomic<int64_t> softDeadline{NO_DEADLINE};
+    std::atomic<int64_t> hardDeadline{NO_DEADLINE};
+    std::atomic<int32_t> armed{0};
+};
 
 // Arms the deadlines of the two budgets (milliseconds from now) and the 100 ms timer; returns true
 // when no timer could be created.
-bool startTimer(int64_t soft, int64_t hard);
+bool startTimer(TimeControl &t, int64_t soft, int64_t hard);
 // Starts the budgets of the running search again, from now: a search begun without a clock (a
 // ponder search) becomes a timed one. Safe to call from any thread while the search runs; a
 // search that has already ended is not affected, and the next startTimer replaces what it set.
-void restartBudgets(int64_t soft, int64_t hard);
+void restartBudgets(TimeControl &t, int64_t soft, int64_t hard);
 // Compares the clock with the deadlines and raises the stop signals; called by the timer and by
 // the search.
-void checkClock();
+void checkClock(TimeControl &t);
 // One tick of the timer whose identifier is given.
-void onTimerTick(int id);
+void onTimerTick(TimeControl &t, int id);
 // Ends the timer and waits for its thread, and lifts the deadlines; nothing when none runs.
-void stopTimer();
+void stopTimer(TimeControl &t);

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "board/draw_rules.h"
 #include "board/move_generator.h"
 #include "eval/pawn_hash_table.h"
 #include "platform/large_block.h"

@@ -7,18 +7,7 @@ using namespace evaltest;
 
 namespace {
 
-class PawnlessEndingTest : public EvalTest {
-protected:
-    int savedDrawScore = 0;
-    void SetUp() override {
-        EvalTest::SetUp();
-        savedDrawScore = eval.tables.whiteDrawScore;
-    }
-    void TearDown() override {
-        eval.tables.whiteDrawScore = savedDrawScore;
-        EvalTest::TearDown();
-    }
-};
+class PawnlessEndingTest : public EvalTest {};
 
 }  // namespace
 

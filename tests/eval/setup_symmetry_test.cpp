@@ -143,14 +143,8 @@ protected:
     void SetUp() override {
         EvalTest::SetUp();
         allocateTables(12 * 8192);
-        savedDrawScore = eval.tables.whiteDrawScore;
         eval.tables.whiteDrawScore = 0;
     }
-    void TearDown() override {
-        eval.tables.whiteDrawScore = savedDrawScore;
-        EvalTest::TearDown();
-    }
-    int savedDrawScore = 0;
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(Platform, TickDifferencesWrapModulo32Bits) {
 
 namespace {
 std::atomic<int> ticks{0};
-void countTick() { ticks.fetch_add(1); }
+void countTick(void *) { ticks.fetch_add(1); }
 
 struct Probe {
     std::atomic<int> done{0};
@@ -42,7 +42,7 @@ void recordStack(void *raw) {
 
 TEST(Platform, PeriodicTimerTicksUntilKilled) {
     ticks = 0;
-    int id = startPeriodicTimer(100, countTick);
+    int id = startPeriodicTimer(100, countTick, nullptr);
     ASSERT_NE(id, 0);
     sleepMs(450);
     killPeriodicTimer(id);

@@ -20,12 +20,14 @@ class TimeControlTest : public SearchTest {
 protected:
     ClockSettings clockSettings;
     GoLimits limits;
+    // The clock of the fixture's context.
+    TimeControl &time = context->time;
     void TearDown() override {
-        stopTimer();
+        stopTimer(time);
         softTimeExpired.store(0);
-        failHighPending.store(0);
-        scoreDropping.store(0);
-        firstIterationPending.store(0);
+        time.failHighPending.store(0);
+        time.scoreDropping.store(0);
+        time.firstIterationPending.store(0);
         SearchTest::TearDown();
     }
     void allocate(int movesPerControl, int baseSeconds, int64_t incrementMs, int64_t clock, int currentPly) {
@@ -137,62 +139,62 @@ TEST_F(TimeControlTest, MovesPerControlCountTheSidesOwnMoves) {
 
 TEST_F(TimeControlTest, DeadlinesRaiseTheStop) {
     // The soft budget spent: its protections hold the stop back one by one.
-    ASSERT_FALSE(startTimer(0, UNLIMITED_BUDGET));
+    ASSERT_FALSE(startTimer(time, 0, UNLIMITED_BUDGET));
     EXPECT_EQ(softTimeExpired.load(), 1) << "a soft budget of nothing is spent at once";
     EXPECT_EQ(abortSearch.load(), 1);
-    for (std::atomic<int32_t> *protection : {&failHighPending, &scoreDropping, &firstIterationPending}) {
+    for (std::atomic<int32_t> *protection : {&time.failHighPending, &time.scoreDropping, &time.firstIterationPending}) {
         abortSearch.store(0);
         protection->store(1);
-        checkClock();
-        onTimerTick(timerId.load());
+        checkClock(time);
+        onTimerTick(time, time.timerId.load());
         EXPECT_EQ(abortSearch.load(), 0);
         protection->store(0);
-        checkClock();
+        checkClock(time);
         EXPECT_EQ(abortSearch.load(), 1) << "the first look after the protection ends stops";
     }
 
     // The hard budget stops whatever the flags.
     abortSearch.store(0);
-    failHighPending.store(1);
-    firstIterationPending.store(1);
-    restartBudgets(UNLIMITED_BUDGET, 0);
+    time.failHighPending.store(1);
+    time.firstIterationPending.store(1);
+    restartBudgets(time, UNLIMITED_BUDGET, 0);
     EXPECT_EQ(softTimeExpired.load(), 0);
-    onTimerTick(timerId.load() + 1);  // another timer's tick changes nothing
+    onTimerTick(time, time.timerId.load() + 1);  // another timer's tick changes nothing
     EXPECT_EQ(abortSearch.load(), 0);
-    checkClock();
+    checkClock(time);
     EXPECT_EQ(abortSearch.load(), 1);
 
     // Nothing counts once the timer is stopped, and a restart no longer arms it.
-    stopTimer();
+    stopTimer(time);
     abortSearch.store(0);
-    failHighPending.store(0);
-    firstIterationPending.store(0);
-    restartBudgets(0, 0);
-    checkClock();
+    time.failHighPending.store(0);
+    time.firstIterationPending.store(0);
+    restartBudgets(time, 0, 0);
+    checkClock(time);
     EXPECT_EQ(abortSearch.load(), 0);
     EXPECT_EQ(softTimeExpired.load(), 0);
 }
 
 TEST_F(TimeControlTest, StopTestBetweenRootMoves) {
     StopRecord record{0, 0, false, false};
-    EXPECT_FALSE(shouldStop(0, 5, record));
+    EXPECT_FALSE(shouldStop(time, 0, 5, record));
     softTimeExpired.store(1);
-    EXPECT_TRUE(shouldStop(-132, 5, record));
-    EXPECT_FALSE(shouldStop(-133, 5, record)) << "a score 133 below the previous iteration keeps searching";
-    firstIterationPending.store(1);
-    EXPECT_FALSE(shouldStop(0, 2, record)) << "the first iteration completes";
-    firstIterationPending.store(0);
+    EXPECT_TRUE(shouldStop(time, -132, 5, record));
+    EXPECT_FALSE(shouldStop(time, -133, 5, record)) << "a score 133 below the previous iteration keeps searching";
+    time.firstIterationPending.store(1);
+    EXPECT_FALSE(shouldStop(time, 0, 2, record)) << "the first iteration completes";
+    time.firstIterationPending.store(0);
     record.changesThisIteration = 3;
-    EXPECT_FALSE(shouldStop(0, 5, record)) << "three changes of the best move keep searching";
+    EXPECT_FALSE(shouldStop(time, 0, 5, record)) << "three changes of the best move keep searching";
     softTimeExpired.store(0);
     record = {0, 0, true, true};
-    EXPECT_FALSE(shouldStop(0, 8, record));
-    EXPECT_TRUE(shouldStop(0, 9, record)) << "an easy move stops after iteration 9";
+    EXPECT_FALSE(shouldStop(time, 0, 8, record));
+    EXPECT_TRUE(shouldStop(time, 0, 9, record)) << "an easy move stops after iteration 9";
     record.changesThisSearch = 1;
-    EXPECT_FALSE(shouldStop(0, 9, record));
+    EXPECT_FALSE(shouldStop(time, 0, 9, record));
     record = {0, 0, true, false};
     abortSearch.store(1);
-    EXPECT_TRUE(shouldStop(0, 2, record));
+    EXPECT_TRUE(shouldStop(time, 0, 2, record));
 }
 
 int threadCount() {
@@ -314,11 +316,12 @@ TEST_F(TimeControlTest, ASoftBudgetOfNothingStillCompletesTheFirstIteration) {
 TEST_F(TimeControlTest, RestartedBudgetsRunFromTheRestart) {
     setUp(MIDDLE_GAME);
     ThreadedSearch s{&g, UNLIMITED_BUDGET, UNLIMITED_BUDGET};
+    s.context = context.get();
     startOnEngineStack(s);
     sleepMs(200);
     EXPECT_EQ(s.done.load(), 0);
     const uint32_t restart = tickCount();
-    restartBudgets(UNLIMITED_BUDGET, 150);
+    restartBudgets(time, UNLIMITED_BUDGET, 150);
     waitForSearch(s);
     const uint32_t sinceRestart = tickCount() - restart;
     EXPECT_GE(sinceRestart, 150u) << "not from the search's start";
