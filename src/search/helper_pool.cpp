@@ -1,7 +1,7 @@
 #include "search/helper_pool.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 
 #include "board/draw_rules.h"
 #include "eval/evaluation_preparation.h"
