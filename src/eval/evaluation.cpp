@@ -226,10 +226,7 @@ int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove) {
 EvaluationSums evaluationSums(const EvaluationState &state, int blackToMove, NodeState &node) {
     const SearchBoard &b = state.board;
     // The pawn entry is read after the pattern terms; fetch it now.
-    if (pawnHashTable != nullptr)
-        __builtin_prefetch(
-            &pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(blackToMove)) &
-                           pawnHashMask]);
+    if (pawnHashTable != nullptr) __builtin_prefetch(&pawnHashSlotOf(node.pawnKey, blackToMove));
     classifyStage(node);
     const int stage = node.gameStage;
     EvaluationSums sums{node.materialBalance, node.placementScore, 0, 0, 0};

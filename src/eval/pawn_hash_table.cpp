@@ -4,15 +4,15 @@
 
 #include "platform/large_block.h"
 
-PawnHashEntry *pawnHashTable = nullptr;
+PawnHashSlot *pawnHashTable = nullptr;
 uint64_t pawnHashMask = 0;
 
-void installPawnHashTable(PawnHashEntry *table, uint64_t entries) {
-    if (pawnHashTable != nullptr) freeLargeBlock(pawnHashTable, (pawnHashMask + 1) * sizeof(PawnHashEntry));
+void installPawnHashTable(PawnHashSlot *table, uint64_t entries) {
+    if (pawnHashTable != nullptr) freeLargeBlock(pawnHashTable, (pawnHashMask + 1) * sizeof(PawnHashSlot));
     pawnHashTable = table;
     pawnHashMask = entries - 1;
 }
 
 void zeroPawnHashTable() {
-    if (pawnHashTable != nullptr) std::memset(pawnHashTable, 0, (pawnHashMask + 1) * sizeof(PawnHashEntry));
+    if (pawnHashTable != nullptr) std::memset(pawnHashTable, 0, (pawnHashMask + 1) * sizeof(PawnHashSlot));
 }

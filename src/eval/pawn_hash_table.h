@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "platform/shared_word.h"
+
+// An entry as the evaluation reads and writes it.
 struct PawnHashEntry {
     uint32_t check;  // check word of the pawn key
     int16_t score;
@@ -12,12 +15,43 @@ struct PawnHashEntry {
     uint8_t blackPasser;
     uint8_t unused;
 };
-static_assert(sizeof(PawnHashEntry) == 12, "a pawn entry is 12 bytes");
 
-extern PawnHashEntry *pawnHashTable;
+// An entry as the table holds it, shared by every searching thread without a lock: the check word
+// is stored as the xor of itself and the two data words, so that a read mixing two writes misses.
+struct PawnHashSlot {
+    uint32_t words[3];
+};
+static_assert(sizeof(PawnHashSlot) == 12, "a pawn entry is 12 bytes");
+
+extern PawnHashSlot *pawnHashTable;
 extern uint64_t pawnHashMask;  // entry count - 1
+
+// The side to move picks the even or odd entry of a pair.
+inline PawnHashSlot &pawnHashSlotOf(const int32_t pawnKey[2], int side) {
+    return pawnHashTable[((static_cast<uint32_t>(pawnKey[0]) & ~1u) | static_cast<uint32_t>(side)) & pawnHashMask];
+}
+
+inline PawnHashEntry loadPawnEntry(const PawnHashSlot &slot) {
+    const uint32_t data = loadSharedWord(slot.words[1]), extra = loadSharedWord(slot.words[2]);
+    return PawnHashEntry{loadSharedWord(slot.words[0]) ^ data ^ extra,
+                         static_cast<int16_t>(data),
+                         static_cast<uint16_t>(data >> 16),
+                         static_cast<uint8_t>(extra),
+                         static_cast<uint8_t>(extra >> 8),
+                         static_cast<uint8_t>(extra >> 16),
+                         static_cast<uint8_t>(extra >> 24)};
+}
+
+inline void storePawnEntry(PawnHashSlot &slot, const PawnHashEntry &e) {
+    const uint32_t data = static_cast<uint16_t>(e.score) | static_cast<uint32_t>(e.kingSquares) << 16;
+    const uint32_t extra = e.pieceCounts | static_cast<uint32_t>(e.whitePasser) << 8 |
+                           static_cast<uint32_t>(e.blackPasser) << 16 | static_cast<uint32_t>(e.unused) << 24;
+    storeSharedWord(slot.words[1], data);
+    storeSharedWord(slot.words[2], extra);
+    storeSharedWord(slot.words[0], e.check ^ data ^ extra);
+}
 
 // Takes over a zeroed block of the given entries (a power of two) from allocateLargeBlock and gives
 // the previous table back.
-void installPawnHashTable(PawnHashEntry *table, uint64_t entries);
+void installPawnHashTable(PawnHashSlot *table, uint64_t entries);
 void zeroPawnHashTable();

@@ -168,20 +168,19 @@ int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, 
     uint16_t kingSquares = static_cast<uint16_t>(bk * 256 + wk);
     uint8_t pieceCounts = static_cast<uint8_t>(node.pieceCount[BLACK] * 16 + node.pieceCount[WHITE]);
     uint32_t check = static_cast<uint32_t>(node.pawnKey[1]);
-    PawnHashEntry *entry = nullptr;
+    PawnHashSlot *slot = nullptr;
     if (pawnHashTable != nullptr) {
-        uint64_t index =
-            ((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(blackToMove)) & pawnHashMask;
-        entry = &pawnHashTable[index];
+        slot = &pawnHashSlotOf(node.pawnKey, blackToMove);
+        const PawnHashEntry entry = loadPawnEntry(*slot);
         // Without a side down to two pieces the king squares cannot matter (the square rule and the
         // pawn-ending terms need a side without pieces), so such entries serve across king moves.
-        bool manyPieces = node.pieceCount[WHITE] > 2 && node.pieceCount[BLACK] > 2 && (entry->pieceCounts & 15) > 2 &&
-                          (entry->pieceCounts >> 4) > 2;
-        if (entry->check == check &&
-            (manyPieces || (entry->kingSquares == kingSquares && entry->pieceCounts == pieceCounts))) {
-            whitePasser = entry->whitePasser;
-            blackPasser = entry->blackPasser;
-            return entry->score;
+        bool manyPieces = node.pieceCount[WHITE] > 2 && node.pieceCount[BLACK] > 2 && (entry.pieceCounts & 15) > 2 &&
+                          (entry.pieceCounts >> 4) > 2;
+        if (entry.check == check &&
+            (manyPieces || (entry.kingSquares == kingSquares && entry.pieceCounts == pieceCounts))) {
+            whitePasser = entry.whitePasser;
+            blackPasser = entry.blackPasser;
+            return entry.score;
         }
     }
 
@@ -197,13 +196,8 @@ int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, 
     if (node.gameStage == 4) score += pawnEnding(b, blackToMove, whitePasser, blackPasser);
 
     int16_t stored = clampPawnScore(score);
-    if (entry != nullptr) {
-        entry->check = check;
-        entry->score = stored;
-        entry->kingSquares = kingSquares;
-        entry->pieceCounts = pieceCounts;
-        entry->whitePasser = static_cast<uint8_t>(whitePasser);
-        entry->blackPasser = static_cast<uint8_t>(blackPasser);
-    }
+    if (slot != nullptr)
+        storePawnEntry(*slot, PawnHashEntry{check, stored, kingSquares, pieceCounts, static_cast<uint8_t>(whitePasser),
+                                            static_cast<uint8_t>(blackPasser), 0});
     return stored;
 }

@@ -241,6 +241,8 @@ void egtpathWord(Engine &engine, const std::string &line) {
 
 void optionWord(Engine &engine, const std::string &line) { optionCommand(engine, line); }
 
+void coresWord(Engine &engine, const std::string &line) { coresCommand(engine, line); }
+
 void uciWord(Engine &engine, const std::string &) { uciCommand(engine); }
 
 void isreadyWord(Engine &, const std::string &) { printReply("readyok\n"); }
@@ -313,6 +315,7 @@ const Command COMMANDS[] = {
     {"RESULT", Match::Word, Speaker::Any, resultWord},
     {"PING", Match::Word, Speaker::Any, pingWord},
     {"MEMORY", Match::Word, Speaker::Any, memoryWord},
+    {"CORES", Match::Word, Speaker::Any, coresWord},
     {"EGTPATH", Match::WordAnyCase, Speaker::Any, egtpathWord},
     {"option", Match::WordAnyCase, Speaker::Any, optionWord},
     {"UCI", Match::Line, Speaker::Any, uciWord},

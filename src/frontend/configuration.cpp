@@ -15,6 +15,12 @@ int32_t clampHashExponent(long exponent) {
     return static_cast<int32_t>(exponent);
 }
 
+int32_t clampThreads(long count) {
+    if (count < 1) return 1;
+    if (count > MAX_THREADS) return MAX_THREADS;
+    return static_cast<int32_t>(count);
+}
+
 int64_t tableRequestBytes(const Configuration &config) { return int64_t{12} << config.hashExponent; }
 
 namespace {
@@ -56,6 +62,8 @@ void readConfigLine(Configuration &config, const char *line) {
         config.tablebaseCacheBytes = megabytes * 1048576;
     } else if (startsWithKey(line, "USE_BOOK")) {
         config.useBook = clampToInt32(std::strtol(value, nullptr, 10));
+    } else if (startsWithKey(line, "THREADS")) {
+        config.threads.store(clampThreads(std::strtol(value, nullptr, 10)));
     } else if (startsWithKey(line, "RESIGN")) {
         config.resignEnabled = std::strtol(value, nullptr, 10) != 0 ? 1 : 0;
     }

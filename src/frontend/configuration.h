@@ -8,6 +8,8 @@
 inline constexpr int MAX_HASH_EXPONENT = 27;  // 12 x 2^27 bytes is the largest request that fits 32 bits
 inline constexpr int64_t DEFAULT_TB_CACHE_BYTES = 4 * 1048576;
 inline constexpr int32_t LARGEST_DRAW_SCORE = 32000;  // beyond it scores are mates
+// The searching threads: the engine thread and its helpers.
+inline constexpr int32_t MAX_THREADS = 64;
 // 12 pawns in search units: the engine resigns after replies scored below it.
 inline constexpr int32_t DEFAULT_RESIGN_SCORE_LIMIT = -4800;
 
@@ -23,6 +25,9 @@ struct Configuration {
     int32_t resignEnabled = 1;
     // xboard's option "Resign Threshold"; read by the engine thread after its search.
     std::atomic<int32_t> resignScoreLimit{DEFAULT_RESIGN_SCORE_LIMIT};
+    // The threads that search ("THREADS", "-c", UCI's Threads, xboard's "cores"); read by the
+    // engine thread as its search starts, so a change counts from the next search on.
+    std::atomic<int32_t> threads{1};
 };
 
 // Reads the configuration file at the path; values it does not set keep their current ones.
@@ -33,4 +38,6 @@ void readConfig(Configuration &config);
 
 // Keeps an exponent from "HASHTABLE" or "-h" within what the table request can hold.
 int32_t clampHashExponent(long exponent);
+// Keeps a thread count within 1 and MAX_THREADS.
+int32_t clampThreads(long count);
 int64_t tableRequestBytes(const Configuration &config);

@@ -41,8 +41,8 @@ void showReusedLine(Engine &engine) {
         std::memcpy(line, ctx.pv.principal, sizeof line);
     }
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
-    output.bestLine(SearchLine{ctx.bestScore.load(), 1, std::max(1, p.ponderDepth - 1), ctx.nodeCount.load(), line,
-                               ScoreBound::EXACT});
+    output.bestLine(
+        SearchLine{ctx.bestScore.load(), 1, std::max(1, p.ponderDepth - 1), searchNodes(ctx), line, ScoreBound::EXACT});
 }
 
 int replyStatus(ResignState &r, const Game &g, const Configuration &config, int score, bool fromBook) {
@@ -190,8 +190,15 @@ void engineMain(void *argument) {
 
 }  // namespace
 
+void attachHelpers(Engine &engine) { engine.thread.context->helpers = &engine.thread.helpers; }
+
+EngineThread::~EngineThread() {
+    if (context->helpers == &helpers) context->helpers = nullptr;
+}
+
 bool startEngineThread(Engine &engine, const ReplyRequest &reply) {
     // No thread runs here: its request and state are set before it starts.
+    attachHelpers(engine);
     EngineThread &t = engine.thread;
     t.request = reply;
     t.ponderPending.store(reply.ponder ? 1 : 0);
@@ -271,6 +278,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.mateMoves = limits.mateMoves;
     searchLimits.searchMoves = limits.searchMoves;
     searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
+    searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     int score;
     // The book is not asked while analysing, in a search that only a stop ends, nor among chosen root
@@ -344,6 +352,7 @@ int ponder(Engine &engine) {
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
     searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
+    searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     const SearchResult result = searchRoot(*engine.thread.context, searchLimits, side, local, replies, output);
     p.ponderReply = replies[0] & 0xFFFF;

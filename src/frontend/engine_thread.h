@@ -8,6 +8,7 @@
 #include "board/game.h"
 #include "frontend/time_allocation.h"
 #include "platform/lock.h"
+#include "search/helper_pool.h"
 #include "search/search_context.h"
 #include "search/time_control.h"
 
@@ -47,6 +48,12 @@ struct ResignState {
 
 // The engine thread, and what it keeps from one search to the next.
 struct EngineThread {
+    EngineThread() = default;
+    EngineThread(const EngineThread &) = delete;
+    EngineThread &operator=(const EngineThread &) = delete;
+    // Takes its helpers back from the engine context, which outlives it.
+    ~EngineThread();
+
     // Held by the thread while it plays its move on the game, and by readers of the game that do
     // not stop the thread (the board print).
     Lock gameLock;
@@ -70,7 +77,12 @@ struct EngineThread {
     // The thread's search context: one search at a time runs on it; the command loop reads its
     // figures while it runs. On the heap: its tables are large.
     const std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
+    // The helper searches of the thread's searches when more than one thread is configured.
+    HelperPool helpers;
 };
+
+// Hands the engine context the helpers of the Engine's thread; called while no search runs.
+void attachHelpers(Engine &engine);
 
 // Marks the engine busy and starts the thread with the request; false when no thread could be
 // started.

@@ -49,6 +49,9 @@ bool readCommandLine(Engine &engine, int argc, char **argv, bool &tableSized) {
             case 'h':
                 config.hashExponent = clampHashExponent(std::strtol(value, nullptr, 10));
                 break;
+            case 'c':
+                config.threads.store(clampThreads(std::strtol(value, nullptr, 10)));
+                break;
             case 't':
                 readSearchTime(engine.thread.limits, value);
                 break;
@@ -74,6 +77,7 @@ bool readCommandLine(Engine &engine, int argc, char **argv, bool &tableSized) {
 [[noreturn]] void searchOnce(Engine &engine) {
     tbInit(engine.config.tablebasePath, engine.config.tablebaseCacheBytes, engine.freeText);
     engine.postThinking.store(true);
+    attachHelpers(engine);
     think(engine);
     std::fflush(stdout);
     std::exit(0);

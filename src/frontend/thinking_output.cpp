@@ -7,6 +7,7 @@
 #include "frontend/shared_flags.h"
 #include "notation/move_text.h"
 #include "platform/clock.h"
+#include "search/helper_pool.h"
 #include "search/principal_variation.h"
 
 void formatUciScore(int s, char *out, size_t size) {
@@ -114,7 +115,6 @@ void printStat01(const SearchContext &ctx) {
     char move[16];
     formatMoveCoord(ctx.currentRootMove.load(), move);
     std::printf("stat01: %d %" PRIu64 " %d %d %d %s\n", static_cast<int>((tickCount() - ctx.startTime.load()) / 10),
-                ctx.nodeCount.load(std::memory_order_relaxed), ctx.iterationDepth.load(), ctx.rootMovesLeft.load(),
-                ctx.rootMovesTotal.load(), move);
+                searchNodes(ctx), ctx.iterationDepth.load(), ctx.rootMovesLeft.load(), ctx.rootMovesTotal.load(), move);
     std::fflush(stdout);
 }

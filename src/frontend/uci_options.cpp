@@ -48,7 +48,7 @@ int64_t largestHashMegabytes() { return tableBytesFor(int64_t{MAX_TABLE_MEGABYTE
 
 std::string describeHash(const Engine &) {
     // A table below 1 MiB (the 8 entries of a start without configuration) still shows as 1.
-    int64_t inUse = std::max<int64_t>(1, ttEntries * static_cast<int64_t>(sizeof(TTEntry)) / MEBIBYTE);
+    int64_t inUse = std::max<int64_t>(1, ttEntries * static_cast<int64_t>(sizeof(TTSlot)) / MEBIBYTE);
     return spin(inUse, 1, std::max<int64_t>(1, largestHashMegabytes()));
 }
 
@@ -139,6 +139,11 @@ void applyMultiPv(Engine &engine, const std::string &value) {
     engine.multiPv = clampValue(std::strtol(value.c_str(), nullptr, 10), 1, MULTI_PV_MAX);
 }
 
+std::string describeThreads(const Engine &engine) { return spin(engine.config.threads.load(), 1, MAX_THREADS); }
+void applyThreads(Engine &engine, const std::string &value) {
+    engine.config.threads.store(clampThreads(std::strtol(value.c_str(), nullptr, 10)));
+}
+
 // Analysis already leaves the book aside and searches without a clock: nothing to change.
 std::string describeAnalyseMode(const Engine &) { return "check default false"; }
 
@@ -152,6 +157,7 @@ const UciOption OPTIONS[] = {
     {"GaviotaTbCache", describeTbCache, applyTbCache},
     {"Move Overhead", describeMoveOverhead, applyMoveOverhead},
     {"MultiPV", describeMultiPv, applyMultiPv},
+    {"Threads", describeThreads, applyThreads},
     {"UCI_AnalyseMode", describeAnalyseMode, acceptValue},
 };
 

@@ -41,7 +41,7 @@ void protoverCommand(const Configuration &config) {
     std::printf("feature done=0\n");
     std::printf(
         "feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" "
-        "sigint=0 sigterm=0 colors=0 RESIGN=1 USE_BOOK=1\n",
+        "sigint=0 sigterm=0 colors=0 smp=1 RESIGN=1 USE_BOOK=1\n",
         ENGINE_NAME);
     std::printf("feature option=\"RESIGN -check %d\"\n", config.resignEnabled);
     std::printf("feature option=\"USE_BOOK -check %d\"\n", config.useBook);
@@ -65,6 +65,11 @@ void optionCommand(Engine &engine, const std::string &line) {
         stopAndWait(engine.thread);
         config.drawScore = 4 * clampValue(value, -DRAW_VALUE_LIMIT, DRAW_VALUE_LIMIT);
     }
+}
+
+void coresCommand(Engine &engine, const std::string &line) {
+    // Read as the next search starts: a running search keeps its threads.
+    engine.config.threads.store(clampThreads(std::strtol(line.c_str() + 5, nullptr, 10)));
 }
 
 void hintCommand(Engine &engine) {

@@ -10,6 +10,8 @@
 void protoverCommand(const Configuration &config);
 // "OPTION NAME=VALUE" after the case step (upper case).
 void optionCommand(Engine &engine, const std::string &line);
+// "CORES N": the threads that search from the next search on.
+void coresCommand(Engine &engine, const std::string &line);
 // "Hint: M" with the reply the engine expects, when it has one; nothing otherwise.
 void hintCommand(Engine &engine);
 // The book's moves for the game's position, each with how often the engine plays it, each on a

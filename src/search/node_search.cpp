@@ -5,6 +5,7 @@
 #include "eval/evaluation.h"
 #include "eval/evaluation_cache.h"
 #include "eval/pawn_hash_table.h"
+#include "search/helper_pool.h"
 #include "search/move_pick.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
@@ -102,7 +103,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     Move hashMove = probe.hashMove;
 
     // Tablebases, near the root or after a capture or promotion.
-    if (ply < ctx.iterationDepth.load(std::memory_order_relaxed) &&
+    if (ply < ctx.iterationDepth.load(std::memory_order_relaxed) && !ctx.helperSearch &&
         node.pieceCount[0] + node.pieceCount[1] + node.pawnCount[0] + node.pawnCount[1] + 2 <= tbMaxPieces &&
         (ply <= 3 || (move != 0 && ((static_cast<uint32_t>(node.lastMove) >> 16) != EMPTY || isPromotion(move))))) {
         const int r = tbProbePosition(b.pieceSquare, b.pieceKind, Side, -1);
@@ -242,7 +243,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                                 KeyTableA[keyIndex(kind, piece, to)];
                 if (victim != EMPTY) word ^= KeyTableA[keyIndex(b.pieceKind[victim], victim, to)];
                 const int32_t childKey[2] = {static_cast<int32_t>(word), 0};
-                __builtin_prefetch(&ttEntryOf(childKey, Enemy));
+                __builtin_prefetch(&ttSlotOf(childKey, Enemy));
             }
         }
 
@@ -299,7 +300,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 template <int Side>
 int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
     constexpr int Enemy = Side ^ 1;
-    if (abortSearch.load(std::memory_order_relaxed) != 0 && !ctx.stopsDeferred) throw SearchAborted{};
+    if (ctx.stopSignal->load(std::memory_order_relaxed) != 0 && !ctx.stopsDeferred) throw SearchAborted{};
 
     EvaluationState &state = ctx.eval;
     NodeState node = *parent;
@@ -307,12 +308,13 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
         const uint64_t count = ctx.nodeCount.load(std::memory_order_relaxed) + 1;
         ctx.nodeCount.store(count, std::memory_order_relaxed);
         // Quiescence nodes count here too, so no stretch of the search goes long without a look.
-        if ((count & (NODE_LIMIT_CHECK_NODES - 1)) == 0) {
+        if ((count & (NODE_LIMIT_CHECK_NODES - 1)) == 0 && !ctx.helperSearch) {
             if ((count & (CLOCK_CHECK_NODES - 1)) == 0) {
                 checkClock(ctx.time);
                 if (ctx.progressReporter != nullptr) reportProgressWhenDue(ctx);
             }
-            if (count >= ctx.nodeLimit) abortSearch.store(1);
+            // The limit counts the nodes of every thread of the search.
+            if (ctx.nodeLimit != UINT64_MAX && searchNodes(ctx) >= ctx.nodeLimit) abortSearch.store(1);
         }
     }
 
@@ -321,16 +323,13 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     // The table and repetition entries of a node that will read them are fetched while the node's
     // first tests run.
     if (depth >= 0 && !(flags & TEST_ONLY)) {
-        __builtin_prefetch(&ttEntryOf(node.hashKey, Side));
+        __builtin_prefetch(&ttSlotOf(node.hashKey, Side));
         __builtin_prefetch(&ctx.repetitions.table()[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)]);
     }
     // Near the horizon the node evaluates: its cache entry and pawn entry too.
     if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) {
         __builtin_prefetch(&state.cache.entry(state.cache.key(state.board, node, Side)));
-        if (pawnHashTable != nullptr)
-            __builtin_prefetch(
-                &pawnHashTable[((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | static_cast<uint32_t>(Side)) &
-                               pawnHashMask]);
+        if (pawnHashTable != nullptr) __builtin_prefetch(&pawnHashSlotOf(node.pawnKey, Side));
     }
     struct TakeBack {
         SearchBoard &board;

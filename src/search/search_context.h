@@ -18,6 +18,8 @@
 
 inline constexpr int NO_SCORE = 32761;
 
+class HelperPool;
+
 // Called after every root search of the iterations with the iteration depth, the move, its flags,
 // the root window and the score from the root side's view; null in play, set by tests that check
 // the window rules.
@@ -71,4 +73,13 @@ struct SearchContext {
     // millisecond, and a stop waits for them so that even an instant stop plays a searched move.
     bool stopsDeferred = false;
     RootSearchObserver rootObserver = nullptr;
+    // The helper searches that the main search on this context starts when it is given more than
+    // one thread; null for a context that searches alone (and for the helpers' own).
+    HelperPool *helpers = nullptr;
+    // The stop that the nodes of this context's search obey: the time control's for the main
+    // search, the pool's own for a helper.
+    const std::atomic<int32_t> *stopSignal = &abortSearch;
+    // A helper's search leaves the clock to the main search, and the tablebases too: their probe
+    // works on scratch lists shared by the whole process.
+    bool helperSearch = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "board/game.h"
@@ -10,6 +11,7 @@
 #include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "platform/clock.h"
+#include "search/helper_pool.h"
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
@@ -51,9 +53,8 @@ uint32_t elapsedMs(const SearchContext &ctx) { return tickCount() - ctx.startTim
 SearchLine shownLine(const SearchContext &ctx, int score, int depth, ScoreBound bound = ScoreBound::EXACT) {
     const uint32_t ms = elapsedMs(ctx);
     // The display variation has no other writer than this thread.
-    return SearchLine{score,           ms,        depth,          ctx.nodeCount.load(std::memory_order_relaxed),
-                      ctx.pv.display,  bound,     ctx.deepestPly, 1,
-                      tableFullness(), ctx.tbHits};
+    return SearchLine{score,          ms, depth,           searchNodes(ctx), ctx.pv.display, bound,
+                      ctx.deepestPly, 1,  tableFullness(), ctx.tbHits};
 }
 
 // Progress is first reported a second into the search, and every second after.
@@ -85,9 +86,8 @@ int searchRootMove(SearchContext &ctx, int side, Move move, int flags, int depth
 }  // namespace
 
 SearchProgress progressOf(const SearchContext &ctx) {
-    return SearchProgress{elapsedMs(ctx),  ctx.iterationDepth.load(),
-                          ctx.deepestPly,  ctx.nodeCount.load(std::memory_order_relaxed),
-                          tableFullness(), ctx.tbHits};
+    return SearchProgress{elapsedMs(ctx),   ctx.iterationDepth.load(), ctx.deepestPly,
+                          searchNodes(ctx), tableFullness(),           ctx.tbHits};
 }
 
 void reportProgressWhenDue(SearchContext &ctx) {
@@ -365,8 +365,8 @@ void searchLaterMove(RootSearch &s, Iteration &it, ScoredMove &entry) {
         const Move alone[2] = {move, 0};
         const uint32_t ms = elapsedMs(ctx);
         it.boundShown =
-            s.reporter->rootMoveBound(SearchLine{v, ms, it.depth, ctx.nodeCount.load(std::memory_order_relaxed), alone,
-                                                 ScoreBound::LOWER, ctx.deepestPly, 1, tableFullness(), ctx.tbHits});
+            s.reporter->rootMoveBound(SearchLine{v, ms, it.depth, searchNodes(ctx), alone, ScoreBound::LOWER,
+                                                 ctx.deepestPly, 1, tableFullness(), ctx.tbHits});
     }
     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + s.limits.halfWidth;
     const int keptScore = ctx.bestScore.load();
@@ -516,9 +516,8 @@ bool searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine>
     const uint32_t ms = elapsedMs(ctx);
     for (int i = 0; i < settled; ++i) {
         lines[i].previous = lines[i].score;
-        s.linesShown->bestLine(SearchLine{lines[i].score, ms, first.depth,
-                                          ctx.nodeCount.load(std::memory_order_relaxed), lines[i].line, lines[i].bound,
-                                          ctx.deepestPly, i + 1, tableFullness(), ctx.tbHits});
+        s.linesShown->bestLine(SearchLine{lines[i].score, ms, first.depth, searchNodes(ctx), lines[i].line,
+                                          lines[i].bound, ctx.deepestPly, i + 1, tableFullness(), ctx.tbHits});
     }
     return passes;
 }
@@ -536,12 +535,44 @@ SearchResult finishSearch(RootSearch &s, int depth) {
     return result;
 }
 
+// The helpers of a search run while it does: started once its root moves are ordered, stopped and
+// waited for before it returns, however it ends.
+class HelperRun {
+public:
+    HelperRun(SearchContext &ctx, const SearchLimits &limits, int side, const Position &root, const ScoredMove *list)
+        : pool_(limits.threads > 1 ? ctx.helpers : nullptr) {
+        if (pool_ == nullptr) {
+            // The helpers of an earlier search on more threads count no longer.
+            if (ctx.helpers != nullptr) ctx.helpers->clear();
+            return;
+        }
+        auto job = std::make_unique<HelperStart>();
+        job->side = side;
+        job->root = root;
+        std::memcpy(job->list, list, sizeof job->list);
+        job->repetitions = ctx.repetitions.table();
+        job->depth = limits.depth;
+        job->drawScore = limits.drawScore;
+        pool_->start(limits.threads - 1, *job);
+    }
+    HelperRun(const HelperRun &) = delete;
+    HelperRun &operator=(const HelperRun &) = delete;
+    ~HelperRun() { stop(); }
+    void stop() {
+        if (pool_ != nullptr) pool_->stop();
+    }
+
+private:
+    HelperPool *pool_;
+};
+
 }  // namespace
 
 SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
                         SearchReporter &reporter) {
     RootSearch s{ctx, limits, side, root, list, &reporter};
     if (!prepareSearch(s)) return SearchResult{-INFINITE_SCORE, limits.depth};
+    HelperRun helpers(ctx, limits, side, root, list);
     const int searchable =
         static_cast<int>(std::count_if(list, list + s.total, [](ScoredMove entry) { return !isMarkedIllegal(entry); }));
     s.lineCount = std::clamp(std::min(limits.multiPv, searchable), 1, MAX_MOVES);
@@ -573,5 +604,6 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
             if (abortSearch.load() == 0) seedPvMoves(side, root, s.searchLine);
         }
     }
+    helpers.stop();
     return finishSearch(s, depth);
 }

@@ -37,6 +37,8 @@ struct SearchLimits {
     std::vector<Move> searchMoves;
     // How many of the best root moves each iteration scores exactly and reports, best first.
     int multiPv = 1;
+    // The threads that search: this one and its helpers (when the context has a helper pool).
+    int threads = 1;
 };
 
 // What a search answers besides the root list, which it leaves sorted with the best move first.

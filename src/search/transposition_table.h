@@ -6,8 +6,10 @@
 #include "board/position.h"
 #include "eval/node_state.h"
 #include "eval/search_board.h"
+#include "platform/shared_word.h"
 #include "search/ordering_tables.h"
 
+// An entry as the search reads and writes it.
 struct TTEntry {
     uint32_t check;  // check word of the position key
     uint16_t tag;    // upper half of the key word
@@ -15,7 +17,30 @@ struct TTEntry {
     uint16_t move;
     uint16_t info;  // bits 0-2 type, 3-8 depth in plies, 9-14 age, 15 principal-variation mark
 };
-static_assert(sizeof(TTEntry) == 12, "an entry is 12 bytes");
+
+// An entry as the table holds it, shared by every searching thread without a lock: the tag and
+// score, the move and info, and the check word stored as the xor of all three. A read that mixes
+// the words of two writes then fails the key test instead of answering with another position's
+// data.
+struct TTSlot {
+    uint32_t words[3];
+};
+static_assert(sizeof(TTSlot) == 12, "an entry is 12 bytes");
+
+inline TTEntry loadEntry(const TTSlot &slot) {
+    const uint32_t data = loadSharedWord(slot.words[1]), extra = loadSharedWord(slot.words[2]);
+    const uint32_t check = loadSharedWord(slot.words[0]) ^ data ^ extra;
+    return TTEntry{check, static_cast<uint16_t>(data), static_cast<int16_t>(data >> 16), static_cast<uint16_t>(extra),
+                   static_cast<uint16_t>(extra >> 16)};
+}
+
+inline void storeEntry(TTSlot &slot, const TTEntry &e) {
+    const uint32_t data = e.tag | static_cast<uint32_t>(static_cast<uint16_t>(e.score)) << 16;
+    const uint32_t extra = e.move | static_cast<uint32_t>(e.info) << 16;
+    storeSharedWord(slot.words[1], data);
+    storeSharedWord(slot.words[2], extra);
+    storeSharedWord(slot.words[0], e.check ^ data ^ extra);
+}
 
 enum TTType : int {
     TT_EMPTY = 0,
@@ -27,7 +52,7 @@ enum TTType : int {
 };
 inline constexpr int TT_PV_MARK = 0x8000;
 
-extern TTEntry *transpositionTable;
+extern TTSlot *transpositionTable;
 extern uint64_t ttMask;  // entry count - 1
 extern int64_t ttEntries;
 
@@ -54,10 +79,13 @@ inline int ttDepth(const TTEntry &e) { return (e.info >> 3) & 63; }
 inline int ttAge(const TTEntry &e) { return (e.info >> 9) & 63; }
 
 // The side to move picks the even or odd entry of a pair.
-inline TTEntry &ttEntryOf(const int32_t hashKey[2], int side) {
+inline TTSlot &ttSlotOf(const int32_t hashKey[2], int side) {
     uint64_t index = ((static_cast<uint32_t>(hashKey[0]) & ttMask) & ~uint64_t{1}) | static_cast<uint64_t>(side);
     return transpositionTable[index];
 }
+
+// What the slot of the key and side holds now, whichever position it belongs to.
+inline TTEntry ttEntryOf(const int32_t hashKey[2], int side) { return loadEntry(ttSlotOf(hashKey, side)); }
 
 inline bool ttMatches(const TTEntry &e, const int32_t hashKey[2]) {
     return e.check == static_cast<uint32_t>(hashKey[1]) && e.tag == (static_cast<uint32_t>(hashKey[0]) >> 16);
@@ -75,7 +103,7 @@ template <int Side>
 inline ProbeResult probeTable(OrderingTables &ordering, const SearchBoard &b, const NodeState &node, int depth, int a,
                               int beta) {
     ProbeResult r{false, 0, 0, true};
-    const TTEntry &e = ttEntryOf(node.hashKey, Side);
+    const TTEntry e = ttEntryOf(node.hashKey, Side);
     const int type = ttType(e);
     if (type == TT_EMPTY || !ttMatches(e, node.hashKey)) return r;
     if (e.move != 0) {
@@ -141,7 +169,8 @@ inline ProbeResult probeTable(OrderingTables &ordering, const SearchBoard &b, co
 // principal-variation mark (open window) and the node's keys and ply.
 template <int Side>
 inline void storeTable(int type, int score, Move move, int depth, bool mark, const NodeState &node) {
-    TTEntry &e = ttEntryOf(node.hashKey, Side);
+    TTSlot &slot = ttSlotOf(node.hashKey, Side);
+    TTEntry e = loadEntry(slot);
     const int plies = depth >> 8;
     // A deeper entry of the running search keeps its place, except a mere bound of this very
     // position: it did not answer the node, and kept, it would make every later visit search the
@@ -149,7 +178,10 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
     // grow without end).
     const bool sameBound = ttMatches(e, node.hashKey) && (ttType(e) == TT_LOWER || ttType(e) == TT_UPPER);
     if (ttType(e) != TT_EMPTY && ttDepth(e) > plies && ttAge(e) == tableAge && !sameBound) {
-        if (ttMatches(e, node.hashKey) && e.move == 0) e.move = static_cast<uint16_t>(move & 0xFFFF);
+        if (ttMatches(e, node.hashKey) && e.move == 0) {
+            e.move = static_cast<uint16_t>(move & 0xFFFF);
+            storeEntry(slot, e);
+        }
         return;
     }
     const uint32_t check = static_cast<uint32_t>(node.hashKey[1]);
@@ -165,6 +197,7 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
     e.score = static_cast<int16_t>(s);
     e.move = move != 0 ? static_cast<uint16_t>(move & 0xFFFF) : keptMove;
     e.info = static_cast<uint16_t>(type | (plies & 63) << 3 | (tableAge & 63) << 9 | (mark ? TT_PV_MARK : 0));
+    storeEntry(slot, e);
 }
 
 // Writes a line (at most 60 moves, ended by 0) into the table as move hints, from the root.

@@ -107,7 +107,7 @@ std::string compareTerms(EvaluationState &eval, NodeState node, int side) {
 // Runs without the pawn cache, so that every call computes the pawn terms afresh.
 class EvaluationEquivalenceTest : public EvalTest {
 protected:
-    PawnHashEntry *savedTable = nullptr;
+    PawnHashSlot *savedTable = nullptr;
     void SetUp() override {
         EvalTest::SetUp();
         savedTable = pawnHashTable;

@@ -112,9 +112,11 @@ TEST_F(PawnStructureTest, EntryReuseAcrossKingMoves) {
         setUp(c.fen);
         clearPawnHashTable();
         pawns(0);
-        uint64_t index = ((static_cast<uint32_t>(node.pawnKey[0]) & ~1u) | 0u) & pawnHashMask;
-        ASSERT_EQ(pawnHashTable[index].check, static_cast<uint32_t>(node.pawnKey[1]));
-        pawnHashTable[index].score = sentinel;
+        PawnHashSlot &slot = pawnHashSlotOf(node.pawnKey, 0);
+        PawnHashEntry entry = loadPawnEntry(slot);
+        ASSERT_EQ(entry.check, static_cast<uint32_t>(node.pawnKey[1]));
+        entry.score = sentinel;
+        storePawnEntry(slot, entry);
         EXPECT_EQ(pawns(0), sentinel) << "same kings: " << c.fen;
         // Move White's king g1 to f1 on the search board only: the pawn key stays.
         eval.board.board[sq("g1")] = EMPTY;

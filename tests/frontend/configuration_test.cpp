@@ -17,13 +17,15 @@ TEST_F(ConfigFile, ReadsEveryKey) {
              "NULLEVAL=0.25\n"
              "TB_CACHE_SIZE=16\n"
              "USE_BOOK=2\n"
-             "RESIGN=2\n"));
+             "RESIGN=2\n"
+             "THREADS=8\n"));
     EXPECT_EQ(config.hashExponent, 20);
     EXPECT_EQ(config.tablebasePath, "/data/tb dir");
     EXPECT_EQ(config.drawScore, 100);
     EXPECT_EQ(config.tablebaseCacheBytes, 16 * 1048576);
     EXPECT_EQ(config.useBook, 2);
     EXPECT_EQ(config.resignEnabled, 1);
+    EXPECT_EQ(config.threads.load(), 8);
 }
 
 TEST_F(ConfigFile, CommentsUnknownKeysAndLinesWithoutValueChangeNothing) {
@@ -47,6 +49,10 @@ TEST_F(ConfigFile, ExponentsOutsideTheRequestRangeAreClamped) {
     ASSERT_TRUE(read("HASHTABLE=-3\n"));
     EXPECT_EQ(config.hashExponent, 0);
     EXPECT_EQ(tableRequestBytes(config), 12);
+    ASSERT_TRUE(read("THREADS=65\n"));
+    EXPECT_EQ(config.threads.load(), MAX_THREADS);
+    ASSERT_TRUE(read("THREADS=0\n"));
+    EXPECT_EQ(config.threads.load(), 1);
 }
 
 TEST_F(ConfigFile, MissingFileKeepsDefaults) {
@@ -62,10 +68,11 @@ TEST_F(ConfigFile, TheDefaultFileBesideTheEngineAsksForA96MiBTable) {
     EXPECT_EQ(config.hashExponent, 23);
     EXPECT_EQ(tableRequestBytes(config), int64_t{96} << 20);
     ASSERT_GT(allocateTables(tableRequestBytes(config)), 0);
-    EXPECT_EQ(ttEntries * int64_t{sizeof(TTEntry)}, int64_t{96} << 20);
+    EXPECT_EQ(ttEntries * int64_t{sizeof(TTSlot)}, int64_t{96} << 20);
     EXPECT_EQ(config.useBook, 1);
     EXPECT_EQ(config.resignEnabled, 1);
     EXPECT_EQ(config.drawScore, 0);
+    EXPECT_EQ(config.threads.load(), 1);
     EXPECT_EQ(config.tablebasePath, "");
     EXPECT_EQ(config.tablebaseCacheBytes, DEFAULT_TB_CACHE_BYTES);
     allocateTables(12 << 10);

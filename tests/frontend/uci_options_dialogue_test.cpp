@@ -100,6 +100,7 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
           "option name GaviotaTbCache type spin default 4 min 1 max 64",
           "option name Move Overhead type spin default 30 min 0 max 5000",
           "option name MultiPV type spin default 1 min 1 max 64",
+          "option name Threads type spin default 1 min 1 max 64",
           "option name UCI_AnalyseMode type check default false"}},
         {"HASHTABLE=23\nUSE_BOOK=0\nTABLEBASE=/Some Tables\nTB_CACHE_SIZE=100\n",
          "uci\n",
@@ -109,18 +110,19 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
           "option name GaviotaTbCache type spin default 64 min 1 max 64",
           "option name Move Overhead type spin default 30 min 0 max 5000",
           "option name MultiPV type spin default 1 min 1 max 64",
+          "option name Threads type spin default 1 min 1 max 64",
           "option name UCI_AnalyseMode type check default false"}},
         // A second "uci" shows what the setoption lines left: the table a request really got.
-        {"HASHTABLE=23\n",
+        {"HASHTABLE=23\nTHREADS=3\n",
          "uci\nsetoption name Hash value 200\nsetoption name ownbook value FALSE\n"
          "setoption name BookFile value /Books/Mine.bo2\nsetoption name GaviotaTbPath value /No/Tables\n"
          "setoption name GaviotaTbCache value 9\nsetoption name Move Overhead value 100\nsetoption name MultiPV value "
-         "3\n"
-         "uci\nsetoption name Hash "
-         "value 100000\n"
+         "3\nsetoption name Threads value 4\n"
+         "uci\nsetoption name Hash value 100000\n"
          "setoption name GaviotaTbCache value 0\nsetoption name GaviotaTbPath value <empty>\n"
          "setoption name BookFile value <empty>\nsetoption name OwnBook value true\n"
-         "setoption name Move Overhead value 99999\nsetoption name multipv value 99\nuci\n",
+         "setoption name Move Overhead value 99999\nsetoption name multipv value 99\nsetoption name Threads value "
+         "100\nuci\n",
          {}},
     };
     for (const auto &c : cases) {
@@ -131,22 +133,25 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
             EXPECT_EQ(seen, c.options) << (c.config ? c.config : "no configuration");
             continue;
         }
-        ASSERT_EQ(seen.size(), 30u);
+        ASSERT_EQ(seen.size(), 33u);
         EXPECT_EQ(seen[0], "option name Hash type spin default 96 min 1 max 384");
-        EXPECT_EQ(seen[10], "option name Hash type spin default 192 min 1 max 384");
-        EXPECT_EQ(seen[13], "option name OwnBook type check default false");
-        EXPECT_EQ(seen[14], "option name BookFile type string default /Books/Mine.bo2");
-        EXPECT_EQ(seen[15], "option name GaviotaTbPath type string default /No/Tables");
-        EXPECT_EQ(seen[16], "option name GaviotaTbCache type spin default 9 min 1 max 64");
-        EXPECT_EQ(seen[17], "option name Move Overhead type spin default 100 min 0 max 5000");
-        EXPECT_EQ(seen[18], "option name MultiPV type spin default 3 min 1 max 64");
-        EXPECT_EQ(seen[20], "option name Hash type spin default 384 min 1 max 384") << "more than the machine serves";
-        EXPECT_EQ(seen[23], "option name OwnBook type check default true");
-        EXPECT_EQ(seen[24], book);
-        EXPECT_EQ(seen[25], "option name GaviotaTbPath type string default <empty>");
-        EXPECT_EQ(seen[26], "option name GaviotaTbCache type spin default 1 min 1 max 64");
-        EXPECT_EQ(seen[27], "option name Move Overhead type spin default 5000 min 0 max 5000");
-        EXPECT_EQ(seen[28], "option name MultiPV type spin default 64 min 1 max 64") << "kept within its range";
+        EXPECT_EQ(seen[9], "option name Threads type spin default 3 min 1 max 64") << "the configuration's count";
+        EXPECT_EQ(seen[11], "option name Hash type spin default 192 min 1 max 384");
+        EXPECT_EQ(seen[14], "option name OwnBook type check default false");
+        EXPECT_EQ(seen[15], "option name BookFile type string default /Books/Mine.bo2");
+        EXPECT_EQ(seen[16], "option name GaviotaTbPath type string default /No/Tables");
+        EXPECT_EQ(seen[17], "option name GaviotaTbCache type spin default 9 min 1 max 64");
+        EXPECT_EQ(seen[18], "option name Move Overhead type spin default 100 min 0 max 5000");
+        EXPECT_EQ(seen[19], "option name MultiPV type spin default 3 min 1 max 64");
+        EXPECT_EQ(seen[20], "option name Threads type spin default 4 min 1 max 64");
+        EXPECT_EQ(seen[22], "option name Hash type spin default 384 min 1 max 384") << "more than the machine serves";
+        EXPECT_EQ(seen[25], "option name OwnBook type check default true");
+        EXPECT_EQ(seen[26], book);
+        EXPECT_EQ(seen[27], "option name GaviotaTbPath type string default <empty>");
+        EXPECT_EQ(seen[28], "option name GaviotaTbCache type spin default 1 min 1 max 64");
+        EXPECT_EQ(seen[29], "option name Move Overhead type spin default 5000 min 0 max 5000");
+        EXPECT_EQ(seen[30], "option name MultiPV type spin default 64 min 1 max 64") << "kept within its range";
+        EXPECT_EQ(seen[31], "option name Threads type spin default 64 min 1 max 64") << "at most 64";
     }
 }
 

@@ -119,12 +119,16 @@ protected:
 };
 
 TEST_F(UciSearchDialogue, NodeLimitEndsTheSearchNearTheCount) {
-    for (const long long limit : {20000LL, 150000LL}) {
-        const std::string out = search("position startpos moves e2e4\n", "go nodes " + std::to_string(limit));
-        const long long nodes = finalNodes(out);
-        EXPECT_GE(nodes, limit - 1000) << out;
-        EXPECT_LE(nodes, limit + 1000) << out;
-    }
+    // On several threads the limit counts the nodes of all of them, as the output does.
+    for (const char *threads : {"1", "4"})
+        for (const long long limit : {20000LL, 150000LL}) {
+            const std::string out =
+                search("setoption name Threads value " + std::string(threads) + "\nposition startpos moves e2e4\n",
+                       "go nodes " + std::to_string(limit));
+            const long long nodes = finalNodes(out);
+            EXPECT_GE(nodes, limit - 1000) << threads << " threads\n" << out;
+            EXPECT_LE(nodes, limit + 1000) << threads << " threads\n" << out;
+        }
 }
 
 // Limits combine: whichever is reached first ends the search.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/dialogue.h"
 #include "support/tool_run.h"
 
 namespace {
@@ -27,6 +28,16 @@ TEST(BenchSignature, NodeCountIsTheOneKeptInTheTree) {
                                 << "write that number into tests/bench-signature and \"Bench: " << nodes
                                 << "\" into the commit message\n"
                                 << out;
+}
+
+// The thread mode searches the speed positions to the depth on the threads asked for.
+TEST(BenchThreads, EveryPositionReachesTheDepthOnTheThreads) {
+    const ToolRun run = runTool("torvane-bench", "--threads 3 5");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(countOf(run.out, "depth  5 nodes"), 5) << run.out;
+    EXPECT_NE(run.out.find("Threads: 3\nDepth: 5\n"), std::string::npos) << run.out;
+    for (const char *refused : {"--threads 0", "--threads 65", "--threads two"})
+        EXPECT_EQ(runTool("torvane-bench", refused).status, 2) << refused;
 }
 
 }  // namespace

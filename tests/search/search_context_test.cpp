@@ -107,7 +107,7 @@ TEST_F(SearchContextTest, QuiescencePassesOnTwoThreadsAtOnceAnswerAsOneAfterTheO
         rootOf("r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - - 0 1"),
         rootOf("8/8/4k3/3p4/3P1K2/8/6N1/8 b - - 0 1"),
     };
-    PawnHashEntry *const savedPawnTable = pawnHashTable;
+    PawnHashSlot *const savedPawnTable = pawnHashTable;
     pawnHashTable = nullptr;
     // Every root a few times over, so that the two threads overlap whatever their speeds.
     constexpr int ROUNDS = 4;

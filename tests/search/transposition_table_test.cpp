@@ -1,5 +1,10 @@
 // Sizes, bounds, mate clamps, ageing and replacement of the transposition table.
 #include "search/transposition_table.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "eval/pawn_hash_table.h"
 #include "platform/physical_memory.h"
 #include "search/principal_variation.h"
@@ -58,8 +63,8 @@ TEST_F(TranspositionTableTest, RequestsBeyondTheMachineAreCappedAndRefusalsKeepT
 }
 
 TEST_F(TranspositionTableTest, TheTwoSidesShareAPair) {
-    TTEntry &white = ttEntryOf(node.hashKey, WHITE);
-    TTEntry &black = ttEntryOf(node.hashKey, BLACK);
+    TTSlot &white = ttSlotOf(node.hashKey, WHITE);
+    TTSlot &black = ttSlotOf(node.hashKey, BLACK);
     EXPECT_EQ(&black - &white, 1);
     EXPECT_EQ((&white - transpositionTable) % 2, 0);
 }
@@ -136,9 +141,9 @@ TEST_F(TranspositionTableTest, AgeingAndReplacement) {
     const Move deep = makeMove(sq("e2"), sq("e4")), shallow = makeMove(sq("d2"), sq("d4"));
     storeTable<WHITE>(TT_EXACT, 10, deep, 6 * 256, true, node);
     storeTable<WHITE>(TT_EXACT, 20, shallow, 3 * 256, true, node);
-    const TTEntry &e = ttEntryOf(node.hashKey, WHITE);
-    EXPECT_EQ(e.score, 10) << "a deeper entry of the running search stays";
-    EXPECT_EQ(e.move, deep);
+    const TTSlot &slot = ttSlotOf(node.hashKey, WHITE);
+    EXPECT_EQ(loadEntry(slot).score, 10) << "a deeper entry of the running search stays";
+    EXPECT_EQ(loadEntry(slot).move, deep);
     // A deeper bound gives way to a new result of the same position, not of another.
     NodeState collider = node;
     collider.hashKey[1] ^= 1;
@@ -152,17 +157,17 @@ TEST_F(TranspositionTableTest, AgeingAndReplacement) {
     EXPECT_EQ(ttDepth(ttEntryOf(node.hashKey, BLACK)), 3);
     advanceAge();
     storeTable<WHITE>(TT_EXACT, 20, shallow, 3 * 256, true, node);
-    EXPECT_EQ(e.score, 20) << "an entry of an earlier search is replaced by any store";
+    EXPECT_EQ(loadEntry(slot).score, 20) << "an entry of an earlier search is replaced by any store";
 
     // A store without a move keeps the move of the same position, not of another.
     storeTable<WHITE>(TT_UPPER, 5, 0, 4 * 256, false, node);
-    EXPECT_EQ(e.move, shallow);
+    EXPECT_EQ(loadEntry(slot).move, shallow);
     NodeState other = node;
     other.hashKey[1] ^= 1;
     storeTable<WHITE>(TT_UPPER, 5, 0, 5 * 256, false, other);
-    EXPECT_EQ(e.move, 0);
-    EXPECT_EQ(ttDepth(e), 5);
-    EXPECT_EQ(ttType(e), TT_UPPER);
+    EXPECT_EQ(loadEntry(slot).move, 0);
+    EXPECT_EQ(ttDepth(loadEntry(slot)), 5);
+    EXPECT_EQ(ttType(loadEntry(slot)), TT_UPPER);
 }
 
 TEST_F(TranspositionTableTest, AMoveWhoseFromSquareIsNotOwnIsAMiss) {
@@ -199,13 +204,64 @@ TEST_F(TranspositionTableTest, ThePrincipalVariationIsSeededAlongItsLine) {
         p = g.workPosition;
         side = g.sideToMove;
         computeKeys(p);
-        const TTEntry &e = ttEntryOf(p.hashKey, side);
+        const TTEntry e = ttEntryOf(p.hashKey, side);
         EXPECT_EQ(ttType(e), TT_MOVE_ONLY) << moves;
         EXPECT_TRUE(ttMatches(e, p.hashKey)) << moves;
         EXPECT_EQ(ttAge(e), tableAge);
     }
     EXPECT_EQ(ttEntryOf(p.hashKey, side).move, makeMove(sq("g1"), sq("f3")));
     clearPv(pv);
+}
+
+// Searching threads share the table without a lock. Every key here has its own score, move and
+// type; threads store and read keys that crowd the few slots of the smallest table, each store
+// replacing the entry there (the depths are equal), and no read that passes the key test may return
+// another key's data, however the writes interleave.
+TEST_F(TranspositionTableTest, ConcurrentStoresNeverAnswerForAnotherKey) {
+    ASSERT_GT(allocateTables(8 * 12), 0);
+    constexpr int KEYS = 32, THREADS = 4, ROUNDS = 500000;
+    struct Key {
+        NodeState node;
+        int score, type;
+        Move move;
+    };
+    std::vector<Key> keys(KEYS);
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int k = 0; k < KEYS; ++k) {
+        keys[k].node.hashKey[0] = static_cast<int32_t>(next());
+        keys[k].node.hashKey[1] = static_cast<int32_t>(next());
+        keys[k].score = static_cast<int>(next() % 20000) - 10000;
+        keys[k].type = 1 + k % 3;
+        keys[k].move = makeMove(k % 64, (k * 7 + 3) % 64);
+    }
+    std::atomic<int> wrong{0}, answered{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t] {
+            uint32_t state = 777u * (t + 1);
+            for (int i = 0; i < ROUNDS; ++i) {
+                state = state * 1664525u + 1013904223u;
+                const Key &k = keys[(state >> 8) % KEYS];
+                const int side = (state >> 20) & 1;
+                if ((state >> 24) & 1) {
+                    if (side == WHITE)
+                        storeTable<WHITE>(k.type, k.score, k.move, 5 * 256, false, k.node);
+                    else
+                        storeTable<BLACK>(k.type, k.score, k.move, 5 * 256, false, k.node);
+                    continue;
+                }
+                const TTEntry e = ttEntryOf(k.node.hashKey, side);
+                if (ttType(e) == TT_EMPTY || !ttMatches(e, k.node.hashKey)) continue;
+                answered.fetch_add(1, std::memory_order_relaxed);
+                if (e.score != k.score || e.move != k.move || ttDepth(e) != 5 || ttType(e) != k.type)
+                    wrong.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    for (std::thread &t : threads) t.join();
+    EXPECT_GT(answered.load(), 0);
+    EXPECT_EQ(wrong.load(), 0);
+    allocateTables(1 << 20);
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 // fixed time (2 s unless given) with a freshly cleared 64 MiB table, and the nodes per second are
 // printed per position and over all five, by the clock and by processor time.
 //
+// With --threads N the same five positions are searched to a fixed depth (12 unless given) on N
+// threads, each with a freshly cleared 64 MiB table, and the time each took is printed, then the
+// total: how much sooner more threads reach the depth.
+//
 //   torvane-bench [DEPTH]
 //   torvane-bench --speed [SECONDS]
+//   torvane-bench --threads N [DEPTH]
 
 #include <chrono>
 #include <cinttypes>
@@ -23,6 +28,7 @@
 #include "board/game.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
+#include "search/helper_pool.h"
 #include "search/search_context.h"
 #include "search/search_driver.h"
 #include "search/time_control.h"
@@ -32,6 +38,7 @@
 namespace {
 
 constexpr int DEFAULT_DEPTH = 8;
+constexpr int DEFAULT_THREADS_DEPTH = 12;
 constexpr int64_t TABLE_BYTES = int64_t{64} << 20;
 
 // "fen ..." or "moves ..." from the start position.
@@ -144,16 +151,61 @@ int speedCheck(Game &game, SearchContext &context, int seconds) {
     return 0;
 }
 
+// Each speed position searched to the depth on the threads; the time to reach it, and the nodes of
+// all threads.
+int threadsCheck(Game &game, SearchContext &context, int threads, int depth) {
+    HelperPool helpers;
+    context.helpers = &helpers;
+    uint64_t totalNodes = 0;
+    double totalSeconds = 0;
+    int index = 0;
+    for (const char *fen : speedPositions) {
+        ++index;
+        if (readFen(game, fen) != 0) return fail(std::string("refused position: ") + fen);
+        prepareSearch(game, context);
+        SearchLimits limits;
+        SearchReporter silent;
+        limits.depth = depth;
+        limits.threads = threads;
+        const auto start = std::chrono::steady_clock::now();
+        const int reached =
+            searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        abortSearch.store(0);
+        const uint64_t nodes = searchNodes(context);
+        totalNodes += nodes;
+        totalSeconds += elapsed;
+        char move[16];
+        formatMoveCoord(game.legalMoves[0] & 0x7FFF, move);
+        std::printf("%d %-6s depth %2d nodes %10" PRIu64 " time %7.3f s\n", index, move, reached, nodes, elapsed);
+    }
+    context.helpers = nullptr;
+    std::printf("\nThreads: %d\nDepth: %d\nNodes searched: %" PRIu64 "\nTime (s): %.3f\n", threads, depth, totalNodes,
+                totalSeconds);
+    std::printf("Nodes/second: %.0f\n", totalSeconds > 0 ? static_cast<double>(totalNodes) / totalSeconds : 0.0);
+    return 0;
+}
+
 }  // namespace
 
 int toolMain(int argc, char **argv) {
     int depth = DEFAULT_DEPTH;
     const bool speed = argc > 1 && std::strcmp(argv[1], "--speed") == 0;
+    int threads = 0;
     if (speed) {
         --argc;
         ++argv;
+    } else if (argc > 2 && std::strcmp(argv[1], "--threads") == 0) {
+        char *end = nullptr;
+        const long value = std::strtol(argv[2], &end, 10);
+        if (end == argv[2] || *end != '\0' || value < 1 || value > MAX_HELPERS + 1)
+            return fail(std::string("threads must be 1 to 64: ") + argv[2]);
+        threads = static_cast<int>(value);
+        depth = DEFAULT_THREADS_DEPTH;
+        argc -= 2;
+        argv += 2;
     }
-    if (argc > 2) return fail("usage: torvane-bench [DEPTH] | --speed [SECONDS]");
+    if (argc > 2) return fail("usage: torvane-bench [DEPTH] | --speed [SECONDS] | --threads N [DEPTH]");
     if (argc == 2) {
         char *end = nullptr;
         const long value = std::strtol(argv[1], &end, 10);
@@ -173,6 +225,7 @@ int toolMain(int argc, char **argv) {
     if (allocateTables(TABLE_BYTES) < 0) return fail("no memory for the table");
     const auto context = std::make_unique<SearchContext>();
     if (speed) return speedCheck(game, *context, depth);
+    if (threads > 0) return threadsCheck(game, *context, threads, depth);
 
     uint64_t totalNodes = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -1,0 +1,134 @@
+#include "search/helper_pool.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "board/draw_rules.h"
+#include "eval/evaluation_preparation.h"
+#include "platform/clock.h"
+#include "search/node_search.h"
+#include "search/ordering_tables.h"
+#include "search/search_driver.h"
+
+namespace {
+
+// The first helper, and every second one after it, begins one iteration deeper than the main
+// search's first, the others two deeper: the threads reach each depth at different times and
+// fill the table ahead of one another.
+int firstDepth(int index) { return 3 + index % 2; }
+
+bool isMateScore(int s) { return std::abs(s) > MATE_RANGE && std::abs(s) <= MATE_SCORE; }
+
+// The helper's iterations: each root move in turn, the first with an open window and the others with
+// a null window around the best so far, searched again with an open one when they beat it. What a
+// helper finds is only what it leaves in the shared table; its scores order its own next iteration.
+void iterate(SearchContext &ctx, const HelperStart &job, int index) {
+    Position root = job.root;
+    struct Entry {
+        Move move;
+        int score;
+    } moves[MAX_MOVES];
+    int count = 0;
+    for (int i = 0; i < MAX_MOVES - 1 && job.list[i] != 0; ++i)
+        if (!isMarkedIllegal(job.list[i])) moves[count++] = Entry{static_cast<Move>(job.list[i] & 0xFFFF), 0};
+    if (count == 0) return;
+    prepareEvaluation(ctx.eval, root);
+    ctx.eval.tables.setRootDrawScore(job.side, job.drawScore);
+    clearOrderingTables(ctx.ordering);
+    ctx.rootMaterial = root.materialBalance;
+    ctx.deepestPly = 0;
+    ctx.stopsDeferred = false;
+    root.searchPly = 0;
+    for (int depth = firstDepth(index); depth < ctx.maxIterations && depth <= job.depth; ++depth) {
+        ctx.iterationDepth.store(depth);
+        ctx.extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
+        int best = -INFINITE_SCORE;
+        for (int i = 0; i < count; ++i) {
+            const Move move = moves[i].move;
+            int v;
+            if (i == 0) {
+                v = -rootSearch(ctx, job.side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, INFINITE_SCORE, root);
+            } else {
+                v = -rootSearch(ctx, job.side, move, 0, depth - 1, -best - 1, -best, root);
+                if (v > best) v = -rootSearch(ctx, job.side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, -best, root);
+            }
+            moves[i].score = v;
+            best = std::max(best, v);
+        }
+        std::stable_sort(moves, moves + count, [](const Entry &a, const Entry &b) { return a.score > b.score; });
+        if (isMateScore(best)) break;
+    }
+}
+
+}  // namespace
+
+struct HelperPool::Helper {
+    HelperPool *pool = nullptr;
+    int index = 0;  // 0 for the first helper
+    SearchContext ctx;
+    JoinableThread thread;
+};
+
+HelperPool::HelperPool() = default;
+
+HelperPool::~HelperPool() { stop(); }
+
+int HelperPool::start(int count, const HelperStart &job) {
+    stop();
+    if (count > MAX_HELPERS) count = MAX_HELPERS;
+    job_ = job;
+    stop_.store(0);
+    count_.store(0, std::memory_order_release);
+    int started = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!helpers_[i]) {
+            helpers_[i] = std::make_unique<Helper>();
+            helpers_[i]->pool = this;
+            helpers_[i]->index = i;
+        }
+        Helper &h = *helpers_[i];
+        h.ctx.nodeCount.store(0);
+        h.ctx.stopSignal = &stop_;
+        h.ctx.helperSearch = true;
+        if (job.repetitions != nullptr) copyRepetitionTable(h.ctx.repetitions.table(), job.repetitions);
+        if (!h.thread.start(run, &h, TORVANE_ENGINE_STACK)) break;
+        started = i + 1;
+        count_.store(started, std::memory_order_release);
+    }
+    return started;
+}
+
+void HelperPool::stop() {
+    stop_.store(1);
+    const int n = count_.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i) helpers_[i]->thread.join();
+}
+
+void HelperPool::clear() {
+    stop();
+    count_.store(0, std::memory_order_release);
+}
+
+uint64_t HelperPool::nodes() const {
+    uint64_t total = 0;
+    const int n = count_.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i) total += helpers_[i]->ctx.nodeCount.load(std::memory_order_relaxed);
+    return total;
+}
+
+void HelperPool::run(void *raw) {
+    Helper &h = *static_cast<Helper *>(raw);
+    HelperPool &pool = *h.pool;
+    try {
+        iterate(h.ctx, pool.job_, h.index);
+    } catch (const SearchAborted &) {
+        return;
+    }
+    // Done before the main search: nothing more to add until it ends.
+    while (pool.stop_.load() == 0) sleepMs(1);
+}
+
+uint64_t searchNodes(const SearchContext &ctx) {
+    const uint64_t own = ctx.nodeCount.load(std::memory_order_relaxed);
+    return ctx.helpers != nullptr ? own + ctx.helpers->nodes() : own;
+}
