@@ -147,7 +147,7 @@ bool applyMove(Position &p, Move move) {
     } else if (attackedBy<Enemy>(p, p.pieceSquare[Base])) {
         return false;
     }
-    p.lastMove = (captured << 16) | (move & 0xFFFF);
+    p.lastMove = lastMoveWord(captured, move);
     return true;
 }
 
@@ -175,7 +175,7 @@ template <int Side>
 int makeAndGenerate(ScoredMove *list, Move move, Position &position) {
     constexpr int Mover = 1 - Side;
     constexpr int OwnPawn = pawnKind(Side);
-    move &= 0xFFFF;
+    move = entryMove(move);
 
     Position p = position;
     if (move != 0) {
@@ -285,7 +285,7 @@ int makeAndGenerateBlack(ScoredMove *list, Move move, Position &position) {
 }
 
 bool playRulesMove(int mover, Move move, Position &position) {
-    return mover == WHITE ? applyMove<WHITE>(position, move & 0xFFFF) : applyMove<BLACK>(position, move & 0xFFFF);
+    return mover == WHITE ? applyMove<WHITE>(position, entryMove(move)) : applyMove<BLACK>(position, entryMove(move));
 }
 
 int squareAttacked(const Position &position, int square, int bySide) {

@@ -90,7 +90,19 @@ inline constexpr bool isPromotion(int move) { return (move & 0x4000) != 0; }
 inline constexpr Move makeMove(int from, int to, int kind = 0) { return from | (to << 6) | kind; }
 // An entry marked illegal reads negative as a signed 16-bit number.
 inline constexpr bool isMarkedIllegal(ScoredMove entry) { return (entry & MOVE_ILLEGAL_MARK) != 0; }
+// A list entry carries the move code (and the illegal mark) in its low half and the ordering
+// score in its high half: signed as a score, unsigned as the pickers' sort key.
+inline constexpr Move entryMove(ScoredMove entry) { return entry & 0xFFFF; }
 inline constexpr int moveScore(ScoredMove entry) { return static_cast<int16_t>(static_cast<uint32_t>(entry) >> 16); }
+inline constexpr uint32_t orderKey(ScoredMove entry) { return static_cast<uint32_t>(entry) >> 16; }
+inline constexpr ScoredMove withScore(ScoredMove entry, int score) {
+    return static_cast<ScoredMove>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(entry) & 0xFFFF));
+}
+
+// The last move word of a position: the slot the move captured (EMPTY if none) in the high half,
+// the move in the low.
+inline constexpr int32_t lastMoveWord(int captured, Move move) { return withScore(move, captured); }
+inline constexpr int capturedBy(int32_t lastMove) { return static_cast<int>(orderKey(lastMove)); }
 
 // Room for every move any position can produce: at most 15 pieces besides the king, a queen
 // reaching 27 squares, a pawn 12 promotion moves, plus king moves, castling and en passant.

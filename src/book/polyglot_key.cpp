@@ -57,7 +57,7 @@ Move polyglotMoveToMove(const Game &g, unsigned polyglotMove) {
     if (promotion > 4) return 0;
     for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry) {
         if (isMarkedIllegal(*entry)) continue;
-        Move move = *entry & 0xFFFF;
+        Move move = entryMove(*entry);
         if (moveFrom(move) != from || moveTo(move) != to) continue;
         if (isPromotion(move) ? moveKind(move) == PromotionKind[promotion] : promotion == 0) return move;
     }

@@ -91,7 +91,7 @@ Move legalPonderMove(const PonderState &p, const Game &g, Move move) {
     int status =
         g.sideToMove == WHITE ? makeAndGenerateBlack(replies, move, after) : makeAndGenerateWhite(replies, move, after);
     if ((status & ILLEGAL_MOVE) != 0) return 0;
-    return listContains(replies, reply) ? reply & 0xFFFF : 0;
+    return listContains(replies, reply) ? entryMove(reply) : 0;
 }
 
 // The reply takes place only when no stop has dropped the move; afterwards a dropping stop finds
@@ -119,7 +119,7 @@ void uciReply(Engine &engine, int32_t result) {
     holdUciReply(engine.thread);
     giveReplyUnlessDropped(engine.thread, [&] {
         logMove(engine.log, engine.game, result, engine.thread.context.get());
-        Move move = result & 0xFFFF;
+        Move move = entryMove(result);
         char coord[8];
         formatMoveUci(move, coord);
         Move ponderMove = legalPonderMove(engine.thread.ponder, engine.game, move);
@@ -138,7 +138,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
     if (fromBook && t.request.bookPause) pauseBeforeBookReply();
     giveReplyUnlessDropped(t, [&] {
         logMove(engine.log, engine.game, result, engine.thread.context.get());
-        Move move = result & 0xFFFF;
+        Move move = entryMove(result);
         int status;
         {
             LockGuard guard(t.gameLock);
@@ -150,7 +150,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
             std::printf("move %s\n", coord);
             reportResult(engine, status, coord);
         } else {
-            int score = static_cast<int16_t>(static_cast<uint32_t>(result) >> 16);
+            int score = moveScore(result);
             status = replyStatus(t.resign, engine.game, engine.config, score, fromBook);
             std::printf("move %s\n", coord);
             if (status == MOVE_RESIGN) reportResult(engine, status, coord);
@@ -251,7 +251,7 @@ int32_t think(Engine &engine, bool *fromBook) {
             } else if (listContains(g.legalMoves, reply)) {
                 showReusedLine(engine);
                 preparePonder(p, engine.thread.context->pv, g, p.ponderDepth);
-                return reply & 0xFFFF;
+                return entryMove(reply);
             }
         }
     }
@@ -288,8 +288,7 @@ int32_t think(Engine &engine, bool *fromBook) {
         depth = result.depth;
     }
     preparePonder(p, engine.thread.context->pv, g, depth);
-    return static_cast<int32_t>((static_cast<uint32_t>(score) << 16) |
-                                (static_cast<uint32_t>(g.legalMoves[0]) & 0xFFFF));
+    return withScore(g.legalMoves[0], score);
 }
 
 void preparePonder(PonderState &p, PrincipalVariation &pv, const Game &g, int depth) {
@@ -300,12 +299,12 @@ void preparePonder(PonderState &p, PrincipalVariation &pv, const Game &g, int de
     p.ponderScore = -32767;
     p.ponderDepth = depth - 1;
     if (pv.principal[0] != 0 && pv.principal[1] != 0) {
-        p.expectedReply = pv.principal[1] & 0xFFFF;
-        if (pv.principal[2] != 0) p.ponderReply = pv.principal[2] & 0xFFFF;
+        p.expectedReply = entryMove(pv.principal[1]);
+        if (pv.principal[2] != 0) p.ponderReply = entryMove(pv.principal[2]);
     }
-    if ((pv.principal[0] & 0xFFFF) != 0) {
+    if (entryMove(pv.principal[0]) != 0) {
         dropFirstPvMove(pv);
-        if ((pv.principal[0] & 0xFFFF) != 0) dropFirstPvMove(pv);
+        if (entryMove(pv.principal[0]) != 0) dropFirstPvMove(pv);
     }
 }
 
@@ -346,7 +345,7 @@ int ponder(Engine &engine) {
     searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     const SearchResult result = searchRoot(*engine.thread.context, searchLimits, side, local, replies, output);
-    p.ponderReply = replies[0] & 0xFFFF;
+    p.ponderReply = entryMove(replies[0]);
     p.ponderTime = tickCount() - start;
     p.ponderDepth = result.depth;
     p.ponderScore = moveScore(replies[0]);

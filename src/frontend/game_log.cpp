@@ -69,7 +69,7 @@ void logMove(GameLog &log, const Game &g, int32_t move, SearchContext *variation
     if (log.file == nullptr) return;
     int number = (g.currentPly + 1) / 2 + 1;
     std::string line = std::to_string(number) + (g.sideToMove == WHITE ? ".  " : "...") + " ";
-    appendSan(line, move & 0xFFFF, g.legalMoves, g.workPosition);
+    appendSan(line, entryMove(move), g.legalMoves, g.workPosition);
     line += "({";
     if (variation != nullptr) line += variationText(log, *variation);
     line += "})\n";

@@ -33,10 +33,6 @@ bool nearPromotion(int t) {
     return Side == WHITE ? t >= 48 : t < 16;
 }
 
-inline ScoredMove withScore(ScoredMove entry, int score) {
-    return static_cast<ScoredMove>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(entry) & 0xFFFF));
-}
-
 }  // namespace
 
 template <int Side>
@@ -53,11 +49,11 @@ void orderMoves(OrderingTables &tables, const SearchBoard &b, ScoredMove *list, 
     tables.historyShift[Side] = shift;
     const uint32_t killers = tables.killer[Side][node.searchPly < KILLER_PLIES ? node.searchPly : KILLER_PLIES - 1];
     const int newestKiller = killers & 0xFFFF, olderKiller = killers >> 16;
-    const int first = firstMove & 0xFFFF;
+    const int first = entryMove(firstMove);
     const uint64_t pawnAttacked = enemyPawnAttacks<Side>(b);
 
     for (ScoredMove *entry = list; *entry != 0; ++entry) {
-        const int m = *entry & 0xFFFF;
+        const int m = entryMove(*entry);
         const int s = moveFrom(m), t = moveTo(m);
         const int mover = b.board[s];
         int score;

@@ -59,8 +59,14 @@ inline TTEntry &ttEntryOf(const int32_t hashKey[2], int side) {
     return transpositionTable[index];
 }
 
+// The entry keeps the second key word whole and the high half of the first, whose low bits
+// already chose the slot.
+inline constexpr uint16_t keyTag(const int32_t hashKey[2]) {
+    return static_cast<uint16_t>(static_cast<uint32_t>(hashKey[0]) >> 16);
+}
+
 inline bool ttMatches(const TTEntry &e, const int32_t hashKey[2]) {
-    return e.check == static_cast<uint32_t>(hashKey[1]) && e.tag == (static_cast<uint32_t>(hashKey[0]) >> 16);
+    return e.check == static_cast<uint32_t>(hashKey[1]) && e.tag == keyTag(hashKey);
 }
 
 struct ProbeResult {
@@ -149,7 +155,7 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
     // grow without end).
     const bool sameBound = ttMatches(e, node.hashKey) && (ttType(e) == TT_LOWER || ttType(e) == TT_UPPER);
     if (ttType(e) != TT_EMPTY && ttDepth(e) > plies && ttAge(e) == tableAge && !sameBound) {
-        if (ttMatches(e, node.hashKey) && e.move == 0) e.move = static_cast<uint16_t>(move & 0xFFFF);
+        if (ttMatches(e, node.hashKey) && e.move == 0) e.move = static_cast<uint16_t>(entryMove(move));
         return;
     }
     const uint32_t check = static_cast<uint32_t>(node.hashKey[1]);
@@ -161,9 +167,9 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
         s -= ply;
     uint16_t keptMove = e.check == check ? e.move : 0;
     e.check = check;
-    e.tag = static_cast<uint16_t>(static_cast<uint32_t>(node.hashKey[0]) >> 16);
+    e.tag = keyTag(node.hashKey);
     e.score = static_cast<int16_t>(s);
-    e.move = move != 0 ? static_cast<uint16_t>(move & 0xFFFF) : keptMove;
+    e.move = move != 0 ? static_cast<uint16_t>(entryMove(move)) : keptMove;
     e.info = static_cast<uint16_t>(type | (plies & 63) << 3 | (tableAge & 63) << 9 | (mark ? TT_PV_MARK : 0));
 }
 

@@ -76,16 +76,16 @@ TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
 }
 
 TEST_F(BoardTest, ListLookupsCompareTheLowSixteenBits) {
-    ScoredMove list[] = {mv("e2e4") | (5 << 16), mv("d2d4"), mv("g1f3") | MOVE_ILLEGAL_MARK, mv("e7e8q"), 0};
+    ScoredMove list[] = {withScore(mv("e2e4"), 5), mv("d2d4"), mv("g1f3") | MOVE_ILLEGAL_MARK, mv("e7e8q"), 0};
     EXPECT_EQ(listContains(list, mv("e2e4")), 1);
     EXPECT_EQ(listContains(list, mv("g1f3")), 0);  // marked illegal
     EXPECT_EQ(listContains(list, mv("g1f3") | MOVE_ILLEGAL_MARK), 1);
     EXPECT_EQ(listContains(list, mv("e7e8n")), 0);
     EXPECT_EQ(listContains(list, mv("e7e8q")), 1);
 
-    moveToFront(list, mv("e7e8q") | (7 << 16));
-    EXPECT_EQ(list[0], mv("e7e8q") | (7 << 16));
-    EXPECT_EQ(list[3], mv("e2e4") | (5 << 16));
+    moveToFront(list, withScore(mv("e7e8q"), 7));
+    EXPECT_EQ(list[0], withScore(mv("e7e8q"), 7));
+    EXPECT_EQ(list[3], withScore(mv("e2e4"), 5));
     ScoredMove before[5];
     std::copy(list, list + 5, before);
     moveToFront(list, mv("a2a3"));
