@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "search/principal_variation.h"
+#include "search/score.h"
 #include "search/search_driver.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr int BOOK_PAUSE_MS = 300;
-constexpr int MATED_SCORE_LIMIT = -32000;
+constexpr int MATED_SCORE_LIMIT = -MATE_RANGE;
 
 // The reply goes out unsearched (pondering took its time, or there is none to spend): its line is
 // the rest of the last one, which begins with it. It is shown and published as the move's own, so
@@ -235,7 +236,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     PonderState &p = engine.thread.ponder;
     if (fromBook != nullptr) *fromBook = false;
     if (g.resultState != 0) return -1;
-    int hint = -32767;
+    int hint = UNSET_SCORE;
     int fresh = 1;
     int depth = limits.depthLimit;
     if (g.lastMovePlayed != 0 && g.lastMovePlayed == expectedReply(p, g)) {
@@ -245,7 +246,7 @@ int32_t think(Engine &engine, bool *fromBook) {
             if (limits.moveTimeTarget > p.ponderTime) {
                 limits.moveTimeLimit -= p.ponderTime;
                 limits.moveTimeTarget -= p.ponderTime;
-                hint = std::abs(p.ponderScore) < 32000 ? p.ponderScore : -32767;
+                hint = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
                 fresh = 0;
                 moveToFront(g.legalMoves, reply);
             } else if (listContains(g.legalMoves, reply)) {
@@ -296,7 +297,7 @@ void preparePonder(PonderState &p, PrincipalVariation &pv, const Game &g, int de
     p.ponderTime = 0;
     p.ponderReply = 0;
     p.expectedReply = 0;
-    p.ponderScore = -32767;
+    p.ponderScore = UNSET_SCORE;
     p.ponderDepth = depth - 1;
     if (pv.principal[0] != 0 && pv.principal[1] != 0) {
         p.expectedReply = entryMove(pv.principal[1]);
@@ -327,11 +328,11 @@ int ponder(Engine &engine) {
     copyRepetitionTable(searchRecord, g.repetitions->table());
     int draw = recordPosition(searchRecord, side, irreversible, local);
     if (draw == 3 || draw == 100) return 0;
-    int hint = -32767;
+    int hint = UNSET_SCORE;
     int fresh = 1;
     if (p.ponderReply != 0) {
         fresh = 0;
-        hint = std::abs(p.ponderScore) < 32000 ? p.ponderScore : -32767;
+        hint = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
         moveToFront(replies, p.ponderReply);
     }
     uint32_t start = tickCount();

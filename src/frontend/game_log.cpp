@@ -7,6 +7,7 @@
 
 #include "board/game.h"
 #include "notation/move_text.h"
+#include "search/score.h"
 #include "search/search_driver.h"
 
 void openGameLog(GameLog &log, const char *commandPath) {
@@ -39,10 +40,10 @@ std::string scoreText(int score) {
     char sign = score > 0 ? '+' : '-';
     int magnitude = std::abs(score);
     char text[32];
-    if (magnitude == 32767) {
+    if (magnitude == INFINITE_SCORE) {
         std::snprintf(text, sizeof text, "%cINF ", sign);
-    } else if (magnitude > 32000) {
-        int plies = 32700 - magnitude;
+    } else if (magnitude > MATE_RANGE) {
+        int plies = MATE_SCORE - magnitude;
         std::snprintf(text, sizeof text, "%cMAT%d ", sign, plies / 2 + plies % 2);
     } else {
         std::snprintf(text, sizeof text, "%+4.2f ", static_cast<double>(static_cast<float>(score) / 400.0f));

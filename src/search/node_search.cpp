@@ -109,7 +109,9 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         if (r == TB_KINGS_ONLY) return drawValue<Side>(tables);
         if (r != TB_NOT_FOUND && r > -32767) {
             ++ctx.tbHits;
-            int s = r == 0 ? drawValue<Side>(tables) : r > 0 ? 2 * r - ply - 32833 : 2 * r + ply + 32832;
+            int s = r == 0  ? drawValue<Side>(tables)
+                    : r > 0 ? 2 * r - ply - TABLEBASE_MATE_BASE
+                            : 2 * r + ply + TABLEBASE_MATE_BASE - 1;
             int storeDepth = depth + 1536 < 15104 ? depth + 1536 : 15104;
             storeTable<Side>(TT_TABLEBASE, s, 0, storeDepth, true, node);
             return s;
@@ -118,7 +120,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 
     // Null move.
     if (probe.nullAllowed && plies >= 2 && !inCheck && !openWindow && node.pieceCount[Side] > 0 && move != 0 &&
-        ply < MAX_PLY && beta >= -31999 && beta <= 31999) {
+        ply < MAX_PLY && beta >= -LARGEST_PLAIN_SCORE && beta <= LARGEST_PLAIN_SCORE) {
         const int v = -searchNode<Enemy>(ctx, 0, (flags & (REDUCED_LINE | NULL_LINE)) | NULL_LINE,
                                          depth - (4 + plies / 7) * ONE_PLY, -beta, -beta + 1, &node);
         if (v >= beta) return v > MATE_RANGE ? beta : v;

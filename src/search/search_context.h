@@ -16,8 +16,6 @@
 #include "search/search_reporter.h"
 #include "search/time_control.h"
 
-inline constexpr int NO_SCORE = 32761;
-
 // Called after every root search of the iterations with the iteration depth, the move, its flags,
 // the root window and the score from the root side's view; null in play, set by tests that check
 // the window rules.

@@ -26,11 +26,6 @@ constexpr int EASY_MOVE_MARGIN = 2000;
 constexpr int SINGLE_REPLY_ITERATIONS = 8;
 constexpr int SINGLE_REPLY_SHARE = 20;
 
-bool isMateScore(int s) {
-    int a = std::abs(s);
-    return a > MATE_RANGE && a <= MATE_SCORE;
-}
-
 void setEntryScore(ScoredMove &entry, int score) { entry = withScore(entry, score); }
 
 int entryCount(const ScoredMove *list) {
@@ -177,7 +172,7 @@ struct RootSearch {
 };
 
 // One of the best root moves of an iteration when several are scored: its score and line, and its
-// score in the iteration before (-32767: none yet).
+// score in the iteration before (UNSET_SCORE: none yet).
 struct RankedLine {
     int score = -INFINITE_SCORE;
     ScoreBound bound = ScoreBound::EXACT;

@@ -7,6 +7,7 @@
 #include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "search/ordering_tables.h"
+#include "search/score.h"
 
 struct TTEntry {
     uint32_t check;  // check word of the position key
@@ -94,18 +95,18 @@ inline ProbeResult probeTable(OrderingTables &ordering, const SearchBoard &b, co
     if (usable && type != TT_MOVE_ONLY) {
         int s = e.score;
         int effective = type;
-        if (s == -32700) {
-            s = ply - 32700;
+        if (s == -MATE_SCORE) {
+            s = ply - MATE_SCORE;
         } else if (type == TT_TABLEBASE) {
-            if (s < -32000)
+            if (s < -MATE_RANGE)
                 s += ply;
-            else if (s > 32000)
+            else if (s > MATE_RANGE)
                 s -= ply;
-        } else if (s < -32000) {
-            s = -32200;
+        } else if (s < -MATE_RANGE) {
+            s = -MATE_CLAMP;
             effective = TT_UPPER;
-        } else if (s > 32000) {
-            s = 32200;
+        } else if (s > MATE_RANGE) {
+            s = MATE_CLAMP;
             effective = TT_LOWER;
         }
         auto credit = [&] {
@@ -161,9 +162,9 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
     const uint32_t check = static_cast<uint32_t>(node.hashKey[1]);
     const int ply = node.searchPly;
     int s = score;
-    if (s > 32000)
+    if (s > MATE_RANGE)
         s += ply;
-    else if (s < -32000)
+    else if (s < -MATE_RANGE)
         s -= ply;
     uint16_t keptMove = e.check == check ? e.move : 0;
     e.check = check;
