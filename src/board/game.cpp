@@ -134,8 +134,8 @@ void newGame(Game &g) {
     g.pieceKind[EMPTY] = -1;
     g.pieceValue[EMPTY] = 0;
     g.sideToMove = WHITE;
-    g.castleKingside[WHITE] = g.castleKingside[BLACK] = 0;
-    g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = 0;
+    g.castleKingside[WHITE] = g.castleKingside[BLACK] = CASTLING_POSSIBLE;
+    g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = CASTLING_POSSIBLE;
     g.resultState = 0;
     Position &p = g.workPosition;
     p.materialBalance = 0;

@@ -69,10 +69,10 @@ inline void removeCaptured(Position &p, int captured) {
         --p.pieceCount[Enemy];
         p.nonPawnMaterial[Enemy] -= value;
     }
-    if (captured == firstSlot(Enemy) + 3 && p.castleKingside[Enemy] == 0)
-        p.castleKingside[Enemy] = -1;
-    else if (captured == firstSlot(Enemy) + 2 && p.castleQueenside[Enemy] == 0)
-        p.castleQueenside[Enemy] = -1;
+    if (captured == firstSlot(Enemy) + 3 && p.castleKingside[Enemy] == CASTLING_POSSIBLE)
+        p.castleKingside[Enemy] = CASTLING_LOST;
+    else if (captured == firstSlot(Enemy) + 2 && p.castleQueenside[Enemy] == CASTLING_POSSIBLE)
+        p.castleQueenside[Enemy] = CASTLING_LOST;
 }
 
 // Plays a move of Mover on p; false when it leaves Mover's king attacked (p is then garbage).
@@ -92,12 +92,12 @@ bool applyMove(Position &p, Move move) {
     switch (kindBits) {
         case MOVE_ORDINARY:
             if (piece == Base) {
-                if (p.castleKingside[Mover] == 0) p.castleKingside[Mover] = -1;
-                if (p.castleQueenside[Mover] == 0) p.castleQueenside[Mover] = -1;
+                if (p.castleKingside[Mover] == CASTLING_POSSIBLE) p.castleKingside[Mover] = CASTLING_LOST;
+                if (p.castleQueenside[Mover] == CASTLING_POSSIBLE) p.castleQueenside[Mover] = CASTLING_LOST;
             } else if (piece == Base + 3) {
-                if (p.castleKingside[Mover] == 0) p.castleKingside[Mover] = -1;
+                if (p.castleKingside[Mover] == CASTLING_POSSIBLE) p.castleKingside[Mover] = CASTLING_LOST;
             } else if (piece == Base + 2) {
-                if (p.castleQueenside[Mover] == 0) p.castleQueenside[Mover] = -1;
+                if (p.castleQueenside[Mover] == CASTLING_POSSIBLE) p.castleQueenside[Mover] = CASTLING_LOST;
             }
             break;
         case MOVE_CASTLE_KINGSIDE: {
@@ -105,8 +105,8 @@ bool applyMove(Position &p, Move move) {
             p.board[h] = EMPTY;
             p.board[h - 2] = Base + 3;
             p.pieceSquare[Base + 3] = h - 2;
-            p.castleKingside[Mover] = 1;
-            p.castleQueenside[Mover] = -1;
+            p.castleKingside[Mover] = CASTLED;
+            p.castleQueenside[Mover] = CASTLING_LOST;
             break;
         }
         case MOVE_CASTLE_QUEENSIDE: {
@@ -114,8 +114,8 @@ bool applyMove(Position &p, Move move) {
             p.board[a] = EMPTY;
             p.board[a + 3] = Base + 2;
             p.pieceSquare[Base + 2] = a + 3;
-            p.castleQueenside[Mover] = 1;
-            p.castleKingside[Mover] = -1;
+            p.castleQueenside[Mover] = CASTLED;
+            p.castleKingside[Mover] = CASTLING_LOST;
             break;
         }
         case MOVE_EN_PASSANT: {
@@ -250,12 +250,16 @@ int makeAndGenerate(ScoredMove *list, Move move, Position &position) {
     }
 
     if constexpr (Side == WHITE) {
-        if (p.castleKingside[WHITE] == 0 && p.board[5] == EMPTY && p.board[6] == EMPTY) emit(WHITE_CASTLE_KINGSIDE);
-        if (p.castleQueenside[WHITE] == 0 && p.board[3] == EMPTY && p.board[2] == EMPTY && p.board[1] == EMPTY)
+        if (p.castleKingside[WHITE] == CASTLING_POSSIBLE && p.board[5] == EMPTY && p.board[6] == EMPTY)
+            emit(WHITE_CASTLE_KINGSIDE);
+        if (p.castleQueenside[WHITE] == CASTLING_POSSIBLE && p.board[3] == EMPTY && p.board[2] == EMPTY &&
+            p.board[1] == EMPTY)
             emit(WHITE_CASTLE_QUEENSIDE);
     } else {
-        if (p.castleKingside[BLACK] == 0 && p.board[61] == EMPTY && p.board[62] == EMPTY) emit(BLACK_CASTLE_KINGSIDE);
-        if (p.castleQueenside[BLACK] == 0 && p.board[59] == EMPTY && p.board[58] == EMPTY && p.board[57] == EMPTY)
+        if (p.castleKingside[BLACK] == CASTLING_POSSIBLE && p.board[61] == EMPTY && p.board[62] == EMPTY)
+            emit(BLACK_CASTLE_KINGSIDE);
+        if (p.castleQueenside[BLACK] == CASTLING_POSSIBLE && p.board[59] == EMPTY && p.board[58] == EMPTY &&
+            p.board[57] == EMPTY)
             emit(BLACK_CASTLE_QUEENSIDE);
     }
     list[n] = 0;

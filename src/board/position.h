@@ -41,6 +41,9 @@ extern const int InitialKind[32];
 extern const int InitialSquare[32];
 extern const int KindValue[7];
 
+// Where a side stands on one wing's castling (the castleKingside / castleQueenside words).
+enum CastlingState : int32_t { CASTLING_LOST = -1, CASTLING_POSSIBLE = 0, CASTLED = 1 };
+
 struct Position {
     int32_t pieceSquare[32];
     int32_t board[64];
@@ -122,8 +125,9 @@ inline constexpr int EN_PASSANT_KEY_BASE = 0x1C8;
 
 // Castling index of a side: base + 2 x (king-side right held) + (queen-side right held).
 inline constexpr int castleKeyIndex(const Position &position, int side) {
-    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) + 2 * (position.castleKingside[side] == 0) +
-           (position.castleQueenside[side] == 0);
+    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) +
+           2 * (position.castleKingside[side] == CASTLING_POSSIBLE) +
+           (position.castleQueenside[side] == CASTLING_POSSIBLE);
 }
 
 void fillKeyTables();

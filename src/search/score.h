@@ -26,4 +26,6 @@ inline bool isMateScore(int s) {
 }
 
 // Moves to the mate, negative when the side to move is mated (the UCI and xboard count).
-inline constexpr int mateInMoves(int s) { return s > 0 ? (MATE_IN_ONE_PLY - s) / 2 + 1 : -1 - (s + MATE_IN_ONE_PLY) / 2; }
+inline constexpr int mateInMoves(int s) {
+    return s > 0 ? (MATE_IN_ONE_PLY - s) / 2 + 1 : -1 - (s + MATE_IN_ONE_PLY) / 2;
+}

@@ -91,9 +91,9 @@ inline int generateSearchMoves(const SearchBoard &b, ScoredMove *list, Move inco
     // En passant after the opponent's double step.
     out = addEnPassantCaptures<Side>(b, out, incoming, 0);
     constexpr int home = Side == WHITE ? 0 : 56;
-    if (node.castleKingside[Side] == 0 && b.board[home + 5] == EMPTY && b.board[home + 6] == EMPTY)
+    if (node.castleKingside[Side] == CASTLING_POSSIBLE && b.board[home + 5] == EMPTY && b.board[home + 6] == EMPTY)
         *out++ = Side == WHITE ? WHITE_CASTLE_KINGSIDE : BLACK_CASTLE_KINGSIDE;
-    if (node.castleQueenside[Side] == 0 && b.board[home + 1] == EMPTY && b.board[home + 2] == EMPTY &&
+    if (node.castleQueenside[Side] == CASTLING_POSSIBLE && b.board[home + 1] == EMPTY && b.board[home + 2] == EMPTY &&
         b.board[home + 3] == EMPTY)
         *out++ = Side == WHITE ? WHITE_CASTLE_QUEENSIDE : BLACK_CASTLE_QUEENSIDE;
     *out = 0;

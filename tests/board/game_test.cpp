@@ -175,14 +175,14 @@ TEST_F(BoardTest, TakingBackCastlingRestoresKingRookAndRights) {
     EXPECT_EQ(playMove(g, mv("e1g1")), MOVE_OK);
     EXPECT_EQ(pieceOn(g, "f1"), 'R');
     EXPECT_EQ(pieceOn(g, "h1"), '.');
-    EXPECT_EQ(g.castleKingside[WHITE], 1);
-    EXPECT_EQ(g.castleQueenside[WHITE], -1);
+    EXPECT_EQ(g.castleKingside[WHITE], CASTLED);
+    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_LOST);
     ASSERT_EQ(takeBack(g), 0);
     EXPECT_TRUE(Snapshot(g) == before);
     EXPECT_EQ(g.pieceSquare[WHITE_KING_SLOT], sq("e1"));
     EXPECT_EQ(g.pieceSquare[3], sq("h1"));
-    EXPECT_EQ(g.castleKingside[WHITE], 0);
-    EXPECT_EQ(g.castleQueenside[WHITE], 0);
+    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
     EXPECT_EQ(g.lastMovePlayed, 0);
 }
 

@@ -97,26 +97,26 @@ TEST_F(BoardTest, CastlingMovesTheRookAndSettlesBothRights) {
     EXPECT_EQ(pieceOn(p, "d8"), 'r');
     EXPECT_EQ(p.pieceSquare[18], sq("d8"));
     EXPECT_EQ(pieceOn(p, "a8"), '.');
-    EXPECT_EQ(p.castleQueenside[BLACK], 1);
-    EXPECT_EQ(p.castleKingside[BLACK], -1);
+    EXPECT_EQ(p.castleQueenside[BLACK], CASTLED);
+    EXPECT_EQ(p.castleKingside[BLACK], CASTLING_LOST);
     // White's rook takes on h8... it cannot, but a rook leaving h1 costs White the king side only.
     makeAndGenerateBlack(list, mv("h1h5"), p);
-    EXPECT_EQ(p.castleKingside[WHITE], -1);
-    EXPECT_EQ(p.castleQueenside[WHITE], 0);
+    EXPECT_EQ(p.castleKingside[WHITE], CASTLING_LOST);
+    EXPECT_EQ(p.castleQueenside[WHITE], CASTLING_POSSIBLE);
     // Capturing the a1 rook costs White the queen side.
     Position q = g.workPosition;
     ASSERT_EQ(setUp(g, "r3k2r/8/8/8/8/8/8/R3K2R", BLACK, "KQkq"), 0);
     q = g.workPosition;
     makeAndGenerateWhite(list, mv("a8a1"), q);
-    EXPECT_EQ(q.castleQueenside[WHITE], -1);
-    EXPECT_EQ(q.castleKingside[WHITE], 0);
-    EXPECT_EQ(q.castleQueenside[BLACK], -1);
+    EXPECT_EQ(q.castleQueenside[WHITE], CASTLING_LOST);
+    EXPECT_EQ(q.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(q.castleQueenside[BLACK], CASTLING_LOST);
     EXPECT_EQ(capturedBy(q.lastMove), 2);  // the a1 rook's slot
     // A king move costs both.
     makeAndGenerateWhite(list, 0, q);
     Position r = q;
     makeAndGenerateBlack(list, mv("e1d2"), r);
-    EXPECT_EQ(r.castleKingside[WHITE], -1);
+    EXPECT_EQ(r.castleKingside[WHITE], CASTLING_LOST);
 }
 
 TEST_F(BoardTest, PromotionsComeInFourAndKeepTheSlot) {

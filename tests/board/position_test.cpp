@@ -21,8 +21,8 @@ TEST_F(BoardTest, NewGameHasTheInitialSlotsAndRights) {
         EXPECT_EQ(g.pieceValue[16 + s], KindValue[InitialKind[16 + s]]);
     }
     for (int side : {WHITE, BLACK}) {
-        EXPECT_EQ(g.castleKingside[side], 0);
-        EXPECT_EQ(g.castleQueenside[side], 0);
+        EXPECT_EQ(g.castleKingside[side], CASTLING_POSSIBLE);
+        EXPECT_EQ(g.castleQueenside[side], CASTLING_POSSIBLE);
     }
     EXPECT_EQ(g.workPosition.materialBalance, 0);
     // An empty square reads as kind -1 and value 0 through the pseudo-slot.
@@ -64,10 +64,10 @@ TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
 
     // Losing White's last right moves its castling word to the base index.
     Position kingside = start;
-    kingside.castleQueenside[WHITE] = -1;
+    kingside.castleQueenside[WHITE] = CASTLING_LOST;
     computeKeys(kingside);
     Position none = kingside;
-    none.castleKingside[WHITE] = -1;
+    none.castleKingside[WHITE] = CASTLING_LOST;
     computeKeys(none);
     EXPECT_EQ(castleKeyIndex(none, WHITE), WHITE_CASTLE_KEY_BASE);
     EXPECT_EQ(static_cast<uint32_t>(none.hashKey[0] ^ kingside.hashKey[0]), KeyTableA[0x1C2] ^ KeyTableA[0x1C0]);
