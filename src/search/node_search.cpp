@@ -65,7 +65,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         else
             node.halfmoveClock = 0;
         if (node.halfmoveClock >= 4 && entry->count != 0 && entry->check == static_cast<uint32_t>(node.hashKey[1]) &&
-            entry->tag == keyTag(node.hashKey))
+            entry->tag == repetitionTag(static_cast<uint32_t>(node.hashKey[0])))
             return drawValue<Side>(tables);
         if (node.halfmoveClock == 100) return drawValue<Side>(tables);
     }
@@ -91,7 +91,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     bool registered = false;
     if (entry != nullptr && entry->searchPly >= ply) {
         entry->check = static_cast<uint32_t>(node.hashKey[1]);
-        entry->tag = keyTag(node.hashKey);
+        entry->tag = repetitionTag(static_cast<uint32_t>(node.hashKey[0]));
         entry->count = 1;
         entry->searchPly = static_cast<uint8_t>(ply);
         registered = true;

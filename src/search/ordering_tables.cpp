@@ -48,7 +48,7 @@ void orderMoves(OrderingTables &tables, const SearchBoard &b, ScoredMove *list, 
     for (int32_t m = tables.historyMax[Side] >> 15; m != 0; m >>= 1) ++shift;
     tables.historyShift[Side] = shift;
     const uint32_t killers = tables.killer[Side][node.searchPly < KILLER_PLIES ? node.searchPly : KILLER_PLIES - 1];
-    const int newestKiller = killers & 0xFFFF, olderKiller = killers >> 16;
+    const int newest = newestKiller(killers), older = olderKiller(killers);
     const int first = entryMove(firstMove);
     const uint64_t pawnAttacked = enemyPawnAttacks<Side>(b);
 
@@ -71,9 +71,9 @@ void orderMoves(OrderingTables &tables, const SearchBoard &b, ScoredMove *list, 
             score = 12 - b.pieceValue[mover] / 400;
         } else if (moveKind(m) == MOVE_EN_PASSANT) {
             score = 65510;
-        } else if (m == newestKiller) {
+        } else if (m == newest) {
             score = 65498;
-        } else if (m == olderKiller) {
+        } else if (m == older) {
             score = 65497;
         } else {
             score = 12 + (tables.history[Side][b.pieceKind[mover]][t] >> shift);

@@ -44,6 +44,9 @@ inline void recordCounterMove(OrderingTables &t, int side, int opponentKind, int
     t.counterMove[side][opponentKind][opponentTo] = static_cast<uint16_t>(entryMove(move));
 }
 
+inline constexpr Move newestKiller(uint32_t pair) { return static_cast<Move>(pair & 0xFFFF); }
+inline constexpr Move olderKiller(uint32_t pair) { return static_cast<Move>(pair >> 16); }
+
 inline void pushKiller(OrderingTables &t, int side, int ply, Move move) {
     t.killer[side][ply] = (t.killer[side][ply] << 16) | static_cast<uint32_t>(entryMove(move));
 }
