@@ -11,8 +11,8 @@ inline constexpr int MATE_IN_ONE_PLY = MATE_SCORE - 1;
 inline constexpr int MATE_RANGE = 32000;  // beyond this a score is a forced mate or a tablebase result
 inline constexpr int LARGEST_PLAIN_SCORE = MATE_RANGE - 1;
 inline constexpr int MATE_CLAMP = 32200;  // a mate bound from the table, cut back to a bare bound
-// Tablebase wins and losses: a loss in n moves at ply p scores 2n - p - TABLEBASE_MATE_BASE,
-// a win 2n + p + TABLEBASE_MATE_BASE - 1 (n counted negative), just past the search's mates.
+// Tablebase wins and losses score just past the search's mates: a probe's r > 0 at ply p scores
+// 2r - p - TABLEBASE_MATE_BASE, an r < 0 scores 2r + p + TABLEBASE_MATE_BASE - 1.
 inline constexpr int TABLEBASE_MATE_BASE = 32833;
 
 inline constexpr int INFINITE_SCORE = 32767;
