@@ -42,7 +42,7 @@ int recordPosition(RepetitionTable table, int side, int irreversible, Position &
         check ^= KeyTableB[EN_PASSANT_KEY_BASE + enPassantFile];
     }
     RepetitionEntry &entry = table[repetitionIndex(key, side)];
-    const uint16_t tag = static_cast<uint16_t>(key >> 16);
+    const uint16_t tag = repetitionTag(key);
     if (entry.check == check && entry.tag == tag)
         ++entry.count;
     else

@@ -43,6 +43,8 @@ private:
 inline constexpr uint32_t repetitionIndex(uint32_t keyWord, int side) {
     return ((keyWord & ~1u) | static_cast<uint32_t>(side)) & REPETITION_MASK;
 }
+// The entry keeps the key word's high half beside the whole check word.
+inline constexpr uint16_t repetitionTag(uint32_t keyWord) { return static_cast<uint16_t>(keyWord >> 16); }
 
 void clearRepetitionTable(RepetitionTable table);
 

@@ -134,8 +134,8 @@ void newGame(Game &g) {
     g.pieceKind[EMPTY] = -1;
     g.pieceValue[EMPTY] = 0;
     g.sideToMove = WHITE;
-    g.castleKingside[WHITE] = g.castleKingside[BLACK] = 0;
-    g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = 0;
+    g.castleKingside[WHITE] = g.castleKingside[BLACK] = CASTLING_POSSIBLE;
+    g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = CASTLING_POSSIBLE;
     g.resultState = 0;
     Position &p = g.workPosition;
     p.materialBalance = 0;
@@ -156,7 +156,7 @@ void newGame(Game &g) {
 void refreshLegalMoves(Game &g) { generateLegalMoves(g); }
 
 int playMove(Game &g, Move move) {
-    move &= 0xFFFF;
+    move = entryMove(move);
     int index = -1;
     for (int i = 0; g.legalMoves[i] != 0; ++i) {
         if (!isMarkedIllegal(g.legalMoves[i]) && (g.legalMoves[i] & 0xFFF) == (move & 0xFFF)) {
@@ -169,7 +169,7 @@ int playMove(Game &g, Move move) {
         if (!isPromotion(move)) return MOVE_NEEDS_PROMOTION;
         index = -1;
         for (int i = 0; g.legalMoves[i] != 0; ++i) {
-            if ((g.legalMoves[i] & 0xFFFF) == move) {
+            if (entryMove(g.legalMoves[i]) == move) {
                 index = i;
                 break;
             }
@@ -179,7 +179,7 @@ int playMove(Game &g, Move move) {
 
     const int savedHistoryLast = g.historyLast, savedPly = g.currentPly;
     const int savedLastMove = g.lastMovePlayed, savedEpSquare = g.epSquare;
-    const Move chosen = g.legalMoves[index] & 0xFFFF;
+    const Move chosen = entryMove(g.legalMoves[index]);
     const int from = moveFrom(chosen), to = moveTo(chosen);
     const int mover = g.sideToMove;
 

@@ -143,15 +143,16 @@ int countLegalMovesBySets(const Position &p, int side, Move incoming) {
     // have moved.
     if (checkers == 0) {
         const int home = side == WHITE ? 0 : 56;
-        if (p.castleKingside[side] == 0 && !((occupied >> (home + 5)) & 1) && !((occupied >> (home + 6)) & 1)) {
+        if (p.castleKingside[side] == CASTLING_POSSIBLE && !((occupied >> (home + 5)) & 1) &&
+            !((occupied >> (home + 6)) & 1)) {
             const uint64_t after =
                 occupied ^ squareBit(home + 4) ^ squareBit(home + 6) ^ squareBit(home + 7) ^ squareBit(home + 5);
             if (attackers(s, enemy, home + 6, after, all) == 0 && attackers(s, enemy, home + 5, after, all) == 0 &&
                 attackers(s, enemy, home + 4, after, all) == 0)
                 ++count;
         }
-        if (p.castleQueenside[side] == 0 && !((occupied >> (home + 1)) & 1) && !((occupied >> (home + 2)) & 1) &&
-            !((occupied >> (home + 3)) & 1)) {
+        if (p.castleQueenside[side] == CASTLING_POSSIBLE && !((occupied >> (home + 1)) & 1) &&
+            !((occupied >> (home + 2)) & 1) && !((occupied >> (home + 3)) & 1)) {
             const uint64_t after =
                 occupied ^ squareBit(home + 4) ^ squareBit(home + 2) ^ squareBit(home) ^ squareBit(home + 3);
             if (attackers(s, enemy, home + 2, after, all) == 0 && attackers(s, enemy, home + 3, after, all) == 0 &&

@@ -69,10 +69,10 @@ inline void removeCaptured(Position &p, int captured) {
         --p.pieceCount[Enemy];
         p.nonPawnMaterial[Enemy] -= value;
     }
-    if (captured == firstSlot(Enemy) + 3 && p.castleKingside[Enemy] == 0)
-        p.castleKingside[Enemy] = -1;
-    else if (captured == firstSlot(Enemy) + 2 && p.castleQueenside[Enemy] == 0)
-        p.castleQueenside[Enemy] = -1;
+    if (captured == firstSlot(Enemy) + 3 && p.castleKingside[Enemy] == CASTLING_POSSIBLE)
+        p.castleKingside[Enemy] = CASTLING_LOST;
+    else if (captured == firstSlot(Enemy) + 2 && p.castleQueenside[Enemy] == CASTLING_POSSIBLE)
+        p.castleQueenside[Enemy] = CASTLING_LOST;
 }
 
 // Plays a move of Mover on p; false when it leaves Mover's king attacked (p is then garbage).
@@ -92,12 +92,12 @@ bool applyMove(Position &p, Move move) {
     switch (kindBits) {
         case MOVE_ORDINARY:
             if (piece == Base) {
-                if (p.castleKingside[Mover] == 0) p.castleKingside[Mover] = -1;
-                if (p.castleQueenside[Mover] == 0) p.castleQueenside[Mover] = -1;
+                if (p.castleKingside[Mover] == CASTLING_POSSIBLE) p.castleKingside[Mover] = CASTLING_LOST;
+                if (p.castleQueenside[Mover] == CASTLING_POSSIBLE) p.castleQueenside[Mover] = CASTLING_LOST;
             } else if (piece == Base + 3) {
-                if (p.castleKingside[Mover] == 0) p.castleKingside[Mover] = -1;
+                if (p.castleKingside[Mover] == CASTLING_POSSIBLE) p.castleKingside[Mover] = CASTLING_LOST;
             } else if (piece == Base + 2) {
-                if (p.castleQueenside[Mover] == 0) p.castleQueenside[Mover] = -1;
+                if (p.castleQueenside[Mover] == CASTLING_POSSIBLE) p.castleQueenside[Mover] = CASTLING_LOST;
             }
             break;
         case MOVE_CASTLE_KINGSIDE: {
@@ -105,8 +105,8 @@ bool applyMove(Position &p, Move move) {
             p.board[h] = EMPTY;
             p.board[h - 2] = Base + 3;
             p.pieceSquare[Base + 3] = h - 2;
-            p.castleKingside[Mover] = 1;
-            p.castleQueenside[Mover] = -1;
+            p.castleKingside[Mover] = CASTLED;
+            p.castleQueenside[Mover] = CASTLING_LOST;
             break;
         }
         case MOVE_CASTLE_QUEENSIDE: {
@@ -114,8 +114,8 @@ bool applyMove(Position &p, Move move) {
             p.board[a] = EMPTY;
             p.board[a + 3] = Base + 2;
             p.pieceSquare[Base + 2] = a + 3;
-            p.castleQueenside[Mover] = 1;
-            p.castleKingside[Mover] = -1;
+            p.castleQueenside[Mover] = CASTLED;
+            p.castleKingside[Mover] = CASTLING_LOST;
             break;
         }
         case MOVE_EN_PASSANT: {
@@ -147,7 +147,7 @@ bool applyMove(Position &p, Move move) {
     } else if (attackedBy<Enemy>(p, p.pieceSquare[Base])) {
         return false;
     }
-    p.lastMove = (captured << 16) | (move & 0xFFFF);
+    p.lastMove = lastMoveWord(captured, move);
     return true;
 }
 
@@ -170,29 +170,22 @@ bool insufficient(const Position &p) {
     return colour(last[WHITE]) == colour(last[BLACK]);
 }
 
-// Plays the Mover's move (if any), then lists the moves of Side = the opponent of Mover.
+// Appends to a move list. The bound of MAX_MOVES holds for any 16 pieces a side; the check keeps
+// even a malformed position from writing past the list.
+struct MoveWriter {
+    ScoredMove *list;
+    int n = 0;
+    void emit(Move m) {
+        if (n < MAX_MOVES - 1) list[n++] = m;
+    }
+};
+
+// The pseudo-legal pawn and piece moves of Side, slot by slot.
 template <int Side>
-int makeAndGenerate(ScoredMove *list, Move move, Position &position) {
+void listPieceMoves(const Position &p, MoveWriter &out) {
     constexpr int Mover = 1 - Side;
     constexpr int OwnPawn = pawnKind(Side);
-    move &= 0xFFFF;
-
-    Position p = position;
-    if (move != 0) {
-        if (!applyMove<Mover>(p, move)) return move | ILLEGAL_MOVE;
-    } else if (attackedBy<Side>(p, p.pieceSquare[firstSlot(Mover)])) {
-        return ILLEGAL_MOVE;
-    }
-    if (list == nullptr) return move;
-
-    int n = 0;
-    // The bound of MAX_MOVES holds for any 16 pieces a side; the check keeps even a malformed
-    // position from writing past the list.
-    auto emit = [&](Move m) {
-        if (n < MAX_MOVES - 1) list[n++] = m;
-    };
     auto enemyOn = [&](int square) { return ownsSlot<Mover>(p.board[square]); };
-
     for (int slot = firstSlot(Side); slot < firstSlot(Side) + 16; ++slot) {
         const int from = p.pieceSquare[slot];
         if (from < 0) continue;
@@ -210,12 +203,12 @@ int makeAndGenerate(ScoredMove *list, Move move, Position &position) {
                     continue;
                 }
                 if (e->flags & PAWN_PROMOTES) {
-                    emit(makeMove(from, to, MOVE_PROMOTE_QUEEN));
-                    emit(makeMove(from, to, MOVE_PROMOTE_ROOK));
-                    emit(makeMove(from, to, MOVE_PROMOTE_BISHOP));
-                    emit(makeMove(from, to, MOVE_PROMOTE_KNIGHT));
+                    out.emit(makeMove(from, to, MOVE_PROMOTE_QUEEN));
+                    out.emit(makeMove(from, to, MOVE_PROMOTE_ROOK));
+                    out.emit(makeMove(from, to, MOVE_PROMOTE_BISHOP));
+                    out.emit(makeMove(from, to, MOVE_PROMOTE_KNIGHT));
                 } else {
-                    emit(makeMove(from, to));
+                    out.emit(makeMove(from, to));
                 }
                 ++e;
             }
@@ -223,43 +216,59 @@ int makeAndGenerate(ScoredMove *list, Move move, Position &position) {
             for (const PieceStep *e = PieceMoveTable[kind][from]; e->target >= 0;) {
                 const int occupant = p.board[e->target];
                 if (occupant == EMPTY) {
-                    emit(makeMove(from, e->target));
+                    out.emit(makeMove(from, e->target));
                     ++e;
                 } else {
-                    if (ownsSlot<Mover>(occupant)) emit(makeMove(from, e->target));
+                    if (ownsSlot<Mover>(occupant)) out.emit(makeMove(from, e->target));
                     e += e->skip;
                 }
             }
         }
     }
+}
 
-    // En passant exists only right after the double advance that was played in this call.
-    if (move != 0 && moveKind(move) == MOVE_ORDINARY) {
-        const int from = moveFrom(move), to = moveTo(move);
-        constexpr int StartRank = Mover == WHITE ? 1 : 6;
-        constexpr int EndRank = Mover == WHITE ? 3 : 4;
-        if (p.pieceKind[p.board[to]] == pawnKind(Mover) && rankOf(from) == StartRank && rankOf(to) == EndRank) {
-            const int target = Side == WHITE ? to + 8 : to - 8;
-            auto ownPawnOn = [&](int square) {
-                int slot = p.board[square];
-                return ownsSlot<Side>(slot) && p.pieceKind[slot] == OwnPawn;
-            };
-            if (fileOf(to) != 0 && ownPawnOn(to - 1)) emit(makeMove(to - 1, target, MOVE_EN_PASSANT));
-            if (fileOf(to) != 7 && ownPawnOn(to + 1)) emit(makeMove(to + 1, target, MOVE_EN_PASSANT));
-        }
-    }
+// En passant exists only right after the opponent's double advance, the move just played.
+template <int Side>
+void listEnPassant(const Position &p, Move played, MoveWriter &out) {
+    constexpr int Mover = 1 - Side;
+    constexpr int OwnPawn = pawnKind(Side);
+    if (played == 0 || moveKind(played) != MOVE_ORDINARY) return;
+    const int from = moveFrom(played), to = moveTo(played);
+    constexpr int StartRank = Mover == WHITE ? 1 : 6;
+    constexpr int EndRank = Mover == WHITE ? 3 : 4;
+    if (p.pieceKind[p.board[to]] != pawnKind(Mover) || rankOf(from) != StartRank || rankOf(to) != EndRank) return;
+    const int target = Side == WHITE ? to + 8 : to - 8;
+    auto ownPawnOn = [&](int square) {
+        int slot = p.board[square];
+        return ownsSlot<Side>(slot) && p.pieceKind[slot] == OwnPawn;
+    };
+    if (fileOf(to) != 0 && ownPawnOn(to - 1)) out.emit(makeMove(to - 1, target, MOVE_EN_PASSANT));
+    if (fileOf(to) != 7 && ownPawnOn(to + 1)) out.emit(makeMove(to + 1, target, MOVE_EN_PASSANT));
+}
 
+// Castling with the right still held and the squares between king and rook empty; the king's
+// passage is checked when the move is played.
+template <int Side>
+void listCastling(const Position &p, MoveWriter &out) {
     if constexpr (Side == WHITE) {
-        if (p.castleKingside[WHITE] == 0 && p.board[5] == EMPTY && p.board[6] == EMPTY) emit(WHITE_CASTLE_KINGSIDE);
-        if (p.castleQueenside[WHITE] == 0 && p.board[3] == EMPTY && p.board[2] == EMPTY && p.board[1] == EMPTY)
-            emit(WHITE_CASTLE_QUEENSIDE);
+        if (p.castleKingside[WHITE] == CASTLING_POSSIBLE && p.board[5] == EMPTY && p.board[6] == EMPTY)
+            out.emit(WHITE_CASTLE_KINGSIDE);
+        if (p.castleQueenside[WHITE] == CASTLING_POSSIBLE && p.board[3] == EMPTY && p.board[2] == EMPTY &&
+            p.board[1] == EMPTY)
+            out.emit(WHITE_CASTLE_QUEENSIDE);
     } else {
-        if (p.castleKingside[BLACK] == 0 && p.board[61] == EMPTY && p.board[62] == EMPTY) emit(BLACK_CASTLE_KINGSIDE);
-        if (p.castleQueenside[BLACK] == 0 && p.board[59] == EMPTY && p.board[58] == EMPTY && p.board[57] == EMPTY)
-            emit(BLACK_CASTLE_QUEENSIDE);
+        if (p.castleKingside[BLACK] == CASTLING_POSSIBLE && p.board[61] == EMPTY && p.board[62] == EMPTY)
+            out.emit(BLACK_CASTLE_KINGSIDE);
+        if (p.castleQueenside[BLACK] == CASTLING_POSSIBLE && p.board[59] == EMPTY && p.board[58] == EMPTY &&
+            p.board[57] == EMPTY)
+            out.emit(BLACK_CASTLE_QUEENSIDE);
     }
-    list[n] = 0;
+}
 
+// Tries every listed move of Side and marks those that leave its king attacked; true if any
+// move is legal.
+template <int Side>
+bool markIllegalMoves(const Position &p, ScoredMove *list, int n) {
     bool anyLegal = false;
     for (int i = 0; i < n; ++i) {
         Position trial = p;
@@ -268,10 +277,40 @@ int makeAndGenerate(ScoredMove *list, Move move, Position &position) {
         else
             list[i] |= MOVE_ILLEGAL_MARK;
     }
+    return anyLegal;
+}
 
-    position = p;
-    if (anyLegal) return insufficient(p) ? INSUFFICIENT_MATERIAL : move;
+// The game's state for Side to move: the played move while it goes on, else how it ended.
+template <int Side>
+int statusOf(const Position &p, bool anyLegal, Move played) {
+    constexpr int Mover = 1 - Side;
+    if (anyLegal) return insufficient(p) ? INSUFFICIENT_MATERIAL : played;
     return attackedBy<Mover>(p, p.pieceSquare[firstSlot(Side)]) ? MATED : STALEMATE;
+}
+
+// Plays the Mover's move (if any), then lists the moves of Side = the opponent of Mover.
+template <int Side>
+int makeAndGenerate(ScoredMove *list, Move move, Position &position) {
+    constexpr int Mover = 1 - Side;
+    move = entryMove(move);
+
+    Position p = position;
+    if (move != 0) {
+        if (!applyMove<Mover>(p, move)) return move | ILLEGAL_MOVE;
+    } else if (attackedBy<Side>(p, p.pieceSquare[firstSlot(Mover)])) {
+        return ILLEGAL_MOVE;
+    }
+    if (list == nullptr) return move;
+
+    MoveWriter out{list};
+    listPieceMoves<Side>(p, out);
+    listEnPassant<Side>(p, move, out);
+    listCastling<Side>(p, out);
+    list[out.n] = 0;
+
+    const bool anyLegal = markIllegalMoves<Side>(p, list, out.n);
+    position = p;
+    return statusOf<Side>(p, anyLegal, move);
 }
 
 }  // namespace
@@ -285,7 +324,7 @@ int makeAndGenerateBlack(ScoredMove *list, Move move, Position &position) {
 }
 
 bool playRulesMove(int mover, Move move, Position &position) {
-    return mover == WHITE ? applyMove<WHITE>(position, move & 0xFFFF) : applyMove<BLACK>(position, move & 0xFFFF);
+    return mover == WHITE ? applyMove<WHITE>(position, entryMove(move)) : applyMove<BLACK>(position, entryMove(move));
 }
 
 int squareAttacked(const Position &position, int square, int bySide) {

@@ -14,7 +14,7 @@ uint64_t countLeaves(const ScoredMove *list, const Position &position, int side,
     for (; *list != 0; ++list) {
         if (isMarkedIllegal(*list)) continue;
         Position child = position;
-        playAndList(side, replies, *list & 0xFFFF, child);
+        playAndList(side, replies, entryMove(*list), child);
         leaves += countLeaves(replies, child, 1 - side, depth - 1);
     }
     return leaves;
@@ -26,7 +26,7 @@ uint64_t countLeavesBulk(const ScoredMove *list, const Position &position, int s
     if (depth == 2) {
         for (; *list != 0; ++list) {
             if (isMarkedIllegal(*list)) continue;
-            const Move move = *list & 0xFFFF;
+            const Move move = entryMove(*list);
             Position child = position;
             playRulesMove(side, move, child);
             leaves += static_cast<uint64_t>(countLegalMovesBySets(child, 1 - side, move));
@@ -37,7 +37,7 @@ uint64_t countLeavesBulk(const ScoredMove *list, const Position &position, int s
     for (; *list != 0; ++list) {
         if (isMarkedIllegal(*list)) continue;
         Position child = position;
-        playAndList(side, replies, *list & 0xFFFF, child);
+        playAndList(side, replies, entryMove(*list), child);
         leaves += countLeavesBulk(replies, child, 1 - side, depth - 1);
     }
     return leaves;

@@ -89,13 +89,13 @@ void computeKeys(Position &position) {
 
 int listContains(const ScoredMove *list, Move move) {
     for (; *list != 0; ++list)
-        if ((*list & 0xFFFF) == (move & 0xFFFF)) return 1;
+        if (entryMove(*list) == entryMove(move)) return 1;
     return 0;
 }
 
 void moveToFront(ScoredMove *list, ScoredMove word) {
     for (ScoredMove *entry = list; *entry != 0; ++entry) {
-        if ((*entry & 0xFFFF) == (word & 0xFFFF)) {
+        if (entryMove(*entry) == entryMove(word)) {
             *entry = list[0];
             list[0] = word;
             return;

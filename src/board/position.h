@@ -41,6 +41,9 @@ extern const int InitialKind[32];
 extern const int InitialSquare[32];
 extern const int KindValue[7];
 
+// Where a side stands on one wing's castling (the castleKingside / castleQueenside words).
+enum CastlingState : int32_t { CASTLING_LOST = -1, CASTLING_POSSIBLE = 0, CASTLED = 1 };
+
 struct Position {
     int32_t pieceSquare[32];
     int32_t board[64];
@@ -90,7 +93,19 @@ inline constexpr bool isPromotion(int move) { return (move & 0x4000) != 0; }
 inline constexpr Move makeMove(int from, int to, int kind = 0) { return from | (to << 6) | kind; }
 // An entry marked illegal reads negative as a signed 16-bit number.
 inline constexpr bool isMarkedIllegal(ScoredMove entry) { return (entry & MOVE_ILLEGAL_MARK) != 0; }
+// A list entry carries the move code (and the illegal mark) in its low half and the ordering
+// score in its high half: signed as a score, unsigned as the pickers' sort key.
+inline constexpr Move entryMove(ScoredMove entry) { return entry & 0xFFFF; }
 inline constexpr int moveScore(ScoredMove entry) { return static_cast<int16_t>(static_cast<uint32_t>(entry) >> 16); }
+inline constexpr uint32_t orderKey(ScoredMove entry) { return static_cast<uint32_t>(entry) >> 16; }
+inline constexpr ScoredMove withScore(ScoredMove entry, int score) {
+    return static_cast<ScoredMove>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(entry) & 0xFFFF));
+}
+
+// The last move word of a position: the slot the move captured (EMPTY if none) in the high half,
+// the move in the low.
+inline constexpr int32_t lastMoveWord(int captured, Move move) { return withScore(move, captured); }
+inline constexpr int capturedBy(int32_t lastMove) { return static_cast<int>(orderKey(lastMove)); }
 
 // Room for every move any position can produce: at most 15 pieces besides the king, a queen
 // reaching 27 squares, a pawn 12 promotion moves, plus king moves, castling and en passant.
@@ -110,8 +125,9 @@ inline constexpr int EN_PASSANT_KEY_BASE = 0x1C8;
 
 // Castling index of a side: base + 2 x (king-side right held) + (queen-side right held).
 inline constexpr int castleKeyIndex(const Position &position, int side) {
-    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) + 2 * (position.castleKingside[side] == 0) +
-           (position.castleQueenside[side] == 0);
+    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) +
+           2 * (position.castleKingside[side] == CASTLING_POSSIBLE) +
+           (position.castleQueenside[side] == CASTLING_POSSIBLE);
 }
 
 void fillKeyTables();

@@ -19,10 +19,10 @@ uint64_t polyglotKey(const Game &g) {
         if (kind < KING || kind > BLACK_PAWN) continue;
         key ^= PolyglotRandom[64 * polyglotPiece(kind, isWhiteSlot(slot)) + square];
     }
-    if (g.castleKingside[WHITE] == 0) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 0];
-    if (g.castleQueenside[WHITE] == 0) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 1];
-    if (g.castleKingside[BLACK] == 0) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 2];
-    if (g.castleQueenside[BLACK] == 0) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 3];
+    if (g.castleKingside[WHITE] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 0];
+    if (g.castleQueenside[WHITE] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 1];
+    if (g.castleKingside[BLACK] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 2];
+    if (g.castleQueenside[BLACK] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 3];
     if (g.epSquare != 0) key ^= PolyglotRandom[POLYGLOT_EN_PASSANT_BASE + fileOf(g.epSquare)];
     if (g.sideToMove == WHITE) key ^= PolyglotRandom[POLYGLOT_WHITE_TO_MOVE];
     return key;
@@ -57,7 +57,7 @@ Move polyglotMoveToMove(const Game &g, unsigned polyglotMove) {
     if (promotion > 4) return 0;
     for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry) {
         if (isMarkedIllegal(*entry)) continue;
-        Move move = *entry & 0xFFFF;
+        Move move = entryMove(*entry);
         if (moveFrom(move) != from || moveTo(move) != to) continue;
         if (isPromotion(move) ? moveKind(move) == PromotionKind[promotion] : promotion == 0) return move;
     }

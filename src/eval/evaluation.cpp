@@ -35,8 +35,8 @@ constexpr int BLACK_QUEEN = 17, BLACK_A_ROOK = 18, BLACK_H_ROOK = 19, BLACK_C_BI
 int stageOf(const int32_t castleKingside[2], const int32_t castleQueenside[2], const int32_t pieceCount[2],
             const int32_t pawnCount[2], const int32_t nonPawnMaterial[2]) {
     int stage = 0;
-    if (castleKingside[WHITE] != 0 && castleKingside[BLACK] != 0 && castleQueenside[WHITE] != 0 &&
-        castleQueenside[BLACK] != 0)
+    if (castleKingside[WHITE] != CASTLING_POSSIBLE && castleKingside[BLACK] != CASTLING_POSSIBLE &&
+        castleQueenside[WHITE] != CASTLING_POSSIBLE && castleQueenside[BLACK] != CASTLING_POSSIBLE)
         stage = 1;
     int pawns = pawnCount[WHITE] + pawnCount[BLACK];
     int pieces = pieceCount[WHITE] + pieceCount[BLACK];

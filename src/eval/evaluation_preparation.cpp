@@ -44,14 +44,8 @@ void buildPieceRows(EvaluationTables &tables, int colour) {
     }
 }
 
-}  // namespace
-
-int prepareEvaluation(EvaluationState &state, Position &root) {
-    state.cache.renew();
-    EvaluationTables &tables = state.tables;
-    tables.rootKingSquare[WHITE] = root.pieceSquare[WHITE_KING_SLOT];
-    tables.rootKingSquare[BLACK] = root.pieceSquare[BLACK_KING_SLOT];
-
+// Officers and pawns of each side, into the record and the tables' root figures.
+void countPieces(EvaluationTables &tables, Position &root) {
     for (int side = 0; side < 2; ++side) {
         root.pieceCount[side] = 0;
         root.pawnCount[side] = 0;
@@ -65,7 +59,11 @@ int prepareEvaluation(EvaluationState &state, Position &root) {
         }
         tables.rootPieceCount[side] = root.pieceCount[side];
     }
+}
 
+// The first eight slots of a side always hold their home kinds; then the values, the material
+// balance and the officers' material follow from the kinds.
+void settleMaterial(Position &root) {
     static constexpr int homeKinds[8] = {KING, QUEEN, ROOK, ROOK, BISHOP, BISHOP, KNIGHT, KNIGHT};
     for (int i = 0; i < 8; ++i) {
         root.pieceKind[i] = homeKinds[i];
@@ -84,10 +82,9 @@ int prepareEvaluation(EvaluationState &state, Position &root) {
     root.lastMove = 0;
     root.pieceValue[EMPTY] = 0;
     root.pieceKind[EMPTY] = -1;
+}
 
-    root.gameStage =
-        stageOf(root.castleKingside, root.castleQueenside, root.pieceCount, root.pawnCount, root.nonPawnMaterial);
-
+void markPawnFiles(Position &root) {
     root.pawnFiles[WHITE] = root.pawnFiles[BLACK] = 0;
     for (int i = 0; i < 8; ++i) {
         int w = 8 + i, b = 24 + i;
@@ -96,7 +93,44 @@ int prepareEvaluation(EvaluationState &state, Position &root) {
         if (root.pieceSquare[b] >= 0 && root.pieceKind[b] == BLACK_PAWN)
             root.pawnFiles[BLACK] |= 1 << fileOf(root.pieceSquare[b]);
     }
+}
 
+// Knights in the corners: the far corners are the worse ones.
+void penaliseCornerKnights(EvaluationTables &tables) {
+    tables.pieceSquareTable[WHITE][KNIGHT][0] -= 60;
+    tables.pieceSquareTable[WHITE][KNIGHT][7] -= 60;
+    tables.pieceSquareTable[WHITE][KNIGHT][56] -= 99;
+    tables.pieceSquareTable[WHITE][KNIGHT][63] -= 99;
+    tables.pieceSquareTable[BLACK][KNIGHT][56] -= 60;
+    tables.pieceSquareTable[BLACK][KNIGHT][63] -= 60;
+    tables.pieceSquareTable[BLACK][KNIGHT][0] -= 99;
+    tables.pieceSquareTable[BLACK][KNIGHT][7] -= 99;
+}
+
+// In the endgame the kings keep near the files that hold pawns.
+void keepKingsNearPawnFiles(EvaluationTables &tables, const Position &root) {
+    int lo = 8, hi = -1;
+    for (int f = 0; f < 8; ++f) {
+        for (int r = 1; r <= 6; ++r) {
+            int kind = root.pieceKind[root.board[r * 8 + f]];
+            if (kind == WHITE_PAWN || kind == BLACK_PAWN) {
+                if (f < lo) lo = f;
+                if (f > hi) hi = f;
+                break;
+            }
+        }
+    }
+    for (int s = 0; s < 64; ++s) {
+        int f = fileOf(s);
+        if (f < lo - 1 || f > hi + 1) {
+            tables.pieceSquareTable[WHITE][KING][s] = -40;
+            tables.pieceSquareTable[BLACK][KING][s] = -40;
+        }
+    }
+}
+
+// The placement tables of this search: they depend on the root's kings, stage and pawns.
+void buildPlacementTables(EvaluationTables &tables, const Position &root, int stage) {
     std::memset(tables.pieceSquareTable, 0, sizeof tables.pieceSquareTable);
     buildPieceRows(tables, WHITE);
     buildPieceRows(tables, BLACK);
@@ -104,41 +138,12 @@ int prepareEvaluation(EvaluationState &state, Position &root) {
         tables.pieceSquareTable[WHITE][WHITE_PAWN][s] = pawnPlacement[s];
         tables.pieceSquareTable[BLACK][BLACK_PAWN][s] = pawnPlacement[s ^ 56];
     }
+    if (stage <= 3) penaliseCornerKnights(tables);
+    if (stage == 3 || stage == 4) keepKingsNearPawnFiles(tables, root);
+}
 
-    int stage = root.gameStage;
-    if (stage <= 3) {
-        // Knights in the corners: the far corners are the worse ones.
-        tables.pieceSquareTable[WHITE][KNIGHT][0] -= 60;
-        tables.pieceSquareTable[WHITE][KNIGHT][7] -= 60;
-        tables.pieceSquareTable[WHITE][KNIGHT][56] -= 99;
-        tables.pieceSquareTable[WHITE][KNIGHT][63] -= 99;
-        tables.pieceSquareTable[BLACK][KNIGHT][56] -= 60;
-        tables.pieceSquareTable[BLACK][KNIGHT][63] -= 60;
-        tables.pieceSquareTable[BLACK][KNIGHT][0] -= 99;
-        tables.pieceSquareTable[BLACK][KNIGHT][7] -= 99;
-    }
-    if (stage == 3 || stage == 4) {
-        // In the endgame the kings keep near the files that hold pawns.
-        int lo = 8, hi = -1;
-        for (int f = 0; f < 8; ++f) {
-            for (int r = 1; r <= 6; ++r) {
-                int kind = root.pieceKind[root.board[r * 8 + f]];
-                if (kind == WHITE_PAWN || kind == BLACK_PAWN) {
-                    if (f < lo) lo = f;
-                    if (f > hi) hi = f;
-                    break;
-                }
-            }
-        }
-        for (int s = 0; s < 64; ++s) {
-            int f = fileOf(s);
-            if (f < lo - 1 || f > hi + 1) {
-                tables.pieceSquareTable[WHITE][KING][s] = -40;
-                tables.pieceSquareTable[BLACK][KING][s] = -40;
-            }
-        }
-    }
-
+// White's placement total less Black's, from the tables just built.
+int placementScoreOf(const EvaluationTables &tables, const Position &root) {
     int placement = 0;
     for (int slot = 0; slot < 32; ++slot) {
         int square = root.pieceSquare[slot];
@@ -150,6 +155,22 @@ int prepareEvaluation(EvaluationState &state, Position &root) {
         else
             placement -= tables.pieceSquareTable[BLACK][kind][square];
     }
-    root.placementScore = placement;
-    return stage;
+    return placement;
+}
+
+}  // namespace
+
+int prepareEvaluation(EvaluationState &state, Position &root) {
+    state.cache.renew();
+    EvaluationTables &tables = state.tables;
+    tables.rootKingSquare[WHITE] = root.pieceSquare[WHITE_KING_SLOT];
+    tables.rootKingSquare[BLACK] = root.pieceSquare[BLACK_KING_SLOT];
+    countPieces(tables, root);
+    settleMaterial(root);
+    root.gameStage =
+        stageOf(root.castleKingside, root.castleQueenside, root.pieceCount, root.pawnCount, root.nonPawnMaterial);
+    markPawnFiles(root);
+    buildPlacementTables(tables, root, root.gameStage);
+    root.placementScore = placementScoreOf(tables, root);
+    return root.gameStage;
 }

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "search/score.h"
+
 inline constexpr int MAX_HASH_EXPONENT = 27;  // 12 x 2^27 bytes is the largest request that fits 32 bits
 inline constexpr int64_t DEFAULT_TB_CACHE_BYTES = 4 * 1048576;
-inline constexpr int32_t LARGEST_DRAW_SCORE = 32000;  // beyond it scores are mates
+inline constexpr int32_t LARGEST_DRAW_SCORE = MATE_RANGE;  // beyond it scores are mates
 // The searching threads: the engine thread and its helpers.
 inline constexpr int32_t MAX_THREADS = 64;
 // 12 pawns in search units: the engine resigns after replies scored below it.

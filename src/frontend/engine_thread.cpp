@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/thread.h"
 #include "search/principal_variation.h"
+#include "search/score.h"
 #include "search/search_driver.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr int BOOK_PAUSE_MS = 300;
-constexpr int MATED_SCORE_LIMIT = -32000;
+constexpr int MATED_SCORE_LIMIT = -MATE_RANGE;
 
 // The reply goes out unsearched (pondering took its time, or there is none to spend): its line is
 // the rest of the last one, which begins with it. It is shown and published as the move's own, so
@@ -91,7 +92,7 @@ Move legalPonderMove(const PonderState &p, const Game &g, Move move) {
     int status =
         g.sideToMove == WHITE ? makeAndGenerateBlack(replies, move, after) : makeAndGenerateWhite(replies, move, after);
     if ((status & ILLEGAL_MOVE) != 0) return 0;
-    return listContains(replies, reply) ? reply & 0xFFFF : 0;
+    return listContains(replies, reply) ? entryMove(reply) : 0;
 }
 
 // The reply takes place only when no stop has dropped the move; afterwards a dropping stop finds
@@ -119,7 +120,7 @@ void uciReply(Engine &engine, int32_t result) {
     holdUciReply(engine.thread);
     giveReplyUnlessDropped(engine.thread, [&] {
         logMove(engine.log, engine.game, result, engine.thread.context.get());
-        Move move = result & 0xFFFF;
+        Move move = entryMove(result);
         char coord[8];
         formatMoveUci(move, coord);
         Move ponderMove = legalPonderMove(engine.thread.ponder, engine.game, move);
@@ -138,7 +139,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
     if (fromBook && t.request.bookPause) pauseBeforeBookReply();
     giveReplyUnlessDropped(t, [&] {
         logMove(engine.log, engine.game, result, engine.thread.context.get());
-        Move move = result & 0xFFFF;
+        Move move = entryMove(result);
         int status;
         {
             LockGuard guard(t.gameLock);
@@ -150,7 +151,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
             std::printf("move %s\n", coord);
             reportResult(engine, status, coord);
         } else {
-            int score = static_cast<int16_t>(static_cast<uint32_t>(result) >> 16);
+            int score = moveScore(result);
             status = replyStatus(t.resign, engine.game, engine.config, score, fromBook);
             std::printf("move %s\n", coord);
             if (status == MOVE_RESIGN) reportResult(engine, status, coord);
@@ -242,7 +243,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     PonderState &p = engine.thread.ponder;
     if (fromBook != nullptr) *fromBook = false;
     if (g.resultState != 0) return -1;
-    int hint = -32767;
+    int hint = UNSET_SCORE;
     int fresh = 1;
     int depth = limits.depthLimit;
     if (g.lastMovePlayed != 0 && g.lastMovePlayed == expectedReply(p, g)) {
@@ -252,13 +253,13 @@ int32_t think(Engine &engine, bool *fromBook) {
             if (limits.moveTimeTarget > p.ponderTime) {
                 limits.moveTimeLimit -= p.ponderTime;
                 limits.moveTimeTarget -= p.ponderTime;
-                hint = std::abs(p.ponderScore) < 32000 ? p.ponderScore : -32767;
+                hint = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
                 fresh = 0;
                 moveToFront(g.legalMoves, reply);
             } else if (listContains(g.legalMoves, reply)) {
                 showReusedLine(engine);
                 preparePonder(p, engine.thread.context->pv, g, p.ponderDepth);
-                return reply & 0xFFFF;
+                return entryMove(reply);
             }
         }
     }
@@ -296,8 +297,7 @@ int32_t think(Engine &engine, bool *fromBook) {
         depth = result.depth;
     }
     preparePonder(p, engine.thread.context->pv, g, depth);
-    return static_cast<int32_t>((static_cast<uint32_t>(score) << 16) |
-                                (static_cast<uint32_t>(g.legalMoves[0]) & 0xFFFF));
+    return withScore(g.legalMoves[0], score);
 }
 
 void preparePonder(PonderState &p, PrincipalVariation &pv, const Game &g, int depth) {
@@ -305,15 +305,15 @@ void preparePonder(PonderState &p, PrincipalVariation &pv, const Game &g, int de
     p.ponderTime = 0;
     p.ponderReply = 0;
     p.expectedReply = 0;
-    p.ponderScore = -32767;
+    p.ponderScore = UNSET_SCORE;
     p.ponderDepth = depth - 1;
     if (pv.principal[0] != 0 && pv.principal[1] != 0) {
-        p.expectedReply = pv.principal[1] & 0xFFFF;
-        if (pv.principal[2] != 0) p.ponderReply = pv.principal[2] & 0xFFFF;
+        p.expectedReply = entryMove(pv.principal[1]);
+        if (pv.principal[2] != 0) p.ponderReply = entryMove(pv.principal[2]);
     }
-    if ((pv.principal[0] & 0xFFFF) != 0) {
+    if (entryMove(pv.principal[0]) != 0) {
         dropFirstPvMove(pv);
-        if ((pv.principal[0] & 0xFFFF) != 0) dropFirstPvMove(pv);
+        if (entryMove(pv.principal[0]) != 0) dropFirstPvMove(pv);
     }
 }
 
@@ -336,11 +336,11 @@ int ponder(Engine &engine) {
     copyRepetitionTable(searchRecord, g.repetitions->table());
     int draw = recordPosition(searchRecord, side, irreversible, local);
     if (draw == 3 || draw == 100) return 0;
-    int hint = -32767;
+    int hint = UNSET_SCORE;
     int fresh = 1;
     if (p.ponderReply != 0) {
         fresh = 0;
-        hint = std::abs(p.ponderScore) < 32000 ? p.ponderScore : -32767;
+        hint = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
         moveToFront(replies, p.ponderReply);
     }
     uint32_t start = tickCount();
@@ -355,7 +355,7 @@ int ponder(Engine &engine) {
     searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     const SearchResult result = searchRoot(*engine.thread.context, searchLimits, side, local, replies, output);
-    p.ponderReply = replies[0] & 0xFFFF;
+    p.ponderReply = entryMove(replies[0]);
     p.ponderTime = tickCount() - start;
     p.ponderDepth = result.depth;
     p.ponderScore = moveScore(replies[0]);

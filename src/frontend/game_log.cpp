@@ -7,6 +7,7 @@
 
 #include "board/game.h"
 #include "notation/move_text.h"
+#include "search/score.h"
 #include "search/search_driver.h"
 
 void openGameLog(GameLog &log, const char *commandPath) {
@@ -39,10 +40,10 @@ std::string scoreText(int score) {
     char sign = score > 0 ? '+' : '-';
     int magnitude = std::abs(score);
     char text[32];
-    if (magnitude == 32767) {
+    if (magnitude == INFINITE_SCORE) {
         std::snprintf(text, sizeof text, "%cINF ", sign);
-    } else if (magnitude > 32000) {
-        int plies = 32700 - magnitude;
+    } else if (magnitude > MATE_RANGE) {
+        int plies = MATE_SCORE - magnitude;
         std::snprintf(text, sizeof text, "%cMAT%d ", sign, plies / 2 + plies % 2);
     } else {
         std::snprintf(text, sizeof text, "%+4.2f ", static_cast<double>(static_cast<float>(score) / 400.0f));
@@ -69,7 +70,7 @@ void logMove(GameLog &log, const Game &g, int32_t move, SearchContext *variation
     if (log.file == nullptr) return;
     int number = (g.currentPly + 1) / 2 + 1;
     std::string line = std::to_string(number) + (g.sideToMove == WHITE ? ".  " : "...") + " ";
-    appendSan(line, move & 0xFFFF, g.legalMoves, g.workPosition);
+    appendSan(line, entryMove(move), g.legalMoves, g.workPosition);
     line += "({";
     if (variation != nullptr) line += variationText(log, *variation);
     line += "})\n";

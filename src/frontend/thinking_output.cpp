@@ -9,19 +9,25 @@
 #include "platform/clock.h"
 #include "search/helper_pool.h"
 #include "search/principal_variation.h"
+#include "search/score.h"
+
+namespace {
+
+// xboard reads 100000 + n as a mate in n.
+constexpr int XBOARD_MATE_BASE = 100000;
+
+}  // namespace
 
 void formatUciScore(int s, char *out, size_t size) {
-    if (s > 32000)
-        std::snprintf(out, size, "mate %d", (32699 - s) / 2 + 1);
-    else if (s < -32000)
-        std::snprintf(out, size, "mate %d", -1 - (s + 32699) / 2);
+    if (s > MATE_RANGE || s < -MATE_RANGE)
+        std::snprintf(out, size, "mate %d", mateInMoves(s));
     else
         std::snprintf(out, size, "cp %d", s / 4);
 }
 
 int xboardScore(int s) {
-    if (s > 32000) return (32699 - s) / 2 + 100001;
-    if (s < -32000) return -100001 - (s + 32699) / 2;
+    if (s > MATE_RANGE) return mateInMoves(s) + XBOARD_MATE_BASE;
+    if (s < -MATE_RANGE) return mateInMoves(s) - XBOARD_MATE_BASE;
     return s / 4;
 }
 

@@ -133,9 +133,9 @@ void readSearchMoves(const Game &game, const std::string &line, std::vector<Move
             const ScoredMove entry = game.legalMoves[i];
             // A promotion names its piece; other moves are known by their squares.
             if (isMarkedIllegal(entry) || (entry & 0xFFF) != (move & 0xFFF) ||
-                (isPromotion(entry) && (entry & 0xFFFF) != (move & 0xFFFF)))
+                (isPromotion(entry) && entryMove(entry) != entryMove(move)))
                 continue;
-            moves.push_back(entry & 0xFFFF);
+            moves.push_back(entryMove(entry));
             break;
         }
     }

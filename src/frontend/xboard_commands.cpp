@@ -80,7 +80,7 @@ void hintCommand(Engine &engine) {
     {
         LockGuard guard(engine.thread.gameLock);
         const Move expected = expectedReply(engine.thread.ponder, engine.game);
-        if (expected != 0 && listContains(engine.game.legalMoves, expected)) hint = expected & 0xFFFF;
+        if (expected != 0 && listContains(engine.game.legalMoves, expected)) hint = entryMove(expected);
     }
     if (hint == 0) return;
     char coord[8];

@@ -166,19 +166,19 @@ void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int
     for (int side = WHITE; side <= BLACK; ++side) {
         const int base = side == WHITE ? 0 : 16;
         const int homeRank = side == WHITE ? 0 : 56;
-        castleKingside[side] = -1;
-        castleQueenside[side] = -1;
+        castleKingside[side] = CASTLING_LOST;
+        castleQueenside[side] = CASTLING_LOST;
         const int king = pieceSquare[base];
         if (king == homeRank + 4) {
-            if (pieceSquare[base + 3] == homeRank + 7) castleKingside[side] = 0;
-            if (pieceSquare[base + 2] == homeRank) castleQueenside[side] = 0;
+            if (pieceSquare[base + 3] == homeRank + 7) castleKingside[side] = CASTLING_POSSIBLE;
+            if (pieceSquare[base + 2] == homeRank) castleQueenside[side] = CASTLING_POSSIBLE;
         }
         // A king away from home without rights is taken to have castled on its wing.
-        if (castleKingside[side] == -1 && castleQueenside[side] == -1 && king >= 0) {
+        if (castleKingside[side] == CASTLING_LOST && castleQueenside[side] == CASTLING_LOST && king >= 0) {
             if (fileOf(king) >= 4)
-                castleKingside[side] = 1;
+                castleKingside[side] = CASTLED;
             else
-                castleQueenside[side] = 1;
+                castleQueenside[side] = CASTLED;
         }
     }
 }
@@ -238,7 +238,7 @@ static const char *applyCastlingField(const char *p, SetupBoard &setup) {
     int32_t *states[4] = {&setup.castleKingside[WHITE], &setup.castleQueenside[WHITE], &setup.castleKingside[BLACK],
                           &setup.castleQueenside[BLACK]};
     for (int i = 0; i < 4; ++i)
-        if (*states[i] == 0 && !named[i]) *states[i] = -1;
+        if (*states[i] == CASTLING_POSSIBLE && !named[i]) *states[i] = CASTLING_LOST;
     return p;
 }
 
@@ -388,10 +388,10 @@ void writePositionText(const Game &g, char *out) {
     *out++ = g.sideToMove == WHITE ? 'w' : 'b';
     *out++ = ' ';
     const char *rights = out;
-    if (g.castleKingside[WHITE] == 0) *out++ = 'K';
-    if (g.castleQueenside[WHITE] == 0) *out++ = 'Q';
-    if (g.castleKingside[BLACK] == 0) *out++ = 'k';
-    if (g.castleQueenside[BLACK] == 0) *out++ = 'q';
+    if (g.castleKingside[WHITE] == CASTLING_POSSIBLE) *out++ = 'K';
+    if (g.castleQueenside[WHITE] == CASTLING_POSSIBLE) *out++ = 'Q';
+    if (g.castleKingside[BLACK] == CASTLING_POSSIBLE) *out++ = 'k';
+    if (g.castleQueenside[BLACK] == CASTLING_POSSIBLE) *out++ = 'q';
     if (out == rights) *out++ = '-';
     *out++ = ' ';
     if (g.epSquare == 0)

@@ -82,7 +82,7 @@ void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const 
     int matching = 0;
     char disambiguation = 0;
     for (const ScoredMove *entry = legalMoves; *entry != 0; ++entry) {
-        const int word = *entry & 0xFFFF;
+        const int word = entryMove(*entry);
         if ((word & 0xFFF) == (move & 0xFFF)) {
             matching = word;
             continue;
@@ -98,8 +98,8 @@ void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const 
     if (isPromotion(move)) {
         used = 0;
         for (const ScoredMove *entry = legalMoves; *entry != 0; ++entry) {
-            const int word = *entry & 0xFFFF;
-            if (!isMarkedIllegal(word) && word == (move & 0xFFFF)) {
+            const int word = entryMove(*entry);
+            if (!isMarkedIllegal(word) && word == entryMove(move)) {
                 used = word;
                 break;
             }

@@ -30,7 +30,7 @@ void iterate(SearchContext &ctx, const HelperStart &job, int index) {
     } moves[MAX_MOVES];
     int count = 0;
     for (int i = 0; i < MAX_MOVES - 1 && job.list[i] != 0; ++i)
-        if (!isMarkedIllegal(job.list[i])) moves[count++] = Entry{static_cast<Move>(job.list[i] & 0xFFFF), 0};
+        if (!isMarkedIllegal(job.list[i])) moves[count++] = Entry{entryMove(job.list[i]), 0};
     if (count == 0) return;
     prepareEvaluation(ctx.eval, root);
     ctx.eval.tables.setRootDrawScore(job.side, job.drawScore);
@@ -90,6 +90,8 @@ int HelperPool::start(int count, const HelperStart &job) {
         h.ctx.nodeCount.store(0);
         h.ctx.stopSignal = &stop_;
         h.ctx.helperSearch = true;
+        h.ctx.nodeLimit = job.mainSearch != nullptr ? job.nodeLimit : UINT64_MAX;
+        h.ctx.mainSearch = job.mainSearch != nullptr ? job.mainSearch : &h.ctx;
         if (job.repetitions != nullptr) copyRepetitionTable(h.ctx.repetitions.table(), job.repetitions);
         if (!h.thread.start(run, &h, TORVANE_ENGINE_STACK)) break;
         started = i + 1;

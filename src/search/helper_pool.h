@@ -24,6 +24,9 @@ struct HelperStart {
     const RepetitionEntry *repetitions = nullptr;
     int depth = 999;
     int drawScore = 0;
+    // The node limit of the whole search and the main search that counts it (UINT64_MAX: none).
+    uint64_t nodeLimit = UINT64_MAX;
+    const SearchContext *mainSearch = nullptr;
 };
 
 class HelperPool {

@@ -25,16 +25,16 @@ inline ScoredMove *firstBestEntry(ScoredMove *from, ScoredMove *end) {
         top = _mm_max_epu32(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(2, 3, 0, 1)));
         best = static_cast<uint32_t>(_mm_cvtsi128_si32(top));
         for (; at < end; ++at)
-            if ((static_cast<uint32_t>(*at) >> 16) > best) best = static_cast<uint32_t>(*at) >> 16;
+            if (orderKey(*at) > best) best = orderKey(*at);
         for (ScoredMove *m = from;; ++m)
-            if ((static_cast<uint32_t>(*m) >> 16) == best) return m;
+            if (orderKey(*m) == best) return m;
     }
 #endif
     ScoredMove *pick = from;
-    best = static_cast<uint32_t>(*from) >> 16;
+    best = orderKey(*from);
     for (at = from + 1; at < end; ++at)
-        if ((static_cast<uint32_t>(*at) >> 16) > best) {
-            best = static_cast<uint32_t>(*at) >> 16;
+        if (orderKey(*at) > best) {
+            best = orderKey(*at);
             pick = at;
         }
     return pick;

@@ -60,13 +60,13 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     if (!nullLine) {
         entry = &ctx.repetitions.table()[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)];
         const int movedKind = move != 0 ? b.pieceKind[b.board[moveTo(move)]] : KING;
-        const int captured = static_cast<uint32_t>(node.lastMove) >> 16;
+        const int captured = capturedBy(node.lastMove);
         if (captured == EMPTY && movedKind != WHITE_PAWN && movedKind != BLACK_PAWN && moveKind(move) == 0)
             ++node.halfmoveClock;
         else
             node.halfmoveClock = 0;
         if (node.halfmoveClock >= 4 && entry->count != 0 && entry->check == static_cast<uint32_t>(node.hashKey[1]) &&
-            entry->tag == (static_cast<uint32_t>(node.hashKey[0]) >> 16))
+            entry->tag == repetitionTag(static_cast<uint32_t>(node.hashKey[0])))
             return drawValue<Side>(tables);
         if (node.halfmoveClock == 100) return drawValue<Side>(tables);
     }
@@ -92,7 +92,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     bool registered = false;
     if (entry != nullptr && entry->searchPly >= ply) {
         entry->check = static_cast<uint32_t>(node.hashKey[1]);
-        entry->tag = static_cast<uint16_t>(static_cast<uint32_t>(node.hashKey[0]) >> 16);
+        entry->tag = repetitionTag(static_cast<uint32_t>(node.hashKey[0]));
         entry->count = 1;
         entry->searchPly = static_cast<uint8_t>(ply);
         registered = true;
@@ -105,12 +105,14 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     // Tablebases, near the root or after a capture or promotion.
     if (ply < ctx.iterationDepth.load(std::memory_order_relaxed) && !ctx.helperSearch &&
         node.pieceCount[0] + node.pieceCount[1] + node.pawnCount[0] + node.pawnCount[1] + 2 <= tbMaxPieces &&
-        (ply <= 3 || (move != 0 && ((static_cast<uint32_t>(node.lastMove) >> 16) != EMPTY || isPromotion(move))))) {
+        (ply <= 3 || (move != 0 && (capturedBy(node.lastMove) != EMPTY || isPromotion(move))))) {
         const int r = tbProbePosition(b.pieceSquare, b.pieceKind, Side, -1);
         if (r == TB_KINGS_ONLY) return drawValue<Side>(tables);
         if (r != TB_NOT_FOUND && r > -32767) {
             ++ctx.tbHits;
-            int s = r == 0 ? drawValue<Side>(tables) : r > 0 ? 2 * r - ply - 32833 : 2 * r + ply + 32832;
+            int s = r == 0  ? drawValue<Side>(tables)
+                    : r > 0 ? 2 * r - ply - TABLEBASE_MATE_BASE
+                            : 2 * r + ply + TABLEBASE_MATE_BASE - 1;
             int storeDepth = depth + 1536 < 15104 ? depth + 1536 : 15104;
             storeTable<Side>(TT_TABLEBASE, s, 0, storeDepth, true, node);
             return s;
@@ -119,7 +121,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 
     // Null move.
     if (probe.nullAllowed && plies >= 2 && !inCheck && !openWindow && node.pieceCount[Side] > 0 && move != 0 &&
-        ply < MAX_PLY && beta >= -31999 && beta <= 31999) {
+        ply < MAX_PLY && beta >= -LARGEST_PLAIN_SCORE && beta <= LARGEST_PLAIN_SCORE) {
         const int v = -searchNode<Enemy>(ctx, 0, (flags & (REDUCED_LINE | NULL_LINE)) | NULL_LINE,
                                          depth - (4 + plies / 7) * ONE_PLY, -beta, -beta + 1, &node);
         if (v >= beta) return v > MATE_RANGE ? beta : v;
@@ -142,7 +144,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 
     // Internal iterative deepening finds a move to try first.
     if (!inCheck && hashMove == 0 && move != 0 && !nullLine && (flags & FIRST_MOVE) && depthArgument > 6 * ONE_PLY) {
-        const int captured = static_cast<uint32_t>(node.lastMove) >> 16;
+        const int captured = capturedBy(node.lastMove);
         takeBackBoardOnly<Enemy>(state.board, move, captured);
         {
             // Replayed also when an abort leaves the inner search, so that the node's own take-back
@@ -190,7 +192,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     while (*end != 0) ++end;
     for (ScoredMove *next = list; next != end; ++next) {
         const ScoredMove picked = pickBestEntry(next, end);
-        const Move m = picked & 0xFFFF;
+        const Move m = entryMove(picked);
         const int from = moveFrom(m), to = moveTo(m);
 
         if (isPromotion(m) && moveKind(m) != MOVE_PROMOTE_QUEEN && (m & 0xFFF) == queenPromotionSquares) continue;
@@ -218,8 +220,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                     continue;
                 }
                 if (depth >= 3 * ONE_PLY && quiet >= 3 && alpha > -MATE_RANGE && ownPiecesAndPawns && !openWindow &&
-                    (static_cast<uint32_t>(picked) >> 16) < 2000 &&
-                    !(moverKind != ownPawn && KingDistance[to][enemyKingSquare] <= 2) &&
+                    orderKey(picked) < 2000 && !(moverKind != ownPawn && KingDistance[to][enemyKingSquare] <= 2) &&
                     !attacksSquare<Side>(b, from, to, b.pieceSquare[enemyQueenSlot])) {
                     R = quiet < 10 ? ONE_PLY : (plies / 3) * ONE_PLY;
                     if (ownMaterial + 3600 <= alpha) R = (plies / 3) * ONE_PLY;
@@ -308,13 +309,14 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
         const uint64_t count = ctx.nodeCount.load(std::memory_order_relaxed) + 1;
         ctx.nodeCount.store(count, std::memory_order_relaxed);
         // Quiescence nodes count here too, so no stretch of the search goes long without a look.
-        if ((count & (NODE_LIMIT_CHECK_NODES - 1)) == 0 && !ctx.helperSearch) {
-            if ((count & (CLOCK_CHECK_NODES - 1)) == 0) {
+        if ((count & (NODE_LIMIT_CHECK_NODES - 1)) == 0) {
+            if ((count & (CLOCK_CHECK_NODES - 1)) == 0 && !ctx.helperSearch) {
                 checkClock(ctx.time);
                 if (ctx.progressReporter != nullptr) reportProgressWhenDue(ctx);
             }
-            // The limit counts the nodes of every thread of the search.
-            if (ctx.nodeLimit != UINT64_MAX && searchNodes(ctx) >= ctx.nodeLimit) abortSearch.store(1);
+            // The limit counts the nodes of every thread of the search, and every thread looks, so
+            // that a main search kept waiting for the processor does not let its helpers run on.
+            if (ctx.nodeLimit != UINT64_MAX && searchNodes(*ctx.mainSearch) >= ctx.nodeLimit) abortSearch.store(1);
         }
     }
 
@@ -346,7 +348,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     node.searchPly = P + 1;
     const int ply = P + 1;
     if (ply > ctx.deepestPly) ctx.deepestPly = ply;
-    node.lastMove = static_cast<int32_t>((static_cast<uint32_t>(c) << 16) | static_cast<uint32_t>(move & 0xFFFF));
+    node.lastMove = lastMoveWord(c, move);
 
     const int depthArgument = depth;
     const bool inCheck = depth / ONE_PLY >= 0 && move != 0 && kingInCheck<Side>(state.board);
@@ -372,8 +374,8 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
             depth += ONE_PLY;
         } else if (pawnToSeventh) {
             depth += ONE_PLY;
-        } else if (c != EMPTY && (static_cast<uint32_t>(parent->lastMove) >> 16) != EMPTY &&
-                   node.materialBalance == ctx.rootMaterial && !pawnDefends<Enemy>(state.board, t)) {
+        } else if (c != EMPTY && capturedBy(parent->lastMove) != EMPTY && node.materialBalance == ctx.rootMaterial &&
+                   !pawnDefends<Enemy>(state.board, t)) {
             const int capturedKind = state.board.pieceKind[c];
             if (capturedKind >= QUEEN && capturedKind <= KNIGHT) depth += ONE_PLY;
         }

@@ -9,14 +9,10 @@
 #include "board/position.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/node_state.h"
+#include "search/score.h"
 
 struct SearchContext;
 
-inline constexpr int MATE_SCORE = 32700;
-inline constexpr int MATE_RANGE = 32000;  // beyond this a score is a forced mate or a tablebase result
-inline constexpr int MATE_CLAMP = 32200;
-inline constexpr int ILLEGAL_SCORE = 32760;  // the incoming move was illegal
-inline constexpr int INFINITE_SCORE = 32767;
 inline constexpr int MAX_PLY = 59;
 
 // Node flags.

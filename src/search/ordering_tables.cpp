@@ -33,10 +33,6 @@ bool nearPromotion(int t) {
     return Side == WHITE ? t >= 48 : t < 16;
 }
 
-inline ScoredMove withScore(ScoredMove entry, int score) {
-    return static_cast<ScoredMove>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(entry) & 0xFFFF));
-}
-
 }  // namespace
 
 template <int Side>
@@ -52,12 +48,12 @@ void orderMoves(OrderingTables &tables, const SearchBoard &b, ScoredMove *list, 
     for (int32_t m = tables.historyMax[Side] >> 15; m != 0; m >>= 1) ++shift;
     tables.historyShift[Side] = shift;
     const uint32_t killers = tables.killer[Side][node.searchPly < KILLER_PLIES ? node.searchPly : KILLER_PLIES - 1];
-    const int newestKiller = killers & 0xFFFF, olderKiller = killers >> 16;
-    const int first = firstMove & 0xFFFF;
+    const int newest = newestKiller(killers), older = olderKiller(killers);
+    const int first = entryMove(firstMove);
     const uint64_t pawnAttacked = enemyPawnAttacks<Side>(b);
 
     for (ScoredMove *entry = list; *entry != 0; ++entry) {
-        const int m = *entry & 0xFFFF;
+        const int m = entryMove(*entry);
         const int s = moveFrom(m), t = moveTo(m);
         const int mover = b.board[s];
         int score;
@@ -75,9 +71,9 @@ void orderMoves(OrderingTables &tables, const SearchBoard &b, ScoredMove *list, 
             score = 12 - b.pieceValue[mover] / 400;
         } else if (moveKind(m) == MOVE_EN_PASSANT) {
             score = 65510;
-        } else if (m == newestKiller) {
+        } else if (m == newest) {
             score = 65498;
-        } else if (m == olderKiller) {
+        } else if (m == older) {
             score = 65497;
         } else {
             score = 12 + (tables.history[Side][b.pieceKind[mover]][t] >> shift);

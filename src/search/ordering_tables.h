@@ -41,11 +41,14 @@ inline void creditHistory(OrderingTables &t, int side, int kind, int to, int pli
 
 // The reply that refuted the opponent's last move (by the kind of its piece and its target square).
 inline void recordCounterMove(OrderingTables &t, int side, int opponentKind, int opponentTo, Move move) {
-    t.counterMove[side][opponentKind][opponentTo] = static_cast<uint16_t>(move & 0xFFFF);
+    t.counterMove[side][opponentKind][opponentTo] = static_cast<uint16_t>(entryMove(move));
 }
 
+inline constexpr Move newestKiller(uint32_t pair) { return static_cast<Move>(pair & 0xFFFF); }
+inline constexpr Move olderKiller(uint32_t pair) { return static_cast<Move>(pair >> 16); }
+
 inline void pushKiller(OrderingTables &t, int side, int ply, Move move) {
-    t.killer[side][ply] = (t.killer[side][ply] << 16) | static_cast<uint32_t>(move & 0xFFFF);
+    t.killer[side][ply] = (t.killer[side][ply] << 16) | static_cast<uint32_t>(entryMove(move));
 }
 
 // Writes the ordering score of every entry of a full-width node's list into its high half, for the

@@ -20,10 +20,6 @@ constexpr int QUEEN_PROMOTION_SCORE = 103;
 constexpr int EN_PASSANT_SCORE = 10;
 constexpr int DELTA_MARGIN = 1000;
 
-inline ScoredMove scored(Move move, int score) {
-    return static_cast<ScoredMove>((static_cast<uint32_t>(score) << 16) | static_cast<uint32_t>(move));
-}
-
 }  // namespace
 
 template <int Side>
@@ -65,14 +61,14 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
             if (!promotes && (PawnAttacks[Side][s] & enemies) == 0) continue;
             constexpr int ahead = Side == WHITE ? 8 : -8;
             if (promotes && b.board[s + ahead] == EMPTY)
-                *out++ = scored(makeMove(s, s + ahead, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
+                *out++ = withScore(makeMove(s, s + ahead, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
             for (int t : {s + ahead - 1, s + ahead + 1}) {
                 if (fileOf(t) - fileOf(s) != (t - s - ahead) || !((enemies >> t) & 1)) continue;
                 if (b.board[t] == enemyKingSlot) return ILLEGAL_SCORE;
                 if (promotes)
-                    *out++ = scored(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
+                    *out++ = withScore(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
                 else
-                    *out++ = scored(makeMove(s, t), captureScore(s, t));
+                    *out++ = withScore(makeMove(s, t), captureScore(s, t));
             }
         } else if (kind == KNIGHT || kind == KING) {
             const uint64_t leaps = kind == KNIGHT ? KnightAttacks[s] : KingAttacks[s];
@@ -81,7 +77,7 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
                 const int t = step->target;
                 if (!((enemies >> t) & 1)) continue;
                 if (b.board[t] == enemyKingSlot) return ILLEGAL_SCORE;
-                *out++ = scored(makeMove(s, t), captureScore(s, t));
+                *out++ = withScore(makeMove(s, t), captureScore(s, t));
             }
         } else {
             // An attack set holds at most the nearest piece of each ray.
@@ -94,7 +90,7 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
                 if (hit == 0) continue;
                 const int t = std::countr_zero(hit);
                 if (b.board[t] == enemyKingSlot) return ILLEGAL_SCORE;
-                *out++ = scored(makeMove(s, t), captureScore(s, t));
+                *out++ = withScore(makeMove(s, t), captureScore(s, t));
             }
         }
     }
@@ -115,7 +111,7 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
 
     for (ScoredMove *next = list; next != out; ++next) {
         const ScoredMove picked = pickBestEntry(next, out);
-        const Move m = picked & 0xFFFF;
+        const Move m = entryMove(picked);
 
         int gain = moveKind(m) == MOVE_EN_PASSANT ? 400 : b.pieceValue[b.board[moveTo(m)]];
         if (isPromotion(m)) gain += 4000;

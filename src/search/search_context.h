@@ -16,8 +16,6 @@
 #include "search/search_reporter.h"
 #include "search/time_control.h"
 
-inline constexpr int NO_SCORE = 32761;
-
 class HelperPool;
 
 // Called after every root search of the iterations with the iteration depth, the move, its flags,
@@ -82,4 +80,7 @@ struct SearchContext {
     // A helper's search leaves the clock to the main search, and the tablebases too: their probe
     // works on scratch lists shared by the whole process.
     bool helperSearch = false;
+    // The context of the main search whose nodes the node limit counts: this one, or for a
+    // helper the main search's.
+    const SearchContext *mainSearch = this;
 };

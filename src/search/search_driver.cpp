@@ -28,14 +28,7 @@ constexpr int EASY_MOVE_MARGIN = 2000;
 constexpr int SINGLE_REPLY_ITERATIONS = 8;
 constexpr int SINGLE_REPLY_SHARE = 20;
 
-bool isMateScore(int s) {
-    int a = std::abs(s);
-    return a > MATE_RANGE && a <= MATE_SCORE;
-}
-
-void setEntryScore(ScoredMove &entry, int score) {
-    entry = static_cast<ScoredMove>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(entry) & 0xFFFF));
-}
+void setEntryScore(ScoredMove &entry, int score) { entry = withScore(entry, score); }
 
 int entryCount(const ScoredMove *list) {
     int n = 0;
@@ -101,7 +94,7 @@ int rootSearch(SearchContext &ctx, int side, Move move, int flags, int plies, in
                const Position &root) {
     const NodeState rootNode = nodeStateOf(root);
     fillSearchBoard(ctx.eval.board, root);
-    const int m = move & 0xFFFF;
+    const int m = entryMove(move);
     if (side == BLACK) return searchNodeWhite(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
     return searchNodeBlack(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
 }
@@ -140,11 +133,11 @@ void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *
                     SearchReporter &reporter) {
     startCounters(ctx, limits.fresh, root);
     const int total = entryCount(list);
-    ctx.currentRootMove.exchange(list[0] & 0xFFFF);
+    ctx.currentRootMove.exchange(entryMove(list[0]));
     {
         LockGuard guard(ctx.pv.lock);
         std::memset(ctx.pv.display, 0, sizeof ctx.pv.display);
-        ctx.pv.display[0] = list[0] & 0xFFFF;
+        ctx.pv.display[0] = entryMove(list[0]);
     }
     ctx.nodeCount.store(1);
     reporter.bestLine(SearchLine{0, 1, 2, 1, ctx.pv.display, ScoreBound::EXACT});
@@ -179,7 +172,7 @@ struct RootSearch {
 };
 
 // One of the best root moves of an iteration when several are scored: its score and line, and its
-// score in the iteration before (-32767: none yet).
+// score in the iteration before (UNSET_SCORE: none yet).
 struct RankedLine {
     int score = -INFINITE_SCORE;
     ScoreBound bound = ScoreBound::EXACT;
@@ -230,21 +223,21 @@ struct Iteration {
 void restrictRootMoves(RootSearch &s) {
     const std::vector<Move> &allowed = s.limits.searchMoves;
     const auto isAllowed = [&](ScoredMove entry) {
-        return std::find(allowed.begin(), allowed.end(), entry & 0xFFFF) != allowed.end();
+        return std::find(allowed.begin(), allowed.end(), entryMove(entry)) != allowed.end();
     };
     if (allowed.empty() || std::none_of(s.list, s.list + s.total,
                                         [&](ScoredMove entry) { return !isMarkedIllegal(entry) && isAllowed(entry); }))
         return;
     for (int i = 0; i < s.total; ++i) {
         if (isMarkedIllegal(s.list[i]) || isAllowed(s.list[i])) continue;
-        s.leftOut.push_back(s.list[i] & 0xFFFF);
+        s.leftOut.push_back(entryMove(s.list[i]));
         s.list[i] |= MOVE_ILLEGAL_MARK;
     }
 }
 
 void liftRestriction(RootSearch &s) {
     for (int i = 0; i < s.total; ++i) {
-        const Move move = (s.list[i] & 0xFFFF) & ~MOVE_ILLEGAL_MARK;
+        const Move move = entryMove(s.list[i]) & ~MOVE_ILLEGAL_MARK;
         if (isMarkedIllegal(s.list[i]) && std::find(s.leftOut.begin(), s.leftOut.end(), move) != s.leftOut.end())
             s.list[i] &= ~MOVE_ILLEGAL_MARK;
     }
@@ -327,7 +320,7 @@ void adoptBest(RootSearch &s, Iteration &it, int v, ScoreBound bound) {
 // on; its result is the iteration's first best.
 void searchFirstMove(RootSearch &s, Iteration &it, ScoredMove &firstEntry) {
     SearchContext &ctx = s.ctx;
-    const Move firstMove = firstEntry & 0xFFFF;
+    const Move firstMove = entryMove(firstEntry);
     const int alpha = it.alpha, beta = it.beta;
     int v = searchRootMove(ctx, s.side, firstMove, FIRST_MOVE, it.depth, alpha, beta, s.root);
     if (v <= alpha || v >= beta) seedPvMoves(s.side, s.root, s.searchLine);
@@ -352,7 +345,7 @@ void searchFirstMove(RootSearch &s, Iteration &it, ScoredMove &firstEntry) {
 // with open windows that settle its score and whether it is the best.
 void searchLaterMove(RootSearch &s, Iteration &it, ScoredMove &entry) {
     SearchContext &ctx = s.ctx;
-    const Move move = entry & 0xFFFF;
+    const Move move = entryMove(entry);
     const int score = it.score;
     int v = searchRootMove(ctx, s.side, move, 0, it.depth, score, score + 1, s.root);
     if (v <= score) return;
@@ -423,12 +416,12 @@ bool searchIteration(RootSearch &s, Iteration &it) {
     ctx.iterationDepth.exchange(depth);
     ctx.extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
     s.reporter->iterationStarted(depth);
-    ctx.currentRootMove.exchange(list[firstIndex] & 0xFFFF);
+    ctx.currentRootMove.exchange(entryMove(list[firstIndex]));
     ctx.rootMovesTotal.store(total);
     ctx.rootMovesLeft.store(total - firstIndex - 1);
-    s.reporter->rootMoveStarted(list[firstIndex] & 0xFFFF, total - firstIndex - 1, total);
+    s.reporter->rootMoveStarted(entryMove(list[firstIndex]), total - firstIndex - 1, total);
     int moveNumber = it.begin + 1;
-    s.reporter->currentMove(list[firstIndex] & 0xFFFF, moveNumber, progressOf(ctx));
+    s.reporter->currentMove(entryMove(list[firstIndex]), moveNumber, progressOf(ctx));
     s.record.iterationFinished = false;
 
     try {
@@ -440,7 +433,7 @@ bool searchIteration(RootSearch &s, Iteration &it) {
                 break;
             }
             if (isMarkedIllegal(list[i])) continue;
-            const Move move = list[i] & 0xFFFF;
+            const Move move = entryMove(list[i]);
             ctx.currentRootMove.exchange(move);
             ctx.rootMovesLeft.store(total - i - 1);
             s.reporter->rootMoveStarted(move, total - i - 1, total);
@@ -507,7 +500,7 @@ bool searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine>
             std::swap(lines[j], lines[j - 1]);
             std::swap(s.list[j], s.list[j - 1]);
         }
-    if (lines[0].line[0] != (ctx.pv.principal[0] & 0xFFFF)) {
+    if (lines[0].line[0] != entryMove(ctx.pv.principal[0])) {
         ctx.bestScore.exchange(lines[0].score);
         publishLine(ctx.pv, lines[0].line);
         std::memcpy(s.searchLine, lines[0].line, sizeof searchLine);
@@ -531,7 +524,7 @@ SearchResult finishSearch(RootSearch &s, int depth) {
     s.ctx.progressReporter = nullptr;
     s.reporter->progress(progressOf(s.ctx));
     const SearchResult result{s.ctx.bestScore.load(), depth - 1};
-    s.reporter->searchFinished(s.list[0] & 0xFFFF, result.score);
+    s.reporter->searchFinished(entryMove(s.list[0]), result.score);
     return result;
 }
 
@@ -553,6 +546,8 @@ public:
         job->repetitions = ctx.repetitions.table();
         job->depth = limits.depth;
         job->drawScore = limits.drawScore;
+        job->nodeLimit = ctx.nodeLimit;
+        job->mainSearch = &ctx;
         pool_->start(limits.threads - 1, *job);
     }
     HelperRun(const HelperRun &) = delete;

@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 
+#include "search/score.h"
 #include "search/time_control.h"
 
 struct SearchLimits {
@@ -20,9 +21,9 @@ struct SearchLimits {
     bool analysis = false;
     // The caller may answer from the book before it searches.
     bool bookAllowed = false;
-    // The score the aspiration windows of the iterations are centred on (-32767: none yet) and
+    // The score the aspiration windows of the iterations are centred on (UNSET_SCORE: none yet) and
     // their half width.
-    int previousScore = -32767;
+    int previousScore = UNSET_SCORE;
     int halfWidth = 200;
     // False when the search goes on from the principal variation of the search before (the
     // expected reply came): the line seeds the table and its move is tried first.
@@ -43,7 +44,7 @@ struct SearchLimits {
 
 // What a search answers besides the root list, which it leaves sorted with the best move first.
 struct SearchResult {
-    // The best score from the root side's view; -32767 when the timer could not be started.
+    // The best score from the root side's view; UNSET_SCORE when the timer could not be started.
     int score;
     // The last iteration the search finished, or reached.
     int depth;

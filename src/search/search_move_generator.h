@@ -38,11 +38,10 @@ inline ScoredMove *addEnPassantCaptures(const SearchBoard &b, ScoredMove *out, M
         Side == WHITE ? (f >= 48 && f <= 55 && t >= 32 && t <= 39) : (f >= 8 && f <= 15 && t >= 24 && t <= 31);
     if (!doubleStep || moveKind(incoming) != MOVE_ORDINARY || b.pieceKind[b.board[t]] != enemyPawn) return out;
     const int behind = Side == WHITE ? t + 8 : t - 8;
-    const ScoredMove scoreBits = static_cast<ScoredMove>(static_cast<uint32_t>(score) << 16);
     if (fileOf(t) > 0 && b.pieceKind[b.board[t - 1]] == ownPawn)
-        *out++ = scoreBits | makeMove(t - 1, behind, MOVE_EN_PASSANT);
+        *out++ = withScore(makeMove(t - 1, behind, MOVE_EN_PASSANT), score);
     if (fileOf(t) < 7 && b.pieceKind[b.board[t + 1]] == ownPawn)
-        *out++ = scoreBits | makeMove(t + 1, behind, MOVE_EN_PASSANT);
+        *out++ = withScore(makeMove(t + 1, behind, MOVE_EN_PASSANT), score);
     return out;
 }
 
@@ -92,9 +91,9 @@ inline int generateSearchMoves(const SearchBoard &b, ScoredMove *list, Move inco
     // En passant after the opponent's double step.
     out = addEnPassantCaptures<Side>(b, out, incoming, 0);
     constexpr int home = Side == WHITE ? 0 : 56;
-    if (node.castleKingside[Side] == 0 && b.board[home + 5] == EMPTY && b.board[home + 6] == EMPTY)
+    if (node.castleKingside[Side] == CASTLING_POSSIBLE && b.board[home + 5] == EMPTY && b.board[home + 6] == EMPTY)
         *out++ = Side == WHITE ? WHITE_CASTLE_KINGSIDE : BLACK_CASTLE_KINGSIDE;
-    if (node.castleQueenside[Side] == 0 && b.board[home + 1] == EMPTY && b.board[home + 2] == EMPTY &&
+    if (node.castleQueenside[Side] == CASTLING_POSSIBLE && b.board[home + 1] == EMPTY && b.board[home + 2] == EMPTY &&
         b.board[home + 3] == EMPTY)
         *out++ = Side == WHITE ? WHITE_CASTLE_QUEENSIDE : BLACK_CASTLE_QUEENSIDE;
     *out = 0;

@@ -186,9 +186,9 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
             node.nonPawnMaterial[Enemy] -= cv;
         }
         if (c == enemyKing + 3) {
-            if (node.castleKingside[Enemy] == 0) node.castleKingside[Enemy] = -1;
+            if (node.castleKingside[Enemy] == CASTLING_POSSIBLE) node.castleKingside[Enemy] = CASTLING_LOST;
         } else if (c == enemyKing + 2) {
-            if (node.castleQueenside[Enemy] == 0) node.castleQueenside[Enemy] = -1;
+            if (node.castleQueenside[Enemy] == CASTLING_POSSIBLE) node.castleQueenside[Enemy] = CASTLING_LOST;
         }
         if (pawnMove) {
             node.pawnFiles[Mover] |= 1 << fileOf(t);
@@ -201,12 +201,12 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
         case MOVE_ORDINARY:
         case MOVE_EN_PASSANT:
             if (p == ownKing) {
-                if (node.castleKingside[Mover] == 0) node.castleKingside[Mover] = -1;
-                if (node.castleQueenside[Mover] == 0) node.castleQueenside[Mover] = -1;
+                if (node.castleKingside[Mover] == CASTLING_POSSIBLE) node.castleKingside[Mover] = CASTLING_LOST;
+                if (node.castleQueenside[Mover] == CASTLING_POSSIBLE) node.castleQueenside[Mover] = CASTLING_LOST;
             } else if (p == ownKing + 3) {
-                if (node.castleKingside[Mover] == 0) node.castleKingside[Mover] = -1;
+                if (node.castleKingside[Mover] == CASTLING_POSSIBLE) node.castleKingside[Mover] = CASTLING_LOST;
             } else if (p == ownKing + 2) {
-                if (node.castleQueenside[Mover] == 0) node.castleQueenside[Mover] = -1;
+                if (node.castleQueenside[Mover] == CASTLING_POSSIBLE) node.castleQueenside[Mover] = CASTLING_LOST;
             }
             break;
         case MOVE_CASTLE_KINGSIDE:
@@ -217,8 +217,8 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
             xorKey(node, keyIndex(ROOK, rook, corner));
             xorKey(node, keyIndex(ROOK, rook, landing));
             node.placementScore += placementOf(tables, rook, ROOK, landing) - placementOf(tables, rook, ROOK, corner);
-            node.castleKingside[Mover] = kingside ? 1 : -1;
-            node.castleQueenside[Mover] = kingside ? -1 : 1;
+            node.castleKingside[Mover] = kingside ? CASTLED : CASTLING_LOST;
+            node.castleQueenside[Mover] = kingside ? CASTLING_LOST : CASTLED;
             break;
         }
         default: {  // promotion: the pawn keeps its slot with the new kind

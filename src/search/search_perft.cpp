@@ -44,7 +44,7 @@ uint64_t perftNode(PerftContext &ctx, const NodeState &node, Move incoming, int 
     generateSearchMoves<Side>(b, list, incoming, node);
     uint64_t leaves = 0;
     for (ScoredMove *entry = list; *entry != 0; ++entry) {
-        const Move move = *entry & 0xFFFF;
+        const Move move = entryMove(*entry);
         NodeState child = node;
         PlayedMove played;
         if (!playSearchMove<Side>(ctx.state, move, child, played)) continue;
@@ -105,7 +105,7 @@ uint64_t searchPerftDivide(const Position &root, int side, int depth, Move incom
     uint64_t total = 0;
     try {
         for (ScoredMove *entry = rootList; *entry != 0; ++entry) {
-            const Move move = *entry & 0xFFFF;
+            const Move move = entryMove(*entry);
             NodeState child = node;
             PlayedMove played;
             bool legal = side == WHITE ? playSearchMove<WHITE>(state, move, child, played)

@@ -94,8 +94,8 @@ void seedPvMoves(int side, const Position &root, const Move *line) {
         TTEntry e = loadEntry(slot);
         e.info = static_cast<uint16_t>(TT_MOVE_ONLY | (tableAge & 63) << 9 | (e.info & TT_PV_MARK));
         e.check = static_cast<uint32_t>(copy.hashKey[1]);
-        e.tag = static_cast<uint16_t>(static_cast<uint32_t>(copy.hashKey[0]) >> 16);
-        e.move = static_cast<uint16_t>(move & 0xFFFF);
+        e.tag = keyTag(copy.hashKey);
+        e.move = static_cast<uint16_t>(entryMove(move));
         e.score = 0;
         storeEntry(slot, e);
         int status =

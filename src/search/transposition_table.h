@@ -8,6 +8,7 @@
 #include "eval/search_board.h"
 #include "platform/shared_word.h"
 #include "search/ordering_tables.h"
+#include "search/score.h"
 
 // An entry as the search reads and writes it.
 struct TTEntry {
@@ -84,11 +85,17 @@ inline TTSlot &ttSlotOf(const int32_t hashKey[2], int side) {
     return transpositionTable[index];
 }
 
+// The entry keeps the second key word whole and the high half of the first, whose low bits
+// already chose the slot.
+inline constexpr uint16_t keyTag(const int32_t hashKey[2]) {
+    return static_cast<uint16_t>(static_cast<uint32_t>(hashKey[0]) >> 16);
+}
+
 // What the slot of the key and side holds now, whichever position it belongs to.
 inline TTEntry ttEntryOf(const int32_t hashKey[2], int side) { return loadEntry(ttSlotOf(hashKey, side)); }
 
 inline bool ttMatches(const TTEntry &e, const int32_t hashKey[2]) {
-    return e.check == static_cast<uint32_t>(hashKey[1]) && e.tag == (static_cast<uint32_t>(hashKey[0]) >> 16);
+    return e.check == static_cast<uint32_t>(hashKey[1]) && e.tag == keyTag(hashKey);
 }
 
 struct ProbeResult {
@@ -116,18 +123,18 @@ inline ProbeResult probeTable(OrderingTables &ordering, const SearchBoard &b, co
     if (usable && type != TT_MOVE_ONLY) {
         int s = e.score;
         int effective = type;
-        if (s == -32700) {
-            s = ply - 32700;
+        if (s == -MATE_SCORE) {
+            s = ply - MATE_SCORE;
         } else if (type == TT_TABLEBASE) {
-            if (s < -32000)
+            if (s < -MATE_RANGE)
                 s += ply;
-            else if (s > 32000)
+            else if (s > MATE_RANGE)
                 s -= ply;
-        } else if (s < -32000) {
-            s = -32200;
+        } else if (s < -MATE_RANGE) {
+            s = -MATE_CLAMP;
             effective = TT_UPPER;
-        } else if (s > 32000) {
-            s = 32200;
+        } else if (s > MATE_RANGE) {
+            s = MATE_CLAMP;
             effective = TT_LOWER;
         }
         auto credit = [&] {
@@ -179,7 +186,7 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
     const bool sameBound = ttMatches(e, node.hashKey) && (ttType(e) == TT_LOWER || ttType(e) == TT_UPPER);
     if (ttType(e) != TT_EMPTY && ttDepth(e) > plies && ttAge(e) == tableAge && !sameBound) {
         if (ttMatches(e, node.hashKey) && e.move == 0) {
-            e.move = static_cast<uint16_t>(move & 0xFFFF);
+            e.move = static_cast<uint16_t>(entryMove(move));
             storeEntry(slot, e);
         }
         return;
@@ -187,15 +194,15 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
     const uint32_t check = static_cast<uint32_t>(node.hashKey[1]);
     const int ply = node.searchPly;
     int s = score;
-    if (s > 32000)
+    if (s > MATE_RANGE)
         s += ply;
-    else if (s < -32000)
+    else if (s < -MATE_RANGE)
         s -= ply;
     uint16_t keptMove = e.check == check ? e.move : 0;
     e.check = check;
-    e.tag = static_cast<uint16_t>(static_cast<uint32_t>(node.hashKey[0]) >> 16);
+    e.tag = keyTag(node.hashKey);
     e.score = static_cast<int16_t>(s);
-    e.move = move != 0 ? static_cast<uint16_t>(move & 0xFFFF) : keptMove;
+    e.move = move != 0 ? static_cast<uint16_t>(entryMove(move)) : keptMove;
     e.info = static_cast<uint16_t>(type | (plies & 63) << 3 | (tableAge & 63) << 9 | (mark ? TT_PV_MARK : 0));
     storeEntry(slot, e);
 }

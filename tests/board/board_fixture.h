@@ -115,10 +115,10 @@ inline int setUp(Game &g, const std::string &placement, int side, const std::str
         g.pieceKind[slot] = pieceKind;
         g.pieceValue[slot] = KindValue[pieceKind];
     }
-    g.castleKingside[WHITE] = castling.find('K') != std::string::npos ? 0 : -1;
-    g.castleQueenside[WHITE] = castling.find('Q') != std::string::npos ? 0 : -1;
-    g.castleKingside[BLACK] = castling.find('k') != std::string::npos ? 0 : -1;
-    g.castleQueenside[BLACK] = castling.find('q') != std::string::npos ? 0 : -1;
+    g.castleKingside[WHITE] = castling.find('K') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
+    g.castleQueenside[WHITE] = castling.find('Q') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
+    g.castleKingside[BLACK] = castling.find('k') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
+    g.castleQueenside[BLACK] = castling.find('q') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
     return finishSetup(g, side);
 }
 

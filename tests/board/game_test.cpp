@@ -101,8 +101,8 @@ TEST_F(BoardTest, RandomGamesPlayAndTakeBackExactly) {
             std::vector<ScoredMove> legal, special;
             for (const ScoredMove *e = g.legalMoves; *e != 0; ++e) {
                 if (isMarkedIllegal(*e)) continue;
-                legal.push_back(*e & 0xFFFF);
-                if (moveKind(*e) != 0) special.push_back(*e & 0xFFFF);
+                legal.push_back(entryMove(*e));
+                if (moveKind(*e) != 0) special.push_back(entryMove(*e));
             }
             if (legal.empty()) break;
             // Favour castling, en passant and promotions so that every kind is played often.
@@ -175,14 +175,14 @@ TEST_F(BoardTest, TakingBackCastlingRestoresKingRookAndRights) {
     EXPECT_EQ(playMove(g, mv("e1g1")), MOVE_OK);
     EXPECT_EQ(pieceOn(g, "f1"), 'R');
     EXPECT_EQ(pieceOn(g, "h1"), '.');
-    EXPECT_EQ(g.castleKingside[WHITE], 1);
-    EXPECT_EQ(g.castleQueenside[WHITE], -1);
+    EXPECT_EQ(g.castleKingside[WHITE], CASTLED);
+    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_LOST);
     ASSERT_EQ(takeBack(g), 0);
     EXPECT_TRUE(Snapshot(g) == before);
     EXPECT_EQ(g.pieceSquare[WHITE_KING_SLOT], sq("e1"));
     EXPECT_EQ(g.pieceSquare[3], sq("h1"));
-    EXPECT_EQ(g.castleKingside[WHITE], 0);
-    EXPECT_EQ(g.castleQueenside[WHITE], 0);
+    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
     EXPECT_EQ(g.lastMovePlayed, 0);
 }
 
@@ -282,7 +282,7 @@ TEST_F(BoardTest, ACorruptListEntryIsRefusedWithoutChangingTheGame) {
     play({"e2e4", "e7e5"});  // leaves a last move behind that the refusal must keep
     // Pretend the list offered the king a step onto the rook's file, unmarked.
     ASSERT_EQ(setUp(g, "4k3/8/8/8/8/8/8/3rK3", WHITE), 0);
-    ScoredMove corrupt[] = {mv("e1d2") | (3 << 16), 0};
+    ScoredMove corrupt[] = {withScore(mv("e1d2"), 3), 0};
     std::memcpy(g.legalMoves, corrupt, sizeof corrupt);
     const Snapshot before(g);
     const int lastMove = g.lastMovePlayed;

@@ -51,7 +51,7 @@ int compareBelow(const ScoredMove *list, const Position &position, int side, Mov
     MoveList replies;
     for (; *list != 0; ++list) {
         if (isMarkedIllegal(*list)) continue;
-        const Move move = *list & 0xFFFF;
+        const Move move = entryMove(*list);
         Position child = position;
         playAndList(side, replies, move, child);
         char text[8];
@@ -61,7 +61,7 @@ int compareBelow(const ScoredMove *list, const Position &position, int side, Mov
     return compared;
 }
 
-Move incomingMove(const Game &g) { return g.currentPly >= 0 ? g.history[g.currentPly].move & 0xFFFF : 0; }
+Move incomingMove(const Game &g) { return g.currentPly >= 0 ? entryMove(g.history[g.currentPly].move) : 0; }
 
 TEST_F(BoardTest, SquareSetCountEqualsTheRulesGeneratorsList) {
     int compared = 0;

@@ -33,7 +33,7 @@ TEST_F(BoardTest, EnPassantOnlyFromTheDoubleStepPlayedInTheCall) {
     EXPECT_TRUE(contains(text, "d4d3 d4e3ep e8g8")) << text;
     EXPECT_EQ(pieceOn(p, "e4"), 'P');
     EXPECT_EQ(p.pieceSquare[12], sq("e4"));
-    EXPECT_EQ(p.lastMove, (EMPTY << 16) | mv("e2e4"));
+    EXPECT_EQ(p.lastMove, lastMoveWord(EMPTY, mv("e2e4")));
 
     // The same placement without the advance played offers nothing.
     ASSERT_EQ(setUp(g, "4k2r/8/8/8/3pP3/8/8/4K3", BLACK, "k"), 0);
@@ -97,26 +97,26 @@ TEST_F(BoardTest, CastlingMovesTheRookAndSettlesBothRights) {
     EXPECT_EQ(pieceOn(p, "d8"), 'r');
     EXPECT_EQ(p.pieceSquare[18], sq("d8"));
     EXPECT_EQ(pieceOn(p, "a8"), '.');
-    EXPECT_EQ(p.castleQueenside[BLACK], 1);
-    EXPECT_EQ(p.castleKingside[BLACK], -1);
+    EXPECT_EQ(p.castleQueenside[BLACK], CASTLED);
+    EXPECT_EQ(p.castleKingside[BLACK], CASTLING_LOST);
     // White's rook takes on h8... it cannot, but a rook leaving h1 costs White the king side only.
     makeAndGenerateBlack(list, mv("h1h5"), p);
-    EXPECT_EQ(p.castleKingside[WHITE], -1);
-    EXPECT_EQ(p.castleQueenside[WHITE], 0);
+    EXPECT_EQ(p.castleKingside[WHITE], CASTLING_LOST);
+    EXPECT_EQ(p.castleQueenside[WHITE], CASTLING_POSSIBLE);
     // Capturing the a1 rook costs White the queen side.
     Position q = g.workPosition;
     ASSERT_EQ(setUp(g, "r3k2r/8/8/8/8/8/8/R3K2R", BLACK, "KQkq"), 0);
     q = g.workPosition;
     makeAndGenerateWhite(list, mv("a8a1"), q);
-    EXPECT_EQ(q.castleQueenside[WHITE], -1);
-    EXPECT_EQ(q.castleKingside[WHITE], 0);
-    EXPECT_EQ(q.castleQueenside[BLACK], -1);
-    EXPECT_EQ(q.lastMove >> 16, 2);  // the a1 rook's slot
+    EXPECT_EQ(q.castleQueenside[WHITE], CASTLING_LOST);
+    EXPECT_EQ(q.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(q.castleQueenside[BLACK], CASTLING_LOST);
+    EXPECT_EQ(capturedBy(q.lastMove), 2);  // the a1 rook's slot
     // A king move costs both.
     makeAndGenerateWhite(list, 0, q);
     Position r = q;
     makeAndGenerateBlack(list, mv("e1d2"), r);
-    EXPECT_EQ(r.castleKingside[WHITE], -1);
+    EXPECT_EQ(r.castleKingside[WHITE], CASTLING_LOST);
 }
 
 TEST_F(BoardTest, PromotionsComeInFourAndKeepTheSlot) {
@@ -160,7 +160,7 @@ TEST_F(BoardTest, EnPassantCaptureRemovesThePawnBehind) {
     EXPECT_EQ(p.pieceSquare[12], -1);
     EXPECT_EQ(pieceOn(p, "e3"), 'p');
     EXPECT_EQ(p.board[sq("e3")], g.board[sq("d4")]);
-    EXPECT_EQ(p.lastMove >> 16, 12);  // the e-pawn's slot
+    EXPECT_EQ(capturedBy(p.lastMove), 12);  // the e-pawn's slot
     EXPECT_EQ(p.materialBalance, balance - PAWN_VALUE);
     EXPECT_EQ(p.pawnCount[WHITE], pawns - 1);
 }

@@ -21,8 +21,8 @@ TEST_F(BoardTest, NewGameHasTheInitialSlotsAndRights) {
         EXPECT_EQ(g.pieceValue[16 + s], KindValue[InitialKind[16 + s]]);
     }
     for (int side : {WHITE, BLACK}) {
-        EXPECT_EQ(g.castleKingside[side], 0);
-        EXPECT_EQ(g.castleQueenside[side], 0);
+        EXPECT_EQ(g.castleKingside[side], CASTLING_POSSIBLE);
+        EXPECT_EQ(g.castleQueenside[side], CASTLING_POSSIBLE);
     }
     EXPECT_EQ(g.workPosition.materialBalance, 0);
     // An empty square reads as kind -1 and value 0 through the pseudo-slot.
@@ -64,10 +64,10 @@ TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
 
     // Losing White's last right moves its castling word to the base index.
     Position kingside = start;
-    kingside.castleQueenside[WHITE] = -1;
+    kingside.castleQueenside[WHITE] = CASTLING_LOST;
     computeKeys(kingside);
     Position none = kingside;
-    none.castleKingside[WHITE] = -1;
+    none.castleKingside[WHITE] = CASTLING_LOST;
     computeKeys(none);
     EXPECT_EQ(castleKeyIndex(none, WHITE), WHITE_CASTLE_KEY_BASE);
     EXPECT_EQ(static_cast<uint32_t>(none.hashKey[0] ^ kingside.hashKey[0]), KeyTableA[0x1C2] ^ KeyTableA[0x1C0]);
@@ -76,16 +76,16 @@ TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
 }
 
 TEST_F(BoardTest, ListLookupsCompareTheLowSixteenBits) {
-    ScoredMove list[] = {mv("e2e4") | (5 << 16), mv("d2d4"), mv("g1f3") | MOVE_ILLEGAL_MARK, mv("e7e8q"), 0};
+    ScoredMove list[] = {withScore(mv("e2e4"), 5), mv("d2d4"), mv("g1f3") | MOVE_ILLEGAL_MARK, mv("e7e8q"), 0};
     EXPECT_EQ(listContains(list, mv("e2e4")), 1);
     EXPECT_EQ(listContains(list, mv("g1f3")), 0);  // marked illegal
     EXPECT_EQ(listContains(list, mv("g1f3") | MOVE_ILLEGAL_MARK), 1);
     EXPECT_EQ(listContains(list, mv("e7e8n")), 0);
     EXPECT_EQ(listContains(list, mv("e7e8q")), 1);
 
-    moveToFront(list, mv("e7e8q") | (7 << 16));
-    EXPECT_EQ(list[0], mv("e7e8q") | (7 << 16));
-    EXPECT_EQ(list[3], mv("e2e4") | (5 << 16));
+    moveToFront(list, withScore(mv("e7e8q"), 7));
+    EXPECT_EQ(list[0], withScore(mv("e7e8q"), 7));
+    EXPECT_EQ(list[3], withScore(mv("e2e4"), 5));
     ScoredMove before[5];
     std::copy(list, list + 5, before);
     moveToFront(list, mv("a2a3"));

@@ -64,11 +64,11 @@ TEST_F(BookAllowance, TakingBackIntoTheFirstTwentyPliesRestoresIt) {
 
 TEST(BookMoveFirst, SwapsTheLegalEntryWithTheBookMovesSquares) {
     const ScoredMove e2e3 = mv("e2e3"), e2e4 = mv("e2e4"), d2d4 = mv("d2d4");
-    ScoredMove list[] = {e2e3, d2d4 | (5 << 16), e2e4 | (7 << 16), 0};
+    ScoredMove list[] = {e2e3, withScore(d2d4, 5), withScore(e2e4, 7), 0};
     ASSERT_EQ(putBookMoveFirst(list, e2e4), 1);
-    EXPECT_EQ(list[0], e2e4 | (7 << 16));
+    EXPECT_EQ(list[0], withScore(e2e4, 7));
     EXPECT_EQ(list[2], e2e3);
-    EXPECT_EQ(list[1], d2d4 | (5 << 16));
+    EXPECT_EQ(list[1], withScore(d2d4, 5));
 
     // Only the squares count: the book's queen promotion finds the list's first promotion entry.
     const ScoredMove knight = mv("e7e8n"), queen = mv("e7e8q");

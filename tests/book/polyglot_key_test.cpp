@@ -23,8 +23,8 @@ struct HandBoard {
             g.board[InitialSquare[slot]] = slot;
         }
         g.pieceKind[EMPTY] = -1;
-        g.castleKingside[WHITE] = g.castleKingside[BLACK] = 0;
-        g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = 0;
+        g.castleKingside[WHITE] = g.castleKingside[BLACK] = CASTLING_POSSIBLE;
+        g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = CASTLING_POSSIBLE;
         g.sideToMove = WHITE;
         g.epSquare = 0;
     }
@@ -43,9 +43,9 @@ struct HandBoard {
         g.board[to] = slot;
         g.board[from] = EMPTY;
         g.pieceSquare[slot] = to;
-        if (kind == KING) g.castleKingside[side] = g.castleQueenside[side] = -1;
-        if (slot == 2 || slot == 18) g.castleQueenside[side] = -1;
-        if (slot == 3 || slot == 19) g.castleKingside[side] = -1;
+        if (kind == KING) g.castleKingside[side] = g.castleQueenside[side] = CASTLING_LOST;
+        if (slot == 2 || slot == 18) g.castleQueenside[side] = CASTLING_LOST;
+        if (slot == 3 || slot == 19) g.castleKingside[side] = CASTLING_LOST;
         g.epSquare = 0;
         if (pawn && (to - from == 16 || from - to == 16)) {
             int enemyPawn = side == WHITE ? BLACK_PAWN : WHITE_PAWN;

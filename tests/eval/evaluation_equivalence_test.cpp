@@ -140,7 +140,7 @@ std::string randomLine(EvaluationState &eval, const NodeState &node, Move incomi
     ScoredMove list[MAX_MOVES];
     const int n = generateSearchMoves<Side>(eval.board, list, incoming, node);
     for (int tries = 0; tries < 2 * n; ++tries) {
-        const Move move = list[random() % n] & 0xFFFF;
+        const Move move = entryMove(list[random() % n]);
         NodeState child = node;
         PlayedMove played;
         if (!playSearchMove<Side>(eval, move, child, played)) continue;

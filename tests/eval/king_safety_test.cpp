@@ -27,7 +27,7 @@ TEST_F(KingSafetyTest, CastlingStates) {
     for (const auto &c : cases) {
         node.castleKingside[WHITE] = c.kingside;
         node.castleQueenside[WHITE] = c.queenside;
-        node.castleKingside[BLACK] = node.castleQueenside[BLACK] = 0;
+        node.castleKingside[BLACK] = node.castleQueenside[BLACK] = CASTLING_POSSIBLE;
         EXPECT_EQ(castlingState(node), c.expected) << c.kingside << " " << c.queenside;
         // The same states for Black count the other way.
         node.castleKingside[BLACK] = c.kingside;
@@ -87,9 +87,9 @@ TEST_F(KingSafetyTest, AttackNeedsMaterialAndShelterNeedsRights) {
     node.nonPawnMaterial[WHITE] = ATTACK_MATERIAL_THRESHOLD + 1;
     EXPECT_EQ(kingShelterAndAttack(eval.board, node), 320);
     // A king without castling rights has no shelter rows; the open files still count.
-    node.castleKingside[BLACK] = node.castleQueenside[BLACK] = -1;
+    node.castleKingside[BLACK] = node.castleQueenside[BLACK] = CASTLING_LOST;
     EXPECT_EQ(kingShelterAndAttack(eval.board, node), 260);
     // Queen-side rows when only the queen-side right is left: a, b and c files are bare.
-    node.castleQueenside[BLACK] = 0;
+    node.castleQueenside[BLACK] = CASTLING_POSSIBLE;
     EXPECT_EQ(kingShelterAndAttack(eval.board, node), 260 + 180);
 }

@@ -374,15 +374,15 @@ int castlingState(const NodeState &node) {
     for (int side = 0; side < 2; ++side) {
         int kingside = node.castleKingside[side];
         int queenside = node.castleQueenside[side];
-        if (kingside == 0 && queenside == 0) continue;
+        if (kingside == CASTLING_POSSIBLE && queenside == CASTLING_POSSIBLE) continue;
         int value = 0;
-        if (kingside == 1) {
+        if (kingside == CASTLED) {
             value = 150;
-        } else if (queenside == 1) {
+        } else if (queenside == CASTLED) {
             value = 100;
         } else {
-            if (kingside == -1) value -= 75;
-            if (queenside == -1) value -= 50;
+            if (kingside == CASTLING_LOST) value -= 75;
+            if (queenside == CASTLING_LOST) value -= 50;
         }
         score += side == WHITE ? value : -value;
     }
@@ -434,16 +434,16 @@ int attackOnKing(const SearchBoard &b, int attacker, const NodeState &node) {
 
     int white;
     if (defender == BLACK) {
-        if (node.castleKingside[BLACK] != -1)
+        if (node.castleKingside[BLACK] != CASTLING_LOST)
             white = sumPatternRows<BlackKingsideShelterRows>(b);
-        else if (node.castleQueenside[BLACK] != -1)
+        else if (node.castleQueenside[BLACK] != CASTLING_LOST)
             white = sumPatternRows<BlackQueensideShelterRows>(b);
         else
             white = 0;
     } else {
-        if (node.castleKingside[WHITE] != -1)
+        if (node.castleKingside[WHITE] != CASTLING_LOST)
             white = sumPatternRows<WhiteKingsideShelterRows>(b);
-        else if (node.castleQueenside[WHITE] != -1)
+        else if (node.castleQueenside[WHITE] != CASTLING_LOST)
             white = sumPatternRows<WhiteQueensideShelterRows>(b);
         else
             white = 0;
@@ -735,8 +735,8 @@ constexpr int BLACK_QUEEN = 17, BLACK_A_ROOK = 18, BLACK_H_ROOK = 19, BLACK_C_BI
 int stageOf(const int32_t castleKingside[2], const int32_t castleQueenside[2], const int32_t pieceCount[2],
             const int32_t pawnCount[2], const int32_t nonPawnMaterial[2]) {
     int stage = 0;
-    if (castleKingside[WHITE] != 0 && castleKingside[BLACK] != 0 && castleQueenside[WHITE] != 0 &&
-        castleQueenside[BLACK] != 0)
+    if (castleKingside[WHITE] != CASTLING_POSSIBLE && castleKingside[BLACK] != CASTLING_POSSIBLE &&
+        castleQueenside[WHITE] != CASTLING_POSSIBLE && castleQueenside[BLACK] != CASTLING_POSSIBLE)
         stage = 1;
     int pawns = pawnCount[WHITE] + pawnCount[BLACK];
     int pieces = pieceCount[WHITE] + pieceCount[BLACK];

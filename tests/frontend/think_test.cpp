@@ -49,8 +49,8 @@ TEST_F(Think, PonderHitAfterThePlannedTimeAnswersWithThePreparedMove) {
     limits.moveTimeLimit = 75;
     ponderState.ponderDepth = 9;
     int32_t result = think(engine);
-    EXPECT_EQ(result & 0xFFFF, reply);
-    EXPECT_EQ(result >> 16, 0) << "answered without a search, scored 0";
+    EXPECT_EQ(entryMove(result), reply);
+    EXPECT_EQ(moveScore(result), 0) << "answered without a search, scored 0";
     EXPECT_EQ(ponderState.ponderDepth, 8) << "the ponder bookkeeping starts again from the known depth";
     EXPECT_EQ(ponderState.expectedReply, 0);
 }
@@ -73,8 +73,8 @@ TEST_F(Think, APreparedMoveThatIsNotLegalIsSearchedAfresh) {
     limits.moveTimeTarget = limits.moveTimeLimit = 1;
     int32_t result = think(engine);
     EXPECT_NE(result, -1);
-    EXPECT_NE(result & 0xFFFF, notBlacks & 0xFFFF);
-    EXPECT_EQ(playMove(game, result & 0xFFFF), 0) << "the searched move is legal";
+    EXPECT_NE(entryMove(result), entryMove(notBlacks));
+    EXPECT_EQ(playMove(game, entryMove(result)), 0) << "the searched move is legal";
 }
 
 TEST_F(Think, NoSearchWhenTheGameIsOver) {

@@ -44,7 +44,7 @@ TEST_F(EditBadInput, DialogueCutAtEveryLength) {
     ASSERT_EQ(edit(whole, rest), 0);
     EXPECT_EQ(rest, "after\n");
     EXPECT_EQ(g.board[sq("h1")], 3);
-    EXPECT_EQ(g.castleKingside[WHITE], 0);
+    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
 }
 
 TEST_F(EditBadInput, OversizedLinesAndStrayBytes) {

@@ -44,10 +44,10 @@ TEST_F(EditMode, LowerCaseLinesAndCastlingFromTheRooks) {
     EXPECT_EQ(slotAt("h1"), 3);
     EXPECT_EQ(slotAt("a1"), 2);
     EXPECT_EQ(slotAt("a8"), 18);
-    EXPECT_EQ(g.castleKingside[WHITE], 0);
-    EXPECT_EQ(g.castleQueenside[WHITE], 0);
-    EXPECT_EQ(g.castleKingside[BLACK], -1);
-    EXPECT_EQ(g.castleQueenside[BLACK], 0);
+    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.castleKingside[BLACK], CASTLING_LOST);
+    EXPECT_EQ(g.castleQueenside[BLACK], CASTLING_POSSIBLE);
     EXPECT_TRUE(hasLegal(WHITE_CASTLE_KINGSIDE));
 }
 
@@ -81,8 +81,8 @@ TEST_F(EditMode, EditsTheCurrentBoard) {
     EXPECT_EQ(g.pieceKind[12], QUEEN);
     EXPECT_EQ(slotAt("e4"), 11);
     EXPECT_EQ(g.board[sq("h1")], EMPTY);
-    EXPECT_EQ(g.castleKingside[WHITE], -1);
-    EXPECT_EQ(g.castleQueenside[WHITE], 0);
+    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_LOST);
+    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
     EXPECT_EQ(slotAt("e7"), 28);
     EXPECT_EQ(g.pieceKind[28], KNIGHT);
     // the end of input ends the dialogue; the side passed in moves

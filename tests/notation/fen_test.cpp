@@ -11,10 +11,10 @@ TEST_F(NotationTest, StartFenSetsUpTheInitialPosition) {
         EXPECT_EQ(g.pieceSquare[slot], InitialSquare[slot]) << slot;
         EXPECT_EQ(g.pieceKind[slot], InitialKind[slot]) << slot;
     }
-    EXPECT_EQ(g.castleKingside[WHITE], 0);
-    EXPECT_EQ(g.castleQueenside[WHITE], 0);
-    EXPECT_EQ(g.castleKingside[BLACK], 0);
-    EXPECT_EQ(g.castleQueenside[BLACK], 0);
+    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.castleKingside[BLACK], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.castleQueenside[BLACK], CASTLING_POSSIBLE);
     EXPECT_EQ(g.sideToMove, WHITE);
     EXPECT_EQ(g.resultState, 0);
     EXPECT_EQ(g.currentPly, -1);
@@ -221,7 +221,7 @@ TEST_F(NotationTest, FenInsidePgnTagAndWithLeadingBlanks) {
     EXPECT_EQ(g.epSquare, sq("d6"));
     ASSERT_EQ(readFen(g, "\t 4k3/8/8/8/8/8/8/R3K2R W KQ"), 0);
     EXPECT_EQ(g.sideToMove, WHITE);
-    EXPECT_EQ(g.castleKingside[WHITE], 0);
+    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
 }
 
 // Reading a FEN and writing the position text gives back the FEN's first four fields.
@@ -274,8 +274,8 @@ TEST_F(NotationTest, PositionFileSetsUpThePieces) {
     EXPECT_EQ(pieceOn(g, "d4"), 'r');
     EXPECT_EQ(g.pieceSquare[17], -1);
     EXPECT_EQ(slotAt("e7"), 28);
-    EXPECT_EQ(g.castleKingside[WHITE], 0);
-    EXPECT_EQ(g.castleQueenside[WHITE], 0);
+    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
     // the last colour named has just moved
     EXPECT_EQ(g.sideToMove, WHITE);
     EXPECT_EQ(g.resultState, 0);

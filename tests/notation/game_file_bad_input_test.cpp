@@ -55,7 +55,7 @@ std::vector<std::string> wanderingGame(Game &g, int plies) {
         std::vector<Move> pawnMoves, pieceMoves, kingMoves, captures;
         for (int i = 0; g.legalMoves[i] != 0; ++i) {
             if (isMarkedIllegal(g.legalMoves[i])) continue;
-            const Move m = g.legalMoves[i] & 0xFFFF;
+            const Move m = entryMove(g.legalMoves[i]);
             const int kind = g.pieceKind[g.board[moveFrom(m)]];
             if (g.board[moveTo(m)] != EMPTY || moveKind(m) != MOVE_ORDINARY)
                 captures.push_back(m);

@@ -64,7 +64,7 @@ protected:
     int slotAt(const char *square) const { return g.board[sq(square)]; }
     bool hasLegal(Move move) const {
         for (int i = 0; g.legalMoves[i] != 0; ++i)
-            if ((g.legalMoves[i] & 0xFFFF) == move) return true;
+            if (entryMove(g.legalMoves[i]) == move) return true;
         return false;
     }
 

@@ -33,7 +33,7 @@ protected:
     }
     int scoreOf(const char *move) const {
         for (const ScoredMove *m = list; *m != 0; ++m)
-            if (moveText(*m & 0xFFFF) == move) return static_cast<int>(static_cast<uint32_t>(*m) >> 16);
+            if (moveText(entryMove(*m)) == move) return static_cast<int>(orderKey(*m));
         ADD_FAILURE() << move << " not generated";
         return -1;
     }

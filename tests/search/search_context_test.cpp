@@ -35,7 +35,7 @@ protected:
         SearchReporter silent;
         const SearchResult r = searchRoot(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
         abortSearch.store(0);
-        return Answer{r.score, r.depth, g.legalMoves[0] & 0xFFFF, context.nodeCount.load()};
+        return Answer{r.score, r.depth, entryMove(g.legalMoves[0]), context.nodeCount.load()};
     }
 
     // A root as the driver starts from it, taken from the game so that no thread needs one.
@@ -136,7 +136,7 @@ TEST_F(SearchContextTest, QuiescencePassesOnTwoThreadsAtOnceAnswerAsOneAfterTheO
     EXPECT_TRUE(secondSeen == secondExpected);
     for (const Pass &pass : firstExpected) EXPECT_GT(pass.nodes, 20u);
     // The best move of the pass stands first, scored.
-    EXPECT_NE(firstExpected[0].moves[0] & 0xFFFF, 0u);
+    EXPECT_NE(entryMove(firstExpected[0].moves[0]), 0u);
 }
 
 }  // namespace

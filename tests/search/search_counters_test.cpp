@@ -52,9 +52,9 @@ TEST_F(SearchCountersTest, HistoryIsHalvedBeforeItCanOverflow) {
     orderMoves<WHITE>(ordering, eval.board, list, 0, 0, node);
     int quiet = -1, capture = -1;
     for (const ScoredMove *m = list; *m != 0; ++m) {
-        const int score = static_cast<int>(static_cast<uint32_t>(*m) >> 16);
-        if (moveText(*m & 0xFFFF) == "c3b5") quiet = score;
-        if (moveText(*m & 0xFFFF) == "c3d5") capture = score;
+        const int score = static_cast<int>(orderKey(*m));
+        if (moveText(entryMove(*m)) == "c3b5") quiet = score;
+        if (moveText(entryMove(*m)) == "c3d5") capture = score;
     }
     EXPECT_GE(quiet, 12 + 16384);
     EXPECT_LT(quiet, 12 + 32768);

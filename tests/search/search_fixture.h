@@ -95,7 +95,7 @@ protected:
         abortSearch.store(0);
         return score;
     }
-    Move bestMove() const { return g.legalMoves[0] & 0xFFFF; }
+    Move bestMove() const { return entryMove(g.legalMoves[0]); }
 
     int lastDepth = 0;
 };

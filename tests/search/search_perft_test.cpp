@@ -48,7 +48,7 @@ void walk(EvaluationState &eval, const NodeState &node, Move incoming, int depth
     ScoredMove *list = lists[depth];
     generateSearchMoves<Side>(eval.board, list, incoming, node);
     for (ScoredMove *entry = list; *entry != 0 && faults.size() < 5; ++entry) {
-        const Move move = *entry & 0xFFFF;
+        const Move move = entryMove(*entry);
         const SearchBoard before = eval.board;
         NodeState child = node;
         PlayedMove played;

@@ -43,7 +43,7 @@ BookEntry toEntry(const Candidate &c) {
 void tallyMove(BookTallies &tallies, const std::string &key, Move move, uint64_t games, uint64_t halfPoints) {
     PositionTally &position = tallies[key];
     position.games += games;
-    MoveTally &tally = position.moves[move & 0xFFFF];
+    MoveTally &tally = position.moves[entryMove(move)];
     tally.games += games;
     tally.halfPoints += halfPoints;
 }

@@ -49,7 +49,7 @@ Move uniqueMove(const Game &g, int kind) {
     for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry) {
         if (isMarkedIllegal(*entry) || moveKind(*entry) != kind) continue;
         if (found != 0) return 0;
-        found = *entry & 0xFFFF;
+        found = entryMove(*entry);
     }
     return found;
 }
@@ -99,7 +99,7 @@ Move matchSanMove(const Game &g, const std::string &text) {
     Move found = 0;
     for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry) {
         if (isMarkedIllegal(*entry)) continue;
-        const Move move = *entry & 0xFFFF;
+        const Move move = entryMove(*entry);
         const int from = moveFrom(move);
         if (moveTo(move) != to) continue;
         const int moving = g.pieceKind[g.board[from]];

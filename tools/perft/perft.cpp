@@ -107,7 +107,7 @@ int toolMain(int argc, char **argv) {
     const int side = game.sideToMove;
     for (const ScoredMove *entry = game.legalMoves; *entry != 0; ++entry) {
         if (isMarkedIllegal(*entry)) continue;
-        const Move move = *entry & 0xFFFF;
+        const Move move = entryMove(*entry);
         uint64_t leaves = 1;
         if (depth > 1) {
             Position child = game.workPosition;
