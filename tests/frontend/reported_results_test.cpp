@@ -10,17 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "support/dialogue.h"
 #include "support/engine_process.h"
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string &text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
 
 std::vector<std::string> wordsOf(const std::string &line) {
     std::vector<std::string> words;

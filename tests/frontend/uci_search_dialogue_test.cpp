@@ -11,18 +11,11 @@
 #include <vector>
 
 #include "support/data_files.h"
+#include "support/dialogue.h"
 #include "support/engine_process.h"
 #include "tablebase/probing_kit.h"
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string &text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
 
 // An info line's fields: each keyword with the word after it, the score as "cp 12" or "mate 2"
 // (with its bound word, when there is one) and the variation's moves.

@@ -1,9 +1,19 @@
 #include "dialogue.h"
 
+#include <sstream>
+
 int countOf(const std::string &text, const std::string &word) {
     int n = 0;
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
     return n;
+}
+
+std::vector<std::string> linesOf(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
 }
 
 std::string Dialogue::talk(const std::string &script, int timeoutMs) {

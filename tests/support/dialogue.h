@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine_process.h"
 
@@ -14,6 +15,8 @@ inline constexpr const char *START_DIAGRAM =
 
 // How often the word occurs in the text.
 int countOf(const std::string &text, const std::string &word);
+// The text's lines, without their line ends.
+std::vector<std::string> linesOf(const std::string &text);
 
 class Dialogue : public ::testing::Test {
 protected:
