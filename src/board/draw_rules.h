@@ -20,7 +20,7 @@ inline constexpr uint32_t REPETITION_MASK = 0xFFFF;
 inline constexpr uint8_t REPETITION_CLEARED_PLY = 255;
 inline constexpr int FIFTY_MOVE_PLIES = 100;
 
-// A table is REPETITION_ENTRIES entries.
+// A table is REPETITION_ENTRIES entries (and, behind them, a note of which ones the game made).
 using RepetitionTable = RepetitionEntry *;
 
 // Owns one table, cleared: on a huge page of its own where the system grants one (the search reads

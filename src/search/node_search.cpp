@@ -316,7 +316,11 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
             }
             // The limit counts the nodes of every thread of the search, and every thread looks, so
             // that a main search kept waiting for the processor does not let its helpers run on.
-            if (ctx.nodeLimit != UINT64_MAX && searchNodes(*ctx.mainSearch) >= ctx.nodeLimit) abortSearch.store(1);
+            if (ctx.nodeLimit != UINT64_MAX && searchNodes(*ctx.mainSearch) >= ctx.nodeLimit) {
+                abortSearch.store(1);
+                // A helper ends at once rather than wait for the main search to stop it.
+                if (ctx.helperSearch) throw SearchAborted{};
+            }
         }
     }
 

@@ -34,6 +34,28 @@ TEST_F(BoardTest, KnightDanceClaimsThreefoldOnTheNinthPly) {
     EXPECT_EQ(std::memcmp(search.table(), g.repetitions->table(), sizeof(RepetitionEntry) * REPETITION_ENTRIES), 0);
 }
 
+// An irreversible move leaves the record as a fresh one holds it but for the position after the
+// move: no entry of the positions before it survives (the clear resets only what the game wrote).
+TEST_F(BoardTest, IrreversibleMoveLeavesOnlyTheNewPosition) {
+    const RepetitionRecord fresh;
+    const auto differing = [&] {
+        int n = 0;
+        for (int i = 0; i < REPETITION_ENTRIES; ++i)
+            if (std::memcmp(&g.repetitions->table()[i], &fresh.table()[i], sizeof(RepetitionEntry)) != 0) ++n;
+        return n;
+    };
+    play({"g1f3", "g8f6", "b1c3", "b8c6", "f3g1", "f6g8", "c3b1", "c6b8", "g1h3"});
+    EXPECT_EQ(differing(), 9);  // the nine positions reached, the start among them, each once
+    play({"e7e5"});
+    EXPECT_EQ(differing(), 1);
+    EXPECT_EQ(entryOf(g, g.workPosition, g.sideToMove).count, 1);
+    // A capture too, and a new game leaves nothing at all.
+    play({"h3g5", "d8g5"});
+    EXPECT_EQ(differing(), 1);
+    newGame(g);
+    EXPECT_EQ(differing(), 0);
+}
+
 TEST_F(BoardTest, IrreversibleMovesAndTakeBacksRestartTheCount) {
     play({"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8"});
     play({"a2a3"});  // a pawn move empties the record, and the position after it is the first entry
