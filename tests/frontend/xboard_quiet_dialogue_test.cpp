@@ -175,11 +175,13 @@ TEST_F(XboardQuietDialogue, ResignThresholdDecidesWhenTheEngineResigns) {
 }
 
 // Two knights cannot force mate: the engine scores the ending as the draw value it was given.
+// Without a clock a reply gets 100 ms, too little for five plies on a loaded machine: "st" gives
+// the search time enough for the depth limit to end it.
 TEST_F(XboardQuietDialogue, DrawValueIsTheScoreOfADraw) {
     for (const char *value : {"50", "-30"}) {
         EngineProcess engine(dir);
-        start(engine,
-              std::string("option Draw Value=") + value + "\npost\nsd 5\nsetboard 8/8/8/4k3/8/8/2NNK3/8 w - - 0 1\n");
+        start(engine, std::string("option Draw Value=") + value +
+                          "\npost\nst 60\nsd 5\nsetboard 8/8/8/4k3/8/8/2NNK3/8 w - - 0 1\n");
         ASSERT_FALSE(moveAfter(engine, "go\n").empty()) << engine.output();
         engine.send("quit\n");
         EXPECT_EQ(engine.finish(), 0);
