@@ -12,9 +12,19 @@
 
 namespace {
 
-// The first helper, and every second one after it, begins one iteration deeper than the main
-// search's first, the others two deeper: the threads reach each depth at different times and
-// fill the table ahead of one another.
+// The helpers spread over the depths: helper k works in blocks of SKIP_SIZE[k] iterations, searching
+// one block and passing over the next, shifted by SKIP_PHASE[k]; at any moment about half of them
+// search one ply deeper than the others, so that the table holds deeper results before the main
+// search asks for them, instead of every thread searching the same depth side by side.
+constexpr int SKIP_PATTERNS = 20;
+constexpr int SKIP_SIZE[SKIP_PATTERNS] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+constexpr int SKIP_PHASE[SKIP_PATTERNS] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
+
+bool skipsDepth(int index, int depth) {
+    const int k = index % SKIP_PATTERNS;
+    return ((depth + SKIP_PHASE[k]) / SKIP_SIZE[k]) % 2 != 0;
+}
+
 int firstDepth(int index) { return 3 + index % 2; }
 
 bool isMateScore(int s) { return std::abs(s) > MATE_RANGE && std::abs(s) <= MATE_SCORE; }
@@ -22,7 +32,7 @@ bool isMateScore(int s) { return std::abs(s) > MATE_RANGE && std::abs(s) <= MATE
 // The helper's iterations: each root move in turn, the first with an open window and the others with
 // a null window around the best so far, searched again with an open one when they beat it. What a
 // helper finds is only what it leaves in the shared table; its scores order its own next iteration.
-void iterate(SearchContext &ctx, const HelperStart &job, int index) {
+void iterate(SearchContext &ctx, const HelperStart &job, int index, std::atomic<int> &deepestFinished) {
     Position root = job.root;
     struct Entry {
         Move move;
@@ -40,6 +50,8 @@ void iterate(SearchContext &ctx, const HelperStart &job, int index) {
     ctx.stopsDeferred = false;
     root.searchPly = 0;
     for (int depth = firstDepth(index); depth < ctx.maxIterations && depth <= job.depth; ++depth) {
+        // The last depth is always searched, so that a depth limit ends every helper's work there.
+        if (depth < job.depth && skipsDepth(index, depth)) continue;
         ctx.iterationDepth.store(depth);
         ctx.extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
         int best = -INFINITE_SCORE;
@@ -56,6 +68,8 @@ void iterate(SearchContext &ctx, const HelperStart &job, int index) {
             best = std::max(best, v);
         }
         std::stable_sort(moves, moves + count, [](const Entry &a, const Entry &b) { return a.score > b.score; });
+        int deepest = deepestFinished.load(std::memory_order_relaxed);
+        while (deepest < depth && !deepestFinished.compare_exchange_weak(deepest, depth, std::memory_order_acq_rel)) {}
         if (isMateScore(best)) break;
     }
 }
@@ -78,6 +92,7 @@ int HelperPool::start(int count, const HelperStart &job) {
     if (count > MAX_HELPERS) count = MAX_HELPERS;
     job_ = job;
     stop_.store(0);
+    deepestFinished_.store(0, std::memory_order_release);
     count_.store(0, std::memory_order_release);
     int started = 0;
     for (int i = 0; i < count; ++i) {
@@ -122,7 +137,7 @@ void HelperPool::run(void *raw) {
     Helper &h = *static_cast<Helper *>(raw);
     HelperPool &pool = *h.pool;
     try {
-        iterate(h.ctx, pool.job_, h.index);
+        iterate(h.ctx, pool.job_, h.index, pool.deepestFinished_);
     } catch (const SearchAborted &) {
         return;
     }
