@@ -192,7 +192,9 @@ TEST_F(UciSearchDialogue, ThinkingLinesCarryTheSearchFigures) {
         if (text.rfind("info currmove ", 0) == 0) moveNumbers.insert(info.number("currmovenumber"));
     }
     ASSERT_GE(moveNumbers.size(), 2u) << out;
-    EXPECT_EQ(*moveNumbers.begin(), 1) << "numbered from 1: " << out;
+    // Numbered from 1; which numbers show depends on where the iterations stand after the first second.
+    EXPECT_GE(*moveNumbers.begin(), 1) << "numbered from 1: " << out;
+    EXPECT_LE(*moveNumbers.rbegin(), 33) << "no more than the position's moves: " << out;
     // About once a second, and once more at the end.
     ASSERT_GE(progressTimes.size(), 3u) << out;
     EXPECT_GE(progressTimes.front(), 1000) << out;
