@@ -15,10 +15,9 @@
 #include "perft_positions.h"
 
 void PrintTo(const SetBoard &b, std::ostream *out) {
-    *out << std::hex << "white " << b.side[WHITE] << " black " << b.side[BLACK] << " pawns " << b.pawns
-         << " knights " << b.knights << " kings " << b.kings << " diagonal " << b.diagonal << " straight "
-         << b.straight << std::dec << " to move " << b.toMove << " rights " << b.rights << " incoming "
-         << b.incoming;
+    *out << std::hex << "white " << b.side[WHITE] << " black " << b.side[BLACK] << " pawns " << b.pawns << " knights "
+         << b.knights << " kings " << b.kings << " diagonal " << b.diagonal << " straight " << b.straight << std::dec
+         << " to move " << b.toMove << " rights " << b.rights << " incoming " << b.incoming;
 }
 
 namespace {
