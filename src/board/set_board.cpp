@@ -39,9 +39,9 @@ inline uint64_t pawnAdvance(uint64_t set, int side) { return side == WHITE ? set
 // Every legal move of the side to move, handed to the sink as target sets: piece(from, targets),
 // pawns(targets, step) and promotions(targets, step) with the pawn standing step behind each target,
 // and single(move) for en passant and castling.
-template <typename Sink>
-inline void enumerateLegal(const SetBoard &b, Sink &out) {
-    const int side = b.toMove, enemy = side ^ 1;
+template <int Side, typename Sink>
+inline void enumerateSide(const SetBoard &b, Sink &out) {
+    constexpr int side = Side, enemy = Side ^ 1;
     const uint64_t own = b.side[side], theirs = b.side[enemy];
     const uint64_t occupied = own | theirs;
     const int king = std::countr_zero(b.kings & own);
@@ -148,6 +148,14 @@ inline void enumerateLegal(const SetBoard &b, Sink &out) {
                 out.single(side == WHITE ? WHITE_CASTLE_QUEENSIDE : BLACK_CASTLE_QUEENSIDE);
         }
     }
+}
+
+template <typename Sink>
+inline void enumerateLegal(const SetBoard &b, Sink &out) {
+    if (b.toMove == WHITE)
+        enumerateSide<WHITE>(b, out);
+    else
+        enumerateSide<BLACK>(b, out);
 }
 
 struct Counter {
