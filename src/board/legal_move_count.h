@@ -1,5 +1,5 @@
 // The number of legal moves of the side to move, counted with square sets instead of being listed and
-// tried one by one (a promotion counts as its four moves): the rules perft's last ply.
+// tried one by one (a promotion counts as its four moves): the set board's count, from a position record.
 #pragma once
 
 #include "board/position.h"

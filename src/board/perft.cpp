@@ -1,7 +1,7 @@
 #include "board/perft.h"
 
-#include "board/legal_move_count.h"
 #include "board/move_generator.h"
+#include "board/set_board.h"
 
 int playAndList(int mover, ScoredMove *list, Move move, Position &position) {
     return mover == WHITE ? makeAndGenerateBlack(list, move, position) : makeAndGenerateWhite(list, move, position);
@@ -20,17 +20,23 @@ uint64_t countLeaves(const ScoredMove *list, const Position &position, int side,
     return leaves;
 }
 
+uint64_t perftOnSets(const SetBoard &board, int depth) {
+    if (depth == 1) return static_cast<uint64_t>(countLegalOnSets(board));
+    Move moves[MAX_MOVES];
+    const int n = listLegalOnSets(board, moves);
+    uint64_t leaves = 0;
+    for (int i = 0; i < n; ++i) leaves += perftOnSets(playOnSets(board, moves[i]), depth - 1);
+    return leaves;
+}
+
 uint64_t countLeavesBulk(const ScoredMove *list, const Position &position, int side, int depth) {
     if (depth == 1) return static_cast<uint64_t>(countLegalMoves(list));
     uint64_t leaves = 0;
-    if (depth == 2) {
-        for (; *list != 0; ++list) {
-            if (isMarkedIllegal(*list)) continue;
-            const Move move = entryMove(*list);
-            Position child = position;
-            playRulesMove(side, move, child);
-            leaves += static_cast<uint64_t>(countLegalMovesBySets(child, 1 - side, move));
-        }
+    if (depth <= SET_BOARD_PLIES) {
+        // The node's own moves come from the list; its en-passant chance is in the list already.
+        const SetBoard board = setBoardOf(position, side, 0);
+        for (; *list != 0; ++list)
+            if (!isMarkedIllegal(*list)) leaves += perftOnSets(playOnSets(board, entryMove(*list)), depth - 1);
         return leaves;
     }
     MoveList replies;

@@ -1,6 +1,7 @@
 // Counts the leaf nodes of the move tree below a position with the rules generator and prints them
-// per root move, for comparison with another engine's perft divide. The last ply is counted on square
-// sets rather than listed.
+// per root move, for comparison with another engine's perft divide. The last three plies are played
+// on square sets, with the rules generator's moves and legality, and the last one is counted there
+// rather than listed.
 //
 //   torvane-perft [--search] DEPTH [startpos | fen FEN...] [moves M1 M2 ...]
 //
