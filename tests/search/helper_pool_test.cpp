@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "search_fixture.h"
 
@@ -15,7 +16,7 @@ class HelperPoolTest : public SearchTest {
 protected:
     HelperPool pool;
 
-    SearchResult search(int threads, int depth) {
+    SearchResult search(int threads, int depth, SearchReporter *reporter = nullptr) {
         loadWorkPosition(g);
         copyRepetitionTable(context->repetitions.table(), g.repetitions->table());
         abortSearch.store(0);
@@ -23,7 +24,8 @@ protected:
         limits.depth = depth;
         limits.threads = threads;
         SearchReporter silent;
-        const SearchResult result = searchRoot(*context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
+        const SearchResult result = searchRoot(*context, limits, g.sideToMove, g.workPosition, g.legalMoves,
+                                               reporter != nullptr ? *reporter : silent);
         abortSearch.store(0);
         return result;
     }
@@ -75,6 +77,28 @@ TEST_F(HelperPoolTest, HelpersRunWithTheSearchAndEndWithIt) {
         const SearchResult mate = search(4, 6);
         EXPECT_EQ(moveText(bestMove()), m.move) << m.fen;
         EXPECT_GT(mate.score, MATE_RANGE) << m.fen;
+    }
+}
+
+// The main search may go on from a depth that a helper has finished, passing over its own: its
+// iterations still rise and end at the depth limit, never beyond it.
+TEST_F(HelperPoolTest, MainIterationsRiseToTheDepthLimit) {
+    struct Depths : SearchReporter {
+        std::vector<int> started;
+        void iterationStarted(int depth) override {
+            if (started.empty() || started.back() != depth) started.push_back(depth);
+        }
+    };
+    context->helpers = &pool;
+    for (int threads : {2, 8}) {
+        clearTranspositionTable();
+        setUp(MIDDLE_GAME);
+        Depths depths;
+        const SearchResult result = search(threads, 9, &depths);
+        EXPECT_EQ(result.depth, 9) << threads;
+        ASSERT_FALSE(depths.started.empty());
+        EXPECT_EQ(depths.started.back(), 9) << threads;
+        for (size_t i = 1; i < depths.started.size(); ++i) EXPECT_GT(depths.started[i], depths.started[i - 1]);
     }
 }
 
