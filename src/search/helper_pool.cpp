@@ -32,7 +32,7 @@ bool isMateScore(int s) { return std::abs(s) > MATE_RANGE && std::abs(s) <= MATE
 // The helper's iterations: each root move in turn, the first with an open window and the others with
 // a null window around the best so far, searched again with an open one when they beat it. What a
 // helper finds is only what it leaves in the shared table; its scores order its own next iteration.
-void iterate(SearchContext &ctx, const HelperStart &job, int index, std::atomic<int> &deepestFinished) {
+void iterate(SearchContext &ctx, const HelperStart &job, int index) {
     Position root = job.root;
     struct Entry {
         Move move;
@@ -68,8 +68,6 @@ void iterate(SearchContext &ctx, const HelperStart &job, int index, std::atomic<
             best = std::max(best, v);
         }
         std::stable_sort(moves, moves + count, [](const Entry &a, const Entry &b) { return a.score > b.score; });
-        int deepest = deepestFinished.load(std::memory_order_relaxed);
-        while (deepest < depth && !deepestFinished.compare_exchange_weak(deepest, depth, std::memory_order_acq_rel)) {}
         if (isMateScore(best)) break;
     }
 }
@@ -92,7 +90,6 @@ int HelperPool::start(int count, const HelperStart &job) {
     if (count > MAX_HELPERS) count = MAX_HELPERS;
     job_ = job;
     stop_.store(0);
-    deepestFinished_.store(0, std::memory_order_release);
     count_.store(0, std::memory_order_release);
     int started = 0;
     for (int i = 0; i < count; ++i) {
@@ -137,7 +134,7 @@ void HelperPool::run(void *raw) {
     Helper &h = *static_cast<Helper *>(raw);
     HelperPool &pool = *h.pool;
     try {
-        iterate(h.ctx, pool.job_, h.index, pool.deepestFinished_);
+        iterate(h.ctx, pool.job_, h.index);
     } catch (const SearchAborted &) {
         return;
     }

@@ -47,8 +47,6 @@ public:
     uint64_t nodes() const;
     // The helpers of the running (or last) search.
     int count() const { return count_.load(std::memory_order_acquire); }
-    // The deepest iteration that a helper of the running search has finished (0: none yet).
-    int deepestFinished() const { return deepestFinished_.load(std::memory_order_acquire); }
 
 private:
     struct Helper;
@@ -58,7 +56,6 @@ private:
     std::atomic<int> count_{0};
     // Raised to end the helpers; their searches read it as the main search reads abortSearch.
     std::atomic<int32_t> stop_{0};
-    std::atomic<int> deepestFinished_{0};
     HelperStart job_;
 };
 

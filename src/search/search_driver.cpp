@@ -556,12 +556,6 @@ public:
     void stop() {
         if (pool_ != nullptr) pool_->stop();
     }
-    // The main search's next iteration: the one after its last, or after the deepest that a helper
-    // has finished, whose results the table holds (never beyond the depth limit).
-    int nextDepth(int depth, int limit) const {
-        if (pool_ == nullptr) return depth + 1;
-        return std::max(depth + 1, std::min(limit, pool_->deepestFinished() + 1));
-    }
 
 private:
     HelperPool *pool_;
@@ -601,7 +595,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                 abortSearch.exchange(1);
             ctx.time.scoreDropping.store(0);
             previous = score;
-            depth = helpers.nextDepth(depth, limits.depth);
+            ++depth;
             if (abortSearch.load() == 0) seedPvMoves(side, root, s.searchLine);
         }
     }

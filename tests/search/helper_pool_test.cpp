@@ -80,8 +80,8 @@ TEST_F(HelperPoolTest, HelpersRunWithTheSearchAndEndWithIt) {
     }
 }
 
-// The main search may go on from a depth that a helper has finished, passing over its own: its
-// iterations still rise and end at the depth limit, never beyond it.
+// Helpers pass over depths; the main search does not: its iterations rise one by one and end at
+// the depth limit, never beyond it.
 TEST_F(HelperPoolTest, MainIterationsRiseToTheDepthLimit) {
     struct Depths : SearchReporter {
         std::vector<int> started;
@@ -98,7 +98,7 @@ TEST_F(HelperPoolTest, MainIterationsRiseToTheDepthLimit) {
         EXPECT_EQ(result.depth, 9) << threads;
         ASSERT_FALSE(depths.started.empty());
         EXPECT_EQ(depths.started.back(), 9) << threads;
-        for (size_t i = 1; i < depths.started.size(); ++i) EXPECT_GT(depths.started[i], depths.started[i - 1]);
+        for (size_t i = 1; i < depths.started.size(); ++i) EXPECT_EQ(depths.started[i], depths.started[i - 1] + 1);
     }
 }
 
