@@ -45,10 +45,11 @@ SideAttack walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, int &m
     // the zone centre.
     int kingFile = fileOf(side == WHITE ? b.pieceSquare[BLACK_KING_SLOT] : b.pieceSquare[WHITE_KING_SLOT]);
     int firstPawn = side == WHITE ? 8 : 24;
+    const uint64_t nearCentre = neighbourhood(enemyZoneCentre);
     for (int f = kingFile - 1; f <= kingFile + 1; ++f) {
         if (f < 0 || f > 7) continue;
         int at = b.pieceSquare[firstPawn + f];
-        if (at != -1 && KingDistance[enemyZoneCentre][at] < 2) attack.weight += PAWN_FRONT_WEIGHT;
+        if (at != -1 && ((nearCentre >> at) & 1)) attack.weight += PAWN_FRONT_WEIGHT;
     }
 
     const uint64_t occupied = b.sideSquares[WHITE] | b.sideSquares[BLACK];
