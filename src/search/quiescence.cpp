@@ -150,7 +150,7 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
         if (isPromotion(m)) gain += 4000;
         if (e + DELTA_MARGIN + gain < alpha) continue;
 
-        const int v = -searchNode<Enemy>(ctx, m, CHECK_LEGALITY, depth - ONE_PLY, -beta, -alpha, &node);
+        const int v = -searchNode<Enemy>(ctx, m, CHECK_LEGALITY | EVAL_FETCHED, depth - ONE_PLY, -beta, -alpha, &node);
         if (v == -ILLEGAL_SCORE) continue;
         if (v > alpha) {
             if (beta - alphaArgument > 1) spliceLine(ctx.pv, ply - 1);
