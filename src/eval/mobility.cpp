@@ -45,20 +45,19 @@ SideAttack walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, int &m
     // the zone centre.
     int kingFile = fileOf(side == WHITE ? b.pieceSquare[BLACK_KING_SLOT] : b.pieceSquare[WHITE_KING_SLOT]);
     int firstPawn = side == WHITE ? 8 : 24;
+    const uint64_t nearCentre = neighbourhood(enemyZoneCentre);
     for (int f = kingFile - 1; f <= kingFile + 1; ++f) {
         if (f < 0 || f > 7) continue;
         int at = b.pieceSquare[firstPawn + f];
-        if (at != -1 && KingDistance[enemyZoneCentre][at] < 2) attack.weight += PAWN_FRONT_WEIGHT;
+        if (at != -1 && ((nearCentre >> at) & 1)) attack.weight += PAWN_FRONT_WEIGHT;
     }
 
     const uint64_t occupied = b.sideSquares[WHITE] | b.sideSquares[BLACK];
     const uint64_t enemies = b.sideSquares[1 - side];
     int reached = 0, hit = 0;
-    for (int slot = first; slot < first + 7; ++slot) {
-        int from = b.pieceSquare[slot];
-        if (from == -1) continue;
-        int kind = b.pieceKind[slot];
-        const uint64_t targets = pieceAttacks(kind, from, occupied);
+    // Slots 1..7 hold queen, rooks, bishops and knights for good (a promotion keeps its pawn's
+    // slot), so each slot's attack set is taken without asking its kind.
+    auto walk = [&](int slot, int kind, uint64_t targets) {
         const uint64_t inZone = targets & enemyZone;
         if (inZone != 0) {
             attack.weight += ZoneWeight[kind] * std::popcount(inZone);
@@ -66,7 +65,15 @@ SideAttack walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, int &m
         }
         reached += std::popcount(targets & ~occupied);
         hit += std::popcount(targets & enemies);
-    }
+    };
+    const int32_t *square = b.pieceSquare + first;
+    if (square[0] != -1) walk(first, QUEEN, rookAttacks(square[0], occupied) | bishopAttacks(square[0], occupied));
+    for (int i = 1; i <= 2; ++i)
+        if (square[i] != -1) walk(first + i, ROOK, rookAttacks(square[i], occupied));
+    for (int i = 3; i <= 4; ++i)
+        if (square[i] != -1) walk(first + i, BISHOP, bishopAttacks(square[i], occupied));
+    for (int i = 5; i <= 6; ++i)
+        if (square[i] != -1) walk(first + i, KNIGHT, KnightAttacks[square[i]]);
     mobility += reached;
     hits += hit;
     return attack;

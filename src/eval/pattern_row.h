@@ -239,7 +239,8 @@ inline bool guardedPiecesStand(const SearchBoard &b, std::index_sequence<I...>) 
             if constexpr (G.slotSquares[slot] == 0)
                 return false;
             else
-                return b.pieceSquare[slot] >= 0 && ((G.slotSquares[slot] >> b.pieceSquare[slot]) & 1) != 0;
+                // An absent slot (-1) reads as h8: at worst the rows are then matched in vain.
+                return ((G.slotSquares[slot] >> (b.pieceSquare[slot] & 63)) & 1) != 0;
         }
     };
     return (one.template operator()<I>() || ...);

@@ -235,6 +235,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         {
             const int piece = b.board[from], victim = b.board[to];
             if (depth - R < 2 * ONE_PLY) {
+                childFlags |= EVAL_FETCHED;
                 uint64_t child = b.identityKey ^ slotSquareKey(piece, from) ^ slotSquareKey(piece, to);
                 if (victim != EMPTY) child ^= slotSquareKey(victim, to) ^ slotKindKey(victim, b.pieceKind[victim]);
                 __builtin_prefetch(&state.cache.entry(state.cache.keyFor(child, node, Enemy)));
@@ -334,7 +335,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     }
     // Near the horizon the node evaluates: its cache entry and pawn entry too.
     if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) {
-        __builtin_prefetch(&state.cache.entry(state.cache.key(state.board, node, Side)));
+        if (!(flags & EVAL_FETCHED)) __builtin_prefetch(&state.cache.entry(state.cache.key(state.board, node, Side)));
         if (pawnHashTable != nullptr) __builtin_prefetch(&pawnHashSlotOf(node.pawnKey, Side));
     }
     struct TakeBack {

@@ -19,6 +19,8 @@ inline constexpr int MAX_PLY = 59;
 inline constexpr int CHECK_LEGALITY = 0x2;
 inline constexpr int FIRST_MOVE = 0x8;
 inline constexpr int TEST_ONLY = 0x10;
+// The parent has fetched the node's evaluation cache entry already.
+inline constexpr int EVAL_FETCHED = 0x20;
 inline constexpr int NULL_LINE = 0x80;
 inline constexpr int REDUCED_LINE = 0x800;
 inline constexpr int REDUCED_MOVE = 0x4000;

@@ -52,9 +52,10 @@ inline int castleIndex(const int32_t kingside[2], const int32_t queenside[2], in
            (queenside[side] == 0);
 }
 
-// Placement of one piece, signed from White's point of view.
-inline int placementOf(const EvaluationTables &t, int slot, int kind, int square) {
-    return slot < 16 ? t.pieceSquareTable[WHITE][kind][square] : -t.pieceSquareTable[BLACK][kind][square];
+// Placement of one piece of the colour, signed from White's point of view.
+template <int Colour>
+inline int placementOf(const EvaluationTables &t, int kind, int square) {
+    return Colour == WHITE ? t.pieceSquareTable[WHITE][kind][square] : -t.pieceSquareTable[BLACK][kind][square];
 }
 
 // Does a pawn of the colour stand on the file (ranks 2 to 7)?
@@ -155,7 +156,7 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
     b.identityKey ^= slotSquareKey(p, f) ^ slotSquareKey(p, t);
     xorKey(node, keyIndex(kind, p, f));
     xorKey(node, keyIndex(kind, p, t));
-    node.placementScore += placementOf(tables, p, kind, t) - placementOf(tables, p, kind, f);
+    node.placementScore += placementOf<Mover>(tables, kind, t) - placementOf<Mover>(tables, kind, f);
     const bool pawnMove = kind == WHITE_PAWN || kind == BLACK_PAWN;
     if (pawnMove) {
         xorPawnKey(node, keyIndex(kind, p, f));
@@ -176,7 +177,7 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
         b.identityKey ^= slotSquareKey(c, victimSquare) ^ slotKindKey(c, ck);
         node.materialBalance += sign * cv;
         xorKey(node, keyIndex(ck, c, victimSquare));
-        node.placementScore -= placementOf(tables, c, ck, victimSquare);
+        node.placementScore -= placementOf<Enemy>(tables, ck, victimSquare);
         if (ck == WHITE_PAWN || ck == BLACK_PAWN) {
             --node.pawnCount[Enemy];
             xorPawnKey(node, keyIndex(ck, c, victimSquare));
@@ -216,7 +217,7 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
             shiftCastlingRook(b, Mover, rook, corner, landing);
             xorKey(node, keyIndex(ROOK, rook, corner));
             xorKey(node, keyIndex(ROOK, rook, landing));
-            node.placementScore += placementOf(tables, rook, ROOK, landing) - placementOf(tables, rook, ROOK, corner);
+            node.placementScore += placementOf<Mover>(tables, ROOK, landing) - placementOf<Mover>(tables, ROOK, corner);
             node.castleKingside[Mover] = kingside ? CASTLED : CASTLING_LOST;
             node.castleQueenside[Mover] = kingside ? CASTLING_LOST : CASTLED;
             break;
@@ -240,12 +241,16 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
             xorKey(node, keyIndex(kind, p, t));
             xorKey(node, keyIndex(newKind, p, t));
             xorPawnKey(node, keyIndex(kind, p, t));
-            node.placementScore += placementOf(tables, p, newKind, t) - placementOf(tables, p, kind, t);
+            node.placementScore += placementOf<Mover>(tables, newKind, t) - placementOf<Mover>(tables, kind, t);
             refreshPawnFile(b, node, Mover, fileOf(t));
             break;
         }
     }
 
+    // Most moves leave every castling state as it was.
+    if (node.castleKingside[0] == oldKingside[0] && node.castleKingside[1] == oldKingside[1] &&
+        node.castleQueenside[0] == oldQueenside[0] && node.castleQueenside[1] == oldQueenside[1])
+        return true;
     for (int side = 0; side < 2; ++side) {
         int before = castleIndex(oldKingside, oldQueenside, side);
         int after = castleIndex(node.castleKingside, node.castleQueenside, side);
