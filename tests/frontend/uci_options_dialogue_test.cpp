@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "board/game.h"
 #include "book/book_record.h"
+#include "notation/fen.h"
+#include "notation/move_text.h"
+#include "support/book_files.h"
 #include "support/data_files.h"
 #include "support/engine_process.h"
 #include "tablebase/probing_kit.h"
@@ -174,6 +178,60 @@ TEST_F(UciOptionsDialogue, ClearHashForgetsWhatEarlierSearchesLearnt) {
     ASSERT_GT(first, 0) << out;
     EXPECT_LT(repeated, first) << "the repeated search finds the table filled";
     EXPECT_EQ(cleared, first) << out;
+}
+
+// An interface sends the whole game in every position line: the lines of one game count the book's
+// misses on as the game goes, so that after ten of them the book is no longer asked (each probe
+// reads the book file), while a new game asks it again.
+TEST_F(UciOptionsDialogue, BookMissesCountOverTheLinesOfOneGame) {
+    const std::vector<std::string> line = {"e2e4", "c7c5", "g1f3", "d7d6", "d2d4", "c5d4", "f3d4", "g8f6",
+                                           "b1c3", "a7a6", "c1e3", "e7e5", "d4b3", "c8e6", "f2f3", "b8d7",
+                                           "d1d2", "b7b5", "g2g4", "h7h6", "e1c1", "f8e7", "h2h4", "d7b6"};
+    auto positionAfter = [&](size_t plies) {
+        std::string text = "position startpos";
+        if (plies > 0) text += " moves";
+        for (size_t i = 0; i < plies; ++i) text += " " + line[i];
+        return text + "\n";
+    };
+    auto bestMoveIn = [](const std::string &out, size_t from) {
+        size_t at = out.find("bestmove ", from);
+        return at == std::string::npos ? std::string() : out.substr(at + 9, out.find_first_of(" \n", at + 9) - at - 9);
+    };
+    // The search's own reply at the end of the line, and a legal move that is not it for the book.
+    std::string out = search("uci\nsetoption name OwnBook value false\n" + positionAfter(line.size()) +
+                             "go depth 1 wtime 60000 btime 60000\n");
+    const std::string searched = bestMoveIn(out, 0);
+    ScopedGame scoped;
+    for (const std::string &text : line) {
+        std::string word = text;
+        ASSERT_EQ(playMove(scoped.game, parseMoveText(word.data(), scoped.game.sideToMove)), 0) << text;
+    }
+    char key[POSITION_TEXT_SIZE];
+    writePositionText(scoped.game, key);
+    Move odd = 0;
+    char text[8] = {};
+    for (const ScoredMove *entry = scoped.game.legalMoves; *entry != 0 && odd == 0; ++entry) {
+        if (isMarkedIllegal(*entry)) continue;
+        formatMoveCoord(entryMove(*entry), text);
+        if (searched != text) odd = entryMove(*entry);
+    }
+    ASSERT_NE(odd, 0);
+    dir.write("Torvane.bo2", bookRecordBytes(key, {{1, 1, static_cast<uint16_t>(odd)}}));
+
+    out = search("uci\nucinewgame\n" + positionAfter(line.size()) + "go depth 1 wtime 60000 btime 60000\n");
+    EXPECT_EQ(bestMoveIn(out, 0), text) << "the book's move at once" << out;
+
+    EngineProcess engine(dir);
+    engine.send("uci\nucinewgame\n");
+    for (size_t plies = 0; plies <= line.size(); plies += 2) {
+        const size_t from = engine.output().size();
+        engine.send(positionAfter(plies) + "go depth 1 wtime 60000 btime 60000\n");
+        ASSERT_TRUE(engine.waitFor("bestmove ", 20000, from)) << engine.output();
+        if (plies == line.size()) {
+            EXPECT_EQ(bestMoveIn(engine.output(), from), searched) << "twelve misses before it" << engine.output();
+        }
+    }
+    EXPECT_EQ(engine.finish(), 0);
 }
 
 TEST_F(UciOptionsDialogue, OwnBookAndBookFileChooseTheBook) {
