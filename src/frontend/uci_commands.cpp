@@ -188,6 +188,8 @@ bool continuesLine(const std::string &earlier, const std::string &line) {
 }  // namespace
 
 void positionCommand(Engine &engine, const std::string &line) {
+    // The engine thread counts the misses: it has ended before they are read.
+    stopAndWait(engine.thread);
     const bool sameGame = continuesLine(engine.uciLastPosition, line);
     const int32_t misses = engine.game.bookMissAllowance;
     engine.uciLastPosition = line;
