@@ -16,8 +16,9 @@ struct EvaluationCacheEntry {
     int32_t unused;
 };
 
-// 2 MiB: one huge page.
-inline constexpr uint64_t EVALUATION_CACHE_ENTRIES = uint64_t{1} << 17;
+// 16 MiB: eight huge pages. The search meets more positions than 2 MiB holds, and every hit
+// saves a whole evaluation.
+inline constexpr uint64_t EVALUATION_CACHE_ENTRIES = uint64_t{1} << 20;
 
 class EvaluationCache {
 public:
