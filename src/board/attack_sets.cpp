@@ -6,6 +6,10 @@
 SliderLookup BishopLookup[64];
 uint8_t RankAttacks[8][64];
 uint64_t FileAttacks[8][64];
+#if defined(__BMI2__)
+GatherLookup RookGather[64];
+GatherLookup BishopGather[64];
+#endif
 
 namespace {
 
@@ -114,10 +118,37 @@ void buildRookTables() {
         }
 }
 
+#if defined(__BMI2__)
+uint64_t rookGatherTable[102400];
+uint64_t bishopGatherTable[5248];
+
+// Each square's table holds the attacks of every blocker pattern in the order the gathering
+// instruction numbers them: bit i of the index is the i-th lowest square of the mask.
+template <uint64_t (*Attacks)(int, uint64_t)>
+void buildGather(GatherLookup (&lookup)[64], uint64_t *table, int firstRay, int lastRay) {
+    uint64_t *next = table;
+    for (int s = 0; s < 64; ++s) {
+        GatherLookup &l = lookup[s];
+        l.mask = blockerMask(s, firstRay, lastRay);
+        l.attacks = next;
+        uint64_t subset = 0;
+        do {
+            next[_pext_u64(subset, l.mask)] = Attacks(s, subset);
+            subset = (subset - l.mask) & l.mask;
+        } while (subset != 0);
+        next += size_t{1} << std::popcount(l.mask);
+    }
+}
+#endif
+
 struct LookupBuilder {
     LookupBuilder() {
         buildLookup(BishopLookup, bishopTable);
         buildRookTables();
+#if defined(__BMI2__)
+        buildGather<rookAttacksByRays>(RookGather, rookGatherTable, 0, 4);
+        buildGather<bishopAttacksByRays>(BishopGather, bishopGatherTable, 4, 8);
+#endif
     }
 };
 const LookupBuilder builder;

@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__BMI2__)
+#include <immintrin.h>
+#endif
+
 #include "board/position.h"
 
 inline constexpr uint64_t squareBit(int square) { return uint64_t{1} << square; }
@@ -118,6 +122,27 @@ struct SliderLookup {
 };
 extern SliderLookup BishopLookup[64];
 
+#if defined(__BMI2__)
+// With the bit-gathering instruction both sliders take the blockers straight out of the occupancy
+// as the index of the square's own table (the rook's tables, 800 KiB in all, stay in the second-level
+// cache as the search uses them).
+struct GatherLookup {
+    uint64_t mask;
+    const uint64_t *attacks;
+};
+extern GatherLookup RookGather[64];
+extern GatherLookup BishopGather[64];
+
+inline uint64_t rookAttacks(int s, uint64_t occupied) {
+    const GatherLookup &l = RookGather[s];
+    return l.attacks[_pext_u64(occupied, l.mask)];
+}
+
+inline uint64_t bishopAttacks(int s, uint64_t occupied) {
+    const GatherLookup &l = BishopGather[s];
+    return l.attacks[_pext_u64(occupied, l.mask)];
+}
+#else
 // Rook attacks from two small tables instead (a few kilobytes, where a lookup per square would need
 // most of a megabyte): the rank by its six inner squares, the file by its six inner squares gathered
 // into one byte by a multiplication.
@@ -139,6 +164,7 @@ inline uint64_t bishopAttacks(int s, uint64_t occupied) {
     const SliderLookup &l = BishopLookup[s];
     return l.attacks[((occupied & l.mask) * l.multiplier) >> l.shift];
 }
+#endif
 
 // The attack set of a piece kind (king to knight) on s.
 inline uint64_t pieceAttacks(int kind, int s, uint64_t occupied) {
