@@ -131,17 +131,6 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
     *out = 0;
     if (out == list) return e;
 
-    // Each capture's child evaluates first thing: fetch the children's cache entries now, while the
-    // list is picked and the first children are searched. The key is that of a plain capture with
-    // the castling states unchanged; where that is wrong the fetch is merely wasted.
-    for (const ScoredMove *entry = list; entry != out; ++entry) {
-        const int from = moveFrom(*entry), to = moveTo(*entry);
-        const int piece = b.board[from], victim = b.board[to];
-        uint64_t child = b.identityKey ^ slotSquareKey(piece, from) ^ slotSquareKey(piece, to);
-        if (victim != EMPTY) child ^= slotSquareKey(victim, to) ^ slotKindKey(victim, b.pieceKind[victim]);
-        __builtin_prefetch(&state.cache.entry(state.cache.keyFor(child, node, Enemy)));
-    }
-
     for (ScoredMove *next = list; next != out; ++next) {
         const ScoredMove picked = pickBestEntry(next, out);
         const Move m = entryMove(picked);
@@ -149,6 +138,16 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
         int gain = moveKind(m) == MOVE_EN_PASSANT ? 400 : b.pieceValue[b.board[moveTo(m)]];
         if (isPromotion(m)) gain += 4000;
         if (e + DELTA_MARGIN + gain < alpha) continue;
+        {
+            // The child evaluates first thing: its cache entry is fetched while the move is played.
+            // The key is that of a plain capture with the castling states unchanged; where that is
+            // wrong the fetch is merely wasted.
+            const int from = moveFrom(m), to = moveTo(m);
+            const int piece = b.board[from], victim = b.board[to];
+            uint64_t child = b.identityKey ^ slotSquareKey(piece, from) ^ slotSquareKey(piece, to);
+            if (victim != EMPTY) child ^= slotSquareKey(victim, to) ^ slotKindKey(victim, b.pieceKind[victim]);
+            __builtin_prefetch(&state.cache.entry(state.cache.keyFor(child, node, Enemy)));
+        }
 
         const int v = -searchNode<Enemy>(ctx, m, CHECK_LEGALITY | EVAL_FETCHED, depth - ONE_PLY, -beta, -alpha, &node);
         if (v == -ILLEGAL_SCORE) continue;
