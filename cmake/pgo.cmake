@@ -1,7 +1,8 @@
 # Profile-guided optimisation of the release build (GCC): a second, instrumented build of the bench
-# program under <build>/pgo-training runs the bench once, and the real build compiles with the counts
-# it left in <build>/pgo-profile. The counts only steer the optimiser, so a stale or missing profile
-# (an edited source, a failed run) costs speed and nothing else.
+# program under <build>/pgo-training runs the bench once and then its speed positions for a second
+# each, and the real build compiles with the counts they left in <build>/pgo-profile. The counts
+# only steer the optimiser, so a stale or missing profile (an edited source, a failed run) costs
+# speed and nothing else.
 #
 # Included twice from CMakeLists.txt: before the targets with TORVANE_PGO_STAGE "flags", after them
 # with "steps".

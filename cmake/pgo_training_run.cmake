@@ -3,8 +3,15 @@
 #   cmake -DBENCH=... -DDEPTH=... -DPROFILE_DIR=... -P pgo_training_run.cmake
 file(REMOVE_RECURSE ${PROFILE_DIR})
 file(MAKE_DIRECTORY ${PROFILE_DIR})
-execute_process(COMMAND ${BENCH} ${DEPTH} OUTPUT_FILE ${PROFILE_DIR}/training.txt ERROR_FILE ${PROFILE_DIR}/training.txt
+# The bench's positions to a depth, then the speed positions (middle games, where most of a game's
+# searching is done) for a second each.
+execute_process(COMMAND ${BENCH} ${DEPTH}
+                OUTPUT_FILE ${PROFILE_DIR}/training.txt ERROR_FILE ${PROFILE_DIR}/training.txt
                 RESULT_VARIABLE result)
+if(result EQUAL 0)
+  execute_process(COMMAND ${BENCH} --speed 1 OUTPUT_FILE ${PROFILE_DIR}/training-speed.txt
+                  ERROR_FILE ${PROFILE_DIR}/training-speed.txt RESULT_VARIABLE result)
+endif()
 if(NOT result EQUAL 0)
   message(WARNING "PGO training run failed (${result}); building without a profile")
   file(GLOB counts ${PROFILE_DIR}/*.gcda)
