@@ -61,11 +61,13 @@ median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] 
 
 baseline="${BASELINE:+$BASELINE/torvane-bench}"
 [ -z "$baseline" ] || [ -x "$baseline" ] || { echo "no $baseline" >&2; exit 2; }
-ours=() theirs=() before=()
+ours=() theirs=() before=() ratios=()
 for ((run = 1; run <= runs; ++run)); do
     o=$("$bench" --speed "$seconds" | sed -n 's/^Nodes\/second: //p')
     if [ -x "$glaurung" ]; then t=$(glaurung_nps); else t=0; fi
-    line="run $run: torvane $o nodes/s, glaurung $t nodes/s"
+    r=$(awk -v a="$o" -v b="$t" 'BEGIN { printf("%.3f", (b > 0) ? a / b : 0) }')
+    ratios+=("$r")
+    line="run $run: torvane $o nodes/s, glaurung $t nodes/s (ratio $r)"
     if [ -n "$baseline" ]; then
         b=$("$baseline" --speed "$seconds" | sed -n 's/^Nodes\/second: //p')
         before+=("$b")
@@ -83,3 +85,6 @@ if [ -n "$baseline" ]; then
     line="$line; baseline $b nodes/s, speed-up $(awk -v a="$o" -v b="$b" 'BEGIN { printf("%.2f", (b > 0) ? a / b : 0) }')"
 fi
 echo "$line"
+# The machine's speed drifts between runs: each run's own ratio, the engines searched one after the
+# other, says more than the ratio of the medians.
+echo "median of the runs' ratios: $(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }')"
