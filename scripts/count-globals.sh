@@ -18,7 +18,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-STARTUP="BishopLookup RankAttacks FileAttacks bishopTable DirectionTable StepKind KingDistance
+STARTUP="BishopLookup RankAttacks FileAttacks bishopTable RookGather BishopGather rookGatherTable
+bishopGatherTable DirectionTable StepKind KingDistance
 PawnFileTable PieceMoveTable PawnMoveTable KeyTableA KeyTableB PvLines sharedTablesBuilt
 evaluationKnowledgeOn"
 SHARED="transpositionTable ttMask ttEntries tableAge pawnHashTable pawnHashMask registered
@@ -28,6 +29,10 @@ STOP="stopRequested abortSearch softTimeExpired engineBusy searchEnded"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 defines=(-DTORVANE_ENGINE_STACK=131072)
+# The release build's instruction set, so that the code it compiles for that processor is seen too.
+if echo 'int main() {}' | g++ -march=native -x c++ - -o /dev/null >/dev/null 2>&1; then
+    defines+=(-march=native)
+fi
 if echo '#include <gtb-probe.h>' | g++ -E -x c++ - >/dev/null 2>&1; then
     defines+=(-DTORVANE_HAVE_GAVIOTA=1)
 fi
