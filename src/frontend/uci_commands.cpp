@@ -188,7 +188,8 @@ bool continuesLine(const std::string &earlier, const std::string &line) {
 }  // namespace
 
 void positionCommand(Engine &engine, const std::string &line) {
-    // The engine thread counts the misses: it has ended before they are read.
+    // The engine thread counts the misses: it has ended before they are read, and before the game
+    // is reset or goes on with further moves.
     stopAndWait(engine.thread);
     const bool sameGame = continuesLine(engine.uciLastPosition, line);
     const int32_t misses = engine.game.bookMissAllowance;
@@ -199,8 +200,6 @@ void positionCommand(Engine &engine, const std::string &line) {
     if (start != std::string::npos || fen != std::string::npos || moves == std::string::npos) {
         resetGame(engine);
         engine.uciPositionRefused = false;
-    } else {
-        stopAndWait(engine.thread);  // moves alone go on from the game as it stands
     }
     if (start == std::string::npos && fen != std::string::npos && !setUpFen(engine, line, fen, moves)) return;
     if (moves != std::string::npos) playMoveList(engine, line, moves + 5);
