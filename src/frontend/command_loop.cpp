@@ -78,14 +78,14 @@ void moveCommand(Engine &engine, const std::string &line) {
     }
     Move move = parseMoveText(text.data(), side);
     if (move == 0) {
-        engine.freeText.printf("Error (unknown command): %s", line.c_str());
+        engine.freeText.printf("Error (unknown command): %s", engine.receivedLine.c_str());
         return;
     }
     stopAndWait(engine.thread);
     logMove(engine.log, engine.game, move, nullptr);
     int status = playMove(engine.game, move);
     if (status != 0) {
-        reportResult(engine, status, line.c_str());
+        reportResult(engine, status, engine.receivedLine.c_str());
         if (status < MOVE_REPETITION) return;
     }
     if (!engine.forceMode) startGo(engine);
@@ -119,7 +119,8 @@ void removeWord(Engine &engine, const std::string &) {
 
 void levelWord(Engine &engine, const std::string &line) {
     engine.clock.fixedMoveMs = 0;
-    if (readLevelCommand(engine.clock, line.c_str() + 5) != 0) engine.freeText.print("Error (command not legal)");
+    if (readLevelCommand(engine.clock, line.c_str() + 5) != 0)
+        engine.freeText.printf("Error (command not legal): %s", engine.receivedLine.c_str());
 }
 
 void timeWord(Engine &engine, const std::string &line) { readClockCommand(engine.clock.engineClock, line.c_str() + 4); }
@@ -370,7 +371,10 @@ void applyCaseStep(std::string &line) {
     }
 }
 
-bool dispatchLine(Engine &engine, const std::string &line) {
+bool dispatchLine(Engine &engine, const std::string &line) { return dispatchLine(engine, line, line); }
+
+bool dispatchLine(Engine &engine, const std::string &line, const std::string &received) {
+    engine.receivedLine = received;
     const Command *command = commandFor(line, engine.uciMode.load());
     if (command == nullptr) {
         moveCommand(engine, line);
@@ -382,6 +386,7 @@ bool dispatchLine(Engine &engine, const std::string &line) {
 
 void runCommandLoop(Engine &engine) {
     std::string line;
+    std::string received;
     for (;;) {
         if (!readLine(stdin, line)) {
             if (std::ferror(stdin) && !std::feof(stdin)) {
@@ -389,11 +394,13 @@ void runCommandLoop(Engine &engine) {
                 continue;
             }
             line = "QUIT";  // the end of input ends the program as "quit" does
+            received = line;
         } else {
+            received = line;
             applyCaseStep(line);
         }
         // The start-up's text waits for the first command: "uci" prints it as UCI wants it.
         if (line != "UCI") engine.freeText.release();
-        if (!dispatchLine(engine, line)) return;
+        if (!dispatchLine(engine, line, received)) return;
     }
 }

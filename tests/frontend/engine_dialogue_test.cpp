@@ -53,7 +53,7 @@ TEST_F(EngineDialogue, TheEnginesOwnMoveCanEndTheGame) {
 
 TEST_F(EngineDialogue, GoAfterMateOrWhileThinkingDoesNothing) {
     EngineRun run = runEngine("new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\ngo\ng1f3\n", dir);
-    EXPECT_EQ(withoutStartLines(run.out), "0-1 {Black mates}\nIllegal move: G1F3\n");
+    EXPECT_EQ(withoutStartLines(run.out), "0-1 {Black mates}\nIllegal move: g1f3\n");
     // Force mode stays on after the refused go: the legal move below gets no reply.
     run = runEngine("new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\ngo\nundo\na7a6\nping 1\n", dir);
     EXPECT_EQ(withoutStartLines(run.out), "0-1 {Black mates}\npong 1\n");

@@ -25,9 +25,9 @@ TEST_F(BadInputDialogue, OversizedLinesAreAnsweredAndTheLoopGoesOn) {
     // Each long line is sent alone and its echo read before the next: a pipe holds far less.
     EngineProcess engine(dir);
     engine.send(std::string(2 << 20, 'x'));
-    ASSERT_TRUE(engine.waitFor("X\n", 60000)) << engine.output().substr(0, 300);
+    ASSERT_TRUE(engine.waitFor("x\n", 60000)) << engine.output().substr(0, 300);
     // the long line is echoed whole, the blank one as an empty command
-    EXPECT_NE(engine.output().find("Error (unknown command): " + std::string(2 << 20, 'X') + "\n"), std::string::npos);
+    EXPECT_NE(engine.output().find("Error (unknown command): " + std::string(2 << 20, 'x') + "\n"), std::string::npos);
     size_t from = engine.output().size();
     engine.send(std::string(100000, ' '));
     ASSERT_TRUE(engine.waitFor(std::string(1000, ' ') + "\n", 60000, from));

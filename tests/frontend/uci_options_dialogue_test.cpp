@@ -312,10 +312,10 @@ TEST_F(UciOptionsDialogue, FreeTextGoesOutAsInfoString) {
               "info string TbPath=<>\ninfo string InitTb=0\n");
     std::string after = afterHandshake(out);
     EXPECT_EQ(after.substr(0, after.find("info string too long")),
-              "info string Error (unknown command): FOO\n"
+              "info string Error (unknown command): foo\n"
               "info string Error (command not legal now): undo\n"
               "info string Error (command not legal now): remove\n"
-              "info string Illegal move: E2E5\n"
+              "info string Illegal move: e2e5\n"
               "info string Illegal position\n");
     EXPECT_NE(after.find("info string too long\n"), std::string::npos) << after;
 }

@@ -1,0 +1,41 @@
+// The engine's words as interfaces read them, through the real binary: echoes of what was sent,
+// the ponder move announced, pongs in their place, the handshake of later protocol versions and
+// UCI's debug and register lines, and one name for the engine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/dialogue.h"
+
+namespace {
+
+class XboardTextDialogue : public Dialogue {
+protected:
+    // The line of the output that begins with the prefix, without it; empty when there is none.
+    static std::string lineAfter(const std::string &out, const std::string &prefix, size_t from = 0) {
+        size_t at = out.find(prefix, from);
+        if (at == std::string::npos) return "";
+        at += prefix.size();
+        return out.substr(at, out.find('\n', at) - at);
+    }
+};
+
+TEST_F(XboardTextDialogue, ErrorLinesEchoTheCommandAsReceived) {
+    EXPECT_EQ(talk("Frobnicate 300000\nHello World\nNf3\nnew\nforce\nE2e5\ne7E8q\nlevel garbage\nLevel 40\n"
+                   "setboard k7/4P3/8/8/8/8/8/4K3 w - - 0 1\ne7e8\nd1D2\n"),
+              "Error (unknown command): Frobnicate 300000\n"
+              "Error (unknown command): Hello World\n"
+              "Error (unknown command): Nf3\n"
+              "Illegal move: E2e5\n"
+              "Illegal move: e7E8q\n"
+              "Error (command not legal): level garbage\n"
+              "Error (command not legal): Level 40\n"
+              "Illegal move (promote?): e7e8\n"
+              "Illegal move: d1D2\n");
+    // UCI's text lines echo the same way.
+    const std::string out = talk("uci\nFoo Bar\nposition startpos\ne2E5\nisready\n");
+    EXPECT_EQ(out.substr(out.find("uciok\n") + 6),
+              "info string Error (unknown command): Foo Bar\ninfo string Illegal move: e2E5\nreadyok\n");
+}
+
+}  // namespace
