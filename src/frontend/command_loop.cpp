@@ -202,7 +202,20 @@ void partieWord(Engine &engine, const std::string &line) {
     loadGameFile(engine.game, line.c_str() + 7);
 }
 
-void protoverWord(Engine &engine, const std::string &) { protoverCommand(engine.config); }
+// Later versions of the protocol keep version 2's handshake: an engine that answers as version 2
+// is spoken to as one. Below 2, or with no version, the line is no command.
+void protoverWord(Engine &engine, const std::string &line) {
+    const char *version = line.c_str() + 8;
+    char *end = nullptr;
+    long number = *version == ' ' && std::isdigit(static_cast<unsigned char>(version[1]))
+                      ? std::strtol(version + 1, &end, 10)
+                      : 0;
+    if (number >= 2 && *end == '\0') {
+        protoverCommand(engine.config);
+    } else {
+        moveCommand(engine, line);
+    }
+}
 
 void hintWord(Engine &engine, const std::string &) { hintCommand(engine); }
 
@@ -302,7 +315,7 @@ const Command COMMANDS[] = {
     {"PARTIE ", Match::Word, Speaker::Any, partieWord},
     {"XBOARD", Match::Word, Speaker::Any, ignoreWord},
     {"RESET", Match::Word, Speaker::Any, ignoreWord},
-    {"PROTOVER 2", Match::Word, Speaker::Any, protoverWord},
+    {"PROTOVER", Match::Word, Speaker::Any, protoverWord},
     {"NAME", Match::Word, Speaker::Any, ignoreWord},
     {"ACCEPTED", Match::Word, Speaker::Any, ignoreWord},
     {"REJECTED", Match::Word, Speaker::Any, ignoreWord},
