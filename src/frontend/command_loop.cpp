@@ -139,7 +139,8 @@ void exitWord(Engine &engine, const std::string &) {
 // Words that change nothing here: what the interface tells of the players and the setting, and a
 // draw offer, which is declined by saying nothing. Interfaces answer every feature of the
 // handshake, the ones they do not know (RESIGN, USE_BOOK) with "rejected": that is their reply,
-// not a command to refuse.
+// not a command to refuse. UCI's "debug" and "register" ask for nothing this engine has: it keeps
+// no debug output and needs no registration.
 void ignoreWord(Engine &, const std::string &) {}
 
 void stat01Word(Engine &engine, const std::string &) { printStat01(*engine.thread.context); }
@@ -338,6 +339,8 @@ const Command COMMANDS[] = {
     {"STOP", Match::Line, Speaker::Uci, stopWord},
     {"PONDERHIT", Match::Line, Speaker::Uci, ponderhitWord},
     {"SETOPTION", Match::WordAnyCase, Speaker::Uci, setoptionWord},
+    {"DEBUG", Match::Word, Speaker::Uci, ignoreWord},
+    {"REGISTER", Match::Word, Speaker::Uci, ignoreWord},
     {"UCINEWGAME", Match::Word, Speaker::Any, ucinewgameWord},
     {"ST ", Match::Word, Speaker::Any, stWord},
     {"SD ", Match::Word, Speaker::Any, sdWord},

@@ -48,4 +48,12 @@ TEST_F(XboardTextDialogue, LaterProtocolVersionsGetTheVersionTwoHandshake) {
               "Error (unknown command): protover 3x\n");
 }
 
+TEST_F(XboardTextDialogue, UciDebugAndRegisterAreTakenQuietly) {
+    const std::string out =
+        talk("uci\ndebug on\ndebug off\ndebug\nregister later\nregister name Some Body code 1234\nisready\n");
+    EXPECT_EQ(out.substr(out.find("uciok\n") + 6), "readyok\n");
+    // They are UCI's words: xboard knows none of them.
+    EXPECT_EQ(talk("debug on\n"), "Error (unknown command): debug on\n");
+}
+
 }  // namespace
