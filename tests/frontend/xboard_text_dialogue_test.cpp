@@ -56,4 +56,12 @@ TEST_F(XboardTextDialogue, UciDebugAndRegisterAreTakenQuietly) {
     EXPECT_EQ(talk("debug on\n"), "Error (unknown command): debug on\n");
 }
 
+TEST_F(XboardTextDialogue, BannerNamesTheEngineAsTheHandshakesDo) {
+    EngineRun run = runEngine("uci\n", dir);
+    const std::string banner = run.out.substr(0, run.out.find('\n'));
+    EXPECT_EQ(lineAfter(run.out, "id name "), banner) << run.out;
+    run = runEngine("protover 2\n", dir);
+    EXPECT_EQ(lineAfter(run.out, "feature myname=\"").substr(0, banner.size() + 1), banner + "\"") << run.out;
+}
+
 }  // namespace
