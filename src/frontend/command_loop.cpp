@@ -228,7 +228,10 @@ void resultWord(Engine &engine, const std::string &line) {
     if (blank != std::string::npos) logResultText(engine.log, line.c_str() + blank + 1);
 }
 
-void pingWord(Engine &, const std::string &line) { printReply("pong" + line.substr(4) + "\n"); }
+void pingWord(Engine &engine, const std::string &line) {
+    const std::string pong = "pong" + line.substr(4) + "\n";
+    if (!holdPong(engine.thread, pong)) printReply(pong);
+}
 
 void memoryWord(Engine &engine, const std::string &line) {
     stopAndWait(engine.thread);

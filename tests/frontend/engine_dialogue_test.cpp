@@ -61,13 +61,12 @@ TEST_F(EngineDialogue, GoAfterMateOrWhileThinkingDoesNothing) {
 
 TEST_F(EngineDialogue, QuestionMarkAndPingWhileThinking) {
     EngineProcess engine(dir);
-    engine.send("new\nlevel 0 60 0\ntime 600000\notim 600000\ngo\nping 1\n");
-    ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
-    engine.send("?\nping 2\n");
+    engine.send("new\nlevel 0 60 0\ntime 600000\notim 600000\ngo\nping 1\n?\nping 2\n");
     ASSERT_TRUE(engine.waitFor("pong 2")) << engine.output();
     std::string out = engine.output();
-    // The stopped search has printed its move before the ping that followed "?" was answered.
-    EXPECT_LT(out.find("move "), out.find("pong 2")) << out;
+    // The ping that came while the engine thought is answered after its move, as is the one after "?".
+    EXPECT_LT(out.find("move "), out.find("pong 1")) << out;
+    EXPECT_LT(out.find("pong 1"), out.find("pong 2")) << out;
     EXPECT_EQ(engine.finish(), 0);
     EXPECT_EQ(countOf(engine.output(), "move "), 1) << engine.output();
 }

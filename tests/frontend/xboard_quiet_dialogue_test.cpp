@@ -89,8 +89,9 @@ TEST_F(XboardQuietDialogue, ExitAndDrawLeaveTheSearchRunning) {
     start(engine, "new\nst 30\n");
     engine.send("go\n");
     engine.drain(200);
-    engine.send("exit\ndraw\nping 1\n");
-    ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
+    // "." is answered at once while the engine thinks (a ping waits for its move).
+    engine.send("exit\ndraw\n.\n");
+    ASSERT_TRUE(engine.waitFor("stat01: ")) << engine.output();
     engine.drain(300);
     EXPECT_EQ(engine.output().find("move "), std::string::npos) << engine.output();
     engine.send("?\n");

@@ -64,4 +64,34 @@ TEST_F(XboardTextDialogue, BannerNamesTheEngineAsTheHandshakesDo) {
     EXPECT_EQ(lineAfter(run.out, "feature myname=\"").substr(0, banner.size() + 1), banner + "\"") << run.out;
 }
 
+// A ping that comes while the engine thinks about its own move is answered after that move;
+// while it ponders or analyses, at once.
+TEST_F(XboardTextDialogue, PingWhileThinkingIsAnsweredAfterTheMove) {
+    EngineProcess engine(dir);
+    engine.send("xboard\nprotover 2\nnew\nlevel 0 60 0\ntime 600000\notim 600000\ngo\nping 1\n.\n");
+    // "." is answered at once: by then the ping has been read.
+    ASSERT_TRUE(engine.waitFor("stat01: ")) << engine.output();
+    EXPECT_EQ(engine.output().find("pong 1"), std::string::npos) << engine.output();
+    engine.send("?\nping 2\n");
+    ASSERT_TRUE(engine.waitFor("pong 2\n")) << engine.output();
+    std::string out = engine.output();
+    ASSERT_NE(out.find("pong 1\n"), std::string::npos) << out;
+    EXPECT_LT(out.find("move "), out.find("pong 1\n")) << out;
+    EXPECT_LT(out.find("pong 1\n"), out.find("pong 2\n")) << out;
+
+    // A move that "force" drops still leaves the ping its answer, before the next one's.
+    size_t from = out.size();
+    engine.send("new\ngo\nping 3\nforce\nping 4\n");
+    ASSERT_TRUE(engine.waitFor("pong 4\n", 10000, from)) << engine.output();
+    EXPECT_EQ(engine.output().substr(from), "pong 3\npong 4\n");
+
+    // An analysis never ends on its own: the pong comes while it runs.
+    from = engine.output().size();
+    engine.send("analyze\nping 5\n");
+    ASSERT_TRUE(engine.waitFor("pong 5\n", 10000, from)) << engine.output();
+    engine.send("exit\n");
+    EXPECT_EQ(engine.finish(), 0);
+    EXPECT_EQ(countOf(engine.output(), "move "), 1) << engine.output();
+}
+
 }  // namespace
