@@ -168,6 +168,16 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
     });
 }
 
+// The thinking lines of a ponder search begin after the move it expects of the opponent; xboard
+// reads them right only when told that move first.
+void announcePonderMove(const Engine &engine, Move expected) {
+    if (engine.uciMode.load()) return;
+    char coord[8];
+    formatMoveCoord(expected, coord);
+    std::printf("Hint: %s\n", coord);
+    std::fflush(stdout);
+}
+
 // xboard's pondering after the reply, unless a stop has come since the search ended.
 void ponderAfterReply(Engine &engine) {
     sleepMs(100);
@@ -369,6 +379,7 @@ int ponder(Engine &engine) {
         hint = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
         moveToFront(replies, p.ponderReply);
     }
+    announcePonderMove(engine, expected);
     uint32_t start = tickCount();
     SearchLimits searchLimits;
     searchLimits.depth = engine.thread.limits.depthLimit;

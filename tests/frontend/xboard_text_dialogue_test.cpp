@@ -94,4 +94,36 @@ TEST_F(XboardTextDialogue, PingWhileThinkingIsAnsweredAfterTheMove) {
     EXPECT_EQ(countOf(engine.output(), "move "), 1) << engine.output();
 }
 
+// Pondering: the move it expects of the opponent comes as a hint before the thinking lines that
+// begin after it, and a ping then is answered at once.
+TEST_F(XboardTextDialogue, PonderingStartsWithItsHint) {
+    EngineProcess engine(dir);
+    engine.send("xboard\nprotover 2\nnew\nhard\npost\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
+    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+    const size_t move = engine.output().find("move ");
+    // The last thinking line before the move: its second move is the reply the engine expects.
+    const std::string before = engine.output().substr(0, move);
+    const size_t tab = before.rfind('\t');
+    ASSERT_NE(tab, std::string::npos) << before;
+    const std::string line = before.substr(tab + 1, before.find('\n', tab) - tab - 1);
+    const size_t blank = line.find(' ');
+    ASSERT_NE(blank, std::string::npos) << line;
+    const std::string expected = line.substr(blank + 1, line.find(' ', blank + 1) - blank - 1);
+
+    ASSERT_TRUE(engine.waitFor("Hint: ", 10000, move)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("\t", 10000, engine.output().find("Hint: ", move))) << engine.output();
+    std::string out = engine.output();
+    EXPECT_EQ(lineAfter(out, "Hint: ", move), expected) << out;
+    // Nothing of the ponder search comes before its hint.
+    EXPECT_EQ(out.find('\t', move), out.find('\t', out.find("Hint: ", move))) << out;
+
+    size_t from = out.size();
+    engine.send("ping 1\n");
+    ASSERT_TRUE(engine.waitFor("pong 1\n", 10000, from)) << engine.output();
+    engine.send("force\nquit\n");
+    EXPECT_EQ(engine.finish(), 0);
+    EXPECT_EQ(countOf(engine.output(), "move "), 1) << engine.output();
+    EXPECT_EQ(countOf(engine.output(), "Hint: "), 1) << engine.output();
+}
+
 }  // namespace
