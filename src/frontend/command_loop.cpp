@@ -211,7 +211,7 @@ void protoverWord(Engine &engine, const std::string &line) {
     long number = *version == ' ' && std::isdigit(static_cast<unsigned char>(version[1]))
                       ? std::strtol(version + 1, &end, 10)
                       : 0;
-    if (number >= 2 && *end == '\0') {
+    if (number >= 2 && (*end == '\0' || *end == ' ')) {
         protoverCommand(engine.config);
     } else {
         moveCommand(engine, line);

@@ -41,7 +41,7 @@ TEST_F(XboardTextDialogue, ErrorLinesEchoTheCommandAsReceived) {
 TEST_F(XboardTextDialogue, LaterProtocolVersionsGetTheVersionTwoHandshake) {
     const std::string two = talk("protover 2\n");
     ASSERT_NE(two.find("feature done=1\n"), std::string::npos) << two;
-    for (const char *version : {"protover 3", "protover 10", "PROTOVER 3"})
+    for (const char *version : {"protover 3", "protover 10", "PROTOVER 3", "protover 2 "})
         EXPECT_EQ(talk(std::string(version) + "\n"), two) << version;
     EXPECT_EQ(talk("protover 1\nprotover\nprotover 3x\n"),
               "Error (unknown command): protover 1\nError (unknown command): protover\n"
