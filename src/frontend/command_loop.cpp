@@ -78,14 +78,14 @@ void moveCommand(Engine &engine, const std::string &line) {
     }
     Move move = parseMoveText(text.data(), side);
     if (move == 0) {
-        engine.freeText.printf("Error (unknown command): %s", line.c_str());
+        engine.freeText.printf("Error (unknown command): %s", engine.receivedLine.c_str());
         return;
     }
     stopAndWait(engine.thread);
     logMove(engine.log, engine.game, move, nullptr);
     int status = playMove(engine.game, move);
     if (status != 0) {
-        reportResult(engine, status, line.c_str());
+        reportResult(engine, status, engine.receivedLine.c_str());
         if (status < MOVE_REPETITION) return;
     }
     if (!engine.forceMode) startGo(engine);
@@ -119,7 +119,8 @@ void removeWord(Engine &engine, const std::string &) {
 
 void levelWord(Engine &engine, const std::string &line) {
     engine.clock.fixedMoveMs = 0;
-    if (readLevelCommand(engine.clock, line.c_str() + 5) != 0) engine.freeText.print("Error (command not legal)");
+    if (readLevelCommand(engine.clock, line.c_str() + 5) != 0)
+        engine.freeText.printf("Error (command not legal): %s", engine.receivedLine.c_str());
 }
 
 void timeWord(Engine &engine, const std::string &line) { readClockCommand(engine.clock.engineClock, line.c_str() + 4); }
@@ -138,7 +139,8 @@ void exitWord(Engine &engine, const std::string &) {
 // Words that change nothing here: what the interface tells of the players and the setting, and a
 // draw offer, which is declined by saying nothing. Interfaces answer every feature of the
 // handshake, the ones they do not know (RESIGN, USE_BOOK) with "rejected": that is their reply,
-// not a command to refuse.
+// not a command to refuse. UCI's "debug" and "register" ask for nothing this engine has: it keeps
+// no debug output and needs no registration.
 void ignoreWord(Engine &, const std::string &) {}
 
 void stat01Word(Engine &engine, const std::string &) { printStat01(*engine.thread.context); }
@@ -201,7 +203,20 @@ void partieWord(Engine &engine, const std::string &line) {
     loadGameFile(engine.game, line.c_str() + 7);
 }
 
-void protoverWord(Engine &engine, const std::string &) { protoverCommand(engine.config); }
+// Later versions of the protocol keep version 2's handshake: an engine that answers as version 2
+// is spoken to as one. Below 2, or with no version, the line is no command.
+void protoverWord(Engine &engine, const std::string &line) {
+    const char *version = line.c_str() + 8;
+    char *end = nullptr;
+    long number = *version == ' ' && std::isdigit(static_cast<unsigned char>(version[1]))
+                      ? std::strtol(version + 1, &end, 10)
+                      : 0;
+    if (number >= 2 && (*end == '\0' || *end == ' ')) {
+        protoverCommand(engine.config);
+    } else {
+        moveCommand(engine, line);
+    }
+}
 
 void hintWord(Engine &engine, const std::string &) { hintCommand(engine); }
 
@@ -213,7 +228,10 @@ void resultWord(Engine &engine, const std::string &line) {
     if (blank != std::string::npos) logResultText(engine.log, line.c_str() + blank + 1);
 }
 
-void pingWord(Engine &, const std::string &line) { printReply("pong" + line.substr(4) + "\n"); }
+void pingWord(Engine &engine, const std::string &line) {
+    const std::string pong = "pong" + line.substr(4) + "\n";
+    if (!holdPong(engine.thread, pong)) printReply(pong);
+}
 
 void memoryWord(Engine &engine, const std::string &line) {
     stopAndWait(engine.thread);
@@ -301,7 +319,7 @@ const Command COMMANDS[] = {
     {"PARTIE ", Match::Word, Speaker::Any, partieWord},
     {"XBOARD", Match::Word, Speaker::Any, ignoreWord},
     {"RESET", Match::Word, Speaker::Any, ignoreWord},
-    {"PROTOVER 2", Match::Word, Speaker::Any, protoverWord},
+    {"PROTOVER", Match::Word, Speaker::Any, protoverWord},
     {"NAME", Match::Word, Speaker::Any, ignoreWord},
     {"ACCEPTED", Match::Word, Speaker::Any, ignoreWord},
     {"REJECTED", Match::Word, Speaker::Any, ignoreWord},
@@ -324,6 +342,8 @@ const Command COMMANDS[] = {
     {"STOP", Match::Line, Speaker::Uci, stopWord},
     {"PONDERHIT", Match::Line, Speaker::Uci, ponderhitWord},
     {"SETOPTION", Match::WordAnyCase, Speaker::Uci, setoptionWord},
+    {"DEBUG", Match::Word, Speaker::Uci, ignoreWord},
+    {"REGISTER", Match::Word, Speaker::Uci, ignoreWord},
     {"UCINEWGAME", Match::Word, Speaker::Any, ucinewgameWord},
     {"ST ", Match::Word, Speaker::Any, stWord},
     {"SD ", Match::Word, Speaker::Any, sdWord},
@@ -370,7 +390,10 @@ void applyCaseStep(std::string &line) {
     }
 }
 
-bool dispatchLine(Engine &engine, const std::string &line) {
+bool dispatchLine(Engine &engine, const std::string &line) { return dispatchLine(engine, line, line); }
+
+bool dispatchLine(Engine &engine, const std::string &line, const std::string &received) {
+    engine.receivedLine = received;
     const Command *command = commandFor(line, engine.uciMode.load());
     if (command == nullptr) {
         moveCommand(engine, line);
@@ -382,6 +405,7 @@ bool dispatchLine(Engine &engine, const std::string &line) {
 
 void runCommandLoop(Engine &engine) {
     std::string line;
+    std::string received;
     for (;;) {
         if (!readLine(stdin, line)) {
             if (std::ferror(stdin) && !std::feof(stdin)) {
@@ -389,11 +413,13 @@ void runCommandLoop(Engine &engine) {
                 continue;
             }
             line = "QUIT";  // the end of input ends the program as "quit" does
+            received = line;
         } else {
+            received = line;
             applyCaseStep(line);
         }
         // The start-up's text waits for the first command: "uci" prints it as UCI wants it.
         if (line != "UCI") engine.freeText.release();
-        if (!dispatchLine(engine, line)) return;
+        if (!dispatchLine(engine, line, received)) return;
     }
 }

@@ -15,8 +15,10 @@ void runCommandLoop(Engine &engine);
 // follows their word, every other line is upper-cased.
 void applyCaseStep(std::string &line);
 // Carries out one line after its case step: the first command word of the table that matches it,
-// else a move or an unknown command; false when the program is to end.
+// else a move or an unknown command; false when the program is to end. Error lines echo the line
+// as received, when it is given.
 bool dispatchLine(Engine &engine, const std::string &line);
+bool dispatchLine(Engine &engine, const std::string &line, const std::string &received);
 
 // Takes back the game's last move (0, or 1 when there was none); the reply the engine expected no
 // longer follows, and the table's entries count as fresh again, since the searches that wrote them

@@ -47,4 +47,6 @@ struct Engine {
     std::string uciLastPosition;
     // UCI's MultiPV: the best root moves each iteration scores and shows.
     int multiPv = 1;
+    // The command being carried out as it came, before its case step: error lines echo it so.
+    std::string receivedLine;
 };

@@ -95,6 +95,14 @@ Move legalPonderMove(const PonderState &p, const Game &g, Move move) {
     return listContains(replies, reply) ? entryMove(reply) : 0;
 }
 
+// The pongs held while the thread thought go out, and later pings are answered at once. Called
+// under stopLock.
+void releaseHeldPongs(EngineThread &t) {
+    t.holdPongs = false;
+    std::fputs(t.heldPongs.c_str(), stdout);
+    t.heldPongs.clear();
+}
+
 // The reply takes place only when no stop has dropped the move; afterwards a dropping stop finds
 // the move already given, as the interface has seen it.
 template <typename Reply>
@@ -103,6 +111,7 @@ void giveReplyUnlessDropped(EngineThread &t, Reply reply) {
     if (t.dropStoppedMove.load() != 0) return;
     t.replyGiven.store(1);
     reply();
+    releaseHeldPongs(t);
     std::fflush(stdout);
 }
 
@@ -159,6 +168,16 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
     });
 }
 
+// The thinking lines of a ponder search begin after the move it expects of the opponent; xboard
+// reads them right only when told that move first.
+void announcePonderMove(const Engine &engine, Move expected) {
+    if (engine.uciMode.load()) return;
+    char coord[8];
+    formatMoveCoord(expected, coord);
+    std::printf("Hint: %s\n", coord);
+    std::fflush(stdout);
+}
+
 // xboard's pondering after the reply, unless a stop has come since the search ended.
 void ponderAfterReply(Engine &engine) {
     sleepMs(100);
@@ -186,6 +205,12 @@ void engineMain(void *argument) {
             if (engine.ponderEnabled.load() && t.replyGiven.load() != 0) ponderAfterReply(engine);
         }
     }
+    {
+        // No move came (dropped, or none to make): the pings still have their answer.
+        LockGuard guard(t.stopLock);
+        releaseHeldPongs(t);
+        std::fflush(stdout);
+    }
     engineBusy.exchange(0);
 }
 
@@ -206,9 +231,13 @@ bool startEngineThread(Engine &engine, const ReplyRequest &reply) {
     t.dropStoppedMove.store(0);
     t.replyGiven.store(0);
     t.searchEnded.store(0);
+    // Only xboard's own moves keep their pongs back; an analysis answers at once.
+    t.holdPongs = !engine.uciMode.load() && !engine.analyzeMode.load();
+    t.heldPongs.clear();
     // Busy from here on, so that a stop read before the thread runs still finds the search.
     engineBusy.exchange(1);
     if (startThread(engineMain, &engine, TORVANE_ENGINE_STACK)) return true;
+    t.holdPongs = false;
     engineBusy.exchange(0);
     return false;
 }
@@ -227,6 +256,13 @@ void stopAndWait(EngineThread &thread, StoppedMove stoppedMove) {
 
 // Not tied to engineBusy: the thread may clear that between a caller's two looks.
 bool engineReplyGiven(const EngineThread &thread) { return thread.replyGiven.load() != 0; }
+
+bool holdPong(EngineThread &thread, const std::string &pong) {
+    LockGuard guard(thread.stopLock);
+    if (!thread.holdPongs) return false;
+    thread.heldPongs += pong;
+    return true;
+}
 
 void ponderHit(EngineThread &thread) {
     if (engineBusy.load() == 0 || thread.ponderPending.exchange(0) == 0) return;
@@ -343,6 +379,7 @@ int ponder(Engine &engine) {
         hint = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
         moveToFront(replies, p.ponderReply);
     }
+    announcePonderMove(engine, expected);
     uint32_t start = tickCount();
     SearchLimits searchLimits;
     searchLimits.depth = engine.thread.limits.depthLimit;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "board/game.h"
 #include "frontend/time_allocation.h"
@@ -74,6 +75,10 @@ struct EngineThread {
     std::atomic<int32_t> replyGiven{0};
     // The thread's search is over: nothing is left that a budget could end.
     std::atomic<int32_t> searchEnded{0};
+    // xboard wants the pong to a ping that comes while the engine thinks about its own move after
+    // that move: such pongs wait here until the reply is given or dropped. Both under stopLock.
+    bool holdPongs = false;
+    std::string heldPongs;
     // The thread's search context: one search at a time runs on it; the command loop reads its
     // figures while it runs. On the heap: its tables are large.
     const std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
@@ -98,6 +103,10 @@ void stopAndWait(EngineThread &thread, StoppedMove stoppedMove = StoppedMove::Ke
 // True when the running (or last) thread has given its reply: all that is left of it is pondering
 // or its end, which a new search may cut short.
 bool engineReplyGiven(const EngineThread &thread);
+
+// Keeps the pong for after the engine's move while the thread thinks about that move; false when
+// it is to go out now.
+bool holdPong(EngineThread &thread, const std::string &pong);
 
 // UCI "ponderhit": the running ponder search becomes the timed search its go line asked for.
 void ponderHit(EngineThread &thread);

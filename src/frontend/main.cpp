@@ -23,7 +23,8 @@ int main(int argc, char **argv) {
     Engine engine(game);
     openGameLog(engine.log, argc > 0 ? argv[0] : "torvane");
     startUp(engine, argc, argv);
-    std::printf("Torvane 2.1\n(c) the Torvane authors; a chess engine for xboard and UCI interfaces\n");
+    // The banner names the engine as the protocols' handshakes do.
+    std::printf("%s\n(c) the Torvane authors; a chess engine for xboard and UCI interfaces\n", ENGINE_NAME);
     std::fflush(stdout);
     // The tablebase lines wait for the first command, which tells whether they are to be UCI text.
     engine.freeText.hold();

@@ -13,16 +13,16 @@ class CommandWordsDialogue : public Dialogue {};
 TEST_F(CommandWordsDialogue, WordsWithArgumentsMatchOnlyAsWholeWords) {
     EXPECT_EQ(talk("xboard\nsetboardx 8/8\nresults 1-0\nresult 1-0 {White wins}\nmemoryx 64\n"
                    "egtpathx gaviota /x\noptional X=1\nucinewgames\nsdx 5\nstx 5\npartiex\ngox\nping 7\n"),
-              "Error (unknown command): SETBOARDx 8/8\n"
-              "Error (unknown command): RESULTS 1-0\n"
-              "Error (unknown command): MEMORYX 64\n"
-              "Error (unknown command): EGTPATHx gaviota /x\n"
-              "Error (unknown command): OPTIONAL X=1\n"
-              "Error (unknown command): UCINEWGAMES\n"
-              "Error (unknown command): SDX 5\n"
-              "Error (unknown command): STX 5\n"
-              "Error (unknown command): PARTIEX\n"
-              "Error (unknown command): GOX\n"
+              "Error (unknown command): setboardx 8/8\n"
+              "Error (unknown command): results 1-0\n"
+              "Error (unknown command): memoryx 64\n"
+              "Error (unknown command): egtpathx gaviota /x\n"
+              "Error (unknown command): optional X=1\n"
+              "Error (unknown command): ucinewgames\n"
+              "Error (unknown command): sdx 5\n"
+              "Error (unknown command): stx 5\n"
+              "Error (unknown command): partiex\n"
+              "Error (unknown command): gox\n"
               "pong 7\n");
 }
 
@@ -31,11 +31,11 @@ TEST_F(CommandWordsDialogue, UciWordsMatchOnlyAsWholeWords) {
         "uci\nisreadyx\npositions startpos\nstopx\nsetoptions name Hash value 1\n"
         "ponderhits\nisready\n");
     EXPECT_EQ(out.substr(out.find("uciok\n") + 6),
-              "info string Error (unknown command): ISREADYX\n"
+              "info string Error (unknown command): isreadyx\n"
               "info string Error (unknown command): positions startpos\n"
-              "info string Error (unknown command): STOPX\n"
-              "info string Error (unknown command): SETOPTIONs name Hash value 1\n"
-              "info string Error (unknown command): PONDERHITS\n"
+              "info string Error (unknown command): stopx\n"
+              "info string Error (unknown command): setoptions name Hash value 1\n"
+              "info string Error (unknown command): ponderhits\n"
               "readyok\n");
 }
 

@@ -53,7 +53,7 @@ TEST_F(EngineDialogue, TheEnginesOwnMoveCanEndTheGame) {
 
 TEST_F(EngineDialogue, GoAfterMateOrWhileThinkingDoesNothing) {
     EngineRun run = runEngine("new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\ngo\ng1f3\n", dir);
-    EXPECT_EQ(withoutStartLines(run.out), "0-1 {Black mates}\nIllegal move: G1F3\n");
+    EXPECT_EQ(withoutStartLines(run.out), "0-1 {Black mates}\nIllegal move: g1f3\n");
     // Force mode stays on after the refused go: the legal move below gets no reply.
     run = runEngine("new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\ngo\nundo\na7a6\nping 1\n", dir);
     EXPECT_EQ(withoutStartLines(run.out), "0-1 {Black mates}\npong 1\n");
@@ -61,13 +61,12 @@ TEST_F(EngineDialogue, GoAfterMateOrWhileThinkingDoesNothing) {
 
 TEST_F(EngineDialogue, QuestionMarkAndPingWhileThinking) {
     EngineProcess engine(dir);
-    engine.send("new\nlevel 0 60 0\ntime 600000\notim 600000\ngo\nping 1\n");
-    ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
-    engine.send("?\nping 2\n");
+    engine.send("new\nlevel 0 60 0\ntime 600000\notim 600000\ngo\nping 1\n?\nping 2\n");
     ASSERT_TRUE(engine.waitFor("pong 2")) << engine.output();
     std::string out = engine.output();
-    // The stopped search has printed its move before the ping that followed "?" was answered.
-    EXPECT_LT(out.find("move "), out.find("pong 2")) << out;
+    // The ping that came while the engine thought is answered after its move, as is the one after "?".
+    EXPECT_LT(out.find("move "), out.find("pong 1")) << out;
+    EXPECT_LT(out.find("pong 1"), out.find("pong 2")) << out;
     EXPECT_EQ(engine.finish(), 0);
     EXPECT_EQ(countOf(engine.output(), "move "), 1) << engine.output();
 }

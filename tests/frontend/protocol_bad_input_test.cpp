@@ -25,9 +25,9 @@ TEST_F(BadInputDialogue, OversizedLinesAreAnsweredAndTheLoopGoesOn) {
     // Each long line is sent alone and its echo read before the next: a pipe holds far less.
     EngineProcess engine(dir);
     engine.send(std::string(2 << 20, 'x'));
-    ASSERT_TRUE(engine.waitFor("X\n", 60000)) << engine.output().substr(0, 300);
+    ASSERT_TRUE(engine.waitFor("x\n", 60000)) << engine.output().substr(0, 300);
     // the long line is echoed whole, the blank one as an empty command
-    EXPECT_NE(engine.output().find("Error (unknown command): " + std::string(2 << 20, 'X') + "\n"), std::string::npos);
+    EXPECT_NE(engine.output().find("Error (unknown command): " + std::string(2 << 20, 'x') + "\n"), std::string::npos);
     size_t from = engine.output().size();
     engine.send(std::string(100000, ' '));
     ASSERT_TRUE(engine.waitFor(std::string(1000, ' ') + "\n", 60000, from));
@@ -65,14 +65,12 @@ TEST_F(BadInputDialogue, NumbersBeyondEveryRange) {
         "time 99999999999999999999\notim -99999999999999999999\ntime -99999999999\n"
         "st 99999999999\nsd 99999999999\nst 2147483647\nsd 2147483647\n"
         "option USE_BOOK=99999999999999999999 RESIGN=-99999999999999999999\noption USE_BOOK=0\n"
-        "ping 1\ngo\nping 2\n");
-    // A ping after go is answered while the engine thinks: the search has begun.
+        "ping 1\ngo\nping 2\n?\n");
+    // The ping that came while the engine thought is answered after its move.
     ASSERT_TRUE(engine.waitFor("pong 2\n", 60000)) << engine.output();
-    engine.send("?\n");
-    ASSERT_TRUE(engine.waitFor("move ", 60000)) << engine.output();
-    engine.send("new\nlevel 40 5 0\ntime 99999999999\notim 99999999999\nsd 9999\ngo\nping 3\n");
+    ASSERT_LT(engine.output().find("move "), engine.output().find("pong 2\n")) << engine.output();
+    engine.send("new\nlevel 40 5 0\ntime 99999999999\notim 99999999999\nsd 9999\ngo\nping 3\n?\nping 4\n");
     ASSERT_TRUE(engine.waitFor("pong 3\n", 60000)) << engine.output();
-    engine.send("?\nping 4\n");
     ASSERT_TRUE(engine.waitFor("pong 4\n", 60000)) << engine.output();
     engine.send("quit\n");
     EXPECT_EQ(engine.finish(60000), 0) << engine.output();

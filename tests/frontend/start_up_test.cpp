@@ -7,7 +7,7 @@
 
 namespace {
 
-const char *BANNER_START = "Torvane 2.1\n";
+const char *BANNER_START = "Torvane 2.1b\n";
 
 TEST(StartUp, BannerThenTablebaseLinesThenCommands) {
     ScratchDir dir;
@@ -36,7 +36,7 @@ TEST(StartUp, CommandLineOptions) {
     ScratchDir dir;
     EngineRun run = runEngine("ping 1\n", dir, {"-d/some/tb", "-t0", "-h4", "extra", "-x"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("temps??\nTorvane 2.1\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("temps??\nTorvane 2.1b\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("TbPath=</some/tb>\nInitTb=0\npong 1\n"), std::string::npos) << run.out;
 }
 

@@ -306,16 +306,16 @@ TEST_F(UciOptionsDialogue, FreeTextGoesOutAsInfoString) {
         // a position whose book key is too long to be stored
         "position fen r1b1k1r1/1p1p1p1p/p1p1p1p1/1n1q1b1n/N1B1Q1N1/1P1P1P1P/P1P1P1P1/1R1K1B1R w - - 0 1\n"
         "go depth 1 wtime 60000 btime 60000\n");
-    EXPECT_EQ(out.rfind("Torvane 2.1\n", 0), 0u) << out;
+    EXPECT_EQ(out.rfind("Torvane 2.1b\n", 0), 0u) << out;
     size_t id = out.find("id name ");
     EXPECT_EQ(out.substr(out.find('\n', out.find('\n') + 1) + 1, id - out.find('\n', out.find('\n') + 1) - 1),
               "info string TbPath=<>\ninfo string InitTb=0\n");
     std::string after = afterHandshake(out);
     EXPECT_EQ(after.substr(0, after.find("info string too long")),
-              "info string Error (unknown command): FOO\n"
+              "info string Error (unknown command): foo\n"
               "info string Error (command not legal now): undo\n"
               "info string Error (command not legal now): remove\n"
-              "info string Illegal move: E2E5\n"
+              "info string Illegal move: e2e5\n"
               "info string Illegal position\n");
     EXPECT_NE(after.find("info string too long\n"), std::string::npos) << after;
 }

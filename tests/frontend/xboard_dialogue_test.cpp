@@ -40,21 +40,21 @@ TEST_F(XboardDialogue, CommandsWithoutAReplyPrintNothing) {
               "");
 }
 
-TEST_F(XboardDialogue, UnknownCommandsAreEchoedUpperCased) {
-    EXPECT_EQ(talk("hello world\nprotover 3\n\nisready\nstop\nposition startpos\nNf3\ne2e9\n"),
-              "Error (unknown command): HELLO WORLD\n"
-              "Error (unknown command): PROTOVER 3\n"
+TEST_F(XboardDialogue, UnknownCommandsAreEchoedAsReceived) {
+    EXPECT_EQ(talk("hello world\nprotover 1\n\nisready\nstop\nposition startpos\nNf3\ne2e9\n"),
+              "Error (unknown command): hello world\n"
+              "Error (unknown command): protover 1\n"
               "Error (unknown command): \n"
-              "Error (unknown command): ISREADY\n"
-              "Error (unknown command): STOP\n"
+              "Error (unknown command): isready\n"
+              "Error (unknown command): stop\n"
               "Error (unknown command): position startpos\n"
-              "Error (unknown command): NF3\n"
-              "Error (unknown command): E2E9\n");
+              "Error (unknown command): Nf3\n"
+              "Error (unknown command): e2e9\n");
 }
 
 TEST_F(XboardDialogue, LevelWithoutNumbersIsRefused) {
     EXPECT_EQ(talk("level\nlevel 40\nlevel 40 0:30 0\nlevel 0 1 0.5\n"),
-              "Error (command not legal)\nError (command not legal)\n");
+              "Error (command not legal): level\nError (command not legal): level 40\n");
 }
 
 TEST_F(XboardDialogue, ForceModeMovesArePlayedWithoutReply) {
@@ -64,10 +64,10 @@ TEST_F(XboardDialogue, ForceModeMovesArePlayedWithoutReply) {
 
 TEST_F(XboardDialogue, IllegalMovesAreReportedAndChangeNothing) {
     EXPECT_EQ(talk("new\nforce\ne2e5\ne7e5\nsetboard k7/4P3/8/8/8/8/8/4K3 w - - 0 1\ne7e8\nd1d2\nprint\n"),
-              "Illegal move: E2E5\n"
-              "Illegal move: E7E5\n"
-              "Illegal move (promote?): E7E8\n"
-              "Illegal move: D1D2\n"
+              "Illegal move: e2e5\n"
+              "Illegal move: e7e5\n"
+              "Illegal move (promote?): e7e8\n"
+              "Illegal move: d1d2\n"
               "R.......\n....p...\n........\n........\n........\n........\n........\n....r...\n");
 }
 
@@ -116,7 +116,7 @@ TEST_F(XboardDialogue, GameEndsPrintTheirResultLines) {
         {"fool's mate", "new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\n", "0-1 {Black mates}\n"},
         {"scholar's mate", "new\nforce\ne2e4\ne7e5\nf1c4\nb8c6\nd1h5\ng8f6\nh5f7\n", "1-0 {White mates}\n"},
         {"stalemate", "setboard k7/8/1Q6/8/8/8/8/4K3 w - - 0 1\nforce\nb6c7\nc7b6\n",
-         "1/2-1/2 {Stalemate}\nIllegal move: C7B6\n"},
+         "1/2-1/2 {Stalemate}\nIllegal move: c7b6\n"},
         {"repetition", "new\nforce\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\n",
          "1/2-1/2 {Triple repetition}\n"},
         {"material", "setboard 8/8/8/8/8/8/3q4/4K2k w - - 0 1\nforce\ne1d2\n", "1/2-1/2 {Insufficient material}\n"},

@@ -68,13 +68,13 @@ TEST_F(XboardQuietDialogue, CommandWordsMatchAsWords) {
         const char *line;
         const char *reply;
     } cases[] = {
-        {"timex 100", "Error (unknown command): TIMEX 100\n"},
-        {"otimer", "Error (unknown command): OTIMER\n"},
-        {"pingpong", "Error (unknown command): PINGPONG\n"},
-        {"names", "Error (unknown command): NAMES\n"},
-        {"randomly", "Error (unknown command): RANDOMLY\n"},
-        {"leveled 40 5 0", "Error (unknown command): LEVELED 40 5 0\n"},
-        {"protover 21", "Error (unknown command): PROTOVER 21\n"},
+        {"timex 100", "Error (unknown command): timex 100\n"},
+        {"otimer", "Error (unknown command): otimer\n"},
+        {"pingpong", "Error (unknown command): pingpong\n"},
+        {"names", "Error (unknown command): names\n"},
+        {"randomly", "Error (unknown command): randomly\n"},
+        {"leveled 40 5 0", "Error (unknown command): leveled 40 5 0\n"},
+        {"protovers 2", "Error (unknown command): protovers 2\n"},
         {"time 100", ""},
         {"ping", "pong\n"},
         {"level 40 5 0", ""},
@@ -89,8 +89,9 @@ TEST_F(XboardQuietDialogue, ExitAndDrawLeaveTheSearchRunning) {
     start(engine, "new\nst 30\n");
     engine.send("go\n");
     engine.drain(200);
-    engine.send("exit\ndraw\nping 1\n");
-    ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
+    // "." is answered at once while the engine thinks (a ping waits for its move).
+    engine.send("exit\ndraw\n.\n");
+    ASSERT_TRUE(engine.waitFor("stat01: ")) << engine.output();
     engine.drain(300);
     EXPECT_EQ(engine.output().find("move "), std::string::npos) << engine.output();
     engine.send("?\n");

@@ -223,7 +223,7 @@ EngineRun runEngine(const std::string &script, const std::string &workDir, const
 
 std::string withoutStartLines(const std::string &out) {
     // The banner is two lines, the tablebase set-up two more.
-    if (out.rfind("Torvane 2.1\n", 0) != 0) return out;
+    if (out.rfind("Torvane 2.1b\n", 0) != 0) return out;
     size_t at = 0;
     for (int line = 0; line < 4 && at != std::string::npos; ++line) {
         at = out.find('\n', at);
