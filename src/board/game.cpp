@@ -96,6 +96,20 @@ void regenerateAfterTakeBack(Game &g) {
     g.epSquare = enPassantTarget(g.board, g.pieceKind, g.pieceKind[piece], last);
 }
 
+// The position a game starts from, or stands in after a take-back, is its first occurrence: it
+// begins the repetition record afresh. The work position and the legal list must be current.
+void recordFirstPosition(Game &g) {
+    if (g.repetitions == nullptr) return;
+    recordPosition(g.repetitions->table(), g.sideToMove, 1, g.workPosition, enPassantFileOffered(g.legalMoves));
+}
+
+// A new game, a set-up and a take-back leave no result given and no draw to claim.
+void clearResult(Game &g) {
+    g.resultState = 0;
+    g.claimableDraw = 0;
+    g.resultClaimed = false;
+}
+
 }  // namespace
 
 void constructGame(Game &g) {
@@ -136,7 +150,7 @@ void newGame(Game &g) {
     g.sideToMove = WHITE;
     g.castleKingside[WHITE] = g.castleKingside[BLACK] = CASTLING_POSSIBLE;
     g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = CASTLING_POSSIBLE;
-    g.resultState = 0;
+    clearResult(g);
     Position &p = g.workPosition;
     p.materialBalance = 0;
     p.gameStage = 0;
@@ -150,7 +164,10 @@ void newGame(Game &g) {
     resetHistory(g);
     g.epSquare = 0;
     g.setupEpSquare = 0;
-    if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());
+    if (g.repetitions != nullptr) {
+        loadWorkPosition(g);
+        recordPosition(g.repetitions->table(), WHITE, 1, g.workPosition);
+    }
 }
 
 void refreshLegalMoves(Game &g) { generateLegalMoves(g); }
@@ -214,6 +231,7 @@ int playMove(Game &g, Move move) {
 
     storeWorkPosition(g);
     g.sideToMove = 1 - mover;
+    g.claimableDraw = 0;
 
     if (status == MATED) {
         g.resultState = 2;
@@ -228,9 +246,9 @@ int playMove(Game &g, Move move) {
     if (g.repetitions == nullptr) g.repetitions = std::make_unique<RepetitionRecord>();
     const int answer = recordPosition(g.repetitions->table(), g.sideToMove, irreversible, g.workPosition,
                                       enPassantFileOffered(g.legalMoves));
-    if (answer == FIFTY_MOVE_PLIES) return MOVE_FIFTY_MOVES;
-    if (answer == 3) return MOVE_REPETITION;
-    return MOVE_OK;
+    if (answer == FIFTY_MOVE_PLIES) g.claimableDraw = MOVE_FIFTY_MOVES;
+    if (answer == 3) g.claimableDraw = MOVE_REPETITION;
+    return g.claimableDraw != 0 ? g.claimableDraw : MOVE_OK;
 }
 
 int takeBack(Game &g) {
@@ -270,9 +288,10 @@ int takeBack(Game &g) {
 
     if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());
     g.workPosition.halfmoveClock = 0;
-    g.resultState = 0;
+    clearResult(g);
     if (g.currentPly < 20) g.bookMissAllowance = BOOK_MISSES;
     regenerateAfterTakeBack(g);
+    recordFirstPosition(g);
     g.lastMovePlayed = 0;
     return 0;
 }
@@ -289,7 +308,7 @@ int finishSetup(Game &g, int side) {
     g.workPosition.materialBalance = balance;
     g.workPosition.gameStage = 0;
 
-    g.resultState = 0;
+    clearResult(g);
     g.sideToMove = side;
     g.workPosition.halfmoveClock = 0;
     g.currentPly = -1;
@@ -305,6 +324,7 @@ int finishSetup(Game &g, int side) {
         g.resultState = 1;
         return ILLEGAL_MOVE;
     }
+    recordFirstPosition(g);
     if (status == MATED)
         g.resultState = 2;
     else if (status == STALEMATE)
@@ -345,7 +365,10 @@ int addEnPassantTarget(Game &g, int target) {
     }
     if (appended == 0) return 0;
     g.epSquare = target;
-    if (g.currentPly < 0) g.setupEpSquare = target;
+    if (g.currentPly < 0) {
+        g.setupEpSquare = target;
+        recordFirstPosition(g);  // the start position offers the capture
+    }
     if (legal > 0 && (g.resultState == 2 || g.resultState == 3)) g.resultState = 0;
     return appended;
 }

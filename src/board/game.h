@@ -46,6 +46,12 @@ struct Game {
     MoveList legalMoves;
     Position workPosition;
     int resultState = 0;
+    // The draw the position the game stands in can be claimed by: MOVE_REPETITION or MOVE_FIFTY_MOVES
+    // as the move that reached it answered, else 0.
+    int claimableDraw = 0;
+    // The front end has given the game's result (a draw claimed); the game is over for the engine
+    // until a new game, a set-up or a take-back, which clear it.
+    bool resultClaimed = false;
     // The move that led to the position, 0 after a take-back or a new game.
     int lastMovePlayed = 0;
     // Counts the games the record has begun: what is kept about a game outside it (the engine's

@@ -84,10 +84,14 @@ void moveCommand(Engine &engine, const std::string &line) {
     stopAndWait(engine.thread);
     logMove(engine.log, engine.game, move, nullptr);
     int status = playMove(engine.game, move);
-    if (status != 0) {
+    if (status != 0 && status < MOVE_REPETITION) {
         reportResult(engine, status, engine.receivedLine.c_str());
-        if (status < MOVE_REPETITION) return;
+        return;
     }
+    // A repetition or fifty moves is claimed when the engine is to move in the position: in force mode
+    // the interface may be replaying a game that went on past it, and a go claims it then.
+    const bool deferred = engine.forceMode && status != MOVE_INSUFFICIENT_MATERIAL;
+    if (status != 0 && !deferred && !engine.game.resultClaimed) claimResult(engine, status, engine.receivedLine.c_str());
     if (!engine.forceMode) startGo(engine);
 }
 
@@ -181,14 +185,21 @@ void editWord(Engine &engine, const std::string &) {
 
 void setboardWord(Engine &engine, const std::string &line) {
     stopAndWait(engine.thread, StoppedMove::Drop);
-    int result = readFen(engine.game, line.c_str() + 8);
-    if (result < 0 || (result & 0x8000) != 0) {
+    // A refused position, illegal ones too, leaves the game where it was: interfaces go on from it.
+    int result = readFen(engine.game, line.c_str() + 8, IllegalPosition::Refuse);
+    if (result != 0) {
+        // The message names the FEN: an interface that sends an empty board to end an analysis
+        // knows its own refusal by it.
+        const size_t fen = line.find_first_not_of(' ', 8);
+        const std::string named =
+            fen == std::string::npos ? "Illegal position" : "Illegal position: " + line.substr(fen);
         // The xboard form asks the interface to show it; UCI has only its text line.
-        if (engine.uciMode.load())
-            engine.freeText.print("Illegal position");
-        else
-            std::puts("tellusererror Illegal position");
-        std::fflush(stdout);
+        if (engine.uciMode.load()) {
+            engine.freeText.print(named);
+        } else {
+            std::printf("tellusererror %s\n", named.c_str());
+            std::fflush(stdout);
+        }
     }
     analyseOnward(engine);
 }

@@ -158,7 +158,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
         formatMoveCoord(move, coord);
         if (status != 0) {
             std::printf("move %s\n", coord);
-            reportResult(engine, status, coord);
+            claimResult(engine, status, coord);
         } else {
             int score = moveScore(result);
             status = replyStatus(t.resign, engine.game, engine.config, score, fromBook);
@@ -202,7 +202,8 @@ void engineMain(void *argument) {
             uciReply(engine, result);
         } else if (result != -1) {
             xboardReply(engine, result, fromBook);
-            if (engine.ponderEnabled.load() && t.replyGiven.load() != 0) ponderAfterReply(engine);
+            if (engine.ponderEnabled.load() && t.replyGiven.load() != 0 && !engine.game.resultClaimed)
+                ponderAfterReply(engine);
         }
     }
     {

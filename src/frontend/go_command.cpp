@@ -6,6 +6,7 @@
 #include "board/game.h"
 #include "frontend/clock_settings.h"
 #include "frontend/engine_thread.h"
+#include "frontend/result_report.h"
 #include "frontend/shared_flags.h"
 #include "frontend/time_allocation.h"
 #include "frontend/uci_commands.h"
@@ -54,6 +55,15 @@ void goCommand(Engine &engine, const std::string &line) {
     }
     // Under UCI the thread answers a position without moves itself; xboard has had the result line.
     if (engine.game.resultState != 0 && !uci) return;
+    if (!uci && !engine.analyzeMode.load()) {
+        // A game whose result the engine has given is over for it; a draw that the position allows
+        // is claimed now that the engine is to move.
+        if (engine.game.resultClaimed) return;
+        if (engine.game.claimableDraw != 0) {
+            claimResult(engine, engine.game.claimableDraw, "");
+            return;
+        }
+    }
     UciSearchLimits limits;
     if (uci) limits = readUciClock(engine, line);
     engine.forceMode = false;

@@ -39,3 +39,8 @@ void reportResult(Engine &engine, int status, const char *text) {
     }
     if (status != 0) flushGameLog(engine.log);
 }
+
+void claimResult(Engine &engine, int status, const char *text) {
+    reportResult(engine, status, text);
+    if (!engine.uciMode.load() && !engine.analyzeMode.load()) engine.game.resultClaimed = true;
+}

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/move_generator.h"
 #include "notation/line_input.h"
 
 void loadSetupBoard(SetupBoard &setup, const Game &g) {
@@ -252,45 +253,72 @@ static int readEnPassantField(const char *p, int side) {
     return -1;
 }
 
-int readFen(Game &g, const char *text) {
+// The side not to move stands in check on the set-up board.
+static bool sideNotToMoveInCheck(const Game &g, const SetupBoard &setup, int side) {
+    Position probe = g.workPosition;
+    std::memcpy(probe.pieceSquare, setup.pieceSquare, sizeof probe.pieceSquare);
+    std::memcpy(probe.board, setup.board, sizeof probe.board);
+    std::memcpy(probe.pieceKind, setup.pieceKind, sizeof probe.pieceKind);
+    std::memcpy(probe.pieceValue, setup.pieceValue, sizeof probe.pieceValue);
+    std::memcpy(probe.castleKingside, setup.castleKingside, sizeof probe.castleKingside);
+    std::memcpy(probe.castleQueenside, setup.castleQueenside, sizeof probe.castleQueenside);
+    const int status =
+        side == WHITE ? makeAndGenerateWhite(nullptr, 0, probe) : makeAndGenerateBlack(nullptr, 0, probe);
+    return (status & ILLEGAL_MOVE) != 0;
+}
+
+// The board field: eight ranks of eight squares each, rank 8 first, separated by "/" (the position
+// text's "/" after the last rank is taken too). Anything else is refused rather than read as a board
+// with squares shifted or missing. False when refused; p is left at the field's end.
+static bool readBoardField(const char *&p, SetupBoard &setup) {
+    int ranksRead = 0;
+    int file = 0;
+    for (; *p != '\0' && !isBlank(*p); ++p) {
+        const char c = *p;
+        if (c == '/') {
+            if (file != 8) return false;
+            ++ranksRead;
+            file = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (ranksRead == 8) return false;
+            file += c - '0';
+            if (file > 8) return false;
+        } else if (std::isalpha(static_cast<unsigned char>(c))) {
+            if (ranksRead == 8 || file == 8) return false;
+            const int kind = kindOfLetter(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+            if (kind >= 0) {
+                const int side = std::isupper(static_cast<unsigned char>(c)) ? WHITE : BLACK;
+                if (placePiece(setup, side, kind, (7 - ranksRead) * 8 + file) < 0) return false;
+            }
+            ++file;
+        }
+    }
+    return ranksRead == 8 || (ranksRead == 7 && file == 8);
+}
+
+int readFen(Game &g, const char *text, IllegalPosition illegal) {
     SetupBoard setup;
     loadSetupBoard(setup, g);
     clearSetupBoard(setup);
 
     const char *p = skipBlanks(text);
-    int rank = 7;
-    int file = 0;
-    while (rank >= 0 && *p != '\0' && !isBlank(*p)) {
-        const char c = *p++;
-        if (c >= '0' && c <= '9') {
-            file += c - '0';
-        } else if (std::isalpha(static_cast<unsigned char>(c))) {
-            const int kind = kindOfLetter(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-            if (kind >= 0) {
-                const int side = std::isupper(static_cast<unsigned char>(c)) ? WHITE : BLACK;
-                if (placePiece(setup, side, kind, rank * 8 + file) < 0) return -2;
-            }
-            ++file;
-        }
-        if (file > 7) {
-            --rank;
-            file = 0;
-            if (*p != '\0') ++p;
-        }
-    }
+    if (!readBoardField(p, setup)) return -2;
     if (setup.pieceSquare[WHITE_KING_SLOT] < 0 || setup.pieceSquare[BLACK_KING_SLOT] < 0 || !reassignSlots(setup))
         return -2;
 
+    // The side to move is one letter; without it the position is not known.
     p = skipBlanks(p);
-    const int side = (*p == 'w' || *p == 'W') ? WHITE : BLACK;
-    if (*p != '\0') ++p;
-    p = skipBlanks(p);
+    const char sideLetter = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    if ((sideLetter != 'w' && sideLetter != 'b') || !endsField(p[1])) return -2;
+    const int side = sideLetter == 'w' ? WHITE : BLACK;
+    p = skipBlanks(p + 1);
 
     inferCastling(setup.pieceSquare, setup.castleKingside, setup.castleQueenside);
     p = applyCastlingField(p, setup);
     p = skipBlanks(p);
     const int epTarget = readEnPassantField(p, side);
 
+    if (illegal == IllegalPosition::Refuse && sideNotToMoveInCheck(g, setup, side)) return ILLEGAL_MOVE;
     commitSetupBoard(setup, g);
     const int result = finishSetup(g, side);
     if (result == 0 && epTarget >= 0) addEnPassantTarget(g, epTarget);

@@ -42,8 +42,14 @@ bool reassignSlots(SetupBoard &setup);
 // rook of that wing stand on their initial squares in their initial slots.
 void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int32_t castleQueenside[2]);
 
-// 0 set up, 0x8000 set up but the side not to move is in check, -2 refused (game unchanged).
-int readFen(Game &g, const char *text);
+// What a FEN whose side not to move stands in check does: set up as an illegal position (resultState
+// 1), or refused with the game left as it was.
+enum class IllegalPosition { SetUp, Refuse };
+
+// 0 set up, 0x8000 the side not to move is in check (set up or refused as asked), -2 refused (game
+// unchanged): a board field that is not eight ranks of eight squares, a missing or unknown side to
+// move, a missing king or a piece that finds no slot.
+int readFen(Game &g, const char *text, IllegalPosition illegal = IllegalPosition::SetUp);
 
 // -1 the file cannot be opened, -2 its content is refused (game unchanged), 0 otherwise.
 int readPositionFile(Game &g, const char *fileName);

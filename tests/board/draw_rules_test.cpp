@@ -14,19 +14,23 @@ const RepetitionEntry &entryOf(const Game &g, const Position &p, int side) {
     return g.repetitions->table()[repetitionIndex(static_cast<uint32_t>(p.hashKey[0]), side)];
 }
 
-TEST_F(BoardTest, KnightDanceClaimsThreefoldOnTheNinthPly) {
+TEST_F(BoardTest, KnightDanceClaimsThreefoldOnTheEighthPly) {
     const char *cycle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-    for (int ply = 0; ply < 8; ++ply) {
+    // The start position is its own first occurrence.
+    EXPECT_EQ(entryOf(g, g.workPosition, WHITE).count, 1);
+    for (int ply = 0; ply < 7; ++ply) {
         ASSERT_EQ(playMove(g, mv(cycle[ply % 4])), MOVE_OK) << ply;
-        EXPECT_EQ(entryOf(g, g.workPosition, g.sideToMove).count, ply < 4 ? 1 : 2) << ply;
+        EXPECT_EQ(entryOf(g, g.workPosition, g.sideToMove).count, ply < 3 ? 1 : 2) << ply;
         EXPECT_EQ(entryOf(g, g.workPosition, g.sideToMove).searchPly, 0);
     }
-    // The start position was never recorded, so the eighth ply (back at the start) claims nothing.
-    EXPECT_EQ(playMove(g, mv("g1f3")), MOVE_REPETITION);
+    // The eighth ply stands in the start position for the third time.
+    EXPECT_EQ(playMove(g, mv("f6g8")), MOVE_REPETITION);
     EXPECT_EQ(entryOf(g, g.workPosition, g.sideToMove).count, 3);
-    // Only the exact third occurrence claims.
-    for (int ply = 1; ply < 4; ++ply) playMove(g, mv(cycle[ply]));
-    EXPECT_EQ(playMove(g, mv("g1f3")), MOVE_OK);
+    EXPECT_EQ(g.claimableDraw, MOVE_REPETITION);
+    // Each position claims at its own third occurrence, and only there.
+    for (int ply = 0; ply < 3; ++ply) EXPECT_EQ(playMove(g, mv(cycle[ply])), MOVE_REPETITION) << ply;
+    EXPECT_EQ(playMove(g, mv("f6g8")), MOVE_OK);
+    EXPECT_EQ(g.claimableDraw, 0);
 
     // The search works on a copy.
     RepetitionRecord search;
@@ -49,11 +53,12 @@ TEST_F(BoardTest, IrreversibleMoveLeavesOnlyTheNewPosition) {
     play({"e7e5"});
     EXPECT_EQ(differing(), 1);
     EXPECT_EQ(entryOf(g, g.workPosition, g.sideToMove).count, 1);
-    // A capture too, and a new game leaves nothing at all.
+    // A capture too, and a new game leaves only its start position.
     play({"h3g5", "d8g5"});
     EXPECT_EQ(differing(), 1);
     newGame(g);
-    EXPECT_EQ(differing(), 0);
+    EXPECT_EQ(differing(), 1);
+    EXPECT_EQ(entryOf(g, g.workPosition, WHITE).count, 1);
 }
 
 TEST_F(BoardTest, IrreversibleMovesAndTakeBacksRestartTheCount) {
@@ -64,12 +69,14 @@ TEST_F(BoardTest, IrreversibleMovesAndTakeBacksRestartTheCount) {
     for (int ply = 0; ply < 7; ++ply) EXPECT_EQ(playMove(g, mv(cycle[ply % 4])), MOVE_OK) << ply;
     EXPECT_EQ(playMove(g, mv("f3g1")), MOVE_REPETITION);
 
-    // After a take-back repetitions count afresh, as from the start of a game.
+    // After a take-back repetitions count afresh, as from the start of a game: the position it
+    // returns to is the first occurrence.
     ASSERT_EQ(takeBack(g), 0);
     EXPECT_EQ(g.workPosition.halfmoveClock, 0);
+    EXPECT_EQ(g.claimableDraw, 0);
     const char *again[4] = {"f3g1", "g8f6", "g1f3", "f6g8"};
-    for (int ply = 0; ply < 8; ++ply) EXPECT_EQ(playMove(g, mv(again[ply % 4])), MOVE_OK) << ply;
-    EXPECT_EQ(playMove(g, mv("f3g1")), MOVE_REPETITION);
+    for (int ply = 0; ply < 7; ++ply) EXPECT_EQ(playMove(g, mv(again[ply % 4])), MOVE_OK) << ply;
+    EXPECT_EQ(playMove(g, mv("f6g8")), MOVE_REPETITION);
 
     // Castling empties it too.
     ASSERT_EQ(setUp(g, "r3k1n1/8/8/8/8/8/8/1N2K2R", WHITE, "Kq"), 0);

@@ -33,13 +33,10 @@ TEST_F(EngineDialogue, OpponentMoveOutsideForceModeGetsAReply) {
     EXPECT_EQ(engine.finish(), 0);
 }
 
-TEST_F(EngineDialogue, DrawByTheOpponentsMoveStillGetsAReply) {
-    EngineProcess engine(dir);
-    engine.send("new\nsetboard 8/8/8/8/8/8/3q4/4K2k w - - 0 1\ne1d2\n");
-    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
-    EXPECT_EQ(engine.finish(), 0);
-    std::string out = engine.output();
-    EXPECT_LT(out.find("1/2-1/2 {Insufficient material}\n"), out.find("move "));
+// Once it has given the result the engine plays no more: "?" would bring out a move it was thinking on.
+TEST_F(EngineDialogue, DrawByTheOpponentsMoveGetsNoReply) {
+    const std::string out = talk("new\nsetboard 8/8/8/8/8/8/3q4/4K2k w - - 0 1\ne1d2\n?\nping 1\ngo\n?\nping 2\n");
+    EXPECT_EQ(out, "1/2-1/2 {Insufficient material}\npong 1\npong 2\n");
 }
 
 TEST_F(EngineDialogue, TheEnginesOwnMoveCanEndTheGame) {

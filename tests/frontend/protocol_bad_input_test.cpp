@@ -37,8 +37,8 @@ TEST_F(BadInputDialogue, OversizedLinesAreAnsweredAndTheLoopGoesOn) {
     engine.send("new\nforce\ne2e4" + std::string(1 << 20, ' ') + "\nprint\nsetboard " + std::string(1 << 20, 'K') +
                 "\nprint\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1\n", 60000, from)) << engine.output().substr(from, 2000);
-    EXPECT_EQ(engine.output().substr(from),
-              std::string(AFTER_E4_DIAGRAM) + "tellusererror Illegal position\n" + AFTER_E4_DIAGRAM + "pong 1\n");
+    EXPECT_EQ(engine.output().substr(from), std::string(AFTER_E4_DIAGRAM) + "tellusererror Illegal position: " +
+                                                std::string(1 << 20, 'K') + "\n" + AFTER_E4_DIAGRAM + "pong 1\n");
     engine.send("quit\n");
     EXPECT_EQ(engine.finish(60000), 0);
 }

@@ -82,16 +82,17 @@ TEST_F(SetupDialogue, RefusedPositionLineLeavesNoPositionToSearch) {
 
 TEST_F(SetupDialogue, SetUpStartsANewRepetitionRecord) {
     const std::string knights = "g1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\n";
-    // without a set-up the ninth knight move repeats the position a third time
-    EXPECT_NE(talk(XBOARD + knights + "g1f3\n").find("{Triple repetition}"), std::string::npos);
+    // without a set-up the eighth knight move brings the start position back a third time, which the
+    // engine claims when it is to move
+    EXPECT_NE(talk(XBOARD + knights + "go\n").find("{Triple repetition}"), std::string::npos);
     const char *setups[] = {
         "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n",
         "edit\n.\n",
     };
     for (const char *setup : setups) {
-        const std::string out = talk(XBOARD + knights + setup + "g1f3\ng8f6\nf3g1\nprint\n");
+        const std::string out = talk(XBOARD + knights + setup + "g1f3\ng8f6\nf3g1\nprint\ngo\n");
         EXPECT_EQ(out.find("1/2-1/2"), std::string::npos) << setup << out;
-        EXPECT_EQ(rankLine(out, 1), "tcfdrfct") << setup << out;
+        EXPECT_EQ(rankLine(out.substr(0, out.find("move ")), 1), "tcfdrfct") << setup << out;
     }
 }
 

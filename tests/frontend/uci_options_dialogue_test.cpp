@@ -316,7 +316,7 @@ TEST_F(UciOptionsDialogue, FreeTextGoesOutAsInfoString) {
               "info string Error (command not legal now): undo\n"
               "info string Error (command not legal now): remove\n"
               "info string Illegal move: e2e5\n"
-              "info string Illegal position\n");
+              "info string Illegal position: 8/8 w\n");
     EXPECT_NE(after.find("info string too long\n"), std::string::npos) << after;
 }
 

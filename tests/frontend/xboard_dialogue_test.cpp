@@ -82,9 +82,9 @@ TEST_F(XboardDialogue, SetboardKeepsTheCaseOfItsFen) {
     EXPECT_EQ(talk("SeTbOaRd 4k3/8/8/8/8/8/8/R3K3 b Q - 0 1\nprint\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\nprint\n"
                    "setboard 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1\n"),
               "....R...\n........\n........\n........\n........\n........\n........\nt...r...\n"
-              "tellusererror Illegal position\n"
+              "tellusererror Illegal position: 8/8/8/8/8/8/8/8 w - - 0 1\n"
               "....R...\n........\n........\n........\n........\n........\n........\nt...r...\n"
-              "tellusererror Illegal position\n");
+              "tellusererror Illegal position: 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1\n");
 }
 
 TEST_F(XboardDialogue, EditPlacesPiecesOfBothColours) {
@@ -117,7 +117,8 @@ TEST_F(XboardDialogue, GameEndsPrintTheirResultLines) {
         {"scholar's mate", "new\nforce\ne2e4\ne7e5\nf1c4\nb8c6\nd1h5\ng8f6\nh5f7\n", "1-0 {White mates}\n"},
         {"stalemate", "setboard k7/8/1Q6/8/8/8/8/4K3 w - - 0 1\nforce\nb6c7\nc7b6\n",
          "1/2-1/2 {Stalemate}\nIllegal move: c7b6\n"},
-        {"repetition", "new\nforce\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\n",
+        // claimed once the engine is to move
+        {"repetition", "new\nforce\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ngo\n",
          "1/2-1/2 {Triple repetition}\n"},
         {"material", "setboard 8/8/8/8/8/8/3q4/4K2k w - - 0 1\nforce\ne1d2\n", "1/2-1/2 {Insufficient material}\n"},
     };
@@ -151,7 +152,7 @@ std::string fiftyReversibleMoves() {
 }
 
 TEST_F(XboardDialogue, FiftyReversibleMovesEndInADraw) {
-    EXPECT_EQ(talk(fiftyReversibleMoves()), "1/2-1/2 {50 moves rule}\n");
+    EXPECT_EQ(talk(fiftyReversibleMoves() + "go\n"), "1/2-1/2 {50 moves rule}\n");
 }
 
 TEST_F(XboardDialogue, QuitEndsAtOnceAndEndOfInputEndsLikeQuit) {

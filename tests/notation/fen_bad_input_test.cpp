@@ -85,8 +85,8 @@ TEST_F(NotationTest, OversizedFens) {
     const Case cases[] = {
         // more pawns than any slot can take
         {"4k3/" + std::string(200000, 'p') + " w", -2},
-        // the board ends after the eighth rank: ranks beyond it are never read
-        {"4k3/8/8/8/8/8/8/4K3/" + std::string(300000, 'K') + " w", 0},
+        // ranks beyond the eighth refuse the board
+        {"4k3/8/8/8/8/8/8/4K3/" + std::string(300000, 'K') + " w", -2},
         {"8/8/8/8/8/8/8/8/" + std::string(100000, 'k') + "K w", -2},
         // everything after the board is read over, however long
         {"4k3/8/8/8/8/8/8/4K3 w " + std::string(500000, 'K') + " " + std::string(100000, '9'), 0},

@@ -104,6 +104,19 @@ TEST_F(NotationTest, RefusedFensLeaveTheGameAsItWas) {
         "8/8/8/8/8/8/8/4K3 w - -",
         "4k3/8/8/8/8/8/8/8 w - -",
         "",
+        // no side to move, or none that is known
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR white KQkq - 0 1",
+        "4k3/8/4K",
+        // a board that is not eight ranks of eight squares
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/8 w KQkq - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "rnbqkbnr/pppppppp/8/8/7/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "rnbqkbnr/pppppppp/8/8/4P4/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w KQkq - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP//RNBQKBNR w KQkq - 0 1",
     };
     play({"e2e4", "e7e5", "g1f3"});
     const GameSnapshot before(g);
@@ -201,17 +214,21 @@ TEST_F(NotationTest, SideNotToMoveInCheckIsIllegal) {
     EXPECT_EQ(g.resultState, 0);
 }
 
-TEST_F(NotationTest, ShortFenSetsUpWhatWasRead) {
-    // the board ends on rank 6 and the missing side counts as Black
-    ASSERT_EQ(readFen(g, "4k3/8/4K"), 0);
-    EXPECT_EQ(slotAt("e8"), BLACK_KING_SLOT);
-    EXPECT_EQ(slotAt("e6"), WHITE_KING_SLOT);
-    EXPECT_EQ(g.sideToMove, BLACK);
-    for (int slot = 1; slot < 32; ++slot) {
-        if (slot != BLACK_KING_SLOT) {
-            EXPECT_EQ(g.pieceSquare[slot], -1) << slot;
-        }
-    }
+// The position text closes its last rank with a "/" too; read back, it gives the same position.
+TEST_F(NotationTest, PositionTextReadsBackAsAFen) {
+    play({"e2e4", "c7c5", "e4e5", "d7d5"});
+    const std::string text = positionText(g);
+    ASSERT_EQ(readFen(g, text.c_str()), 0) << text;
+    EXPECT_EQ(positionText(g), text);
+}
+
+TEST_F(NotationTest, IllegalPositionRefusedOnRequestLeavesTheGameAsItWas) {
+    play({"e2e4"});
+    const GameSnapshot before(g);
+    EXPECT_EQ(readFen(g, "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", IllegalPosition::Refuse), 0x8000);
+    EXPECT_TRUE(GameSnapshot(g) == before);
+    EXPECT_EQ(readFen(g, "4k3/8/8/8/8/8/8/4R1K1 b - - 0 1", IllegalPosition::Refuse), 0);
+    EXPECT_EQ(g.resultState, 0);
 }
 
 TEST_F(NotationTest, FenInsidePgnTagAndWithLeadingBlanks) {

@@ -100,9 +100,9 @@ TEST_F(GameFile, UnreadableFileLeavesTheGameAsItWas) {
 TEST_F(GameFile, LongLinesAreReadWhole) {
     std::string moves;
     for (int i = 0; i < 40; ++i) moves += "   g1f3 g8f6 f3g1 f6g8";
-    // the ninth ply repeats a position a third time and stops the game file
+    // the eighth ply brings the start position back a third time and stops the game file
     ASSERT_EQ(load(std::string(400, ' ') + moves + "\n"), MOVE_REPETITION);
-    EXPECT_EQ(g.currentPly, 8);
+    EXPECT_EQ(g.currentPly, 7);
 }
 
 }  // namespace
