@@ -3,10 +3,11 @@
 // pawnless endings, and along random lines played with the search's own play and take-back, against
 // tests/data/evaluation-record.txt. A change meant to alter the evaluation rewrites the record with
 //     TORVANE_WRITE_EVAL_RECORD=1 build/torvane_tests --gtest_filter='EvaluationRecord*'
-// and says "Evaluation record rewritten" and why in its commit message; the diff shows which terms
-// moved where. Beside the record, checks that need no numbers: along the lines every node's
-// incremental fields equal a full recomputation and every take-back restores the board, and the
-// mirror of every game position scores each term negated.
+// (one process: the tests rewrite their parts of the file in turn) and says "Evaluation record
+// rewritten" and why in its commit message; the diff shows which terms moved where. Beside the
+// record, checks that need no numbers: along the lines every node's incremental fields equal a full
+// recomputation and every take-back restores the board, and the mirror of every game position
+// scores each term negated.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -48,14 +49,14 @@ const char *const RecordHead =
     "# Positions are put on the board as at a search root and evaluated without the pawn cache, every\n"
     "# term whatever the stage. A line \"position N w|b\" (every seventh position of the random games in\n"
     "# perft-random-public.txt) or \"ending N w|b\" (a pawnless ending) holds its values; fields left out\n"
-    "# are 0. Terms are from White's point of view:\n"
+    "# are 0. Terms are from White's point of view, scores from the side to move's:\n"
     "#   stage material placement  the node's fields after the root preparation\n"
     "#   root    digest of the prepared node and board (kinds, values, counts, files, keys, square sets)\n"
     "#   tables  digest of the root's piece-square tables, king squares and piece counts\n"
     "#   heavy   heavyPiecesOnFile by file, White attacking / Black attacking ('?': not one value along the file)\n"
     "#   passers the leading passer squares, White/Black\n"
     "#   sorties ... endgame  what each frame term adds to base/placement/pawns/mobility/pattern\n"
-    "#   sums score  the sums evaluate rounds and its score for the side to move; otherSums otherScore: for the other side\n"
+    "#   sums score  the sums evaluate rounds, and its score; otherSums otherScore: for the other side to move\n"
     "#   pawnless  evaluatePawnlessEnding with a draw worth -35 to White (only without pawns)\n"
     "# The other lines hold 32-bit digests of those values, group by group: \"block N\" over fifty\n"
     "# positions of the random games from position 50 N on and their colour mirrors; \"lines START\" over\n"
@@ -135,8 +136,8 @@ struct NodeTerms {
     int development, trapped, trappedRooks, castling, queens, shelter, mobility, pawns;
     int heavy[2][64];
     int whitePasser, blackPasser;
-    EvaluationSums sorties, openFiles, connectedRooks, seventhRank, passerProximity, tradeBonus, blockedPasser,
-        endgame, sums, otherSums;
+    EvaluationSums sorties, openFiles, connectedRooks, seventhRank, passerProximity, tradeBonus, blockedPasser, endgame,
+        sums, otherSums;
     int score, otherScore;
     bool pawnless;
     int pawnlessScore;
@@ -211,8 +212,8 @@ struct Field {
     std::string value;
 };
 enum { PATTERNS, KING, MOBILITY, PAWNS, FRAME, SCORES, PAWNLESS, FIELDS, GROUPS };
-const char *const GroupNames[GROUPS] = {"patterns", "king",     "mobility", "pawns",
-                                        "frame",    "scores",   "pawnless", "fields"};
+const char *const GroupNames[GROUPS] = {"patterns", "king",   "mobility", "pawns",
+                                        "frame",    "scores", "pawnless", "fields"};
 
 std::string heavyText(const int (&heavy)[64]) {
     std::string text;
@@ -306,7 +307,8 @@ struct GroupDigests {
     }
     std::string text() const {
         std::string t;
-        for (int group = 0; group < GROUPS; ++group) t += std::string(" ") + GroupNames[group] + "=" + groups[group].hex();
+        for (int group = 0; group < GROUPS; ++group)
+            t += std::string(" ") + GroupNames[group] + "=" + groups[group].hex();
         return t;
     }
 };
@@ -329,12 +331,12 @@ const char *const MiddleGames[] = {
 // mates with heavy pieces, two bishops, bishop and knight on either colour, promotions to come, and
 // more pieces than the ending's stage allows.
 const char *const PawnlessEndings[] = {
-    "4k3/8/8/8/8/8/8/4K3 w - - 0 1",      "4k3/8/8/8/8/8/8/4KN2 b - - 0 1",     "4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1",
-    "4kn2/8/8/8/8/8/8/4KB2 w - - 0 1",    "r3k3/8/8/8/8/8/8/R3K3 w - - 0 1",    "1n2k3/8/8/8/8/8/8/1N2K1N1 b - - 0 1",
-    "8/8/8/4k3/8/8/8/R3K3 w - - 0 1",     "8/8/8/4k3/8/8/8/3QK3 b - - 0 1",     "8/8/8/4k3/8/8/8/R3K2R w - - 0 1",
-    "8/8/8/3k4/8/8/8/2B1KB2 w - - 0 1",   "8/8/8/3K4/8/8/8/1N3B1k w - - 0 1",   "8/8/8/3K4/8/8/8/k1B4N b - - 0 1",
-    "3rk3/8/8/8/8/8/8/3QK3 w - - 0 1",    "4k3/8/8/1b6/8/8/8/R3K3 b - - 0 1",   "2r1k3/8/8/8/8/8/8/1NB1K3 w - - 0 1",
-    "3qk3/8/8/8/8/8/8/R3K2R b - - 0 1",   "8/2P5/8/3K4/8/8/8/1N5k w - - 0 1",   "K7/8/8/8/3k4/8/1p6/6n1 b - - 0 1",
+    "4k3/8/8/8/8/8/8/4K3 w - - 0 1",       "4k3/8/8/8/8/8/8/4KN2 b - - 0 1",   "4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1",
+    "4kn2/8/8/8/8/8/8/4KB2 w - - 0 1",     "r3k3/8/8/8/8/8/8/R3K3 w - - 0 1",  "1n2k3/8/8/8/8/8/8/1N2K1N1 b - - 0 1",
+    "8/8/8/4k3/8/8/8/R3K3 w - - 0 1",      "8/8/8/4k3/8/8/8/3QK3 b - - 0 1",   "8/8/8/4k3/8/8/8/R3K2R w - - 0 1",
+    "8/8/8/3k4/8/8/8/2B1KB2 w - - 0 1",    "8/8/8/3K4/8/8/8/1N3B1k w - - 0 1", "8/8/8/3K4/8/8/8/k1B4N b - - 0 1",
+    "3rk3/8/8/8/8/8/8/3QK3 w - - 0 1",     "4k3/8/8/1b6/8/8/8/R3K3 b - - 0 1", "2r1k3/8/8/8/8/8/8/1NB1K3 w - - 0 1",
+    "3qk3/8/8/8/8/8/8/R3K2R b - - 0 1",    "8/2P5/8/3K4/8/8/8/1N5k w - - 0 1", "K7/8/8/8/3k4/8/1p6/6n1 b - - 0 1",
     "r2qk3/8/8/8/8/8/8/R2QK1N1 w - - 0 1",
 };
 
@@ -352,7 +354,7 @@ struct NamedPosition {
 // difference of a node from a recomputation, or a take-back that left a trace.
 struct LineRecord {
     GroupDigests digests;
-    int plies = 0;           // over all the lines
+    int plies = 0;          // over all the lines
     int line = 0, ply = 0;  // where the line being played stands
     std::string fault;
 };
