@@ -367,6 +367,9 @@ void randomLine(EvaluationState &eval, const NodeState &node, Move incoming, int
     if (plies == 0) return;
     ScoredMove list[MAX_MOVES];
     const int n = generateSearchMoves<Side>(eval.board, list, incoming, node);
+    // Drawn from in the order of the move codes, so that the lines follow the rules and the seeds
+    // alone, not the order in which the generator lists the moves.
+    std::sort(list, list + n, [](ScoredMove a, ScoredMove b) { return entryMove(a) < entryMove(b); });
     for (int tries = 0; tries < 2 * n; ++tries) {
         const Move move = entryMove(list[random() % n]);
         const SearchBoard before = eval.board;
