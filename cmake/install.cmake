@@ -33,6 +33,11 @@ if(GZIP_PROGRAM)
     VERBATIM)
   add_custom_target(torvane_man_page ALL DEPENDS ${man_page})
   install(FILES ${man_page} DESTINATION share/man/man6)
+  # The tools are described on the engine's page: each has its name as a link to it.
+  foreach(tool ${TORVANE_TOOL_TARGETS})
+    file(CREATE_LINK torvane.6.gz ${CMAKE_BINARY_DIR}/install/${tool}.6.gz SYMBOLIC)
+    install(FILES ${CMAKE_BINARY_DIR}/install/${tool}.6.gz DESTINATION share/man/man6)
+  endforeach()
 else()
   install(FILES ${CMAKE_SOURCE_DIR}/data/install/torvane.6 DESTINATION share/man/man6)
 endif()
@@ -54,11 +59,13 @@ set(CPACK_PACKAGE_NAME torvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the Torvane authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess engine for xboard and UCI interfaces")
+# Lines of the long description stay within 80 columns, as Debian asks.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Torvane is a chess engine: a console program that a chess interface starts and talks to over\n"
-    "its standard input and output, in the xboard protocol (version 2) or in UCI. It plays from\n"
-    "an opening book made from GNU Chess's, probes Gaviota endgame tablebases, and searches\n"
-    "on one or more threads. xboard lists it from its plug-in file.")
+    "Torvane is a chess engine: a console program that a chess interface starts\n"
+    "and talks to over its standard input and output, in the xboard protocol\n"
+    "(version 2) or in UCI. It plays from an opening book made from GNU Chess's,\n"
+    "probes Gaviota endgame tablebases and searches on one or more threads.\n"
+    "xboard lists it from its plug-in file.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_CONTACT "Torvane developers <torvane@example.org>")
 set(CPACK_STRIP_FILES ON)
@@ -67,8 +74,8 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries' packages, libgaviotatb1 among them, come from the binaries' own links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgaviotatb1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gaviotatb")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xboard | polyglot")
 include(CPack)
