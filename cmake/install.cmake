@@ -11,6 +11,7 @@ set(TORVANE_INSTALL_TABLEBASE "" CACHE STRING "TABLEBASE of the installed config
 option(TORVANE_INSTALL_DEBIAN_DOCS "Install the copyright and changelog files a Debian package carries" OFF)
 
 install(TARGETS torvane ${TORVANE_TOOL_TARGETS} DESTINATION ${TORVANE_INSTALL_BINDIR})
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install)
 
 # The installed configuration: the default one, with the tables the install points at.
 file(READ ${CMAKE_SOURCE_DIR}/data/beside/torvane.cfg installed_cfg)

@@ -6,7 +6,8 @@
 # lets a headless xboard list it from its plug-in file and plays a game with it under that listing,
 # and removes the package again. Installing and removing need root or sudo.
 #
-# Usage: scripts/package-check.sh     KEEP=1 keeps the work folder and the package installed.
+# Usage: scripts/package-check.sh     KEEP=1 keeps the work folder (and, should a check fail before
+# the removal, the package installed); JOBS=N compiles on N processors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -53,7 +54,7 @@ as_root apt-get install -y -qq "$deb" >/dev/null
 installed=1
 work=$(mktemp -d "${TMPDIR:-/tmp}/torvane-package-XXXXXX")
 finish() {
-  if [ "${KEEP:-0}" = 1 ]; then echo "package-check: work folder $work; the package stays installed"; return; fi
+  if [ "${KEEP:-0}" = 1 ]; then echo "package-check: work folder $work"; return; fi
   rm -rf "$work"
   [ "$installed" = 1 ] && as_root apt-get remove -y -qq torvane >/dev/null || true
 }
