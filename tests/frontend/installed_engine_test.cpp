@@ -23,12 +23,16 @@ class ScopedVariable {
 public:
     ScopedVariable(const char *name, const std::optional<std::string> &value) : name_(name) {
         if (const char *old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~ScopedVariable() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
     ScopedVariable(const ScopedVariable &) = delete;
     ScopedVariable &operator=(const ScopedVariable &) = delete;
@@ -95,9 +99,11 @@ TEST_F(InstalledEngine, ConfigurationBesideElseSharedThenTheUsersOwn) {
         const std::string label = std::string("case TbPath ") + c.tbPath;
         EXPECT_NE(out.find(std::string("TbPath=<") + c.tbPath + ">\n"), std::string::npos) << label << "\n" << out;
         EXPECT_NE(out.find(std::string("feature option=\"RESIGN -check ") + c.resign + "\""), std::string::npos)
-            << label << "\n" << out;
+            << label << "\n"
+            << out;
         EXPECT_NE(out.find(std::string("feature option=\"USE_BOOK -check ") + c.useBook + "\""), std::string::npos)
-            << label << "\n" << out;
+            << label << "\n"
+            << out;
     }
 }
 
@@ -130,8 +136,7 @@ TEST_F(InstalledEngine, GameLogFallsBackToTheUsersDataFolder) {
     fs::create_directory(work.file("torvane.log"));
     const std::string game = "new\nforce\ne2e4\nquit\n";
     talk(game);
-    EXPECT_NE(readFile(home.file(".local/share/torvane/torvane.log")).find("1.   e4 ({})\n"),
-              std::string::npos);
+    EXPECT_NE(readFile(home.file(".local/share/torvane/torvane.log")).find("1.   e4 ({})\n"), std::string::npos);
     {
         ScratchDir data;
         ScopedVariable xdg("XDG_DATA_HOME", data.path());
