@@ -1,13 +1,15 @@
 # The Gaviota tablebase probing library (Debian: libgaviotatb-dev, tables in gaviotatb). Without it
 # the engine builds a probing kit that reports no tables.
 option(TORVANE_GAVIOTA "Use the Gaviota tablebase library when it is installed" ON)
+# A package links the shared library, so that it depends on the distribution's library package.
+option(TORVANE_GAVIOTA_SHARED "Link the shared Gaviota library even where the static one is installed" OFF)
 set(GAVIOTA_LINK "")
 if(TORVANE_GAVIOTA)
   find_path(GAVIOTA_INCLUDE_DIR gtb-probe.h)
   find_library(GAVIOTA_STATIC_LIBRARY NAMES libgaviotatb.a)
   find_library(GAVIOTA_SHARED_LIBRARY NAMES gaviotatb)
   find_package(ZLIB QUIET)
-  if(GAVIOTA_INCLUDE_DIR AND GAVIOTA_STATIC_LIBRARY AND ZLIB_FOUND)
+  if(GAVIOTA_INCLUDE_DIR AND GAVIOTA_STATIC_LIBRARY AND ZLIB_FOUND AND NOT TORVANE_GAVIOTA_SHARED)
     # The static library is C and needs zlib, the maths library and threads.
     set(GAVIOTA_LINK ${GAVIOTA_STATIC_LIBRARY} ZLIB::ZLIB m Threads::Threads)
   elseif(GAVIOTA_INCLUDE_DIR AND GAVIOTA_SHARED_LIBRARY)

@@ -5,21 +5,36 @@
 
 #include "platform/module_directory.h"
 
-std::string defaultBookFileName() { return moduleDirectory() + BOOK_FILE_NAME; }
+namespace {
+
+bool opens(const std::string &name) {
+    std::FILE *file = std::fopen(name.c_str(), "rb");
+    if (file != nullptr) std::fclose(file);
+    return file != nullptr;
+}
+
+}  // namespace
+
+std::string defaultBookFileName() {
+    std::string beside = moduleDirectory() + BOOK_FILE_NAME;
+    std::string shared = shareDirectory() + BOOK_FILE_NAME;
+    return !opens(beside) && opens(shared) ? shared : beside;
+}
 
 std::string bookFileChoice(const std::string &name) { return name == defaultBookFileName() ? std::string() : name; }
 
 std::FILE *openBookFile(const std::string &chosenFile) {
     // A file the interface named stands alone: falling back to another book would hide its absence.
     if (!chosenFile.empty()) return std::fopen(chosenFile.c_str(), "rb");
-    std::string beside = defaultBookFileName();
-    std::FILE *file = std::fopen(beside.c_str(), "rb");
+    std::FILE *file = std::fopen((moduleDirectory() + BOOK_FILE_NAME).c_str(), "rb");
+    if (file == nullptr) file = std::fopen((shareDirectory() + BOOK_FILE_NAME).c_str(), "rb");
     if (file == nullptr) file = std::fopen(FALLBACK_BOOK_FILE_NAME, "rb");
     return file;
 }
 
 std::string bookFileInUse(const std::string &chosenFile) {
-    std::string names[] = {chosenFile, defaultBookFileName(), FALLBACK_BOOK_FILE_NAME};
+    std::string names[] = {chosenFile, moduleDirectory() + BOOK_FILE_NAME, shareDirectory() + BOOK_FILE_NAME,
+                           FALLBACK_BOOK_FILE_NAME};
     for (const std::string &name : names) {
         if (name.empty()) continue;
         if (std::FILE *file = std::fopen(name.c_str(), "rb")) {

@@ -10,14 +10,16 @@
 inline constexpr const char *BOOK_FILE_NAME = "Torvane.bo2";
 inline constexpr const char *FALLBACK_BOOK_FILE_NAME = "Rari.bo2";
 
-// "Torvane.bo2" beside the executable.
+// "Torvane.bo2" beside the executable, or the installed engine's in its share folder when only
+// that one opens.
 std::string defaultBookFileName();
 // The file the interface chose (UCI BookFile) as the book keeps it: empty, or the default, is kept
 // as empty, which looks in the usual places.
 std::string bookFileChoice(const std::string &name);
 
-// The chosen file; without one (empty), "Torvane.bo2" beside the executable, else "Rari.bo2" in
-// the current directory. nullptr when none opens.
+// The chosen file; without one (empty), "Torvane.bo2" beside the executable, else the one in the
+// installed engine's share folder, else "Rari.bo2" in the current directory. nullptr when none
+// opens.
 std::FILE *openBookFile(const std::string &chosenFile);
 
 // The file a probe with this choice would open now, or empty when none opens.

@@ -8,6 +8,7 @@
 #include "frontend/clock_settings.h"
 #include "notation/line_input.h"
 #include "platform/module_directory.h"
+#include "platform/user_directories.h"
 
 int32_t clampHashExponent(long exponent) {
     if (exponent < 0) return 0;
@@ -81,4 +82,11 @@ bool readConfigFile(Configuration &config, const std::string &path) {
     return true;
 }
 
-void readConfig(Configuration &config) { readConfigFile(config, moduleDirectory() + "torvane.cfg"); }
+void readConfig(Configuration &config) {
+    // The file beside the executable, as a build folder holds it; else an installed engine's own.
+    if (!readConfigFile(config, moduleDirectory() + CONFIG_FILE_NAME))
+        readConfigFile(config, shareDirectory() + CONFIG_FILE_NAME);
+    // The user's own file last, so that each key it sets counts over the engine's.
+    const std::string user = userConfigDirectory();
+    if (!user.empty()) readConfigFile(config, user + CONFIG_FILE_NAME);
+}

@@ -1,4 +1,5 @@
-// Values read from torvane.cfg beside the executable and from the command line.
+// Values read from torvane.cfg (beside the executable, else in the installed engine's share folder,
+// then the user's own) and from the command line.
 #pragma once
 
 #include <atomic>
@@ -7,6 +8,7 @@
 
 #include "search/score.h"
 
+inline constexpr const char *CONFIG_FILE_NAME = "torvane.cfg";
 inline constexpr int MAX_HASH_EXPONENT = 27;  // 12 x 2^27 bytes is the largest request that fits 32 bits
 inline constexpr int64_t DEFAULT_TB_CACHE_BYTES = 4 * 1048576;
 inline constexpr int32_t LARGEST_DRAW_SCORE = MATE_RANGE;  // beyond it scores are mates
@@ -35,7 +37,9 @@ struct Configuration {
 // Reads the configuration file at the path; values it does not set keep their current ones.
 // Returns false when the file cannot be opened.
 bool readConfigFile(Configuration &config, const std::string &path);
-// The configuration file beside the executable.
+// The configuration file beside the executable, or else the one in the share folder of the prefix
+// the executable lies in (platform/module_directory.h); then the user's own, ~/.config/torvane/
+// torvane.cfg, whose keys count over both.
 void readConfig(Configuration &config);
 
 // Keeps an exponent from "HASHTABLE" or "-h" within what the table request can hold.

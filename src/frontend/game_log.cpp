@@ -7,13 +7,31 @@
 
 #include "board/game.h"
 #include "notation/move_text.h"
+#include "platform/module_directory.h"
+#include "platform/user_directories.h"
 #include "search/score.h"
 #include "search/search_driver.h"
+
+namespace {
+
+// The log in the user's own data folder, named after the command's last word.
+std::FILE *openUserGameLog(const char *commandPath) {
+    const std::string folder = userDataDirectory();
+    if (!makeDirectories(folder)) return nullptr;
+    const char *slash = std::strrchr(commandPath, '/');
+    const std::string name = folder + (slash != nullptr ? slash + 1 : commandPath) + ".log";
+    return std::fopen(name.c_str(), "a+");
+}
+
+}  // namespace
 
 void openGameLog(GameLog &log, const char *commandPath) {
     std::string name = std::string(commandPath) + ".log";
     if (name.size() > 299) name.resize(299);
-    log.file = std::fopen(name.c_str(), "a+");
+    // An installed engine's folder is not the user's to write in, and a log that cannot be opened
+    // where the command names it is better kept than lost: both go to the user's own folder.
+    if (directoryWritable(moduleDirectory())) log.file = std::fopen(name.c_str(), "a+");
+    if (log.file == nullptr) log.file = openUserGameLog(commandPath);
 }
 
 void closeGameLog(GameLog &log) {

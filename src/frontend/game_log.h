@@ -15,7 +15,9 @@ struct GameLog {
     Move loggedVariation[PV_LENGTH] = {};
 };
 
-// Opens "<command path>.log" for appending.
+// Opens "<command path>.log" for appending; when the executable's folder is not writable, or that
+// file does not open, "<last word of the command>.log" in the user's data folder
+// (~/.local/share/torvane/) instead.
 void openGameLog(GameLog &log, const char *commandPath);
 void closeGameLog(GameLog &log);
 void flushGameLog(GameLog &log);

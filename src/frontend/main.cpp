@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "board/draw_rules.h"
 #include "board/game.h"
@@ -10,9 +11,13 @@
 #include "frontend/start_up.h"
 #include "platform/free_text.h"
 #include "platform/signals.h"
+#include "search/bench.h"
 #include "tablebase/tablebase_glue.h"
 
 int main(int argc, char **argv) {
+    // "torvane bench" as test farms run it: the bench alone, with no game log, configuration or
+    // protocol.
+    if (argc == 2 && std::strcmp(argv[1], "bench") == 0) return runBench(BENCH_DEPTH);
     ignoreInterrupts();
     Game game;
     constructGame(game);

@@ -15,3 +15,14 @@ const std::string &moduleDirectory() {
     }();
     return directory;
 }
+
+const std::string &shareDirectory() {
+    static const std::string directory = [] {
+        std::string prefix = moduleDirectory();
+        if (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+        const size_t slash = prefix.rfind('/');
+        prefix = slash == std::string::npos ? std::string("..") : prefix.substr(0, slash);
+        return prefix + "/share/torvane/";
+    }();
+    return directory;
+}

@@ -1,18 +1,4 @@
-// Searches a fixed list of positions to a fixed depth, each with a freshly cleared 64 MiB table,
-// and prints per position the best move, score and nodes, then the totals. The node count is
-// deterministic: it is the signature of the search.
-//
-// With --speed the five middle-game positions of the speed check are searched instead, each for a
-// fixed time (2 s unless given) with a freshly cleared 64 MiB table, and the nodes per second are
-// printed per position and over all five, by the clock and by processor time.
-//
-// With --threads N the same five positions are searched to a fixed depth (12 unless given) on N
-// threads, each with a freshly cleared 64 MiB table, and the time each took is printed, then the
-// total: how much sooner more threads reach the depth.
-//
-//   torvane-bench [DEPTH]
-//   torvane-bench --speed [SECONDS]
-//   torvane-bench --threads N [DEPTH]
+#include "search/bench.h"
 
 #include <chrono>
 #include <cinttypes>
@@ -33,12 +19,9 @@
 #include "search/search_driver.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
-#include "tool_main.h"
 
 namespace {
 
-constexpr int DEFAULT_DEPTH = 8;
-constexpr int DEFAULT_THREADS_DEPTH = 12;
 constexpr int64_t TABLE_BYTES = int64_t{64} << 20;
 
 // "fen ..." or "moves ..." from the start position.
@@ -85,7 +68,7 @@ const char *const speedPositions[] = {
 };
 
 int fail(const std::string &message) {
-    std::fprintf(stderr, "torvane-bench: %s\n", message.c_str());
+    std::fprintf(stderr, "bench: %s\n", message.c_str());
     return 2;
 }
 
@@ -186,64 +169,49 @@ int threadsCheck(Game &game, SearchContext &context, int threads, int depth) {
     return 0;
 }
 
+// The game and the tables every measurement starts from; false when the table cannot be had.
+struct BenchSetUp {
+    ScopedGame scoped;
+    bool ready = allocateTables(TABLE_BYTES) >= 0;
+    std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
+};
+
 }  // namespace
 
-int toolMain(int argc, char **argv) {
-    int depth = DEFAULT_DEPTH;
-    const bool speed = argc > 1 && std::strcmp(argv[1], "--speed") == 0;
-    int threads = 0;
-    if (speed) {
-        --argc;
-        ++argv;
-    } else if (argc > 2 && std::strcmp(argv[1], "--threads") == 0) {
-        char *end = nullptr;
-        const long value = std::strtol(argv[2], &end, 10);
-        if (end == argv[2] || *end != '\0' || value < 1 || value > MAX_HELPERS + 1)
-            return fail(std::string("threads must be 1 to 64: ") + argv[2]);
-        threads = static_cast<int>(value);
-        depth = DEFAULT_THREADS_DEPTH;
-        argc -= 2;
-        argv += 2;
-    }
-    if (argc > 2) return fail("usage: torvane-bench [DEPTH] | --speed [SECONDS] | --threads N [DEPTH]");
-    if (argc == 2) {
-        char *end = nullptr;
-        const long value = std::strtol(argv[1], &end, 10);
-        if (speed) {
-            if (end == argv[1] || *end != '\0' || value < 1 || value > 600)
-                return fail(std::string("seconds must be 1 to 600: ") + argv[1]);
-        } else if (end == argv[1] || *end != '\0' || value < 1 || value > 59) {
-            return fail(std::string("depth must be 1 to 59: ") + argv[1]);
-        }
-        depth = static_cast<int>(value);
-    } else if (speed) {
-        depth = 2;
-    }
+int runSpeedCheck(int seconds) {
+    BenchSetUp setUp;
+    if (!setUp.ready) return fail("no memory for the table");
+    return speedCheck(setUp.scoped.game, *setUp.context, seconds);
+}
 
-    ScopedGame scoped;
-    Game &game = scoped.game;
-    if (allocateTables(TABLE_BYTES) < 0) return fail("no memory for the table");
-    const auto context = std::make_unique<SearchContext>();
-    if (speed) return speedCheck(game, *context, depth);
-    if (threads > 0) return threadsCheck(game, *context, threads, depth);
+int runThreadsCheck(int threads, int depth) {
+    BenchSetUp setUp;
+    if (!setUp.ready) return fail("no memory for the table");
+    return threadsCheck(setUp.scoped.game, *setUp.context, threads, depth);
+}
 
+int runBench(int depth) {
+    BenchSetUp setUp;
+    if (!setUp.ready) return fail("no memory for the table");
+    Game &game = setUp.scoped.game;
+    SearchContext &context = *setUp.context;
     uint64_t totalNodes = 0;
     const auto start = std::chrono::steady_clock::now();
     int index = 0;
     for (const char *text : benchPositions) {
         ++index;
         if (!setUpPosition(game, text)) return fail(std::string("refused position: ") + text);
-        prepareSearch(game, *context);
+        prepareSearch(game, context);
         SearchLimits limits;
         SearchReporter silent;
         limits.depth = depth;
         const SearchResult result =
-            searchRoot(*context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
+            searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
         const int score = result.score, depthWord = result.depth;
         abortSearch.store(0);
         char move[16];
         formatMoveCoord(game.legalMoves[0] & 0x7FFF, move);
-        const uint64_t nodes = context->nodeCount.load();
+        const uint64_t nodes = context.nodeCount.load();
         totalNodes += nodes;
         std::printf("%2d %-6s score %6d depth %2d nodes %10" PRIu64 "\n", index, move, score, depthWord, nodes);
     }
@@ -251,7 +219,9 @@ int toolMain(int argc, char **argv) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::printf("\nNodes searched: %" PRIu64 "\n", totalNodes);
     std::printf("Time (ms): %lld\n", static_cast<long long>(ms));
-    std::printf("Nodes/second: %" PRIu64 "\n", ms > 0 ? totalNodes * 1000 / static_cast<uint64_t>(ms) : totalNodes);
+    const uint64_t perSecond = ms > 0 ? totalNodes * 1000 / static_cast<uint64_t>(ms) : totalNodes;
+    std::printf("Nodes/second: %" PRIu64 "\n", perSecond);
+    std::printf("%" PRIu64 " nodes %" PRIu64 " nps\n", totalNodes, perSecond);
     std::fflush(stdout);
     return 0;
 }
