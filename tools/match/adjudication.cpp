@@ -37,7 +37,7 @@ GameResult Adjudicator::afterMove(const Arbiter &board, int mover, bool hasScore
     if (tables_ != nullptr) {
         GameResult result = tables_->probe(board, spec_.tablebasePieces);
         if (result != GameResult::NONE) {
-            reason = result == GameResult::DRAW ? "Draw by adjudication: tablebases"
+            reason = result == GameResult::DRAW         ? "Draw by adjudication: tablebases"
                      : result == GameResult::WHITE_WINS ? "White wins by adjudication: tablebases"
                                                         : "Black wins by adjudication: tablebases";
             return result;
@@ -57,7 +57,8 @@ GameResult Adjudicator::afterMove(const Arbiter &board, int mover, bool hasScore
     if (spec_.drawCount > 0) {
         drawish_[mover] = hasScore && std::abs(score) <= spec_.drawScore ? drawish_[mover] + 1 : 0;
         const int moveNumber = board.plies() / 2;
-        if (moveNumber >= spec_.drawNumber && drawish_[WHITE] >= spec_.drawCount && drawish_[BLACK] >= spec_.drawCount) {
+        if (moveNumber >= spec_.drawNumber && drawish_[WHITE] >= spec_.drawCount &&
+            drawish_[BLACK] >= spec_.drawCount) {
             reason = "Draw by adjudication";
             return GameResult::DRAW;
         }

@@ -8,7 +8,7 @@
 #include "arbiter.h"
 
 struct AdjudicationSpec {
-    int resignCount = 0, resignScore = 0;             // -resign movecount=C score=S
+    int resignCount = 0, resignScore = 0;              // -resign movecount=C score=S
     int drawNumber = 0, drawCount = 0, drawScore = 0;  // -draw movenumber=N movecount=C score=S
     int maxMoves = 0;                                  // -maxmoves N: a draw after N moves each
     std::string tablebasePath;                         // -tb PATH

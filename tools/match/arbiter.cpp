@@ -10,10 +10,14 @@
 
 const char *resultText(GameResult result) {
     switch (result) {
-    case GameResult::WHITE_WINS: return "1-0";
-    case GameResult::BLACK_WINS: return "0-1";
-    case GameResult::DRAW: return "1/2-1/2";
-    default: return "*";
+        case GameResult::WHITE_WINS:
+            return "1-0";
+        case GameResult::BLACK_WINS:
+            return "0-1";
+        case GameResult::DRAW:
+            return "1/2-1/2";
+        default:
+            return "*";
     }
 }
 
@@ -178,27 +182,28 @@ int Arbiter::play(Move move) {
     sans_.push_back(sanText);
     if (mover == BLACK) ++fullmove_;
     switch (status) {
-    case MOVE_CHECKMATE:
-        result_ = winFor(mover);
-        reason_ = mover == WHITE ? "White mates" : "Black mates";
-        break;
-    case MOVE_STALEMATE:
-        result_ = GameResult::DRAW;
-        reason_ = "Draw by stalemate";
-        break;
-    case MOVE_REPETITION:
-        result_ = GameResult::DRAW;
-        reason_ = "Draw by 3-fold repetition";
-        break;
-    case MOVE_FIFTY_MOVES:
-        result_ = GameResult::DRAW;
-        reason_ = "Draw by fifty moves rule";
-        break;
-    case MOVE_INSUFFICIENT_MATERIAL:
-        result_ = GameResult::DRAW;
-        reason_ = "Draw by insufficient mating material";
-        break;
-    default: break;
+        case MOVE_CHECKMATE:
+            result_ = winFor(mover);
+            reason_ = mover == WHITE ? "White mates" : "Black mates";
+            break;
+        case MOVE_STALEMATE:
+            result_ = GameResult::DRAW;
+            reason_ = "Draw by stalemate";
+            break;
+        case MOVE_REPETITION:
+            result_ = GameResult::DRAW;
+            reason_ = "Draw by 3-fold repetition";
+            break;
+        case MOVE_FIFTY_MOVES:
+            result_ = GameResult::DRAW;
+            reason_ = "Draw by fifty moves rule";
+            break;
+        case MOVE_INSUFFICIENT_MATERIAL:
+            result_ = GameResult::DRAW;
+            reason_ = "Draw by insufficient mating material";
+            break;
+        default:
+            break;
     }
     return status;
 }

@@ -2,8 +2,8 @@
 // own, with pipes on its standard input, output and error that the runner reads without blocking.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 class ChildProcess {

@@ -1,8 +1,8 @@
 #include "engine_session.h"
 
+#include <poll.h>
 #include <algorithm>
 #include <cstdio>
-#include <poll.h>
 #include <sstream>
 
 #include "platform/clock.h"
@@ -13,7 +13,8 @@ std::string SearchReport::text() const {
     if (!hasScore) return "";
     char buffer[32];
     if (mateMoves != 0)
-        std::snprintf(buffer, sizeof buffer, "%sM%d", mateMoves > 0 ? "+" : "-", mateMoves > 0 ? mateMoves : -mateMoves);
+        std::snprintf(buffer, sizeof buffer, "%sM%d", mateMoves > 0 ? "+" : "-",
+                      mateMoves > 0 ? mateMoves : -mateMoves);
     else
         std::snprintf(buffer, sizeof buffer, "%+.2f", centipawns / 100.0);
     return buffer;
@@ -135,7 +136,8 @@ int EngineSession::waitForEvent(const std::vector<EngineSession *> &sessions, in
         // still noticed.
         pollSessions(sessions, static_cast<int>(std::min<int64_t>(deadlineMs - now, 200)), *load);
         for (EngineSession *s : sessions)
-            if (s != nullptr && s->process_.started() && !s->outputEnded_ && s->lines_.empty() && s->process_.exited()) {
+            if (s != nullptr && s->process_.started() && !s->outputEnded_ && s->lines_.empty() &&
+                s->process_.exited()) {
                 s->readAvailable();
                 s->outputEnded_ = true;
             }

@@ -64,6 +64,8 @@ public:
     // go to faults.
     SessionFailure ensureRunning(FaultCounts &faults, std::string &why);
     bool running() const { return process_.started(); }
+    // Running, with its output still open.
+    bool alive() { return process_.started() && !outputEnded_ && !process_.exited(); }
     // Ends the process (quit, then kill).
     void shutDown();
     void kill();

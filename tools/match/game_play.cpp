@@ -98,8 +98,7 @@ bool GameReferee::startEngines() {
         if (failure != SessionFailure::PROTOCOL) sessions_[engine]->kill();
         const std::string termination = failure == SessionFailure::STALL ? "stalled connection" : "abandoned";
         if (record_.result == GameResult::NONE) {
-            lose(engine, failure == SessionFailure::PROTOCOL ? "cannot play the game: " + why
-                                                             : "disconnects: " + why,
+            lose(engine, failure == SessionFailure::PROTOCOL ? "cannot play the game: " + why : "disconnects: " + why,
                  termination);
         } else {
             // Neither side could play.
@@ -120,8 +119,9 @@ bool GameReferee::claim(int engine, const EngineEvent &event) {
     }
     // The game goes on by the board, so a claim of a win or a draw is false.
     ++record_.faults[engine].falseClaims;
-    lose(engine, "makes a false claim: " + std::string(resultText(event.claim)) +
-                     (event.text.empty() ? "" : " {" + event.text + "}"),
+    lose(engine,
+         "makes a false claim: " + std::string(resultText(event.claim)) +
+             (event.text.empty() ? "" : " {" + event.text + "}"),
          "rules infraction");
     return true;
 }
@@ -129,24 +129,33 @@ bool GameReferee::claim(int engine, const EngineEvent &event) {
 bool GameReferee::otherEvent(int engine, const EngineEvent &event) {
     FaultCounts &faults = record_.faults[engine];
     switch (event.kind) {
-    case EngineEvent::ENDED:
-        ++faults.crashes;
-        lose(engine, "disconnects: " + sessions_[engine]->exitDescription(), "abandoned");
-        return true;
-    case EngineEvent::RESIGN: end(winFor(1 - sideOf(engine)), std::string(sideName(sideOf(engine))) + " resigns", "normal"); return true;
-    case EngineEvent::CLAIM: return claim(engine, event);
-    case EngineEvent::REJECTED:
-        if (!board_.moves().empty() && (event.text == board_.moves().back() || event.text == board_.sanMoves().back())) {
-            ++faults.rejectedMoves;
-            lose(engine, "rejects the legal move " + event.text, "rules infraction");
+        case EngineEvent::ENDED:
+            ++faults.crashes;
+            lose(engine, "disconnects: " + sessions_[engine]->exitDescription(), "abandoned");
             return true;
-        }
-        ++faults.warnings;
-        return false;
-    case EngineEvent::MOVE: ++faults.warnings; return false;
-    case EngineEvent::ERROR_REPLY:
-    case EngineEvent::UNKNOWN: ++faults.warnings; return false;
-    default: return false;
+        case EngineEvent::RESIGN:
+            end(winFor(1 - sideOf(engine)), std::string(sideName(sideOf(engine))) + " resigns", "normal");
+            return true;
+        case EngineEvent::CLAIM:
+            return claim(engine, event);
+        case EngineEvent::REJECTED:
+            if (!board_.moves().empty() &&
+                (event.text == board_.moves().back() || event.text == board_.sanMoves().back())) {
+                ++faults.rejectedMoves;
+                lose(engine, "rejects the legal move " + event.text, "rules infraction");
+                return true;
+            }
+            ++faults.warnings;
+            return false;
+        case EngineEvent::MOVE:
+            ++faults.warnings;
+            return false;
+        case EngineEvent::ERROR_REPLY:
+        case EngineEvent::UNKNOWN:
+            ++faults.warnings;
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -154,6 +163,10 @@ void GameReferee::finish() {
     for (int engine = 0; engine < 2; ++engine) {
         EngineSession *s = sessions_[engine];
         if (!s->running()) continue;
+        if (!s->alive()) {
+            s->kill();
+            continue;
+        }
         if (s->awaitingMove()) {
             s->stopThinking();
             if (!s->settle(monotonicMs() + settings_.timeouts.graceMs)) {
@@ -247,62 +260,65 @@ GameRecord GameReferee::play() {
             }
             const int64_t elapsed = monotonicMs() - start;
             switch (event.kind) {
-            case EngineEvent::ENDED:
-                ++record_.faults[engine].crashes;
-                lose(engine, "disconnects: " + mover->exitDescription(), "abandoned");
-                break;
-            case EngineEvent::MOVE: {
-                mover->moveArrived();
-                record_.replies[engine].add(elapsed, budget);
-                if (!clock.charge(elapsed, t.marginMs)) {
-                    ++record_.faults[engine].timeLosses;
-                    if (!board_.hasMatingMaterial(1 - side))
-                        end(GameResult::DRAW, std::string(sideName(side)) + " loses on time; the opponent cannot mate",
-                            "time forfeit");
-                    else
-                        lose(engine, "loses on time", "time forfeit");
+                case EngineEvent::ENDED:
+                    ++record_.faults[engine].crashes;
+                    lose(engine, "disconnects: " + mover->exitDescription(), "abandoned");
+                    break;
+                case EngineEvent::MOVE: {
+                    mover->moveArrived();
+                    record_.replies[engine].add(elapsed, budget);
+                    if (!clock.charge(elapsed, t.marginMs)) {
+                        ++record_.faults[engine].timeLosses;
+                        if (!board_.hasMatingMaterial(1 - side))
+                            end(GameResult::DRAW,
+                                std::string(sideName(side)) + " loses on time; the opponent cannot mate",
+                                "time forfeit");
+                        else
+                            lose(engine, "loses on time", "time forfeit");
+                        break;
+                    }
+                    const Move move = mover->spec().protocol == Protocol::UCI ? board_.findCoordinate(event.text)
+                                                                              : board_.findMove(event.text);
+                    if (move == 0) {
+                        ++record_.faults[engine].illegalMoves;
+                        lose(engine, "makes an illegal move: " + event.text, "illegal move");
+                        break;
+                    }
+                    const SearchReport report = mover->report();
+                    board_.play(move);
+                    mover->ownMovePlayed();
+                    record_.moves.push_back({board_.sanMoves().back(), moveComment(report, elapsed)});
+                    moved = true;
+                    if (board_.result() == GameResult::NONE) {
+                        std::string reason;
+                        GameResult verdict =
+                            adjudicator_.afterMove(board_, side, report.hasScore, report.adjudicationScore(), reason);
+                        if (verdict != GameResult::NONE) end(verdict, reason, "adjudication");
+                    }
                     break;
                 }
-                const Move move = mover->spec().protocol == Protocol::UCI ? board_.findCoordinate(event.text)
-                                                                           : board_.findMove(event.text);
-                if (move == 0) {
-                    ++record_.faults[engine].illegalMoves;
-                    lose(engine, "makes an illegal move: " + event.text, "illegal move");
+                case EngineEvent::RESIGN:
+                    mover->moveArrived();
+                    end(winFor(1 - side), std::string(sideName(side)) + " resigns", "normal");
                     break;
-                }
-                const SearchReport report = mover->report();
-                board_.play(move);
-                mover->ownMovePlayed();
-                record_.moves.push_back({board_.sanMoves().back(), moveComment(report, elapsed)});
-                moved = true;
-                if (board_.result() == GameResult::NONE) {
-                    std::string reason;
-                    GameResult verdict = adjudicator_.afterMove(board_, side, report.hasScore,
-                                                                report.adjudicationScore(), reason);
-                    if (verdict != GameResult::NONE) end(verdict, reason, "adjudication");
-                }
-                break;
-            }
-            case EngineEvent::RESIGN:
-                mover->moveArrived();
-                end(winFor(1 - side), std::string(sideName(side)) + " resigns", "normal");
-                break;
-            case EngineEvent::CLAIM:
-                mover->moveArrived();
-                claim(engine, event);
-                break;
-            case EngineEvent::REJECTED:
-                otherEvent(engine, event);
-                if (record_.result != GameResult::NONE) mover->moveArrived();
-                break;
-            case EngineEvent::ERROR_REPLY:
-            case EngineEvent::UNKNOWN: ++record_.faults[engine].warnings; break;
-            default: break;
+                case EngineEvent::CLAIM:
+                    mover->moveArrived();
+                    claim(engine, event);
+                    break;
+                case EngineEvent::REJECTED:
+                    otherEvent(engine, event);
+                    if (record_.result != GameResult::NONE) mover->moveArrived();
+                    break;
+                case EngineEvent::ERROR_REPLY:
+                case EngineEvent::UNKNOWN:
+                    ++record_.faults[engine].warnings;
+                    break;
+                default:
+                    break;
             }
         }
     }
-    if (record_.result == GameResult::NONE && !record_.aborted)
-        end(board_.result(), board_.reason(), "normal");
+    if (record_.result == GameResult::NONE && !record_.aborted) end(board_.result(), board_.reason(), "normal");
     finish();
     return record_;
 }

@@ -12,10 +12,10 @@
 #include "opening_set.h"
 
 struct GameTask {
-    int number = 0;          // 1-based, in the order of the schedule
-    int round = 0;           // 1-based
-    int pair = -1;           // games of one opening with colours swapped share it; -1 unpaired
-    int whiteEngine = 0;     // 0 the first engine, 1 the second
+    int number = 0;       // 1-based, in the order of the schedule
+    int round = 0;        // 1-based
+    int pair = -1;        // games of one opening with colours swapped share it; -1 unpaired
+    int whiteEngine = 0;  // 0 the first engine, 1 the second
     Opening opening;
 };
 

@@ -156,7 +156,8 @@ bool parseMatchOptions(const std::vector<std::string> &args, MatchOptions &optio
                     if (v != "epd" && v != "pgn" && v != "fen") return error = "openings format: epd or pgn", false;
                     options.openings.format = v == "fen" ? "epd" : v;
                 } else if (k == "order") {
-                    if (v != "random" && v != "sequential") return error = "openings order: sequential or random", false;
+                    if (v != "random" && v != "sequential")
+                        return error = "openings order: sequential or random", false;
                     options.openings.random = v == "random";
                 } else if (k == "seed") {
                     if (!number(v, n) || n < 0) return error = "openings seed: cannot read " + v, false;

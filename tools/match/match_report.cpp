@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdarg>
+#include <cstdlib>
 
 namespace {
 
@@ -62,9 +62,10 @@ std::string jsonNumber(double x) {
 }
 
 std::string jsonFaults(const FaultCounts &f) {
-    return format("{\"time\": %d, \"illegal\": %d, \"crash\": %d, \"stall\": %d, \"falseClaim\": %d, "
-                  "\"rejectedMove\": %d, \"protocol\": %d}",
-                  f.timeLosses, f.illegalMoves, f.crashes, f.stalls, f.falseClaims, f.rejectedMoves, f.protocolErrors);
+    return format(
+        "{\"time\": %d, \"illegal\": %d, \"crash\": %d, \"stall\": %d, \"falseClaim\": %d, "
+        "\"rejectedMove\": %d, \"protocol\": %d}",
+        f.timeLosses, f.illegalMoves, f.crashes, f.stalls, f.falseClaims, f.rejectedMoves, f.protocolErrors);
 }
 
 const std::string &nameOf(const MatchOptions &o, int engine) { return o.engines[static_cast<size_t>(engine)].name; }
@@ -112,15 +113,17 @@ std::string summaryText(const MatchOptions &options, const MatchTally &t, double
                    use.wallSeconds > 0 ? 100.0 * use.cpuSeconds / use.wallSeconds : 0.0,
                    static_cast<long long>(use.maxWakeDelayMs));
     if (use.maxWakeDelayMs > options.timeouts.marginMs / 2)
-        text += format("\nRunner starved: a wake-up came %lld ms late, against a margin of %d ms: time verdicts "
-                       "may be unfair; play fewer games at once",
-                       static_cast<long long>(use.maxWakeDelayMs), options.timeouts.marginMs);
+        text += format(
+            "\nRunner starved: a wake-up came %lld ms late, against a margin of %d ms: time verdicts "
+            "may be unfair; play fewer games at once",
+            static_cast<long long>(use.maxWakeDelayMs), options.timeouts.marginMs);
     return text + "\n";
 }
 
 void writePgnGame(std::FILE *file, const MatchOptions &options, const GameRecord &r) {
     const int w = r.task.whiteEngine;
-    const EngineSpec &white = options.engines[static_cast<size_t>(w)], &black = options.engines[static_cast<size_t>(1 - w)];
+    const EngineSpec &white = options.engines[static_cast<size_t>(w)],
+                     &black = options.engines[static_cast<size_t>(1 - w)];
     std::fprintf(file, "[Event \"%s\"]\n[Site \"?\"]\n[Date \"%s\"]\n[Round \"%d\"]\n", options.event.c_str(),
                  r.date.c_str(), r.task.round);
     std::fprintf(file, "[White \"%s\"]\n[Black \"%s\"]\n[Result \"%s\"]\n", white.name.c_str(), black.name.c_str(),
@@ -176,10 +179,10 @@ std::string jsonSummary(const MatchOptions &options, const MatchTally &t, double
     std::string j = "{\n";
     j += "  \"engines\": [" + jsonString(a) + ", " + jsonString(b) + "],\n";
     j += format("  \"games\": %d, \"wins\": %d, \"draws\": %d, \"losses\": %d,\n", t.games, t.wins, t.draws, t.losses);
-    j += "  \"score\": " + jsonNumber(e.score) + ", \"elo\": " + jsonNumber(e.elo) + ", \"eloError\": " +
-         jsonNumber(e.error) + ", \"nElo\": " + jsonNumber(e.normalised) + ",\n";
-    j += "  \"los\": " + jsonNumber(likelihoodOfSuperiority(t.wins, t.losses)) + ", \"drawRatio\": " +
-         jsonNumber(t.games ? static_cast<double>(t.draws) / t.games : 0.0) + ",\n";
+    j += "  \"score\": " + jsonNumber(e.score) + ", \"elo\": " + jsonNumber(e.elo) +
+         ", \"eloError\": " + jsonNumber(e.error) + ", \"nElo\": " + jsonNumber(e.normalised) + ",\n";
+    j += "  \"los\": " + jsonNumber(likelihoodOfSuperiority(t.wins, t.losses)) +
+         ", \"drawRatio\": " + jsonNumber(t.games ? static_cast<double>(t.draws) / t.games : 0.0) + ",\n";
     j += format("  \"pairs\": %d, \"pentanomial\": [%d, %d, %d, %d, %d],\n", t.pairCount(), t.pairs[0], t.pairs[1],
                 t.pairs[2], t.pairs[3], t.pairs[4]);
     j += "  \"pentanomialElo\": " + jsonNumber(p.elo) + ", \"pentanomialEloError\": " + jsonNumber(p.error) +
@@ -188,9 +191,12 @@ std::string jsonSummary(const MatchOptions &options, const MatchTally &t, double
         const SprtSpec &s = options.sprt;
         j += format("  \"sprt\": {\"elo0\": %g, \"elo1\": %g, \"alpha\": %g, \"beta\": %g, \"model\": \"%s\", ", s.elo0,
                     s.elo1, s.alpha, s.beta, s.model == SprtModel::NORMALISED ? "normalized" : "logistic");
-        j += "\"llr\": " + jsonNumber(llr) + ", \"lower\": " + jsonNumber(s.lowerBound()) + ", \"upper\": " +
-             jsonNumber(s.upperBound()) + ", \"verdict\": \"" +
-             (verdict == SprtVerdict::H1 ? "H1" : verdict == SprtVerdict::H0 ? "H0" : "none") + "\"},\n";
+        j += "\"llr\": " + jsonNumber(llr) + ", \"lower\": " + jsonNumber(s.lowerBound()) +
+             ", \"upper\": " + jsonNumber(s.upperBound()) + ", \"verdict\": \"" +
+             (verdict == SprtVerdict::H1   ? "H1"
+              : verdict == SprtVerdict::H0 ? "H0"
+                                           : "none") +
+             "\"},\n";
     }
     j += "  \"faults\": {" + jsonString(a) + ": " + jsonFaults(t.faults[0]) + ", " + jsonString(b) + ": " +
          jsonFaults(t.faults[1]) + "},\n";
@@ -199,15 +205,17 @@ std::string jsonSummary(const MatchOptions &options, const MatchTally &t, double
     j += "  \"replies\": {";
     for (int en = 0; en < 2; ++en) {
         const ReplyRecord &r = t.replies[en];
-        j += format("%s%s: {\"slowestMs\": %lld, \"slowestBudgetMs\": %lld, \"largestShare\": %.4f, \"largestMs\": %lld, "
-                    "\"largestBudgetMs\": %lld}",
-                    en ? ", " : "", jsonString(nameOf(options, en)).c_str(), static_cast<long long>(r.slowestMs),
-                    static_cast<long long>(r.slowestBudgetMs), r.largestShare, static_cast<long long>(r.largestMs),
-                    static_cast<long long>(r.largestBudgetMs));
+        j += format(
+            "%s%s: {\"slowestMs\": %lld, \"slowestBudgetMs\": %lld, \"largestShare\": %.4f, \"largestMs\": %lld, "
+            "\"largestBudgetMs\": %lld}",
+            en ? ", " : "", jsonString(nameOf(options, en)).c_str(), static_cast<long long>(r.slowestMs),
+            static_cast<long long>(r.slowestBudgetMs), r.largestShare, static_cast<long long>(r.largestMs),
+            static_cast<long long>(r.largestBudgetMs));
     }
     j += "},\n";
-    j += format("  \"runner\": {\"concurrency\": %d, \"cpuSeconds\": %.3f, \"wallSeconds\": %.3f, \"maxWakeDelayMs\": %lld},\n",
-                use.concurrency, use.cpuSeconds, use.wallSeconds, static_cast<long long>(use.maxWakeDelayMs));
+    j += format(
+        "  \"runner\": {\"concurrency\": %d, \"cpuSeconds\": %.3f, \"wallSeconds\": %.3f, \"maxWakeDelayMs\": %lld},\n",
+        use.concurrency, use.cpuSeconds, use.wallSeconds, static_cast<long long>(use.maxWakeDelayMs));
     j += "  \"records\": [";
     for (size_t i = 0; i < records.size(); ++i) {
         const GameRecord &r = records[i];

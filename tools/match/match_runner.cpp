@@ -1,9 +1,9 @@
 #include "match_runner.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <algorithm>
+#include <cstdio>
 #include <thread>
 
 #include "platform/clock.h"

@@ -187,8 +187,11 @@ double sprtLlr(const SprtSpec &spec, const std::array<int, 5> &pairs) {
 
 const char *verdictText(SprtVerdict verdict) {
     switch (verdict) {
-    case SprtVerdict::H0: return "H0 accepted";
-    case SprtVerdict::H1: return "H1 accepted";
-    default: return "no verdict";
+        case SprtVerdict::H0:
+            return "H0 accepted";
+        case SprtVerdict::H1:
+            return "H1 accepted";
+        default:
+            return "no verdict";
     }
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 struct EloEstimate {
-    double score = 0.5;    // mean score per game
-    double elo = 0;        // logistic Elo of that score
-    double error = 0;      // half the width of the 95% interval, in Elo
+    double score = 0.5;     // mean score per game
+    double elo = 0;         // logistic Elo of that score
+    double error = 0;       // half the width of the 95% interval, in Elo
     double normalised = 0;  // normalised Elo
 };
 

@@ -21,7 +21,8 @@ std::string fenOfLine(const std::string &line) {
     for (std::string word; fields.size() < 6 && in >> word;) fields.push_back(word);
     if (fields.size() < 4) return "";
     auto number = [](const std::string &w) {
-        return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        return !w.empty() &&
+               std::all_of(w.begin(), w.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
     };
     std::string fen = fields[0] + " " + fields[1] + " " + fields[2] + " " + fields[3];
     if (fields.size() >= 6 && number(fields[4]) && number(fields[5]))

@@ -11,12 +11,12 @@ struct Opening {
 };
 
 struct OpeningSpec {
-    std::string file;       // empty: the start position only
-    std::string format;     // "epd" or "pgn"; empty: by the file name's ending
-    bool random = false;    // order=random
-    uint64_t seed = 0;      // for the random order
-    int plies = 0;          // a PGN game's first plies; 0: all of its main line
-    int start = 1;          // the first opening used (1-based)
+    std::string file;     // empty: the start position only
+    std::string format;   // "epd" or "pgn"; empty: by the file name's ending
+    bool random = false;  // order=random
+    uint64_t seed = 0;    // for the random order
+    int plies = 0;        // a PGN game's first plies; 0: all of its main line
+    int start = 1;        // the first opening used (1-based)
 };
 
 // Reads the openings in the order they are to be used; false with the reason when the file cannot

@@ -6,7 +6,7 @@
 #include <string>
 
 struct TimeControl {
-    int64_t baseMs = 0;      // the clock's start; 0: no clock
+    int64_t baseMs = 0;       // the clock's start; 0: no clock
     int64_t incrementMs = 0;  // added after each move
     int movesPerControl = 0;  // 0: sudden death; else the base is added again after these moves
     int64_t moveTimeMs = 0;   // a fixed time per move (st=)

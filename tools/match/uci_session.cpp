@@ -92,7 +92,8 @@ void UciSession::requestMove(const Arbiter &board, const GameClock &own, const G
     std::string go = "go";
     if (tc.hasClock()) {
         const bool white = board.sideToMove() == WHITE;
-        const int64_t mine = std::max<int64_t>(own.remainingMs(), 1), theirs = std::max<int64_t>(other.remainingMs(), 1);
+        const int64_t mine = std::max<int64_t>(own.remainingMs(), 1),
+                      theirs = std::max<int64_t>(other.remainingMs(), 1);
         go += " wtime " + std::to_string(white ? mine : theirs) + " btime " + std::to_string(white ? theirs : mine);
         if (tc.incrementMs > 0)
             go += " winc " + std::to_string(tc.incrementMs) + " binc " + std::to_string(tc.incrementMs);

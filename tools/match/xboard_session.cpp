@@ -12,10 +12,10 @@ bool startsWith(const std::string &text, const std::string &head) { return text.
 
 // What the protocol knows as a feature; the others are rejected.
 bool knownFeature(const std::string &name) {
-    static const char *const known[] = {"ping",  "setboard", "playother", "san",     "usermove", "time",   "draw",
-                                        "sigint", "sigterm", "reuse",     "analyze", "myname",   "variants", "colors",
-                                        "ics",    "name",    "pause",     "nps",     "debug",    "memory", "smp",
-                                        "egt",    "option",  "done",      "exclude", "setscore", "highlight"};
+    static const char *const known[] = {"ping",   "setboard", "playother", "san",     "usermove", "time",     "draw",
+                                        "sigint", "sigterm",  "reuse",     "analyze", "myname",   "variants", "colors",
+                                        "ics",    "name",     "pause",     "nps",     "debug",    "memory",   "smp",
+                                        "egt",    "option",   "done",      "exclude", "setscore", "highlight"};
     for (const char *k : known)
         if (name == k) return true;
     return false;
@@ -264,15 +264,14 @@ EngineEvent XboardSession::interpret(const std::string &line) {
     const std::string &head = words[0];
     if (head == "move" && words.size() >= 2) return {EngineEvent::MOVE, words[1], GameResult::NONE};
     // The old form: "1. ... e2e4" (or "1. e2e4" for White).
-    if (words.size() >= 2 && std::isdigit(static_cast<unsigned char>(head[0])) && head.back() == '.' &&
-        !awaitingMove_)
+    if (words.size() >= 2 && std::isdigit(static_cast<unsigned char>(head[0])) && head.back() == '.' && !awaitingMove_)
         return {};
     if (words.size() >= 3 && std::isdigit(static_cast<unsigned char>(head[0])) && head.back() == '.' &&
         words[1] == "...")
         return {EngineEvent::MOVE, words[2], GameResult::NONE};
     if (head == "resign") return {EngineEvent::RESIGN, line, GameResult::NONE};
     if (head == "1-0" || head == "0-1" || head == "1/2-1/2") {
-        GameResult claim = head == "1-0" ? GameResult::WHITE_WINS
+        GameResult claim = head == "1-0"   ? GameResult::WHITE_WINS
                            : head == "0-1" ? GameResult::BLACK_WINS
                                            : GameResult::DRAW;
         std::string reason;
@@ -282,7 +281,8 @@ EngineEvent XboardSession::interpret(const std::string &line) {
         }
         return {EngineEvent::CLAIM, reason, claim};
     }
-    if (head == "offer" && words.size() >= 2 && words[1] == "draw") return {EngineEvent::DRAW_OFFER, "", GameResult::NONE};
+    if (head == "offer" && words.size() >= 2 && words[1] == "draw")
+        return {EngineEvent::DRAW_OFFER, "", GameResult::NONE};
     if (startsWith(line, "Illegal move")) {
         size_t colon = line.find(':');
         std::string move = colon == std::string::npos ? "" : line.substr(colon + 1);
