@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string fakeEngine(const std::string &arguments) { return "cmd='" + dataFile("match/fake_engine.py") + " " + arguments + "'"; }
+std::string fakeEngine(const std::string &arguments) {
+    return "cmd='" + dataFile("match/fake_engine.py") + " " + arguments + "'";
+}
 
 std::string faultsJson(const std::string &name, int time, int illegal, int crash, int stall, int falseClaim,
                        int rejected, int protocol) {
@@ -42,17 +44,37 @@ const FaultCase Cases[] = {
     {"crash mid-game", "xboard", "scholar crash 2", "scholar", "", "0-1", {0, 0, 1, 0, 0, 0, 0}},
     {"crash mid-game over UCI", "uci", "scholar crash 4", "scholar", "", "0-1", {0, 0, 1, 0, 0, 0, 0}},
     {"no reply", "uci", "scholar silent 2", "scholar", "-each tc=1+0 -grace 1000", "0-1", {0, 0, 0, 1, 0, 0, 0}},
-    {"no reply over xboard", "xboard", "scholar silent 2", "scholar", "-each tc=1+0 -grace 1000", "0-1",
+    {"no reply over xboard",
+     "xboard",
+     "scholar silent 2",
+     "scholar",
+     "-each tc=1+0 -grace 1000",
+     "0-1",
      {0, 0, 0, 1, 0, 0, 0}},
-    {"loss on time", "xboard", "scholar slow 2 2.5", "scholar", "-each tc=1+0 -grace 20000", "0-1",
+    {"loss on time",
+     "xboard",
+     "scholar slow 2 2.5",
+     "scholar",
+     "-each tc=1+0 -grace 20000",
+     "0-1",
      {1, 0, 0, 0, 0, 0, 0}},
-    {"loss on time over UCI", "uci", "scholar slow 2 2.5", "scholar", "-each tc=1+0 -grace 20000", "0-1",
+    {"loss on time over UCI",
+     "uci",
+     "scholar slow 2 2.5",
+     "scholar",
+     "-each tc=1+0 -grace 20000",
+     "0-1",
      {1, 0, 0, 0, 0, 0, 0}},
     {"false claim", "xboard", "scholar claim 2", "scholar", "", "0-1", {0, 0, 0, 0, 1, 0, 0}},
     {"resignation", "xboard", "scholar resign 2", "scholar", "", "0-1", {0, 0, 0, 0, 0, 0, 0}},
     {"rejected move", "xboard", "scholar reject 1", "scholar", "", "0-1", {0, 0, 0, 0, 0, 1, 0}},
     {"garbage lines", "uci", "scholar garbage", "scholar", "", "1-0", {0, 0, 0, 0, 0, 0, 0}},
-    {"feature line never ended", "xboard", "scholar nodone", "scholar", "-featuretimeout 500 -timeout 1500", "1-0",
+    {"feature line never ended",
+     "xboard",
+     "scholar nodone",
+     "scholar",
+     "-featuretimeout 500 -timeout 1500",
+     "1-0",
      {0, 0, 0, 0, 0, 0, 1}},
 };
 
@@ -66,8 +88,8 @@ TEST_P(MatchFaults, CountsTheFaultAndScoresTheGame) {
     const std::string proto = std::string(" proto=") + c.protocol;
     ToolRun run = runTool("torvane-match", "-engine name=bad " + fakeEngine(c.bad) + proto + " dir=" + dir.path() +
                                                " -engine name=good " + fakeEngine(c.good) + proto +
-                                               " -each tc=10+0 -rounds 1 -concurrency 1 -json " + dir.file("r.json") +
-                                               " -pgnout " + dir.file("g.pgn") + " " + c.runner);
+                                               " -each tc=10+0 -rounds 1 -concurrency 1 -openings file=none -json " +
+                                               dir.file("r.json") + " -pgnout " + dir.file("g.pgn") + " " + c.runner);
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string json = dir.read("r.json");
     const int *f = c.faults;
@@ -93,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(ScriptedEngines, MatchFaults, ::testing::ValuesIn(Cases
 TEST(MatchRunner, RestartsAfterACrashAndPlaysFromThePgnOpening) {
     ScratchDir dir;
     dir.write("openings.pgn", "[Event \"a\"]\n\n1. e4 e5 2. Bc4 {a comment} Nc6 (2... Nf6) 3. Qh5 *\n");
-    ToolRun run = runTool("torvane-match", "-engine name=bad " + fakeEngine("scholar crashonce 6") +
-                                               " proto=xboard dir=" + dir.path() + " -engine name=good " +
-                                               fakeEngine("scholar") + " proto=uci -each tc=10+0 -rounds 1 -games 2" +
-                                               " -openings file=" + dir.file("openings.pgn") +
-                                               " plies=4 -concurrency 1 -json " + dir.file("r.json") + " -pgnout " +
-                                               dir.file("g.pgn"));
+    ToolRun run =
+        runTool("torvane-match", "-engine name=bad " + fakeEngine("scholar crashonce 6") +
+                                     " proto=xboard dir=" + dir.path() + " -engine name=good " + fakeEngine("scholar") +
+                                     " proto=uci -each tc=10+0 -rounds 1 -games 2" +
+                                     " -openings file=" + dir.file("openings.pgn") + " plies=4 -concurrency 1 -json " +
+                                     dir.file("r.json") + " -pgnout " + dir.file("g.pgn"));
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string json = dir.read("r.json"), pgn = dir.read("g.pgn");
     EXPECT_NE(json.find(faultsJson("bad", 0, 0, 1, 0, 0, 0, 0)), std::string::npos) << json;

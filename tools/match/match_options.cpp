@@ -104,6 +104,8 @@ const char *matchUsage() {
            "             nps=N restart=on tc=T+I|M/T+I st=S depth=N nodes=N\n"
            "options: -rounds N -games 1|2 -repeat -concurrency N\n"
            "         -openings file=F format=epd|pgn order=sequential|random seed=N plies=N start=N\n"
+           "           (default: torvane-openings.pgn beside the runner, else the start position; file=none\n"
+           "           for the start position)\n"
            "         -sprt elo0=E elo1=E alpha=A beta=B model=normalized|logistic\n"
            "         -resign movecount=C score=S  -draw movenumber=N movecount=C score=S  -maxmoves N\n"
            "         -tb PATH -tbpieces N  -margin MS -timeout MS -synctimeout MS -featuretimeout MS\n"

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/clock.h"
+#include "platform/module_directory.h"
 
 MatchRunner::MatchRunner(const MatchOptions &options) : options_(options) {
     settings_.timeouts = options.timeouts;
@@ -83,6 +84,17 @@ void MatchRunner::worker(int slot) {
 int MatchRunner::run() {
     int skipped = 0;
     std::string error;
+    if (options_.openings.file == "none") {
+        options_.openings.file.clear();
+    } else if (options_.openings.file.empty()) {
+        // The project's own set beside the runner; the start position when it is not there.
+        const std::string beside = moduleDirectory() + "torvane-openings.pgn";
+        if (std::FILE *f = std::fopen(beside.c_str(), "r")) {
+            std::fclose(f);
+            options_.openings.file = beside;
+            options_.openings.format = "pgn";
+        }
+    }
     if (!loadOpenings(options_.openings, openings_, skipped, error)) {
         std::fprintf(stderr, "torvane-match: %s\n", error.c_str());
         return 2;
