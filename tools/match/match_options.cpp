@@ -175,7 +175,6 @@ bool parseMatchOptions(const std::vector<std::string> &args, MatchOptions &optio
                     return error = "unknown openings setting " + k, false;
                 }
             }
-            if (options.openings.file.empty()) return error = "-openings needs file=", false;
         } else if (option == "-sprt") {
             options.sprt.enabled = true;
             for (auto &[k, v] : settings(args, i)) {
