@@ -22,6 +22,8 @@ install(FILES ${CMAKE_BINARY_DIR}/install/torvane.cfg DESTINATION share/torvane)
 # leaves a book that is up to date as it is); without it the engine is installed without a book.
 install(CODE "execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/make-book.sh ${CMAKE_BINARY_DIR})")
 install(FILES ${CMAKE_BINARY_DIR}/Torvane.bo2 DESTINATION share/torvane OPTIONAL)
+# The match runner's default openings, found there when none lie beside it.
+install(FILES ${CMAKE_SOURCE_DIR}/data/openings/torvane-openings.pgn DESTINATION share/torvane)
 
 # Manual pages are installed compressed, without a name or time in the header, so that the same
 # page gives the same bytes.

@@ -40,8 +40,9 @@ fail() { echo "package-check: $*" >&2; failed=1; }
 
 # What the package holds and asks for.
 contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
-for path in ./usr/games/torvane ./usr/games/torvane-bench ./usr/games/torvane-book ./usr/games/torvane-perft \
-  ./usr/share/torvane/torvane.cfg ./usr/share/torvane/Torvane.bo2 ./usr/share/man/man6/torvane.6.gz \
+for path in ./usr/games/torvane ./usr/games/torvane-bench ./usr/games/torvane-book ./usr/games/torvane-perft ./usr/games/torvane-match \
+  ./usr/share/torvane/torvane.cfg ./usr/share/torvane/Torvane.bo2 ./usr/share/torvane/torvane-openings.pgn \
+  ./usr/share/man/man6/torvane.6.gz \
   ./usr/share/games/plugins/xboard/torvane.eng ./usr/share/doc/torvane/copyright; do
   grep -qx "$path" <<<"$contents" || fail "the package lacks $path"
 done

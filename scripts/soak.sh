@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Soak test: plays GAMES games (default 200) of the engine against a Debian engine at fast time
 # controls (10 s + 0.1 s per move, and 40 moves in 20 s), in batches that alternate xboard and UCI,
-# with pondering on in half of the xboard games. Each batch is one match of the runner and one
-# engine process, in a directory of its own with its own copy of the engine and its game log.
+# with pondering on in half of the xboard games. Each batch is one match of the project's runner
+# (torvane-match) and one engine process, in a directory of its own with its own copy of the engine
+# and its game log.
 #
 # Fails unless, for our engine, every batch shows: no crash, no hang (stall, or a batch past its
 # time limit), no illegal or rejected move, no false result claim, no loss on time, no protocol
@@ -11,8 +12,7 @@
 #
 #   bash scripts/soak.sh [GAMES]
 # Settings (environment):
-#   MATCH_DIR      the match runner's folder (match.js); it is copied and set up with npm ci.
-#                  Default: ../shared/tools/match beside the project, if there.
+#   MATCH          the match runner (default torvane-match beside the engine; built when missing)
 #   ENGINE         the engine binary (default build/torvane; built in Release when missing)
 #   OPPONENT       the opponent's command (default /usr/games/fairymax), OPPONENT_PROTO xboard|uci
 #   PARALLEL       batches at once (default 4); each batch plays one game at a time
@@ -21,7 +21,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 games=${1:-200}
-match_dir=${MATCH_DIR:-$root/../shared/tools/match}
 engine=${ENGINE:-$root/build/torvane}
 opponent=${OPPONENT:-/usr/games/fairymax}
 opponent_proto=${OPPONENT_PROTO:-xboard}
@@ -29,13 +28,15 @@ parallel=${PARALLEL:-4}
 soak=${SOAK_DIR:-$root/build-soak}
 case $soak in /*) ;; *) soak=$root/$soak ;; esac
 
-if [ ! -f "$match_dir/match.js" ]; then
-  echo "soak: no match runner at $match_dir (set MATCH_DIR to the folder holding match.js)" >&2
-  exit 2
-fi
 if [ ! -x "$engine" ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build -j"$(nproc)" --target torvane >/dev/null
+fi
+runner=${MATCH:-$(dirname "$engine")/torvane-match}
+if [ ! -x "$runner" ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build -j"$(nproc)" --target torvane-match >/dev/null
+  runner=$root/build/torvane-match
 fi
 opponent_bin=${opponent%% *}
 if ! command -v "$opponent_bin" >/dev/null 2>&1; then
@@ -45,10 +46,6 @@ fi
 
 rm -rf "$soak"
 mkdir -p "$soak"
-runner=$soak/runner
-cp -r "$match_dir" "$runner"
-chmod -R u+w "$runner"
-(cd "$runner" && npm ci --silent --no-audit --no-fund >/dev/null)
 
 # The engine runs behind a relay that passes every line on, turns pondering on after each "easy"
 # when asked to, and notes the engine's peak resident size when its eleventh game starts (the tenth
@@ -111,11 +108,11 @@ play_batch() {
   local limit=$((per_batch * 300 + 120))
   local start=$SECONDS
   local rc=0
-  timeout "$limit" node "$runner/match.js" \
-      --engine name=torvane cmd="$dir/relay.sh $ponder" proto="$proto" dir="$dir" \
-      --engine name=opponent cmd="$opponent" proto="$opponent_proto" \
-      --tc "$tc" --games "$per_batch" --concurrency 1 --random --seed "$i" \
-      --pgn "$dir/games.pgn" --json "$dir/result.json" --log "$dir/protocol" \
+  timeout "$limit" "$runner" \
+      -engine name=torvane cmd="$dir/relay.sh $ponder" proto="$proto" dir="$dir" \
+      -engine name=opponent cmd="$opponent" proto="$opponent_proto" \
+      -each tc="$tc" -rounds $((per_batch / 2)) -games 2 -concurrency 1 -openings order=random seed="$i" \
+      -pgnout "$dir/games.pgn" -json "$dir/result.json" -log "$dir/protocol" \
       > "$dir/runner.out" 2> "$dir/runner.err" || rc=$?
   echo "$rc $((SECONDS - start))" > "$dir/exit"
 }
@@ -142,13 +139,14 @@ for i in "${!batches[@]}"; do
     tail -5 "$dir/runner.err" | sed 's/^/    /'
     continue
   fi
-  summary=$(node -e '
-    const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
-    const f = r.faults.torvane, o = r.faults.opponent;
-    const bad = Object.entries(f).filter(([, n]) => n > 0).map(([k, n]) => `${k} ${n}`);
-    console.log([r.games, `W ${r.wins} D ${r.draws} L ${r.losses}`, bad.join(", ") || "-",
-                 r.warnings.torvane, Object.values(o).reduce((a, b) => a + b, 0)].join("|"));
-  ' "$dir/result.json")
+  summary=$(python3 -c '
+import json, sys
+r = json.load(open(sys.argv[1]))
+f, o = r["faults"]["torvane"], r["faults"]["opponent"]
+bad = ", ".join(f"{k} {n}" for k, n in f.items() if n > 0) or "-"
+score = "W %d D %d L %d" % (r["wins"], r["draws"], r["losses"])
+print("|".join(str(x) for x in [r["games"], score, bad, r["warnings"]["torvane"], sum(o.values())]))
+' "$dir/result.json")
   IFS='|' read -r played score faults warnings opponent_faults <<<"$summary"
   total_games=$((total_games + played))
   echo "soak: $label: $played games, $score (for torvane), ${seconds}s, faults: $faults, warnings: $warnings," \

@@ -2,7 +2,8 @@
 // hold a move the Polyglot book itself plays less than 1% of the time (weight below 1% of its
 // position's total). With a book file the moves are the engine's own draws from it, with the
 // engine's random generator; without one, the Polyglot book's weights choose, for comparison.
-// A line ends where the book has no move, or at --max-ply.
+// A line ends where the book has no move, or at --max-ply. With --print N each line that reached N
+// plies is printed as its first N moves in SAN, one line of move text each (opening sets are made so).
 #include <cstdio>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 #include "book/book_record.h"
 #include "book/opening_book.h"
 #include "book_commands.h"
+#include "notation/move_text.h"
 #include "platform/random.h"
 #include "polyglot_book.h"
 
@@ -55,6 +57,8 @@ int runLines(Game &game, int argc, char **argv) {
     if (!takeNumberOption(argc, argv, "--lines", lines)) return failWith("--lines needs a number");
     if (!takeNumberOption(argc, argv, "--seed", seed)) return failWith("--seed needs a number");
     if (!takeNumberOption(argc, argv, "--max-ply", maxPly)) return failWith("--max-ply needs a number");
+    long print = 0;
+    if (!takeNumberOption(argc, argv, "--print", print)) return failWith("--print needs a number");
     if (argc < 1 || argc > 2) return failWith("lines needs a Polyglot book and, for the engine's choice, a book file");
     PolyglotBook polyglot;
     if (!readPolyglotBook(argv[0], polyglot)) return failWith(std::string("cannot read ") + argv[0]);
@@ -72,6 +76,7 @@ int runLines(Game &game, int argc, char **argv) {
     for (long line = 0; line < lines; ++line) {
         bool rare = false, unknown = false;
         long played = 0;
+        std::string text;
         for (long ply = 0; ply < maxPly; ++ply) {
             std::vector<PolyglotMove> moves = polyglotMoves(polyglot, game);
             Move move = 0;
@@ -100,17 +105,23 @@ int runLines(Game &game, int argc, char **argv) {
             double share = polyglotShare(moves, move);
             if (share == 0) unknown = true;
             if (share < RARE_SHARE) rare = true;
+            if (played < print) {
+                if (game.sideToMove == WHITE) text += std::to_string(played / 2 + 1) + ". ";
+                appendSan(text, move, game.legalMoves, game.workPosition);
+            }
             int status = playMove(game, move);
             if (status < 0 || status == MOVE_NEEDS_PROMOTION) break;
             ++counts.plies;
             ++played;
         }
+        if (print > 0 && played >= print) std::printf("%s\n", text.c_str());
         for (; played > 0; --played) takeBack(game);
         ++counts.lines;
         counts.withRareMove += rare;
         counts.withUnknownMove += unknown;
     }
 
+    if (print > 0) return 0;
     std::printf("choice: %s\n", engine ? "the engine's, from the book file" : "the Polyglot book's weights");
     std::printf("lines: %ld, plies in the book: %.2f a line\n", counts.lines,
                 counts.lines > 0 ? static_cast<double>(counts.plies) / static_cast<double>(counts.lines) : 0.0);

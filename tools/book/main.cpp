@@ -6,7 +6,7 @@
 //   torvane-book from-polyglot OUT.bo2 BOOK.bin [--max-ply N]
 //   torvane-book probe BOOK.bo2 [FEN | startpos [moves M1 M2 ...]]
 //   torvane-book shares BOOK.bin BOOK.bo2 [FEN | startpos [moves M1 M2 ...]]
-//   torvane-book lines BOOK.bin [BOOK.bo2] [--lines N] [--seed N] [--max-ply N]
+//   torvane-book lines BOOK.bin [BOOK.bo2] [--lines N] [--seed N] [--max-ply N] [--print N]
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +28,7 @@ const char *Usage =
     "       torvane-book from-polyglot OUT.bo2 BOOK.bin [--max-ply N]\n"
     "       torvane-book probe BOOK.bo2 [FEN | startpos [moves M1 M2 ...]]\n"
     "       torvane-book shares BOOK.bin BOOK.bo2 [FEN | startpos [moves M1 M2 ...]]\n"
-    "       torvane-book lines BOOK.bin [BOOK.bo2] [--lines N] [--seed N] [--max-ply N]\n";
+    "       torvane-book lines BOOK.bin [BOOK.bo2] [--lines N] [--seed N] [--max-ply N] [--print N]\n";
 
 }  // namespace
 

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""A scripted engine for the match runner's tests, over UCI or xboard (whichever the first line asks
+for). It plays the moves of a fixed line, whatever side it has, and misbehaves on purpose:
+
+    fake_engine.py LINE [FAULT PLY [SECONDS]]
+
+LINE: "scholar" (1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7#) or "repeat" (the knights out and back
+twice: a threefold repetition). FAULT, at the move of ply PLY (0 the first) that it is to play:
+illegal (an illegal move), crash (exits), crashonce (exits unless the file "crashed" is in its
+folder, which it leaves), silent (answers nothing more), slow (waits SECONDS, then moves), claim (an
+xboard claim of "1-0"), resign, garbage (lines no protocol knows before every move, and moves on),
+nodone (xboard: done=0 and never done=1), reject (xboard: "Illegal move" to the opponent's move at
+PLY). Everything is driven by the lines it reads: it never waits on time except for "slow"."""
+import os
+import sys
+import time
+
+LINES = {
+    "scholar": "e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7".split(),
+    "repeat": "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6".split(),
+}
+line = LINES[sys.argv[1]]
+fault = sys.argv[2] if len(sys.argv) > 2 else ""
+fault_ply = int(sys.argv[3]) if len(sys.argv) > 3 else -1
+seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 0.0
+
+
+def say(text):
+    sys.stdout.write(text + "\n")
+    sys.stdout.flush()
+
+
+def silence():
+    for _ in sys.stdin:
+        pass
+    sys.exit(0)
+
+
+def reply(ply, uci):
+    """The answer at ply: a move line, or the fault's behaviour."""
+    if fault == "garbage":
+        say("this is no protocol line")
+        say("\x01\x02 ### bestmove?")
+    if ply == fault_ply:
+        if fault == "illegal":
+            return say(("bestmove " if uci else "move ") + "e2e5")
+        if fault == "crash":
+            sys.exit(3)
+        if fault == "crashonce" and not os.path.exists("crashed"):
+            open("crashed", "w").close()
+            sys.exit(3)
+        if fault == "silent":
+            silence()
+        if fault == "slow":
+            time.sleep(seconds)
+        if fault == "claim":
+            return say("1-0 {White mates}")
+        if fault == "resign":
+            return say("resign")
+    move = line[ply] if ply < len(line) else "a2a3"
+    if uci:
+        say("info depth 3 score cp 12 pv " + move)
+        say("bestmove " + move)
+    else:
+        say("3 12 5 100 " + move)
+        say("move " + move)
+
+
+def uci():
+    ply = 0
+    for text in sys.stdin:
+        words = text.split()
+        if not words:
+            continue
+        if words[0] == "uci":
+            say("id name fake")
+            say("option name Hash type spin default 1 min 1 max 64")
+            say("uciok")
+        elif words[0] == "isready":
+            say("readyok")
+        elif words[0] == "position":
+            ply = len(words) - words.index("moves") - 1 if "moves" in words else 0
+        elif words[0] == "go":
+            reply(ply, True)
+        elif words[0] == "quit":
+            return
+
+
+def xboard():
+    ply, forced = 0, True
+    for text in sys.stdin:
+        words = text.split()
+        if not words:
+            continue
+        head = words[0]
+        if head == "protover":
+            if fault == "nodone":
+                say("feature done=0")
+                say("feature ping=1 setboard=1 usermove=1")
+            else:
+                say("feature ping=1 setboard=1 usermove=1 myname=\"fake\" done=1")
+        elif head == "ping":
+            say("pong " + words[1])
+        elif head == "new":
+            ply, forced = 0, False
+        elif head == "force":
+            forced = True
+        elif head == "usermove":
+            if fault == "reject" and ply == fault_ply:
+                say("Illegal move: " + words[1])
+                continue
+            ply += 1
+            if not forced:
+                reply(ply, False)
+                ply += 1
+        elif head == "go":
+            forced = False
+            reply(ply, False)
+            ply += 1
+        elif head == "quit":
+            return
+
+
+first = sys.stdin.readline().split()
+if first and first[0] == "uci":
+    say("id name fake")
+    say("uciok")
+    uci()
+else:
+    xboard()
