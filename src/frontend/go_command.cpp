@@ -1,6 +1,5 @@
 #include "frontend/go_command.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "board/game.h"
@@ -31,8 +30,7 @@ void applyUciGo(GoLimits &goLimits, const UciSearchLimits &limits, ReplyRequest 
 // xboard's fixed searches over the time allocation; they stand until "level" or "new".
 void applyXboardGo(const ClockSettings &clock, GoLimits &goLimits, ReplyRequest &request) {
     if (clock.fixedMoveMs > 0)
-        goLimits.moveTimeTarget = goLimits.moveTimeLimit =
-            std::max<int64_t>(clock.fixedMoveMs - clock.moveOverheadMs, 1);
+        goLimits.moveTimeTarget = goLimits.moveTimeLimit = fixedMoveBudget(clock.fixedMoveMs, clock.moveOverheadMs);
     if (clock.fixedDepth > 0) goLimits.depthLimit = clock.fixedDepth;
     request.bookPause = clock.engineClock > BOOK_PAUSE_CLOCK_MS;
 }
