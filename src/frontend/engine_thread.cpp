@@ -276,6 +276,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
     searchLimits.nodes = limits.nodeLimit;
+    searchLimits.nodeRate = limits.nodeRate;
     searchLimits.mateMoves = limits.mateMoves;
     searchLimits.searchMoves = limits.searchMoves;
     searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
