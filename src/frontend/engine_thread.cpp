@@ -183,7 +183,10 @@ void engineMain(void *argument) {
             uciReply(engine, result);
         } else if (result != -1) {
             xboardReply(engine, result, fromBook);
-            if (engine.ponderEnabled.load() && t.replyGiven.load() != 0) ponderAfterReply(engine);
+            // On a node clock every node searched is the engine's own time, and the interface
+            // charges the nodes of the last line shown, a ponder search's too: no pondering.
+            if (engine.ponderEnabled.load() && t.replyGiven.load() != 0 && t.limits.nodeRate == 0)
+                ponderAfterReply(engine);
         }
     }
     engineBusy.exchange(0);

@@ -18,16 +18,22 @@ protected:
     std::string binary = dir.copyEngine();
 };
 
-// The nodes of the search just ended, from a stat01 line asked for after the move; -1 when none came.
-long long nodesAfterMove(EngineProcess &engine) {
+struct Stat01 {
+    long long centiseconds = -1;  // since the last search began
+    long long nodes = -1;
+};
+
+// The figures of the last search, from a stat01 line asked for now; -1 each when none came.
+Stat01 askStat01(EngineProcess &engine) {
+    Stat01 stat;
     const size_t from = engine.output().size();
     engine.send(".\n");
-    if (!engine.waitFor("stat01: ", 10000, from)) return -1;
+    if (!engine.waitFor("stat01: ", 10000, from)) return stat;
     const size_t at = engine.output().find("stat01: ", from);
-    const char *text = engine.output().c_str() + at + 8;
     char *end = nullptr;
-    std::strtoll(text, &end, 10);  // the time
-    return std::strtoll(end, nullptr, 10);
+    stat.centiseconds = std::strtoll(engine.output().c_str() + at + 8, &end, 10);
+    stat.nodes = std::strtoll(end, nullptr, 10);
+    return stat;
 }
 
 // The budgets in nodes: milliseconds × rate / 1000. A fixed time keeps back the latency (30 ms) and
@@ -54,12 +60,37 @@ TEST_F(NodeClockDialogue, BudgetsAreSpentInNodes) {
         const size_t from = engine.output().size();
         engine.send("go\n");
         ASSERT_TRUE(engine.waitFor("move ", 120000, from)) << c.name << "\n" << engine.output();
-        const long long nodes = nodesAfterMove(engine);
+        const long long nodes = askStat01(engine).nodes;
         EXPECT_GE(nodes, c.least) << c.name << "\n" << engine.output();
         EXPECT_LE(nodes, c.most) << c.name << "\n" << engine.output();
         engine.send("quit\n");
         EXPECT_EQ(engine.finish(), 0) << c.name;
     }
+}
+
+// With pondering on, the engine does not ponder on a node clock: the interface would charge the
+// ponder search's nodes, shown in the reply's thinking line, to the engine's clock. Asked again
+// and again until the engine's own clock is half a second past the reply's search, the figures
+// stay the reply's own (960 ms at 10,000 a second); a ponder search, begun a tenth of a second
+// after the reply, would have started them afresh.
+TEST_F(NodeClockDialogue, NoPonderingOnANodeClock) {
+    EngineProcess engine(binary, dir.path());
+    engine.send(std::string("xboard\nprotover 2\nnew\nhard\npost\nnps 10000\nst 1\nsetboard ") + MIDDLE_GAME +
+                "\nping 1\n");
+    ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
+    const size_t from = engine.output().size();
+    engine.send("go\n");
+    ASSERT_TRUE(engine.waitFor("move ", 120000, from)) << engine.output();
+    const long long replyCentiseconds = askStat01(engine).centiseconds;
+    for (;;) {
+        const Stat01 stat = askStat01(engine);
+        ASSERT_GE(stat.nodes, 9600 - 1024) << engine.output().substr(from);
+        ASSERT_LE(stat.nodes, 9600 + 64) << engine.output().substr(from);
+        ASSERT_GE(stat.centiseconds, replyCentiseconds) << engine.output().substr(from);
+        if (stat.centiseconds >= replyCentiseconds + 50) break;
+    }
+    engine.send("quit\n");
+    EXPECT_EQ(engine.finish(), 0);
 }
 
 // A node rate of 0, and a new game, give the wall clock back. Left at a billion nodes a second,
