@@ -7,7 +7,8 @@
 #   GAMES per protocol (default 2), BASE as minutes:seconds (default 0:20), INCREMENT in seconds
 #   (default 0.2; 0 for none), MOVES_PER_CONTROL for a repeating control (then no increment).
 # The engine is build/torvane unless TORVANE names another binary; KEEP=1 keeps the work folder;
-# PROTOCOLS=uci (or xboard) plays only those games; PONDER=0 plays without pondering.
+# PROTOCOLS=uci (or xboard) plays only those games; PONDER=0 plays without pondering; NPS=N plays the
+# engine's xboard games on a node clock of N nodes a second (xboard's -secondNPS).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 engine=${TORVANE:-$root/build/torvane}
@@ -34,6 +35,11 @@ for beside in "$(dirname "$engine")"/torvane.cfg "$(dirname "$engine")"/*.bo2; d
   [ -f "$beside" ] && cp "$beside" "$engine_dir/"
 done
 
+# Fairy-Max 5.0b crashes at random after "memory" on some address layouts (several games in ten);
+# without address randomisation it does not.
+opponent=fairymax
+command -v setarch >/dev/null && opponent="setarch -R fairymax"
+
 clock=(-tc "$base")
 if [ -n "$mps" ]; then clock+=(-mps "$mps"); else clock+=(-inc "$increment"); fi
 # Generous: every game may last 150 moves and use both clocks in full, every period and increment.
@@ -49,7 +55,7 @@ play() {  # protocol name, then the extra xboard options for the engine
   mkdir -p "$dir"
   echo "gui-games: $name: $games games, ${clock[*]}"
   ( cd "$dir" && timeout "$limit" xvfb-run -a xboard -noGUI -saveSettingsOnExit false -soundProgram "" \
-      -xexit -autoflag -mg "$games" -fcp fairymax -scp "./torvane" -sd "$engine_dir" "$@" \
+      -xexit -autoflag -mg "$games" -fcp "$opponent" -scp "./torvane" -sd "$engine_dir" "$@" \
       -ponderNextMove "$([ "${PONDER:-1}" = 0 ] && echo false || echo true)" \
       "${clock[@]}" -sgf games.pgn -debug -nameOfDebugFile debug.txt >xboard.out 2>&1 ) || {
     echo "gui-games: $name: xboard did not finish (status $?)" >&2; failed=1; }
@@ -131,7 +137,7 @@ PY
 
 for protocol in ${PROTOCOLS:-xboard uci}; do
   case $protocol in
-    xboard) play xboard ;;
+    xboard) play xboard ${NPS:+-secondNPS "$NPS"} ;;
     uci) play uci -sUCI -secondOptions "Polyglot Log=1,Polyglot LogFile=$work/uci/polyglot.log" ;;
     *) echo "gui-games: unknown protocol $protocol" >&2; exit 2 ;;
   esac

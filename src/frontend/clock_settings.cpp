@@ -53,3 +53,8 @@ void readMoveTimeCommand(ClockSettings &clock, const char *text) {
     int64_t ms = millisecondsOf(std::strtod(text, nullptr));
     clock.fixedMoveMs = ms > 0 ? ms : 0;
 }
+
+void readNodeRateCommand(ClockSettings &clock, const char *text) {
+    long long rate = std::strtoll(text, nullptr, 10);
+    clock.nodeRate = rate > 0 ? clampToInt32(rate) : 0;
+}

@@ -20,6 +20,9 @@ struct ClockSettings {
     int64_t fixedMoveMs = 0;
     int32_t fixedDepth = 0;
     int64_t moveOverheadMs = DEFAULT_MOVE_OVERHEAD_MS;
+    // xboard's "nps": the engine's clock runs on the nodes searched at this many a second, as the
+    // interface charges it; 0 when not set: the clock on the wall.
+    int64_t nodeRate = 0;
 };
 
 // Interfaces may send any number; the time allocation multiplies and adds these fields, so they are
@@ -44,3 +47,6 @@ void readClockCommand(int64_t &clock, const char *text);
 
 // xboard "st" in seconds, fractions allowed, given the text after the word.
 void readMoveTimeCommand(ClockSettings &clock, const char *text);
+
+// xboard "nps" in nodes a second, given the text after the word; 0 or less: the wall clock.
+void readNodeRateCommand(ClockSettings &clock, const char *text);

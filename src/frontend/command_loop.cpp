@@ -167,6 +167,7 @@ void newWord(Engine &engine, const std::string &) {
     clearPawnHashTable();
     engine.clock.fixedMoveMs = 0;
     engine.clock.fixedDepth = 0;
+    engine.clock.nodeRate = 0;
     writeLogHeader(engine.log);
     analyseOnward(engine);
 }
@@ -292,6 +293,8 @@ void sdWord(Engine &engine, const std::string &line) {
     engine.clock.fixedDepth = clampToInt32(std::strtol(line.c_str() + 3, nullptr, 10));
 }
 
+void npsWord(Engine &engine, const std::string &line) { readNodeRateCommand(engine.clock, line.c_str() + 3); }
+
 // Who may give a command: either protocol, or UCI alone (outside UCI such a line is read as a move).
 enum class Speaker { Any, Uci };
 
@@ -358,6 +361,7 @@ const Command COMMANDS[] = {
     {"UCINEWGAME", Match::Word, Speaker::Any, ucinewgameWord},
     {"ST ", Match::Word, Speaker::Any, stWord},
     {"SD ", Match::Word, Speaker::Any, sdWord},
+    {"NPS", Match::Word, Speaker::Any, npsWord},
 };
 
 const Command *commandFor(const std::string &line, bool uci) {

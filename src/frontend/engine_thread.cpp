@@ -202,7 +202,10 @@ void engineMain(void *argument) {
             uciReply(engine, result);
         } else if (result != -1) {
             xboardReply(engine, result, fromBook);
-            if (engine.ponderEnabled.load() && t.replyGiven.load() != 0 && !engine.game.resultClaimed)
+            // On a node clock every node searched is the engine's own time, and the interface
+            // charges the nodes of the last line shown, a ponder search's too: no pondering.
+            if (engine.ponderEnabled.load() && t.replyGiven.load() != 0 && t.limits.nodeRate == 0 &&
+                !engine.game.resultClaimed)
                 ponderAfterReply(engine);
         }
     }
@@ -313,6 +316,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
     searchLimits.nodes = limits.nodeLimit;
+    searchLimits.nodeRate = limits.nodeRate;
     searchLimits.mateMoves = limits.mateMoves;
     searchLimits.searchMoves = limits.searchMoves;
     searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;

@@ -1,6 +1,5 @@
 #include "frontend/go_command.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "board/game.h"
@@ -29,12 +28,13 @@ void applyUciGo(GoLimits &goLimits, const UciSearchLimits &limits, ReplyRequest 
     goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
 }
 
-// xboard's fixed searches over the time allocation; they stand until "level" or "new".
+// xboard's fixed searches over the time allocation; they stand until "level" or "new". So does a
+// node clock, until "new".
 void applyXboardGo(const ClockSettings &clock, GoLimits &goLimits, ReplyRequest &request) {
     if (clock.fixedMoveMs > 0)
-        goLimits.moveTimeTarget = goLimits.moveTimeLimit =
-            std::max<int64_t>(clock.fixedMoveMs - clock.moveOverheadMs, 1);
+        goLimits.moveTimeTarget = goLimits.moveTimeLimit = fixedMoveBudget(clock.fixedMoveMs, clock.moveOverheadMs);
     if (clock.fixedDepth > 0) goLimits.depthLimit = clock.fixedDepth;
+    goLimits.nodeRate = clock.nodeRate;
     request.bookPause = clock.engineClock > BOOK_PAUSE_CLOCK_MS;
 }
 

@@ -11,6 +11,7 @@
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
 #include "frontend/engine_thread.h"
+#include "frontend/time_allocation.h"
 #include "frontend/uci_options.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
@@ -149,7 +150,7 @@ void readSearchFields(const ClockSettings &clock, const std::string &line, UciSe
     if (valueAfter(line, "MOVETIME", value)) {
         // The interface's latency is paid out of the same time.
         limits.hasMoveTime = true;
-        limits.moveTimeMs = std::max<int64_t>(clampClock(value) - clock.moveOverheadMs, 1);
+        limits.moveTimeMs = fixedMoveBudget(clampClock(value), clock.moveOverheadMs);
     }
     if (valueAfter(line, "DEPTH", value)) {
         limits.hasDepth = true;

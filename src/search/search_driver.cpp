@@ -269,6 +269,13 @@ bool prepareSearch(RootSearch &s) {
     s.singleReply = legal == 1;
     s.singleReplyMs = std::max<int64_t>(0, softBudget) / SINGLE_REPLY_SHARE;
     if (s.singleReply) softBudget = hardBudget = std::max<int64_t>(1, softBudget / SINGLE_REPLY_SHARE);
+    ctx.time.nodeRate = s.limits.nodeRate;
+    ctx.time.nodeSource = &ctx;
+    // On a node clock the hard budget is a node count, which the nodes look at more often than at
+    // the clock.
+    if (s.limits.nodeRate > 0 && hardBudget < UNLIMITED_BUDGET)
+        ctx.nodeLimit = std::min<uint64_t>(
+            ctx.nodeLimit, static_cast<uint64_t>(std::max<int64_t>(1, hardBudget * s.limits.nodeRate / 1000)));
     ctx.time.firstIterationPending.store(1);
     if (startTimer(ctx.time, softBudget, hardBudget)) {
         ctx.time.firstIterationPending.store(0);

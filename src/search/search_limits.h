@@ -32,6 +32,9 @@ struct SearchLimits {
     int drawScore = 0;
     // The search ends after about this many nodes; 0: no count.
     uint64_t nodes = 0;
+    // The budgets are spent on the nodes searched, all threads' together, at this many a second, and
+    // the wall clock does not count; 0: the wall clock.
+    int64_t nodeRate = 0;
     // The search ends once it proves a mate in this many moves or fewer for the side to move; 0: none.
     int mateMoves = 0;
     // The root moves the search may choose from; empty: all of them.

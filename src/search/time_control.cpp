@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/periodic_timer.h"
+#include "search/helper_pool.h"
 
 std::atomic<int32_t> abortSearch{0};
 std::atomic<int32_t> softTimeExpired{0};
@@ -20,8 +21,13 @@ void timerCallback(void *context) {
 }
 }  // namespace
 
+int64_t clockReading(const TimeControl &t) {
+    if (t.nodeRate <= 0 || t.nodeSource == nullptr) return monotonicMs();
+    return static_cast<int64_t>(searchNodes(*t.nodeSource) * 1000 / static_cast<uint64_t>(t.nodeRate));
+}
+
 bool startTimer(TimeControl &t, int64_t soft, int64_t hard) {
-    const int64_t now = monotonicMs();
+    const int64_t now = clockReading(t);
     t.softDeadline.store(deadlineAfter(now, soft));
     t.hardDeadline.store(deadlineAfter(now, hard));
     softTimeExpired.store(0);
@@ -37,7 +43,7 @@ bool startTimer(TimeControl &t, int64_t soft, int64_t hard) {
 
 void restartBudgets(TimeControl &t, int64_t soft, int64_t hard) {
     if (t.armed.load() == 0) return;
-    const int64_t now = monotonicMs();
+    const int64_t now = clockReading(t);
     t.hardDeadline.store(deadlineAfter(now, hard));
     t.softDeadline.store(deadlineAfter(now, soft));
     softTimeExpired.store(0);
@@ -45,7 +51,7 @@ void restartBudgets(TimeControl &t, int64_t soft, int64_t hard) {
 
 void checkClock(TimeControl &t) {
     if (t.armed.load(std::memory_order_relaxed) == 0) return;
-    const int64_t now = monotonicMs();
+    const int64_t now = clockReading(t);
     if (softTimeExpired.load() == 0 && now >= t.softDeadline.load()) softTimeExpired.store(1);
     if (softTimeExpired.load() != 0 && t.scoreDropping.load(std::memory_order_relaxed) == 0 &&
         t.failHighPending.load(std::memory_order_relaxed) == 0 &&

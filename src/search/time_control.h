@@ -22,6 +22,8 @@ extern std::atomic<int32_t> abortSearch;
 // Non-zero once the soft budget is used up.
 extern std::atomic<int32_t> softTimeExpired;
 
+struct SearchContext;
+
 // The clock of one search: its deadlines, its timer and the driver's protections against the soft
 // budget. Each search context holds one; the timer's thread and the front end (a ponder hit
 // restarts the budgets) reach it through the context.
@@ -41,7 +43,15 @@ struct TimeControl {
     std::atomic<int64_t> softDeadline{NO_DEADLINE};
     std::atomic<int64_t> hardDeadline{NO_DEADLINE};
     std::atomic<int32_t> armed{0};
+    // A node clock: the milliseconds are the nodes of the search on nodeSource at nodeRate a second,
+    // as an interface that charges nodes counts them, and the wall clock does not count. 0: the
+    // wall clock. Set by the driver before it arms the timer.
+    int64_t nodeRate = 0;
+    const SearchContext *nodeSource = nullptr;
 };
+
+// What the clock of the search reads now, in milliseconds: the monotonic clock, or the node clock.
+int64_t clockReading(const TimeControl &t);
 
 // Arms the deadlines of the two budgets (milliseconds from now) and the 100 ms timer; returns true
 // when no timer could be created.

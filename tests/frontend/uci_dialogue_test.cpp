@@ -132,15 +132,15 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
         int depth;
     } cases[] = {
         {"GO INFINITE", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999},
-        {"GO MOVETIME 1000", 970, 970, 999},  // less the interface's latency
+        {"GO MOVETIME 1000", 960, 960, 999},  // less the interface's latency and a hundredth
         {"GO MOVETIME 50", 20, 20, 999},
         {"GO MOVETIME 20", 1, 1, 999},
         {"GO DEPTH 5", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 5},
-        {"GO DEPTH 4 MOVETIME 2500", 2470, 2470, 4},
+        {"GO DEPTH 4 MOVETIME 2500", 2445, 2445, 4},
         // Nodes and mates alone have no clock either.
         {"GO NODES 5000", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999},
         {"GO MATE 3", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999},
-        {"GO NODES 5000 MOVETIME 1000", 970, 970, 999},
+        {"GO NODES 5000 MOVETIME 1000", 960, 960, 999},
     };
     for (const auto &c : cases) {
         UciSearchLimits limits = readUciClock(engine, c.line);

@@ -48,13 +48,16 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
         int64_t target, limit;
     };
     const Case cases[] = {
-        {40, 300, 0, 300000, -1, 7450, 11175},   // 40 moves in 5 minutes, at the start
-        {0, 120, 2000, 120000, 10, 4950, 7425},  // 2 minutes plus 2 seconds
-        {40, 300, 0, 300000, 78, 15000, 15000},  // one move left in the control: no extra half, and the cap
-        {40, 60, 0, 300000, -1, 3000, 4500},     // twice the control's average caps the allowance
-        {0, 300, 0, 400000, 0, 10000, 15000},    // short whole-game control without increment
-        {0, 60, 6000, 60000, 0, 7450, 8970},     // a large increment: a twentieth of the clock plus it
-        {40, 300, 0, 10000, 77, 4970, 4970},     // last move of the control: never over half the clock
+        {40, 300, 0, 300000, -1, 7450, 11175},    // 40 moves in 5 minutes, at the start
+        {0, 120, 2000, 120000, 10, 4950, 7425},   // 2 minutes plus 2 seconds
+        {40, 300, 0, 300000, 78, 15000, 15000},   // one move left in the control: no extra half, and the cap
+        {40, 60, 0, 300000, -1, 3000, 4500},      // twice the control's average caps the allowance
+        {0, 300, 0, 400000, 0, 10000, 15000},     // short whole-game control without increment
+        {0, 60, 6000, 60000, 0, 7450, 11175},     // a large increment
+        {40, 300, 0, 10000, 77, 8000, 8000},      // last move of the control: all but the reserve
+        {40, 300, 0, 8000, 77, 3970, 3970},       // on a short clock never over half of it
+        {0, 120, 12000, 20000, 0, 18000, 18000},  // 2 minutes plus 12 s, 20 s left: all but the reserve
+        {0, 120, 12000, 13000, 0, 6470, 6470},    // down to 13 s: a short clock
         // Short clocks: the budget shrinks with the clock and is never nothing.
         {0, 120, 2000, 1500, 10, 720, 720},  // less than the increment left
         {0, 10, 100, 2000, 0, 137, 170},     // 2 s and 0.1 s a move
@@ -82,16 +85,17 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
     EXPECT_EQ(limits.moveTimeLimit, UNLIMITED_BUDGET);
 }
 
-// Over every clock from nothing to a minute, the hard budget grows with the clock, stays within
-// half of it and, in a whole-game control, within a twentieth plus the increment less the margin
-// (or at most a fortieth of the clock where that leaves nothing); the soft budget never exceeds it.
+// Over every clock from nothing to a minute, the hard budget grows with the clock and, on a short
+// clock, stays within half of it and, in a whole-game control, within a twentieth plus the increment
+// less the margin (or at most a fortieth of the clock where that leaves nothing); the soft budget
+// never exceeds it.
 TEST_F(TimeControlTest, BudgetsShrinkSmoothlyWithTheClock) {
     const struct {
         int movesPerControl, baseSeconds;
         int64_t incrementMs;
         int currentPly;
     } controls[] = {{0, 2, 0, 30},     {0, 5, 0, 30},   {0, 1, 10, 30},   {0, 10, 100, 30}, {0, 600, 0, 30},
-                    {0, 60, 1000, 30}, {40, 300, 0, 0}, {40, 300, 0, 77}, {20, 60, 0, 30}};
+                    {0, 60, 1000, 30}, {40, 300, 0, 0}, {40, 300, 0, 77}, {20, 60, 0, 30},  {0, 120, 12000, 30}};
     for (const auto &control : controls) {
         int64_t previous = 0;
         for (int64_t clock = 1; clock <= 60000; clock += clock < 5000 ? 1 : 7) {
@@ -102,11 +106,12 @@ TEST_F(TimeControlTest, BudgetsShrinkSmoothlyWithTheClock) {
             ASSERT_GE(limits.moveTimeTarget, 1) << name;
             ASSERT_LE(limits.moveTimeTarget, limits.moveTimeLimit) << name;
             ASSERT_GE(limits.moveTimeLimit, previous) << name;
+            previous = limits.moveTimeLimit;
+            if (clock > shortClockMs(clockSettings)) continue;
             int64_t ceiling = clock / 2;
             if (control.movesPerControl <= 0) ceiling = std::min(ceiling, clock / 20 + control.incrementMs);
             const int64_t least = std::max<int64_t>(clock / 40, 1);
             ASSERT_LE(limits.moveTimeLimit, std::max(ceiling - DEFAULT_MOVE_OVERHEAD_MS, least)) << name;
-            previous = limits.moveTimeLimit;
         }
     }
     // The margin is a setting: with none, a 2 s clock and 0.1 s a move give the whole ceiling.
@@ -118,17 +123,84 @@ TEST_F(TimeControlTest, BudgetsShrinkSmoothlyWithTheClock) {
     EXPECT_EQ(limits.moveTimeLimit, 100);
 }
 
+// The budgets of a normal clock as the formulas give them, step by step, in milliseconds: a share
+// of the clock less a two-second reserve, capped per control, half as much again for the hard budget.
+void formulaBudgets(int movesPerControl, int baseSeconds, int64_t incrementMs, int64_t clock, int currentPly,
+                    int64_t &target, int64_t &limit) {
+    const int64_t m = movesPerControl;
+    if (m > 0) {
+        const int64_t left = m - ((currentPly + 1) / 2) % m;
+        int64_t t = std::max<int64_t>((clock - 2000) / left, 1);
+        t = std::max<int64_t>(std::min<int64_t>(t, 2 * (baseSeconds * int64_t{1000} / m)), 1);
+        target = t;
+        limit = left > 1 ? t + t / 2 : t;
+    } else if (incrementMs == 0 && baseSeconds <= 420) {
+        target = std::max<int64_t>(clock / 40, 1);
+        limit = target > 1 ? target + target / 2 : target;
+    } else {
+        const int64_t rest = clock - 2000;
+        target = std::max<int64_t>(rest / 40, 1) + incrementMs;
+        limit = target + target / 2;
+        if (limit >= rest) target = limit = std::max<int64_t>(rest, 1);
+    }
+}
+
+// Above a short clock (eight seconds, or forty replies' latency and the increment) the budgets are
+// the formulas', every move of a control and every clock; the literal cases pin the formulas.
+TEST_F(TimeControlTest, NormalClocksGetTheFormulasBudgets) {
+    const struct {
+        int movesPerControl, baseSeconds;
+        int64_t incrementMs;
+    } controls[] = {{0, 300, 0}, {40, 300, 0}, {0, 120, 12000}, {0, 900, 10000}, {0, 180, 2000}, {0, 600, 0}};
+    for (const auto &control : controls) {
+        for (int ply = -1; ply < 90; ply += 7) {
+            for (int64_t clock = 8001; clock <= 900000; clock += 997) {
+                allocate(control.movesPerControl, control.baseSeconds, control.incrementMs, clock, ply);
+                if (clock <= 40 * DEFAULT_MOVE_OVERHEAD_MS + control.incrementMs) continue;
+                int64_t target, limit;
+                formulaBudgets(control.movesPerControl, control.baseSeconds, control.incrementMs, clock, ply, target,
+                               limit);
+                const std::string name = std::to_string(control.movesPerControl) + " " +
+                                         std::to_string(control.baseSeconds) + " " +
+                                         std::to_string(control.incrementMs) + " ply " + std::to_string(ply) +
+                                         " clock " + std::to_string(clock);
+                ASSERT_EQ(limits.moveTimeTarget, target) << name;
+                ASSERT_EQ(limits.moveTimeLimit, limit) << name;
+            }
+        }
+    }
+    const struct {
+        int movesPerControl, baseSeconds;
+        int64_t incrementMs, engineClock;
+        int currentPly;
+        int64_t target, limit;
+    } cases[] = {
+        {0, 120, 12000, 120000, 0, 14950, 22425},  // 2 minutes plus 12 s at the first move
+        {0, 120, 12000, 20000, 10, 18000, 18000},  // and at 20 s: all but the reserve
+        {0, 900, 10000, 400000, 10, 19950, 29925}, {0, 180, 2000, 80000, 10, 3950, 5925},
+        {40, 300, 0, 20000, 76, 9000, 13500},  // two moves left in the control
+        {40, 300, 0, 10000, 78, 8000, 8000},   // the last
+    };
+    for (const auto &c : cases) {
+        allocate(c.movesPerControl, c.baseSeconds, c.incrementMs, c.engineClock, c.currentPly);
+        const std::string name = std::to_string(c.movesPerControl) + " " + std::to_string(c.baseSeconds) + " " +
+                                 std::to_string(c.incrementMs) + " " + std::to_string(c.engineClock);
+        EXPECT_EQ(limits.moveTimeTarget, c.target) << name;
+        EXPECT_EQ(limits.moveTimeLimit, c.limit) << name;
+    }
+}
+
 // 40 moves in 5 minutes with 10 s left: each side's 40th move is the last of the control and
-// gets the same budget, its 41st starts the next control.
+// gets all but the reserve, its 41st starts the next control.
 TEST_F(TimeControlTest, MovesPerControlCountTheSidesOwnMoves) {
     const struct {
         int currentPly;
         const char *move;
         int64_t target, limit;
     } cases[] = {
-        {-1, "White's 1st", 200, 300},    {0, "Black's 1st", 200, 300},     {75, "White's 39th", 4000, 4970},
-        {76, "Black's 39th", 4000, 4970}, {77, "White's 40th", 4970, 4970}, {78, "Black's 40th", 4970, 4970},
-        {79, "White's 41st", 200, 300},   {80, "Black's 41st", 200, 300},   {157, "White's 80th", 4970, 4970},
+        {-1, "White's 1st", 200, 300},    {0, "Black's 1st", 200, 300},     {75, "White's 39th", 4000, 6000},
+        {76, "Black's 39th", 4000, 6000}, {77, "White's 40th", 8000, 8000}, {78, "Black's 40th", 8000, 8000},
+        {79, "White's 41st", 200, 300},   {80, "Black's 41st", 200, 300},   {157, "White's 80th", 8000, 8000},
     };
     for (const auto &c : cases) {
         allocate(40, 300, 0, 10000, c.currentPly);
