@@ -66,6 +66,10 @@ std::vector<BookShare> bookShares(const char *key, const BookRecord &record) {
 Move bookMoveForKey(std::FILE *file, const char *key, Random &random, FreeText &notices) {
     BookRecord record;
     if (!bookFind(file, key, record, notices)) return 0;
+    return bookMoveForRecord(key, record, random);
+}
+
+Move bookMoveForRecord(const char *key, const BookRecord &record, Random &random) {
     // An empty record gives no move and takes no random value.
     if (std::strncmp(key, INITIAL_BOARD_TEXT, INITIAL_BOARD_LENGTH) != 0 && bookEntryCount(record) == 0) return 0;
     return bookMoveForDraw(key, record, random.next());

@@ -40,3 +40,5 @@ std::vector<BookShare> bookShares(const char *key, const BookRecord &record);
 // The book move for a position key: the start position plays e2-e4 or d2-d4 (60:40) whatever its
 // record says; any other known position draws from its record. 0 when the file lacks the key.
 Move bookMoveForKey(std::FILE *file, const char *key, Random &random, FreeText &notices);
+// The same for the record found under the key.
+Move bookMoveForRecord(const char *key, const BookRecord &record, Random &random);

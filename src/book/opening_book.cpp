@@ -23,7 +23,8 @@ Move bookProbe(OpeningBook &book, const Game &game, FreeText &notices) {
     if (file == nullptr) return 0;
     char key[POSITION_TEXT_SIZE];
     writePositionText(game, key);
-    Move move = bookMoveForKey(file, key, book.random, notices);
+    BookRecord record;
+    Move move = book.index.find(file, key, record, notices) ? bookMoveForRecord(key, record, book.random) : 0;
     std::fclose(file);
     return move;
 }

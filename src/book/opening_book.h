@@ -5,13 +5,16 @@
 
 #include "board/game.h"
 #include "board/position.h"
+#include "book/book_index.h"
 #include "platform/free_text.h"
 #include "platform/random.h"
 
-// The engine's book: where it is read from and the generator its draws take their values from.
+// The engine's book: where it is read from, the index of its keys and the generator its draws take
+// their values from.
 struct OpeningBook {
     // The file the interface chose (bookFileChoice), empty for the usual places.
     std::string chosenFile;
+    BookIndex index;
     Random random;
 };
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <atomic>
-#include <string>
 
 #include "board/game.h"
 #include "book/opening_book.h"
@@ -42,9 +41,6 @@ struct Engine {
     bool uciNewGame = false;
     // From a refused position line to the next accepted one: there is no position to search.
     bool uciPositionRefused = false;
-    // The last UCI position line: a line that goes on from it is the same game, whose book misses
-    // count on (the line rebuilds the game from its start every move).
-    std::string uciLastPosition;
     // UCI's MultiPV: the best root moves each iteration scores and shows.
     int multiPv = 1;
     // The command being carried out as it came, before its case step: error lines echo it so.

@@ -42,8 +42,10 @@ void showReusedLine(Engine &engine) {
         std::memcpy(line, ctx.pv.principal, sizeof line);
     }
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
-    output.bestLine(
-        SearchLine{ctx.bestScore.load(), 1, std::max(1, p.ponderDepth - 1), searchNodes(ctx), line, ScoreBound::EXACT});
+    // The nodes are the ponder search's: so is the time they took.
+    const uint32_t ponderMs = static_cast<uint32_t>(std::max<int64_t>(1, p.ponderTime));
+    output.bestLine(SearchLine{ctx.bestScore.load(), ponderMs, std::max(1, p.ponderDepth - 1), searchNodes(ctx), line,
+                               ScoreBound::EXACT});
 }
 
 int replyStatus(ResignState &r, const Game &g, const Configuration &config, int score, bool fromBook) {

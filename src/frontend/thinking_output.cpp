@@ -90,6 +90,17 @@ void ThinkingOutput::bestLine(const SearchLine &line) {
     printLine(line, uci_);
 }
 
+void ThinkingOutput::bookLine(const SearchLine &line) {
+    if (!posting_.load()) return;
+    if (uci_ && line.moves[0] != 0) {
+        char coord[16], text[64];
+        formatMoveUci(line.moves[0], coord);
+        std::snprintf(text, sizeof text, "info string book move %s\n", coord);
+        putLine(text);
+    }
+    printLine(line, uci_);
+}
+
 bool ThinkingOutput::rootMoveBound(const SearchLine &line) {
     if (posting_.load() && uci_) printLine(line, uci_);
     return uci_;

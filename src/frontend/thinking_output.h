@@ -27,6 +27,8 @@ class ThinkingOutput : public SearchReporter {
 public:
     ThinkingOutput(bool uci, const std::atomic<bool> &posting) : uci_(uci), posting_(posting) {}
     void bestLine(const SearchLine &line) override;
+    // Under UCI a notice that names the book move comes before its line.
+    void bookLine(const SearchLine &line) override;
     // Printed under UCI only: an xboard interface would take the bound for the move's score.
     bool rootMoveBound(const SearchLine &line) override;
     // UCI only, and the root moves only once the search has run a second.

@@ -174,27 +174,9 @@ void uciCommand(Engine &engine) {
     std::fflush(stdout);
 }
 
-namespace {
-
-// The line names the same start as the earlier one and its moves begin with the earlier one's.
-bool continuesLine(const std::string &earlier, const std::string &line) {
-    if (earlier.empty() || line.size() < earlier.size() || line.compare(0, earlier.size(), earlier) != 0) return false;
-    if (line.size() == earlier.size()) return true;
-    const char next = line[earlier.size()];
-    // "position startpos" goes on as "position startpos moves ...", a move list with a further move.
-    return next == ' ' &&
-           (earlier.find(" moves") != std::string::npos || line.compare(earlier.size(), 6, " moves") == 0);
-}
-
-}  // namespace
-
 void positionCommand(Engine &engine, const std::string &line) {
-    // The engine thread counts the misses: it has ended before they are read, and before the game
-    // is reset or goes on with further moves.
+    // The engine thread has ended before the game is reset or goes on with further moves.
     stopAndWait(engine.thread);
-    const bool sameGame = continuesLine(engine.uciLastPosition, line);
-    const int32_t misses = engine.game.bookMissAllowance;
-    engine.uciLastPosition = line;
     size_t start = line.find("startpos");
     size_t fen = line.find("fen");
     size_t moves = line.find("moves");
@@ -204,7 +186,6 @@ void positionCommand(Engine &engine, const std::string &line) {
     }
     if (start == std::string::npos && fen != std::string::npos && !setUpFen(engine, line, fen, moves)) return;
     if (moves != std::string::npos) playMoveList(engine, line, moves + 5);
-    if (sameGame) engine.game.bookMissAllowance = misses;
 }
 
 void uciNewGameCommand(Engine &engine) {
@@ -212,7 +193,6 @@ void uciNewGameCommand(Engine &engine) {
     clearTranspositionTable();
     clearPawnHashTable();
     engine.uciNewGame = true;
-    engine.uciLastPosition.clear();
 }
 
 void ponderHitCommand(Engine &engine) { ponderHit(engine.thread); }

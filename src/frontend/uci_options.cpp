@@ -46,13 +46,25 @@ std::string spin(int64_t value, int64_t low, int64_t high) {
 // The table grows in powers of two: what the largest request gets is the most the machine serves.
 int64_t largestHashMegabytes() { return tableBytesFor(int64_t{MAX_TABLE_MEGABYTES} * MEBIBYTE) / MEBIBYTE; }
 
+// The advertised minimum: below it the table would shrink to its 8 entries.
+constexpr long HASH_MIN_MEGABYTES = 1;
+
 std::string describeHash(const Engine &) {
     // A table below 1 MiB (the 8 entries of a start without configuration) still shows as 1.
     int64_t inUse = std::max<int64_t>(1, ttEntries * static_cast<int64_t>(sizeof(TTSlot)) / MEBIBYTE);
-    return spin(inUse, 1, std::max<int64_t>(1, largestHashMegabytes()));
+    return spin(inUse, HASH_MIN_MEGABYTES, std::max<int64_t>(HASH_MIN_MEGABYTES, largestHashMegabytes()));
 }
 
-void applyHash(Engine &, const std::string &value) { resizeTableMegabytes(std::strtol(value.c_str(), nullptr, 10)); }
+void applyHash(Engine &engine, const std::string &value) {
+    char *end = nullptr;
+    long megabytes = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || end == value.c_str() || *end != '\0') {
+        engine.freeText.printf("Hash value %s is not a number: the table takes the minimum, %ld MiB", value.c_str(),
+                               HASH_MIN_MEGABYTES);
+        megabytes = HASH_MIN_MEGABYTES;
+    }
+    resizeTableMegabytes(std::max(megabytes, HASH_MIN_MEGABYTES));
+}
 
 std::string describeButton(const Engine &) { return "button"; }
 

@@ -140,7 +140,8 @@ void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *
         ctx.pv.display[0] = entryMove(list[0]);
     }
     ctx.nodeCount.store(1);
-    reporter.bestLine(SearchLine{0, 1, 2, 1, ctx.pv.display, ScoreBound::EXACT});
+    // Depth 0: nothing was searched, and an interface takes the depth of the line for the search's.
+    reporter.bookLine(SearchLine{0, 1, 0, 1, ctx.pv.display, ScoreBound::EXACT});
     ctx.rootMovesTotal.store(total);
     ctx.rootMovesLeft.store(total - 1);
     ctx.iterationDepth.exchange(0);
@@ -582,7 +583,9 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
     LinesHeldBack heldBack(reporter);
     s.linesShown = &reporter;
     if (s.lineCount > 1) s.reporter = &heldBack;
-    int score = 0, depth = 2;
+    // The deepening starts at two plies; a limit below that is met by one iteration of one ply, so
+    // that no line goes deeper than the limit.
+    int score = 0, depth = limits.depth < 2 ? 1 : 2;
     int previous = limits.previousScore;
     while (ctx.stopsDeferred || abortSearch.load() == 0) {
         // A mate ends the iterations, unless a shorter one is asked for.

@@ -15,7 +15,7 @@ SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side
                         SearchReporter &reporter);
 
 // The figures and lines of a search that the caller answered from the book, with the book move
-// first in the list: shown as a line of its own, scored 0.
+// first in the list: shown as a line of its own, of depth 0 and scored 0.
 void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root,
                     SearchReporter &reporter);
 

@@ -49,6 +49,8 @@ public:
     // The best line: a new best move confirmed with its score, the first move's result of an
     // iteration (a bound when its re-search was cut short), or the best shown again.
     virtual void bestLine(const SearchLine &) {}
+    // The move came from the book, unsearched: its line is the move alone, of depth 0.
+    virtual void bookLine(const SearchLine &line) { bestLine(line); }
     // A later root move's null-window bound before its re-search; its line is the move alone.
     // True when the bound now stands as the last line shown: the search then shows the best line
     // again once the move turns out not to be the best.

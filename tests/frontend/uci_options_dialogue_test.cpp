@@ -180,10 +180,10 @@ TEST_F(UciOptionsDialogue, ClearHashForgetsWhatEarlierSearchesLearnt) {
     EXPECT_EQ(cleared, first) << out;
 }
 
-// An interface sends the whole game in every position line: the lines of one game count the book's
-// misses on as the game goes, so that after ten of them the book is no longer asked (each probe
-// reads the book file), while a new game asks it again.
-TEST_F(UciOptionsDialogue, BookMissesCountOverTheLinesOfOneGame) {
+// An interface sends the whole game in every position line, and each line sets the game up anew with
+// all its book misses: twelve misses in the lines before still leave the book asked at the end of
+// the line, and its move played.
+TEST_F(UciOptionsDialogue, EveryPositionLineAsksTheBookAfresh) {
     const std::vector<std::string> line = {"e2e4", "c7c5", "g1f3", "d7d6", "d2d4", "c5d4", "f3d4", "g8f6",
                                            "b1c3", "a7a6", "c1e3", "e7e5", "d4b3", "c8e6", "f2f3", "b8d7",
                                            "d1d2", "b7b5", "g2g4", "h7h6", "e1c1", "f8e7", "h2h4", "d7b6"};
@@ -228,7 +228,7 @@ TEST_F(UciOptionsDialogue, BookMissesCountOverTheLinesOfOneGame) {
         engine.send(positionAfter(plies) + "go depth 1 wtime 60000 btime 60000\n");
         ASSERT_TRUE(engine.waitFor("bestmove ", 20000, from)) << engine.output();
         if (plies == line.size()) {
-            EXPECT_EQ(bestMoveIn(engine.output(), from), searched) << "twelve misses before it" << engine.output();
+            EXPECT_EQ(bestMoveIn(engine.output(), from), text) << "twelve misses before it" << engine.output();
         }
     }
     EXPECT_EQ(engine.finish(), 0);

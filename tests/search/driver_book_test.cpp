@@ -19,7 +19,8 @@ TEST(DriverBook, TimedSearchTakesTheBookMoveButAnalysisAndInfiniteSearchDoNot) {
     ASSERT_TRUE(timed.waitFor("bestmove ", 20000)) << timed.output();
     EXPECT_NE(
         timed.output().find(
-            "info depth 2 seldepth 0 multipv 1 score cp 0 nodes 1 nps 1000 hashfull 0 tbhits 0 time 1 pv g8h6 \n"),
+            "info string book move g8h6\n"
+            "info depth 0 seldepth 0 multipv 1 score cp 0 nodes 1 nps 1000 hashfull 0 tbhits 0 time 1 pv g8h6 \n"),
         std::string::npos)
         << timed.output();
     EXPECT_NE(timed.output().find("bestmove g8h6"), std::string::npos);
