@@ -312,6 +312,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
+    searchLimits.weights = &engine.weights;
     searchLimits.nodes = limits.nodeLimit;
     searchLimits.mateMoves = limits.mateMoves;
     searchLimits.searchMoves = limits.searchMoves;
@@ -389,6 +390,7 @@ int ponder(Engine &engine) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
+    searchLimits.weights = &engine.weights;
     searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
     searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
