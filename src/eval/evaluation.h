@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "eval/evaluation_weights.h"
 #include "eval/node_state.h"
 #include "eval/search_board.h"
 
@@ -10,10 +11,12 @@ struct EvaluationState;
 struct EvaluationTables;
 
 // The game stage 0..5: 0-1 opening, 2 middle game, 3 endgame, 4 pawn ending, 5 pawnless ending with
-// few pieces. Written into the record; the root position uses the same rule.
+// few pieces. Written into the record; the root position uses the same rule. The endgame begins below
+// the weights' endgame material.
 int stageOf(const int32_t castleKingside[2], const int32_t castleQueenside[2], const int32_t pieceCount[2],
-            const int32_t pawnCount[2], const int32_t nonPawnMaterial[2]);
-void classifyStage(NodeState &node);
+            const int32_t pawnCount[2], const int32_t nonPawnMaterial[2],
+            int endgameMaterial = BUILTIN_WEIGHTS.endgameMaterial);
+void classifyStage(NodeState &node, const EvaluationWeights &w = BUILTIN_WEIGHTS);
 
 // Score for the side to move (blackToMove 0 or 1) of the position on the state's board, under its
 // root's tables and through its cache; rewrites the node's stage.
@@ -29,7 +32,7 @@ struct EvaluationSums {
 };
 
 // The frame's own terms, each adding into the sum it belongs to. W and B are the leading passer
-// squares (0 for none), pawnScore the pawn-structure score before scaling.
+// squares (0 for none), pawnScore the pawn-structure score before scaling. With the built-in weights.
 void addEarlySorties(const SearchBoard &b, const NodeState &node, EvaluationSums &sums);
 void addOpenFiles(const SearchBoard &b, const NodeState &node, EvaluationSums &sums);
 void addConnectedRooks(const SearchBoard &b, EvaluationSums &sums);

@@ -5,42 +5,34 @@
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_state.h"
-
-const int32_t rankBonus[8] = {0, 0, 0, 0, 20, 40, 70, 70};
-
-// Rows from the first rank up.
-const int32_t pawnPlacement[64] = {
-    0,   0,   0,   0,   0,   0,   0,   0,    //
-    0,   0,   0,   0,   0,   0,   0,   0,    //
-    0,   0,   8,   20,  24,  8,   0,   0,    //
-    8,   8,   16,  28,  32,  16,  8,   8,    //
-    16,  16,  24,  36,  40,  24,  16,  16,   //
-    32,  32,  40,  42,  56,  40,  32,  32,   //
-    120, 120, 128, 140, 140, 128, 120, 120,  //
-    0,   0,   0,   0,   0,   0,   0,   0,    //
-};
+#include "eval/evaluation_weights.h"
 
 namespace {
 
 // Distance of a rank or file index from the centre: 0 on the four centre squares, 3 on the edge.
 constexpr int centreDistance[8] = {3, 2, 1, 0, 0, 1, 2, 3};
 
-int valueOfKind(int kind) { return kind >= KING && kind <= BLACK_PAWN ? KindValue[kind] : 0; }
+int valueOfKind(const EvaluationWeights &w, int kind) {
+    if (kind == KING) return KING_VALUE;
+    if (kind == WHITE_PAWN || kind == BLACK_PAWN) return w.pieceValue[4];
+    return kind >= QUEEN && kind <= KNIGHT ? w.pieceValue[kind - QUEEN] : 0;
+}
 
-void buildPieceRows(EvaluationTables &tables, int colour) {
+void buildPieceRows(EvaluationTables &tables, int colour, const EvaluationWeights &w) {
     int enemyKing = tables.rootKingSquare[colour ^ 1];
     for (int s = 0; s < 64; ++s) {
         int r = rankOf(s), f = fileOf(s);
         int ring = centreDistance[r] > centreDistance[f] ? centreDistance[r] : centreDistance[f];
-        int base = 10 * (3 - ring);
+        int base = w.centreStep * (3 - ring);
         int near = 7 - KingDistance[s][enemyKing];
-        int rankTerm = rankBonus[colour == WHITE ? r : 7 - r];
+        int rankTerm = w.rankBonus[colour == WHITE ? r : 7 - r];
         int32_t(&table)[7][64] = tables.pieceSquareTable[colour];
-        table[KING][s] = base / 4 + near;
-        table[QUEEN][s] = (rankTerm + base) / 4 + 3 * near;
-        table[ROOK][s] = base / 2 + 3 * near + rankTerm;
-        table[BISHOP][s] = base + 3 * near;
-        table[KNIGHT][s] = base + 5 * near;
+        const int32_t *nearWeight = w.placementNear;
+        table[KING][s] = base / 4 + nearWeight[KING] * near;
+        table[QUEEN][s] = (rankTerm + base) / 4 + nearWeight[QUEEN] * near;
+        table[ROOK][s] = base / 2 + nearWeight[ROOK] * near + rankTerm;
+        table[BISHOP][s] = base + nearWeight[BISHOP] * near;
+        table[KNIGHT][s] = base + nearWeight[KNIGHT] * near;
     }
 }
 
@@ -63,7 +55,7 @@ void countPieces(EvaluationTables &tables, Position &root) {
 
 // The first eight slots of a side always hold their home kinds; then the values, the material
 // balance and the officers' material follow from the kinds.
-void settleMaterial(Position &root) {
+void settleMaterial(Position &root, const EvaluationWeights &w) {
     static constexpr int homeKinds[8] = {KING, QUEEN, ROOK, ROOK, BISHOP, BISHOP, KNIGHT, KNIGHT};
     for (int i = 0; i < 8; ++i) {
         root.pieceKind[i] = homeKinds[i];
@@ -73,7 +65,7 @@ void settleMaterial(Position &root) {
     root.nonPawnMaterial[WHITE] = root.nonPawnMaterial[BLACK] = 0;
     for (int slot = 0; slot < 32; ++slot) {
         int kind = root.pieceKind[slot];
-        root.pieceValue[slot] = valueOfKind(kind);
+        root.pieceValue[slot] = valueOfKind(w, kind);
         if (root.pieceSquare[slot] < 0 || kind == KING) continue;
         int side = slot < 16 ? WHITE : BLACK;
         root.materialBalance += side == WHITE ? root.pieceValue[slot] : -root.pieceValue[slot];
@@ -96,19 +88,20 @@ void markPawnFiles(Position &root) {
 }
 
 // Knights in the corners: the far corners are the worse ones.
-void penaliseCornerKnights(EvaluationTables &tables) {
-    tables.pieceSquareTable[WHITE][KNIGHT][0] -= 60;
-    tables.pieceSquareTable[WHITE][KNIGHT][7] -= 60;
-    tables.pieceSquareTable[WHITE][KNIGHT][56] -= 99;
-    tables.pieceSquareTable[WHITE][KNIGHT][63] -= 99;
-    tables.pieceSquareTable[BLACK][KNIGHT][56] -= 60;
-    tables.pieceSquareTable[BLACK][KNIGHT][63] -= 60;
-    tables.pieceSquareTable[BLACK][KNIGHT][0] -= 99;
-    tables.pieceSquareTable[BLACK][KNIGHT][7] -= 99;
+void penaliseCornerKnights(EvaluationTables &tables, const EvaluationWeights &w) {
+    const int nearCorner = w.cornerKnight[0], farCorner = w.cornerKnight[1];
+    tables.pieceSquareTable[WHITE][KNIGHT][0] -= nearCorner;
+    tables.pieceSquareTable[WHITE][KNIGHT][7] -= nearCorner;
+    tables.pieceSquareTable[WHITE][KNIGHT][56] -= farCorner;
+    tables.pieceSquareTable[WHITE][KNIGHT][63] -= farCorner;
+    tables.pieceSquareTable[BLACK][KNIGHT][56] -= nearCorner;
+    tables.pieceSquareTable[BLACK][KNIGHT][63] -= nearCorner;
+    tables.pieceSquareTable[BLACK][KNIGHT][0] -= farCorner;
+    tables.pieceSquareTable[BLACK][KNIGHT][7] -= farCorner;
 }
 
 // In the endgame the kings keep near the files that hold pawns.
-void keepKingsNearPawnFiles(EvaluationTables &tables, const Position &root) {
+void keepKingsNearPawnFiles(EvaluationTables &tables, const Position &root, const EvaluationWeights &w) {
     int lo = 8, hi = -1;
     for (int f = 0; f < 8; ++f) {
         for (int r = 1; r <= 6; ++r) {
@@ -123,23 +116,23 @@ void keepKingsNearPawnFiles(EvaluationTables &tables, const Position &root) {
     for (int s = 0; s < 64; ++s) {
         int f = fileOf(s);
         if (f < lo - 1 || f > hi + 1) {
-            tables.pieceSquareTable[WHITE][KING][s] = -40;
-            tables.pieceSquareTable[BLACK][KING][s] = -40;
+            tables.pieceSquareTable[WHITE][KING][s] = w.kingAwayFromPawns;
+            tables.pieceSquareTable[BLACK][KING][s] = w.kingAwayFromPawns;
         }
     }
 }
 
 // The placement tables of this search: they depend on the root's kings, stage and pawns.
-void buildPlacementTables(EvaluationTables &tables, const Position &root, int stage) {
+void buildPlacementTables(EvaluationTables &tables, const Position &root, int stage, const EvaluationWeights &w) {
     std::memset(tables.pieceSquareTable, 0, sizeof tables.pieceSquareTable);
-    buildPieceRows(tables, WHITE);
-    buildPieceRows(tables, BLACK);
+    buildPieceRows(tables, WHITE, w);
+    buildPieceRows(tables, BLACK, w);
     for (int s = 0; s < 64; ++s) {
-        tables.pieceSquareTable[WHITE][WHITE_PAWN][s] = pawnPlacement[s];
-        tables.pieceSquareTable[BLACK][BLACK_PAWN][s] = pawnPlacement[s ^ 56];
+        tables.pieceSquareTable[WHITE][WHITE_PAWN][s] = w.pawnPlacement[s];
+        tables.pieceSquareTable[BLACK][BLACK_PAWN][s] = w.pawnPlacement[s ^ 56];
     }
-    if (stage <= 3) penaliseCornerKnights(tables);
-    if (stage == 3 || stage == 4) keepKingsNearPawnFiles(tables, root);
+    if (stage <= 3) penaliseCornerKnights(tables, w);
+    if (stage == 3 || stage == 4) keepKingsNearPawnFiles(tables, root, w);
 }
 
 // White's placement total less Black's, from the tables just built.
@@ -163,14 +156,17 @@ int placementScoreOf(const EvaluationTables &tables, const Position &root) {
 int prepareEvaluation(EvaluationState &state, Position &root) {
     state.cache.renew();
     EvaluationTables &tables = state.tables;
+    const EvaluationWeights &w = state.weights;
     tables.rootKingSquare[WHITE] = root.pieceSquare[WHITE_KING_SLOT];
     tables.rootKingSquare[BLACK] = root.pieceSquare[BLACK_KING_SLOT];
     countPieces(tables, root);
-    settleMaterial(root);
-    root.gameStage =
-        stageOf(root.castleKingside, root.castleQueenside, root.pieceCount, root.pawnCount, root.nonPawnMaterial);
+    settleMaterial(root, w);
+    // The search's own board restores a pawn's value when it takes a promotion back.
+    state.board.pawnValue = w.pieceValue[4];
+    root.gameStage = stageOf(root.castleKingside, root.castleQueenside, root.pieceCount, root.pawnCount,
+                             root.nonPawnMaterial, w.endgameMaterial);
     markPawnFiles(root);
-    buildPlacementTables(tables, root, root.gameStage);
+    buildPlacementTables(tables, root, root.gameStage, w);
     root.placementScore = placementScoreOf(tables, root);
     return root.gameStage;
 }

@@ -19,10 +19,6 @@ struct EvaluationTables {
 
 struct EvaluationState;
 
-extern const int32_t rankBonus[8];
-// White pawns by square; Black's row is the rank-mirror.
-extern const int32_t pawnPlacement[64];
-
 // Recomputes the root's kinds, values, counts, material, pawn files, stage and placement sum and
 // rebuilds the state's tables for this root, renewing its cache; returns the stage.
 int prepareEvaluation(EvaluationState &state, Position &root);

@@ -44,6 +44,11 @@ constexpr PatternRow WhiteQueensideShelterRows[] = {
     patternRow(-100, "!WP@b2 #17 BP@c3|BB@c3"),
 };
 
+static_assert(rowWeightsAre<BlackKingsideShelterRows>(BUILTIN_WEIGHTS.blackKingsideShelterRows));
+static_assert(rowWeightsAre<BlackQueensideShelterRows>(BUILTIN_WEIGHTS.blackQueensideShelterRows));
+static_assert(rowWeightsAre<WhiteKingsideShelterRows>(BUILTIN_WEIGHTS.whiteKingsideShelterRows));
+static_assert(rowWeightsAre<WhiteQueensideShelterRows>(BUILTIN_WEIGHTS.whiteQueensideShelterRows));
+
 }  // namespace
 
 int heavyPiecesOnFile(const SearchBoard &b, int attacker, int square, const NodeState &node) {
@@ -59,35 +64,43 @@ int heavyPiecesOnFile(const SearchBoard &b, int attacker, int square, const Node
     return std::min(count, 2);
 }
 
-int castlingState(const NodeState &node) {
+int castlingStateOf(const NodeState &node, int side, const EvaluationWeights &w) {
     if (!evaluationKnowledgeOn) return 0;
-    int score = 0;
-    for (int side = 0; side < 2; ++side) {
-        int kingside = node.castleKingside[side];
-        int queenside = node.castleQueenside[side];
-        if (kingside == CASTLING_POSSIBLE && queenside == CASTLING_POSSIBLE) continue;
-        int value = 0;
-        if (kingside == CASTLED) {
-            value = 150;
-        } else if (queenside == CASTLED) {
-            value = 100;
-        } else {
-            if (kingside == CASTLING_LOST) value -= 75;
-            if (queenside == CASTLING_LOST) value -= 50;
-        }
-        score += side == WHITE ? value : -value;
-    }
-    return score;
+    int kingside = node.castleKingside[side];
+    int queenside = node.castleQueenside[side];
+    if (kingside == CASTLING_POSSIBLE && queenside == CASTLING_POSSIBLE) return 0;
+    if (kingside == CASTLED) return w.castlingState[0];
+    if (queenside == CASTLED) return w.castlingState[1];
+    int value = 0;
+    if (kingside == CASTLING_LOST) value += w.castlingState[2];
+    if (queenside == CASTLING_LOST) value += w.castlingState[3];
+    return value;
 }
 
-int queensAgainstKings(const SearchBoard &b, const NodeState &) {
+int castlingState(const NodeState &node, const EvaluationWeights &w) {
+    return castlingStateOf(node, WHITE, w) - castlingStateOf(node, BLACK, w);
+}
+
+int queenNearKings(const SearchBoard &b, int side, const EvaluationWeights &w) {
+    if (!evaluationKnowledgeOn) return 0;
+    int wq = b.pieceSquare[1];
+    int bq = b.pieceSquare[17];
+    if (wq == -1 || bq == -1) return 0;
+    int queen = side == WHITE ? wq : bq;
+    // 14 is the largest sum of the two distances: a queen next to both kings gets the most.
+    return w.queensAgainstKings * (14 - KingDistance[queen][b.pieceSquare[BLACK_KING_SLOT]] -
+                                   KingDistance[queen][b.pieceSquare[WHITE_KING_SLOT]]);
+}
+
+int queensAgainstKings(const SearchBoard &b, const NodeState &, const EvaluationWeights &w) {
     if (!evaluationKnowledgeOn) return 0;
     int wq = b.pieceSquare[1];
     int bq = b.pieceSquare[17];
     if (wq == -1 || bq == -1) return 0;
     int wk = b.pieceSquare[WHITE_KING_SLOT];
     int bk = b.pieceSquare[BLACK_KING_SLOT];
-    return 12 * (KingDistance[bq][bk] + KingDistance[bq][wk] - KingDistance[wq][bk] - KingDistance[wq][wk]);
+    return w.queensAgainstKings *
+           (KingDistance[bq][bk] + KingDistance[bq][wk] - KingDistance[wq][bk] - KingDistance[wq][wk]);
 }
 
 namespace {
@@ -97,7 +110,7 @@ bool fileOpen(const NodeState &node, int file) {
 }
 
 // The attack on the defender's king, positive for the attacker.
-int attackOnKing(const SearchBoard &b, int attacker, const NodeState &node) {
+int attackOnKing(const SearchBoard &b, int attacker, const NodeState &node, const EvaluationWeights &w) {
     int defender = 1 - attacker;
     int king = b.pieceSquare[defender == BLACK ? BLACK_KING_SLOT : WHITE_KING_SLOT];
     // A king in the corner file is judged from the file next to it, so that all three files exist.
@@ -106,36 +119,39 @@ int attackOnKing(const SearchBoard &b, int attacker, const NodeState &node) {
     if (fileOf(king) == 7) centre = king - 1;
 
     int score = 0;
-    if (fileOpen(node, fileOf(centre))) score += 100 + 80 * heavyPiecesOnFile(b, attacker, centre, node);
-    if (fileOpen(node, fileOf(centre) - 1)) score += 80 + 80 * heavyPiecesOnFile(b, attacker, centre - 1, node);
-    if (fileOpen(node, fileOf(centre) + 1)) score += 80 + 80 * heavyPiecesOnFile(b, attacker, centre + 1, node);
+    if (fileOpen(node, fileOf(centre)))
+        score += w.openFileAtKing[0] + w.heavyPieceOnFile * heavyPiecesOnFile(b, attacker, centre, node);
+    if (fileOpen(node, fileOf(centre) - 1))
+        score += w.openFileAtKing[1] + w.heavyPieceOnFile * heavyPiecesOnFile(b, attacker, centre - 1, node);
+    if (fileOpen(node, fileOf(centre) + 1))
+        score += w.openFileAtKing[1] + w.heavyPieceOnFile * heavyPiecesOnFile(b, attacker, centre + 1, node);
 
     // A king that has left its last two ranks.
     int advance = defender == BLACK ? 7 - rankOf(centre) : rankOf(centre);
-    if (advance >= 2) score += advance * 19;
+    if (advance >= 2) score += advance * w.kingAdvance;
 
     // The defender's queen far away on the other wing.
     int queen = b.pieceSquare[defender == BLACK ? 17 : 1];
     if (queen != -1) {
         int queenFile = fileOf(queen);
         int kingFile = fileOf(king);
-        if (queenFile <= 1 && kingFile >= 5) score += 59;
-        if (queenFile >= 6 && kingFile <= 2) score += 59;
+        if (queenFile <= 1 && kingFile >= 5) score += w.queenFarWing;
+        if (queenFile >= 6 && kingFile <= 2) score += w.queenFarWing;
     }
 
     int white;
     if (defender == BLACK) {
         if (node.castleKingside[BLACK] != CASTLING_LOST)
-            white = sumPatternRows<BlackKingsideShelterRows>(b);
+            white = sumPatternRows<BlackKingsideShelterRows>(b, w.blackKingsideShelterRows);
         else if (node.castleQueenside[BLACK] != CASTLING_LOST)
-            white = sumPatternRows<BlackQueensideShelterRows>(b);
+            white = sumPatternRows<BlackQueensideShelterRows>(b, w.blackQueensideShelterRows);
         else
             white = 0;
     } else {
         if (node.castleKingside[WHITE] != CASTLING_LOST)
-            white = sumPatternRows<WhiteKingsideShelterRows>(b);
+            white = sumPatternRows<WhiteKingsideShelterRows>(b, w.whiteKingsideShelterRows);
         else if (node.castleQueenside[WHITE] != CASTLING_LOST)
-            white = sumPatternRows<WhiteQueensideShelterRows>(b);
+            white = sumPatternRows<WhiteQueensideShelterRows>(b, w.whiteQueensideShelterRows);
         else
             white = 0;
     }
@@ -145,10 +161,11 @@ int attackOnKing(const SearchBoard &b, int attacker, const NodeState &node) {
 
 }  // namespace
 
-int kingShelterAndAttack(const SearchBoard &b, const NodeState &node) {
-    if (!evaluationKnowledgeOn) return 0;
-    int score = 0;
-    if (node.nonPawnMaterial[WHITE] > ATTACK_MATERIAL_THRESHOLD) score += attackOnKing(b, WHITE, node);
-    if (node.nonPawnMaterial[BLACK] > ATTACK_MATERIAL_THRESHOLD) score -= attackOnKing(b, BLACK, node);
-    return score;
+int kingAttack(const SearchBoard &b, int attacker, const NodeState &node, const EvaluationWeights &w) {
+    if (!evaluationKnowledgeOn || node.nonPawnMaterial[attacker] <= w.attackMaterial) return 0;
+    return attackOnKing(b, attacker, node, w);
+}
+
+int kingShelterAndAttack(const SearchBoard &b, const NodeState &node, const EvaluationWeights &w) {
+    return kingAttack(b, WHITE, node, w) - kingAttack(b, BLACK, node, w);
 }

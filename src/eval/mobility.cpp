@@ -8,8 +8,6 @@
 #include "eval/knowledge_switch.h"
 #include "eval/search_board.h"
 
-const int ZoneWeight[5] = {0, 2, 3, 4, 4};
-
 namespace {
 
 int zoneCentre(int kingSquare, int side) {
@@ -29,16 +27,11 @@ struct ZoneTable {
 };
 const ZoneTable zoneTable;
 
-struct SideAttack {
-    int weight;     // zone squares seen, by the weight of the seeing piece, plus the pawn front
-    int attackers;  // pieces reaching the zone, the queen counting two
-};
-
 // One side's queen, rooks, bishops and knights (the slots of their starting identities) as attack
 // sets: mobility counts the empty squares reached, hits the enemy pieces, and the zone weight every
 // zone square reached, whatever stands on it.
-SideAttack walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, int &mobility, int &hits) {
-    SideAttack attack{0, 0};
+SideMobility walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, const EvaluationWeights &w) {
+    SideMobility attack{0, 0, 0, 0};
     int first = side == WHITE ? 1 : 17;
     int enemyZoneCentre = zoneCentre(b.pieceSquare[side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT], 1 - side);
     // The side's pawn front: its pawns that started on the enemy king's file or beside it, if near
@@ -49,7 +42,7 @@ SideAttack walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, int &m
     for (int f = kingFile - 1; f <= kingFile + 1; ++f) {
         if (f < 0 || f > 7) continue;
         int at = b.pieceSquare[firstPawn + f];
-        if (at != -1 && ((nearCentre >> at) & 1)) attack.weight += PAWN_FRONT_WEIGHT;
+        if (at != -1 && ((nearCentre >> at) & 1)) attack.weight += w.pawnFrontWeight;
     }
 
     const uint64_t occupied = b.sideSquares[WHITE] | b.sideSquares[BLACK];
@@ -60,7 +53,7 @@ SideAttack walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, int &m
     auto walk = [&](int slot, int kind, uint64_t targets) {
         const uint64_t inZone = targets & enemyZone;
         if (inZone != 0) {
-            attack.weight += ZoneWeight[kind] * std::popcount(inZone);
+            attack.weight += w.zoneWeight[kind - QUEEN] * std::popcount(inZone);
             attack.attackers += slot == first ? 2 : 1;
         }
         reached += std::popcount(targets & ~occupied);
@@ -74,8 +67,8 @@ SideAttack walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, int &m
         if (square[i] != -1) walk(first + i, BISHOP, bishopAttacks(square[i], occupied));
     for (int i = 5; i <= 6; ++i)
         if (square[i] != -1) walk(first + i, KNIGHT, KnightAttacks[square[i]]);
-    mobility += reached;
-    hits += hit;
+    attack.reached = reached;
+    attack.hits = hit;
     return attack;
 }
 
@@ -83,16 +76,21 @@ SideAttack walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, int &m
 
 uint64_t kingZone(int kingSquare, int side) { return zoneTable.zone[side][kingSquare]; }
 
-int evaluateMobility(const SearchBoard &b) {
+SideMobility sideMobility(const SearchBoard &b, int side, const EvaluationWeights &w) {
+    const int enemyKing = b.pieceSquare[side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT];
+    return walkPieces(b, side, kingZone(enemyKing, 1 - side), w);
+}
+
+int zoneAttack(const SideMobility &side, const EvaluationWeights &w) {
+    return side.attackers >= w.zoneAttackersNeeded ? side.weight / 2 : 0;
+}
+
+int evaluateMobility(const SearchBoard &b, const EvaluationWeights &w) {
     if (!evaluationKnowledgeOn) return 0;
-    uint64_t blackZone = kingZone(b.pieceSquare[BLACK_KING_SLOT], BLACK);
-    uint64_t whiteZone = kingZone(b.pieceSquare[WHITE_KING_SLOT], WHITE);
-    int whiteMobility = 0, whiteHits = 0, blackMobility = 0, blackHits = 0;
-    SideAttack white = walkPieces(b, WHITE, blackZone, whiteMobility, whiteHits);
-    SideAttack black = walkPieces(b, BLACK, whiteZone, blackMobility, blackHits);
-    int mobility = whiteMobility - blackMobility;
-    int hits = whiteHits - blackHits;
-    int attack = (white.attackers >= ZONE_ATTACKERS_NEEDED ? white.weight / 2 : 0) -
-                 (black.attackers >= ZONE_ATTACKERS_NEEDED ? black.weight / 2 : 0);
-    return 10 * (mobility + (3 * hits) / 2 + attack);
+    const SideMobility white = sideMobility(b, WHITE, w);
+    const SideMobility black = sideMobility(b, BLACK, w);
+    int mobility = white.reached - black.reached;
+    int hits = white.hits - black.hits;
+    int attack = zoneAttack(white, w) - zoneAttack(black, w);
+    return w.mobilityUnit * (mobility + (w.hitHalves * hits) / 2 + attack);
 }

@@ -4,17 +4,23 @@
 
 #include <cstdint>
 
+#include "eval/evaluation_weights.h"
 #include "eval/search_board.h"
-
-// Attack weight of one king-zone square seen by a piece, by kind (king, queen, rook, bishop, knight).
-extern const int ZoneWeight[5];
-inline constexpr int PAWN_FRONT_WEIGHT = 5;
-// The zone weight counts only when this many attackers (the queen counting two) reach the zone.
-inline constexpr int ZONE_ATTACKERS_NEEDED = 3;
 
 // The zone of the king on the square: the squares next to it or to the square in front of it (seen
 // from the enemy side; the king's own square on its last rank), with both centres included.
 uint64_t kingZone(int kingSquare, int side);
 
-// A multiple of 10 from White's point of view.
-int evaluateMobility(const SearchBoard &b);
+// From White's point of view, a multiple of the weights' mobility unit.
+int evaluateMobility(const SearchBoard &b, const EvaluationWeights &w = BUILTIN_WEIGHTS);
+
+// One side's walk: what its queen, rooks, bishops and knights reach.
+struct SideMobility {
+    int reached;    // empty squares
+    int hits;       // enemy pieces
+    int weight;     // zone squares seen, by the weight of the seeing piece, plus the pawn front
+    int attackers;  // pieces reaching the zone, the queen counting two
+};
+SideMobility sideMobility(const SearchBoard &b, int side, const EvaluationWeights &w);
+// The side's zone weight as the mobility sum counts it: half of it, once enough attackers come.
+int zoneAttack(const SideMobility &side, const EvaluationWeights &w);

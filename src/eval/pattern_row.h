@@ -181,9 +181,27 @@ inline bool rowHolds(const SearchBoard &b, std::index_sequence<I...>) {
     return (conditionHolds<R.conditions[I]>(b, std::make_index_sequence<R.conditions[I].count>{}) && ...);
 }
 
-template <const auto &Rows, size_t... I>
-inline int sumRows(const SearchBoard &b, std::index_sequence<I...>) {
-    return ((rowHolds<Rows[I]>(b, std::make_index_sequence<Rows[I].count>{}) ? Rows[I].weight : 0) + ...);
+// The side a row speaks of: the colour of the piece its first condition names first.
+consteval int rowSide(const PatternRow &row) {
+    const PatternAtom &a = row.conditions[0].alternatives[0];
+    if (a.test < TEST_WHITE_KIND_ON) return a.test - TEST_SLOT_ON < 16 ? 0 : 1;
+    if (a.test < TEST_BLACK_KIND_ON) return 0;
+    if (a.test < TEST_WHITE_KING_NEAR) return 1;
+    if (a.test == TEST_WHITE_KING_NEAR) return 0;
+    if (a.test == TEST_BLACK_KING_NEAR) return 1;
+    return a.test - TEST_SLOT_PRESENT < 16 ? 0 : 1;
+}
+
+// Side -1 sums every row; 0 or 1 only the rows of that side.
+template <const auto &Rows, int Side, size_t... I>
+inline int sumRows(const SearchBoard &b, const int32_t *weights, std::index_sequence<I...>) {
+    auto one = [&]<size_t J>() {
+        if constexpr (Side >= 0 && rowSide(Rows[J]) != Side)
+            return 0;
+        else
+            return rowHolds<Rows[J]>(b, std::make_index_sequence<Rows[J].count>{}) ? weights[J] : 0;
+    };
+    return (one.template operator()<I>() + ...);
 }
 
 }  // namespace pattern_match
@@ -251,12 +269,22 @@ inline constexpr RowGuard guardFor = guardOf<Rows>();
 
 }  // namespace pattern_match
 
-// The sum of the weights of the rows of a constant table that hold on the board.
-template <const auto &Rows>
-inline int sumPatternRows(const SearchBoard &b) {
+// The sum of the weights of the rows of a constant table that hold on the board: weights[i] is row
+// i's weight (the row's own is the built-in one). Side 0 or 1 sums only the rows of that side.
+template <const auto &Rows, int Side = -1>
+inline int sumPatternRows(const SearchBoard &b, const int32_t *weights) {
     if constexpr (pattern_match::guardFor<Rows>.usable) {
         if (!pattern_match::guardedPiecesStand<pattern_match::guardFor<Rows>>(b, std::make_index_sequence<14 + 32>{}))
             return 0;
     }
-    return pattern_match::sumRows<Rows>(b, std::make_index_sequence<std::size(Rows)>{});
+    return pattern_match::sumRows<Rows, Side>(b, weights, std::make_index_sequence<std::size(Rows)>{});
+}
+
+// Whether a weights entry holds exactly the weights written in a table's rows.
+template <const auto &Rows, size_t N>
+consteval bool rowWeightsAre(const int32_t (&weights)[N]) {
+    if (N != std::size(Rows)) return false;
+    for (size_t i = 0; i < N; ++i)
+        if (Rows[i].weight != weights[i]) return false;
+    return true;
 }

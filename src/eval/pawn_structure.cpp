@@ -9,10 +9,6 @@
 #include "eval/pawn_hash_table.h"
 #include "eval/search_board.h"
 
-const int PasserValue[8] = {0, 27, 51, 77, 102, 204, 408, 0};
-const int EdgePasserValue[8] = {0, 21, 39, 60, 79, 158, 312, 0};
-const int ConnectedPasserBonus[8] = {0, 0, 28, 57, 85, 110, 0, 0};
-
 int16_t clampPawnScore(int score) { return static_cast<int16_t>(std::clamp(score, -32768, 32767)); }
 
 int hasOpposition(int whiteKing, int blackKing, int flag) {
@@ -96,7 +92,7 @@ int countBackward(const PawnRanks &p, int side) {
 
 // The passed pawns of a side, valued (positive) and with the side's leading passer square (0 if none).
 int scorePassers(const SearchBoard &b, const PawnRanks &p, int side, const NodeState &node, int blackToMove,
-                 int &leader) {
+                 int &leader, const EvaluationWeights &w) {
     int enemy = 1 - side;
     int defenderToMove = enemy == BLACK ? blackToMove : 1 - blackToMove;
     int enemyKing = b.pieceSquare[enemy == BLACK ? BLACK_KING_SLOT : WHITE_KING_SLOT];
@@ -116,8 +112,9 @@ int scorePassers(const SearchBoard &b, const PawnRanks &p, int side, const NodeS
         }
         bool outsideSquare = !defenderHasPieces && (enemyKingAdvance < a - defenderToMove ||
                                                     std::abs(fileOf(enemyKing) - f) > 7 - a + defenderToMove);
-        int value = outsideSquare ? unstoppablePasser(a) : (f == 0 || f == 7 ? EdgePasserValue[a] : PasserValue[a]);
-        if (previous != 0 && std::abs(a - previous) <= 1) value += ConnectedPasserBonus[a];
+        int value = outsideSquare ? w.unstoppablePasser[0] * (a + w.unstoppablePasser[1])
+                                  : (f == 0 || f == 7 ? w.edgePasserValue[a] : w.passerValue[a]);
+        if (previous != 0 && std::abs(a - previous) <= 1) value += w.connectedPasserBonus[a];
         previous = a;
         total += value;
         // Further advanced first, then nearer the centre; the lower file keeps a tie.
@@ -131,7 +128,7 @@ int scorePassers(const SearchBoard &b, const PawnRanks &p, int side, const NodeS
 }
 
 // King support of the leading passers when only kings and pawns are left.
-int pawnEnding(const SearchBoard &b, int blackToMove, int whitePasser, int blackPasser) {
+int pawnEnding(const SearchBoard &b, int blackToMove, int whitePasser, int blackPasser, const EvaluationWeights &w) {
     int wk = b.pieceSquare[WHITE_KING_SLOT];
     int bk = b.pieceSquare[BLACK_KING_SLOT];
     int score = 0;
@@ -140,8 +137,8 @@ int pawnEnding(const SearchBoard &b, int blackToMove, int whitePasser, int black
         int files = std::abs(fileOf(bk) - fileOf(whitePasser));
         if (rankOf(bk) >= r - blackToMove && files <= 7 - r + blackToMove) {
             if (r == 6 && blackToMove == 0 && KingDistance[wk][whitePasser] == 1 && b.board[whitePasser + 8] == EMPTY)
-                score += WON_PAWN_ENDING;
-            if (r <= 5 && rankOf(wk) >= r && hasOpposition(wk, bk, blackToMove)) score += WON_PAWN_ENDING;
+                score += w.wonPawnEnding;
+            if (r <= 5 && rankOf(wk) >= r && hasOpposition(wk, bk, blackToMove)) score += w.wonPawnEnding;
         }
     }
     if (blackPasser != 0) {
@@ -150,8 +147,8 @@ int pawnEnding(const SearchBoard &b, int blackToMove, int whitePasser, int black
         int files = std::abs(fileOf(wk) - fileOf(blackPasser));
         if (rankOf(wk) <= r + whiteToMove && files <= r + whiteToMove) {
             if (r == 1 && blackToMove == 1 && KingDistance[bk][blackPasser] == 1 && b.board[blackPasser - 8] == EMPTY)
-                score -= WON_PAWN_ENDING;
-            if (r >= 2 && rankOf(bk) <= r && hasOpposition(wk, bk, whiteToMove)) score -= WON_PAWN_ENDING;
+                score -= w.wonPawnEnding;
+            if (r >= 2 && rankOf(bk) <= r && hasOpposition(wk, bk, whiteToMove)) score -= w.wonPawnEnding;
         }
     }
     return score;
@@ -159,7 +156,36 @@ int pawnEnding(const SearchBoard &b, int blackToMove, int whitePasser, int black
 
 }  // namespace
 
-int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser) {
+PawnStructureParts pawnStructureParts(const SearchBoard &b, const NodeState &node, int blackToMove,
+                                      const EvaluationWeights &w) {
+    PawnStructureParts parts{};
+    if (!evaluationKnowledgeOn) return parts;
+    PawnRanks p;
+    buildPawnRanks(b, p);
+    for (int side = 0; side < 2; ++side) {
+        parts.doubled[side] = -w.doubledPawn * (p.count[side] - filesHolding(p, side));
+        parts.backward[side] = -w.backwardPawn * countBackward(p, side);
+    }
+    parts.pawnFiles = w.pawnFileTable * PawnFileTable[node.pawnFiles[WHITE] & 255][node.pawnFiles[BLACK] & 255];
+    parts.passers[WHITE] = scorePassers(b, p, WHITE, node, blackToMove, parts.whitePasser, w);
+    parts.passers[BLACK] = scorePassers(b, p, BLACK, node, blackToMove, parts.blackPasser, w);
+    if (node.gameStage == 4) {
+        const int ending = pawnEnding(b, blackToMove, parts.whitePasser, parts.blackPasser, w);
+        // White's part is the ending with Black's passer left out; Black's is the rest.
+        const int white = pawnEnding(b, blackToMove, parts.whitePasser, 0, w);
+        parts.ending[WHITE] = white;
+        parts.ending[BLACK] = white - ending;
+    }
+    return parts;
+}
+
+int PawnStructureParts::total() const {
+    return doubled[WHITE] - doubled[BLACK] + backward[WHITE] - backward[BLACK] + pawnFiles + passers[WHITE] -
+           passers[BLACK] + ending[WHITE] - ending[BLACK];
+}
+
+int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser,
+                  const EvaluationWeights &w) {
     whitePasser = blackPasser = 0;
     if (!evaluationKnowledgeOn) return 0;
 
@@ -188,12 +214,12 @@ int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, 
     buildPawnRanks(b, p);
     int doubledWhite = p.count[WHITE] - filesHolding(p, WHITE);
     int doubledBlack = p.count[BLACK] - filesHolding(p, BLACK);
-    int score =
-        BACKWARD_PAWN_WEIGHT * (2 * (doubledBlack - doubledWhite) - countBackward(p, WHITE) + countBackward(p, BLACK)) +
-        PAWN_FILE_TABLE_WEIGHT * PawnFileTable[node.pawnFiles[WHITE] & 255][node.pawnFiles[BLACK] & 255];
-    score += scorePassers(b, p, WHITE, node, blackToMove, whitePasser);
-    score -= scorePassers(b, p, BLACK, node, blackToMove, blackPasser);
-    if (node.gameStage == 4) score += pawnEnding(b, blackToMove, whitePasser, blackPasser);
+    int score = w.doubledPawn * (doubledBlack - doubledWhite) +
+                w.backwardPawn * (countBackward(p, BLACK) - countBackward(p, WHITE)) +
+                w.pawnFileTable * PawnFileTable[node.pawnFiles[WHITE] & 255][node.pawnFiles[BLACK] & 255];
+    score += scorePassers(b, p, WHITE, node, blackToMove, whitePasser, w);
+    score -= scorePassers(b, p, BLACK, node, blackToMove, blackPasser, w);
+    if (node.gameStage == 4) score += pawnEnding(b, blackToMove, whitePasser, blackPasser, w);
 
     int16_t stored = clampPawnScore(score);
     if (slot != nullptr)

@@ -4,23 +4,29 @@
 
 #include <cstdint>
 
+#include "eval/evaluation_weights.h"
 #include "eval/node_state.h"
 #include "eval/search_board.h"
 
-// Per-rank weights of a passed pawn by its advance (rank index for White, 7 - rank index for Black).
-extern const int PasserValue[8];      // files b..g
-extern const int EdgePasserValue[8];  // files a and h
-extern const int ConnectedPasserBonus[8];
-
-inline constexpr int BACKWARD_PAWN_WEIGHT = 15;
-inline constexpr int PAWN_FILE_TABLE_WEIGHT = 20;
-inline constexpr int WON_PAWN_ENDING = 335;
-// The value of a passer the defending king cannot catch: 40 x (advance + 93).
-inline constexpr int unstoppablePasser(int advance) { return 40 * (advance + 93); }
-
 // Pawn-structure score from White's point of view. Writes each side's leading passer square
 // (0 when the side has none). Reads the board and the node's counts, keys, files and stage.
-int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser);
+int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser,
+                  const EvaluationWeights &w = BUILTIN_WEIGHTS);
+
+// The score's parts, worked out afresh without the pawn table; each side's from its own point of
+// view, [colour]. The pawn-file table weighs both sides' files at once and belongs to neither.
+struct PawnStructureParts {
+    int doubled[2];
+    int backward[2];
+    int passers[2];
+    int ending[2];  // the king's support of the leading passer in a pawn ending
+    int pawnFiles;  // from White's point of view
+    int whitePasser, blackPasser;
+    // White's less Black's: the score before the pawn table's 16-bit store.
+    int total() const;
+};
+PawnStructureParts pawnStructureParts(const SearchBoard &b, const NodeState &node, int blackToMove,
+                                      const EvaluationWeights &w);
 
 // 0 when the flag is 0 or Black's king stands on a lower rank than White's; otherwise 1 when the kings
 // stand on one file an even number of ranks apart, on one rank an even number of files apart, or on

@@ -49,17 +49,19 @@ SideMaterial countMaterial(const SearchBoard &b, int side) {
 int nearestOf(int square, int a, int b) { return std::min(KingDistance[square][a], KingDistance[square][b]); }
 
 // What the side ahead gains for where the kings stand, given its own pieces.
-int matingGradient(const SideMaterial &m, int loneKing, int kingDistance) {
+int matingGradient(const SideMaterial &m, int loneKing, int kingDistance, const EvaluationWeights &w) {
     int heavy = m.queens + m.rooks;
-    if (heavy >= 2) return -2 * edgeDistance(loneKing);
-    if (heavy == 1) return -kingDistance - 2 * edgeDistance(loneKing);
-    if (m.bishops == 2) return -kingDistance - 2 * std::min(nearestOf(loneKing, A1, H1), nearestOf(loneKing, A8, H8));
+    const int closer = -w.pawnlessKingDistance * kingDistance;
+    if (heavy >= 2) return -w.pawnlessEdge * edgeDistance(loneKing);
+    if (heavy == 1) return closer - w.pawnlessEdge * edgeDistance(loneKing);
+    if (m.bishops == 2)
+        return closer - w.pawnlessCorner * std::min(nearestOf(loneKing, A1, H1), nearestOf(loneKing, A8, H8));
     if (m.bishops == 1 && m.knights >= 1) {
         // Bishop and knight mate only in a corner of the bishop's colour, which is that of the
         // square it stands on: a promoted bishop lives in a pawn slot whatever its colour.
         const bool lightSquares = (fileOf(m.bishopSquare) + rankOf(m.bishopSquare)) % 2 == 1;
         int corner = lightSquares ? nearestOf(loneKing, H1, A8) : nearestOf(loneKing, A1, H8);
-        return -kingDistance - 2 * corner;
+        return closer - w.pawnlessCorner * corner;
     }
     return 0;
 }
@@ -72,7 +74,8 @@ int edgeDistance(int square) {
     return std::min(std::min(f, 7 - f), std::min(r, 7 - r));
 }
 
-int evaluatePawnlessEnding(const SearchBoard &b, int whiteDrawScore, const NodeState &node) {
+int evaluatePawnlessEnding(const SearchBoard &b, int whiteDrawScore, const NodeState &node,
+                           const EvaluationWeights &w) {
     int balance = node.materialBalance;
     if (!evaluationKnowledgeOn) return balance;
 
@@ -89,6 +92,6 @@ int evaluatePawnlessEnding(const SearchBoard &b, int whiteDrawScore, const NodeS
     int wk = b.pieceSquare[WHITE_KING_SLOT];
     int bk = b.pieceSquare[BLACK_KING_SLOT];
     int distance = KingDistance[wk][bk];
-    if (balance > 0) return balance + matingGradient(white, bk, distance);
-    return balance - matingGradient(black, wk, distance);
+    if (balance > 0) return balance + matingGradient(white, bk, distance, w);
+    return balance - matingGradient(black, wk, distance, w);
 }

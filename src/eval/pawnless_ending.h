@@ -3,6 +3,7 @@
 // corner and for bringing its own king closer. From White's point of view, not rounded.
 #pragma once
 
+#include "eval/evaluation_weights.h"
 #include "eval/node_state.h"
 #include "eval/search_board.h"
 
@@ -10,4 +11,5 @@
 int edgeDistance(int square);
 
 // whiteDrawScore is what a drawn ending is worth to White in this search.
-int evaluatePawnlessEnding(const SearchBoard &b, int whiteDrawScore, const NodeState &node);
+int evaluatePawnlessEnding(const SearchBoard &b, int whiteDrawScore, const NodeState &node,
+                           const EvaluationWeights &w = BUILTIN_WEIGHTS);

@@ -95,16 +95,36 @@ constexpr PatternRow TrappedRookRows[] = {
     patternRow(-200, "WR@a7 BP@a6 BB@b7"),
 };
 
+static_assert(rowWeightsAre<DevelopmentRows>(BUILTIN_WEIGHTS.developmentRows));
+static_assert(rowWeightsAre<TrappedPieceRows>(BUILTIN_WEIGHTS.trappedPieceRows));
+static_assert(rowWeightsAre<TrappedRookRows>(BUILTIN_WEIGHTS.trappedRookRows));
+
 }  // namespace
 
-int developmentPatterns(const SearchBoard &b, const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows<DevelopmentRows>(b) : 0;
+int developmentPatterns(const SearchBoard &b, const NodeState &, const EvaluationWeights &w) {
+    return evaluationKnowledgeOn ? sumPatternRows<DevelopmentRows>(b, w.developmentRows) : 0;
 }
 
-int trappedPieces(const SearchBoard &b, const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows<TrappedPieceRows>(b) : 0;
+int trappedPieces(const SearchBoard &b, const NodeState &, const EvaluationWeights &w) {
+    return evaluationKnowledgeOn ? sumPatternRows<TrappedPieceRows>(b, w.trappedPieceRows) : 0;
 }
 
-int trappedRooks(const SearchBoard &b, const NodeState &) {
-    return evaluationKnowledgeOn ? sumPatternRows<TrappedRookRows>(b) : 0;
+int trappedRooks(const SearchBoard &b, const NodeState &, const EvaluationWeights &w) {
+    return evaluationKnowledgeOn ? sumPatternRows<TrappedRookRows>(b, w.trappedRookRows) : 0;
+}
+
+PatternSides patternSides(const SearchBoard &b, PatternGroup group, const EvaluationWeights &w) {
+    if (!evaluationKnowledgeOn) return {0, 0};
+    switch (group) {
+        case PatternGroup::Development:
+            return {sumPatternRows<DevelopmentRows, WHITE>(b, w.developmentRows),
+                    -sumPatternRows<DevelopmentRows, BLACK>(b, w.developmentRows)};
+        case PatternGroup::TrappedPieces:
+            return {sumPatternRows<TrappedPieceRows, WHITE>(b, w.trappedPieceRows),
+                    -sumPatternRows<TrappedPieceRows, BLACK>(b, w.trappedPieceRows)};
+        case PatternGroup::TrappedRooks:
+            return {sumPatternRows<TrappedRookRows, WHITE>(b, w.trappedRookRows),
+                    -sumPatternRows<TrappedRookRows, BLACK>(b, w.trappedRookRows)};
+    }
+    return {0, 0};
 }

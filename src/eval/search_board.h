@@ -19,6 +19,8 @@ struct SearchBoard {
     // Every slot's square and kind folded into one word: equal words, equal piece arrays (but for
     // a collision of 64-bit keys). The evaluation cache is keyed by it.
     uint64_t identityKey;
+    // What a pawn is worth under the search's weights: a promotion taken back is a pawn again.
+    int32_t pawnValue = PAWN_VALUE;
 };
 
 namespace board_identity {

@@ -10,6 +10,7 @@
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
+#include "frontend/eval_command.h"
 #include "frontend/game_log.h"
 #include "frontend/go_command.h"
 #include "frontend/result_report.h"
@@ -91,7 +92,8 @@ void moveCommand(Engine &engine, const std::string &line) {
     // A repetition or fifty moves is claimed when the engine is to move in the position: in force mode
     // the interface may be replaying a game that went on past it, and a go claims it then.
     const bool deferred = engine.forceMode && status != MOVE_INSUFFICIENT_MATERIAL;
-    if (status != 0 && !deferred && !engine.game.resultClaimed) claimResult(engine, status, engine.receivedLine.c_str());
+    if (status != 0 && !deferred && !engine.game.resultClaimed)
+        claimResult(engine, status, engine.receivedLine.c_str());
     if (!engine.forceMode) startGo(engine);
 }
 
@@ -285,6 +287,8 @@ void ponderhitWord(Engine &engine, const std::string &) { ponderHitCommand(engin
 
 void setoptionWord(Engine &engine, const std::string &line) { setOptionCommand(engine, line); }
 
+void evalWord(Engine &engine, const std::string &) { evalCommand(engine); }
+
 void ucinewgameWord(Engine &engine, const std::string &) { uciNewGameCommand(engine); }
 
 void stWord(Engine &engine, const std::string &line) { readMoveTimeCommand(engine.clock, line.c_str() + 3); }
@@ -362,6 +366,7 @@ const Command COMMANDS[] = {
     {"ST ", Match::Word, Speaker::Any, stWord},
     {"SD ", Match::Word, Speaker::Any, sdWord},
     {"NPS", Match::Word, Speaker::Any, npsWord},
+    {"EVAL", Match::Line, Speaker::Any, evalWord},
 };
 
 const Command *commandFor(const std::string &line, bool uci) {

@@ -65,6 +65,8 @@ void readConfigLine(Configuration &config, const char *line) {
         config.useBook = clampToInt32(std::strtol(value, nullptr, 10));
     } else if (startsWithKey(line, "THREADS")) {
         config.threads.store(clampThreads(std::strtol(value, nullptr, 10)));
+    } else if (startsWithKey(line, "WEIGHTS_FILE")) {
+        config.weightsFile = pathValue(value);
     } else if (startsWithKey(line, "RESIGN")) {
         config.resignEnabled = std::strtol(value, nullptr, 10) != 0 ? 1 : 0;
     }

@@ -27,6 +27,8 @@ struct Configuration {
     int32_t drawScore = 0;
     int32_t useBook = 1;
     int32_t resignEnabled = 1;
+    // The evaluation's weights file; empty: the built-in weights.
+    std::string weightsFile;
     // xboard's option "Resign Threshold"; read by the engine thread after its search.
     std::atomic<int32_t> resignScoreLimit{DEFAULT_RESIGN_SCORE_LIMIT};
     // The threads that search ("THREADS", "-c", UCI's Threads, xboard's "cores"); read by the

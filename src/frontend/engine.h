@@ -7,6 +7,7 @@
 
 #include "board/game.h"
 #include "book/opening_book.h"
+#include "eval/evaluation_weights.h"
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
@@ -21,6 +22,9 @@ struct Engine {
     // The game being played: a record its creator (main, a test) owns and outlives the Engine with.
     Game &game;
     Configuration config;
+    // What the searches evaluate with: the built-in weights or those of config.weightsFile. Changed
+    // only while no search runs.
+    EvaluationWeights weights = BUILTIN_WEIGHTS;
     ClockSettings clock;
     GameLog log;
     // Notices and errors, held from the start-up until the first command tells the protocol.

@@ -317,6 +317,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
+    searchLimits.weights = &engine.weights;
     searchLimits.nodes = limits.nodeLimit;
     searchLimits.nodeRate = limits.nodeRate;
     searchLimits.mateMoves = limits.mateMoves;
@@ -395,6 +396,7 @@ int ponder(Engine &engine) {
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
+    searchLimits.weights = &engine.weights;
     searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
     searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);

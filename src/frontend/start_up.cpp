@@ -8,6 +8,7 @@
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
 #include "frontend/engine_thread.h"
+#include "frontend/weights_choice.h"
 #include "notation/fen.h"
 #include "notation/game_file.h"
 #include "search/transposition_table.h"
@@ -90,5 +91,7 @@ void startUp(Engine &engine, int argc, char **argv) {
     bool tableSized = false;
     const bool batch = readCommandLine(engine, argc, argv, tableSized);
     if (!tableSized && allocateTables(tableRequestBytes(engine.config)) < 0) std::exit(1);
+    if (!engine.config.weightsFile.empty() && !chooseWeightsFile(engine, engine.config.weightsFile))
+        engine.config.weightsFile.clear();
     if (batch) searchOnce(engine);
 }

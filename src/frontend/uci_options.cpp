@@ -13,6 +13,7 @@
 #include "frontend/configuration.h"
 #include "frontend/engine.h"
 #include "frontend/engine_thread.h"
+#include "frontend/weights_choice.h"
 #include "platform/free_text.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
@@ -156,6 +157,11 @@ void applyThreads(Engine &engine, const std::string &value) {
     engine.config.threads.store(clampThreads(std::strtol(value.c_str(), nullptr, 10)));
 }
 
+std::string describeWeightsFile(const Engine &engine) {
+    return "string default " + stringDefault(engine.config.weightsFile);
+}
+void applyWeightsFile(Engine &engine, const std::string &value) { chooseWeightsFile(engine, stringValue(value)); }
+
 // Analysis already leaves the book aside and searches without a clock: nothing to change.
 std::string describeAnalyseMode(const Engine &) { return "check default false"; }
 
@@ -171,6 +177,7 @@ const UciOption OPTIONS[] = {
     {"MultiPV", describeMultiPv, applyMultiPv},
     {"Threads", describeThreads, applyThreads},
     {"UCI_AnalyseMode", describeAnalyseMode, acceptValue},
+    {"WeightsFile", describeWeightsFile, applyWeightsFile},
 };
 
 // The words of the line after "SETOPTION": the name runs from "name" to "value", the value is

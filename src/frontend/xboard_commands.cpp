@@ -13,6 +13,7 @@
 #include "frontend/engine.h"
 #include "frontend/engine_thread.h"
 #include "frontend/shared_flags.h"
+#include "frontend/weights_choice.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "platform/random.h"
@@ -49,6 +50,7 @@ void protoverCommand(const Configuration &config) {
                 RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX);
     std::printf("feature option=\"Draw Value -spin %d %d %d\"\n", config.drawScore / 4, -DRAW_VALUE_LIMIT,
                 DRAW_VALUE_LIMIT);
+    std::printf("feature option=\"WeightsFile -string %s\"\n", config.weightsFile.c_str());
     std::printf("feature done=1\n");
     std::fflush(stdout);
 }
@@ -64,6 +66,15 @@ void optionCommand(Engine &engine, const std::string &line) {
         // The search scores draws with it throughout: it changes between searches only.
         stopAndWait(engine.thread);
         config.drawScore = 4 * clampValue(value, -DRAW_VALUE_LIMIT, DRAW_VALUE_LIMIT);
+    }
+    // A file name keeps its case: it is read from the line as it came.
+    const std::string &received = engine.receivedLine;
+    const std::string weightsOption = "WeightsFile=";
+    const size_t at = received.find(weightsOption);
+    if (at != std::string::npos) {
+        std::string name = received.substr(at + weightsOption.size());
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
+        chooseWeightsFile(engine, name);
     }
 }
 

@@ -257,6 +257,7 @@ bool prepareSearch(RootSearch &s) {
     s.total = entryCount(list);
     ctx.nodeLimit = s.limits.nodes > 0 ? s.limits.nodes : UINT64_MAX;
 
+    ctx.eval.weights = s.limits.weights != nullptr ? *s.limits.weights : BUILTIN_WEIGHTS;
     prepareEvaluation(ctx.eval, s.root);
     ctx.rootMaterial = s.root.materialBalance;
     // A single reply counts all legal moves: a restriction to one move still searches it in full.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "eval/evaluation_weights.h"
 
 #include "search/score.h"
 #include "search/time_control.h"
@@ -30,6 +31,8 @@ struct SearchLimits {
     bool fresh = true;
     // What a draw is worth to the side that searches.
     int drawScore = 0;
+    // The weights the evaluation uses; null: the built-in ones.
+    const EvaluationWeights *weights = nullptr;
     // The search ends after about this many nodes; 0: no count.
     uint64_t nodes = 0;
     // The budgets are spent on the nodes searched, all threads' together, at this many a second, and

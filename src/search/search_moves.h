@@ -299,7 +299,7 @@ inline void takeBackSearchMove(SearchBoard &b, Move move, int captured) {
             b.kindSquares[pawn] ^= uint64_t{1} << f;
             b.identityKey ^= slotKindKey(p, b.pieceKind[p]) ^ slotKindKey(p, pawn);
             b.pieceKind[p] = pawn;
-            b.pieceValue[p] = PAWN_VALUE;
+            b.pieceValue[p] = b.pawnValue;
             break;
         }
     }

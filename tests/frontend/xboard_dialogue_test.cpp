@@ -19,6 +19,7 @@ TEST_F(XboardDialogue, HandshakeAnswersWithTheFeatureLines) {
               "feature option=\"USE_BOOK -check 1\"\n"
               "feature option=\"Resign Threshold -spin 12 1 80\"\n"
               "feature option=\"Draw Value -spin 0 -8000 8000\"\n"
+              "feature option=\"WeightsFile -string \"\n"
               "feature done=1\n");
 }
 
