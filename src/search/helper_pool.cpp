@@ -59,10 +59,12 @@ void iterate(SearchContext &ctx, const HelperStart &job, int index) {
             const Move move = moves[i].move;
             int v;
             if (i == 0) {
-                v = -rootSearch(ctx, job.side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, INFINITE_SCORE, root);
+                v = -searchAfterRootMove(ctx, job.side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, INFINITE_SCORE,
+                                         root);
             } else {
-                v = -rootSearch(ctx, job.side, move, 0, depth - 1, -best - 1, -best, root);
-                if (v > best) v = -rootSearch(ctx, job.side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, -best, root);
+                v = -searchAfterRootMove(ctx, job.side, move, 0, depth - 1, -best - 1, -best, root);
+                if (v > best)
+                    v = -searchAfterRootMove(ctx, job.side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, -best, root);
             }
             moves[i].score = v;
             best = std::max(best, v);

@@ -71,7 +71,7 @@ void startCounters(SearchContext &ctx, bool fresh, Position &root) {
 int searchRootMove(SearchContext &ctx, int side, Move move, int flags, int depth, int alpha, int beta,
                    const Position &root) {
     checkClock(ctx.time);
-    const int v = -rootSearch(ctx, side, move, flags, depth - 1, -beta, -alpha, root);
+    const int v = -searchAfterRootMove(ctx, side, move, flags, depth - 1, -beta, -alpha, root);
     if (ctx.rootObserver != nullptr) ctx.rootObserver(depth, move, flags, alpha, beta, v);
     return v;
 }
@@ -90,8 +90,8 @@ void reportProgressWhenDue(SearchContext &ctx) {
     ctx.progressReporter->progress(progressOf(ctx));
 }
 
-int rootSearch(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
-               const Position &root) {
+int searchAfterRootMove(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
+                        const Position &root) {
     const NodeState rootNode = nodeStateOf(root);
     fillSearchBoard(ctx.eval.board, root);
     const int m = entryMove(move);
@@ -119,7 +119,8 @@ bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Positi
     try {
         for (int i = 0; list[i] != 0; ++i) {
             if (isMarkedIllegal(list[i])) continue;
-            setEntryScore(list[i], -rootSearch(ctx, side, list[i], 0, 0, -INFINITE_SCORE, INFINITE_SCORE, root));
+            setEntryScore(list[i],
+                          -searchAfterRootMove(ctx, side, list[i], 0, 0, -INFINITE_SCORE, INFINITE_SCORE, root));
         }
     } catch (const SearchAborted &) {}
     sortRootMoves(list);
@@ -563,8 +564,8 @@ private:
 
 }  // namespace
 
-SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
-                        SearchReporter &reporter) {
+SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
+                            SearchReporter &reporter) {
     RootSearch s{ctx, limits, side, root, list, &reporter};
     if (!prepareSearch(s)) return SearchResult{-INFINITE_SCORE, limits.depth};
     HelperRun helpers(ctx, limits, side, root, list);

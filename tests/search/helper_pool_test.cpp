@@ -24,8 +24,8 @@ protected:
         limits.depth = depth;
         limits.threads = threads;
         SearchReporter silent;
-        const SearchResult result = searchRoot(*context, limits, g.sideToMove, g.workPosition, g.legalMoves,
-                                               reporter != nullptr ? *reporter : silent);
+        const SearchResult result = searchBestMove(*context, limits, g.sideToMove, g.workPosition, g.legalMoves,
+                                                   reporter != nullptr ? *reporter : silent);
         abortSearch.store(0);
         return result;
     }

@@ -133,7 +133,7 @@ int speedCheck(Game &game, SearchContext &context, int seconds) {
         const auto start = std::chrono::steady_clock::now();
         const double processorStart = processorSeconds();
         const int depthWord =
-            searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
+            searchBestMove(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double processor = processorSeconds() - processorStart;
         totalProcessor += processor;
@@ -169,7 +169,7 @@ int threadsCheck(Game &game, SearchContext &context, int threads, int depth) {
         limits.threads = threads;
         const auto start = std::chrono::steady_clock::now();
         const int reached =
-            searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
+            searchBestMove(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         abortSearch.store(0);
         const uint64_t nodes = searchNodes(context);
@@ -238,7 +238,7 @@ int toolMain(int argc, char **argv) {
         SearchReporter silent;
         limits.depth = depth;
         const SearchResult result =
-            searchRoot(*context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
+            searchBestMove(*context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
         const int score = result.score, depthWord = result.depth;
         abortSearch.store(0);
         char move[16];
