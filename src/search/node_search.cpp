@@ -46,9 +46,9 @@ constexpr int lateMoveLimit[LATE_MOVE_PLIES + 1] = {0, 4, 6, 8, 16, 22, 28, 36, 
 constexpr int REDUCTION_MIN_DEPTH = 3 * ONE_PLY;
 constexpr int QUIET_MOVES_BEFORE_REDUCTION = 3;
 constexpr int REDUCIBLE_ORDER_LIMIT = 2000;
-// The first quiet moves are reduced (and spared by futility pruning's margin) by one ply, the rest
-// by a third of the depth; so is every move of a side this far behind alpha on material, about a
-// queen.
+// The first QUIET_MOVES_REDUCED_ONE_PLY quiet moves are reduced by one ply, the later ones by a
+// third of the depth, and so is every move of a side this far behind alpha on material (about a
+// queen). Futility pruning's margin leaves out the same reduction.
 constexpr int QUIET_MOVES_REDUCED_ONE_PLY = 10;
 constexpr int FAR_BEHIND_MARGIN = 3600;
 // A side without pawns and with less than this has at most one minor piece.
