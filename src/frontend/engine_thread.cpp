@@ -21,6 +21,7 @@
 #include "search/principal_variation.h"
 #include "search/score.h"
 #include "search/search_driver.h"
+#include "search/search_progress.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 

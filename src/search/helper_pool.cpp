@@ -8,7 +8,6 @@
 #include "platform/clock.h"
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
-#include "search/search_driver.h"
 
 namespace {
 
@@ -142,9 +141,4 @@ void HelperPool::run(void *raw) {
     }
     // Done before the main search: nothing more to add until it ends.
     while (pool.stop_.load() == 0) sleepMs(1);
-}
-
-uint64_t searchNodes(const SearchContext &ctx) {
-    const uint64_t own = ctx.nodeCount.load(std::memory_order_relaxed);
-    return ctx.helpers != nullptr ? own + ctx.helpers->nodes() : own;
 }

@@ -7,16 +7,16 @@
 #include "eval/evaluation.h"
 #include "eval/evaluation_cache.h"
 #include "eval/pawn_hash_table.h"
+#include "eval/search_board.h"
 #include "search/child_prefetch.h"
-#include "search/helper_pool.h"
 #include "search/move_pick.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
 #include "search/quiescence.h"
 #include "search/search_context.h"
-#include "search/search_driver.h"
 #include "search/search_move_generator.h"
 #include "search/search_moves.h"
+#include "search/search_progress.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
@@ -473,3 +473,12 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
 
 template int searchNode<WHITE>(SearchContext &, Move, int, int, int, int, const NodeState *);
 template int searchNode<BLACK>(SearchContext &, Move, int, int, int, int, const NodeState *);
+
+int searchAfterRootMove(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
+                        const Position &root) {
+    const NodeState rootNode = nodeStateOf(root);
+    fillSearchBoard(ctx.eval.board, root);
+    const int m = entryMove(move);
+    if (side == BLACK) return searchNodeWhite(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
+    return searchNodeBlack(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
+}

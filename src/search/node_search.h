@@ -48,6 +48,11 @@ inline int searchNodeBlack(SearchContext &ctx, Move move, int flags, int depth, 
     return searchNode<BLACK>(ctx, move, flags, depth, alpha, beta, parent);
 }
 
+// The position after one root move searched to the given plies with the window, from the replying
+// side's view (the driver turns it to the root side's). side is the root's side to move.
+int searchAfterRootMove(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
+                        const Position &root);
+
 // A draw's worth to the side to move.
 template <int Side>
 inline int drawValue(const EvaluationTables &tables) {

@@ -19,11 +19,6 @@ SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int 
 void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root,
                     SearchReporter &reporter);
 
-// The position after one root move searched to the given plies with the window, from the replying
-// side's view (the driver's searchRootMove turns it to the root side's).
-int searchAfterRootMove(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
-                        const Position &root);
-
 // Stable sort of the list by the signed score in the high halves, best first.
 void sortRootMoves(ScoredMove *list);
 

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "search/search_progress.h"
 #include "search_fixture.h"
 
 using namespace searchtest;

@@ -31,6 +31,7 @@
 #include "search/helper_pool.h"
 #include "search/search_context.h"
 #include "search/search_driver.h"
+#include "search/search_progress.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "tool_main.h"
