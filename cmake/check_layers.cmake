@@ -1,6 +1,7 @@
 # The include graph between the folders of src/ against the layers of cmake/layers.cmake: every
-# #include "folder/..." must name the file's own folder or one the layers let it use, the layers
-# themselves must have no cycle, and every folder must have its place in them.
+# #include "folder/..." must name the file's own folder or one the layers let it use, every folder a
+# layer names must be one it includes, the layers themselves must have no cycle, and every folder
+# must have its place in them.
 #
 #   cmake -DSOURCE_DIR=<tree> -P cmake/check_layers.cmake
 cmake_minimum_required(VERSION 3.20)
@@ -72,6 +73,15 @@ foreach(layer ${TORVANE_LAYERS})
         list(APPEND faults "${name}: ${line} reaches ${folder}, which ${layer} may not use")
       endif()
     endforeach()
+  endforeach()
+endforeach()
+
+# The layers name no more than the code uses: each folder a layer names is one it includes.
+foreach(layer ${TORVANE_LAYERS})
+  foreach(used ${TORVANE_LAYER_USES_${layer}})
+    if(used IN_LIST TORVANE_LAYERS AND NOT used IN_LIST includes_${layer})
+      list(APPEND faults "layers: ${layer} names ${used}, which it never includes")
+    endif()
   endforeach()
 endforeach()
 

@@ -4,6 +4,8 @@
 # given) with the medians at the end. The engine's figures come from `torvane-bench --speed`; Glaurung
 # is asked over UCI with `go movetime` and its last reported node count is taken. With BASELINE set to
 # another build directory, its bench runs in each round too (before and after a change, side by side).
+# The load average is printed before and after, with a warning when it is above 1: on a busy machine
+# the engines share the processors with others, and the ratio is not the idle machine's.
 # Usage: [BASELINE=DIR] scripts/speed-check.sh [BUILD_DIR] [SECONDS] [RUNS]
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -57,10 +59,21 @@ glaurung_nps() {
     echo $((elapsed > 0 ? nodes * 1000 / elapsed : 0))
 }
 
+# The load averages over 1, 5 and 15 minutes, with a warning when the first is above 1.
+show_load() {
+    local load five fifteen
+    read -r load five fifteen _ </proc/loadavg
+    echo "load average $1: $load, $five, $fifteen"
+    if awk -v l="$load" 'BEGIN { exit !(l > 1) }'; then
+        echo "warning: load average $load is above 1; other work shares the processors and the figures are not an idle machine's"
+    fi
+}
+
 median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : int((a[NR / 2] + a[NR / 2 + 1]) / 2) }'; }
 
 baseline="${BASELINE:+$BASELINE/torvane-bench}"
 [ -z "$baseline" ] || [ -x "$baseline" ] || { echo "no $baseline" >&2; exit 2; }
+show_load before
 ours=() theirs=() before=() ratios=()
 for ((run = 1; run <= runs; ++run)); do
     o=$("$bench" --speed "$seconds" | sed -n 's/^Nodes\/second: //p')
@@ -88,3 +101,4 @@ echo "$line"
 # The machine's speed drifts between runs: each run's own ratio, the engines searched one after the
 # other, says more than the ratio of the medians.
 echo "median of the runs' ratios: $(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }')"
+show_load after

@@ -84,13 +84,6 @@ inline constexpr auto KnightAttacks = attack_detail::buildLeaper(attack_detail::
 inline constexpr auto PawnAttacks = attack_detail::buildPawnAttacks();
 inline constexpr auto Between = attack_detail::buildBetween(Rays);
 
-// The nearest occupied square of the ray d from s, or -1 when the ray is empty.
-inline int nearestOnRay(int d, int s, uint64_t occupied) {
-    const uint64_t blockers = Rays[d][s] & occupied;
-    if (blockers == 0) return -1;
-    return RAY_STEPS[d] > 0 ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
-}
-
 // The ray d from s up to and including its first occupied square.
 inline uint64_t rayAttacks(int d, int s, uint64_t occupied) {
     const uint64_t ray = Rays[d][s];

@@ -70,7 +70,3 @@ inline void toggleSquareSets(SearchBoard &b, int side, int kind, int square) {
     b.sideSquares[side] ^= uint64_t{1} << square;
     b.kindSquares[kind] ^= uint64_t{1} << square;
 }
-
-// Square sets of one side's pieces of a kind, and of everything.
-inline uint64_t piecesOf(const SearchBoard &b, int side, int kind) { return b.kindSquares[kind] & b.sideSquares[side]; }
-inline uint64_t occupiedSquares(const SearchBoard &b) { return b.sideSquares[0] | b.sideSquares[1]; }

@@ -21,6 +21,7 @@
 #include "search/principal_variation.h"
 #include "search/score.h"
 #include "search/search_driver.h"
+#include "search/search_progress.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
@@ -336,7 +337,7 @@ int32_t think(Engine &engine, bool *fromBook) {
         score = 1;
     } else {
         const SearchResult result =
-            searchRoot(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, g.legalMoves, output);
+            searchBestMove(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, g.legalMoves, output);
         score = result.score;
         depth = result.depth;
     }
@@ -400,7 +401,7 @@ int ponder(Engine &engine) {
     searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
     searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
-    const SearchResult result = searchRoot(*engine.thread.context, searchLimits, side, local, replies, output);
+    const SearchResult result = searchBestMove(*engine.thread.context, searchLimits, side, local, replies, output);
     p.ponderReply = entryMove(replies[0]);
     p.ponderTime = tickCount() - start;
     p.ponderDepth = result.depth;

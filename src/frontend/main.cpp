@@ -4,6 +4,7 @@
 
 #include "board/draw_rules.h"
 #include "board/game.h"
+#include "frontend/bench.h"
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
 #include "frontend/engine.h"
@@ -11,7 +12,6 @@
 #include "frontend/start_up.h"
 #include "platform/free_text.h"
 #include "platform/signals.h"
-#include "search/bench.h"
 #include "tablebase/tablebase_glue.h"
 
 int main(int argc, char **argv) {

@@ -7,9 +7,9 @@
 #include "frontend/shared_flags.h"
 #include "notation/move_text.h"
 #include "platform/clock.h"
-#include "search/helper_pool.h"
 #include "search/principal_variation.h"
 #include "search/score.h"
+#include "search/search_progress.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "platform/clock.h"
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
-#include "search/search_driver.h"
 
 namespace {
 
@@ -61,10 +60,12 @@ void iterate(SearchContext &ctx, const HelperStart &job, int index) {
             const Move move = moves[i].move;
             int v;
             if (i == 0) {
-                v = -rootSearch(ctx, job.side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, INFINITE_SCORE, root);
+                v = -searchAfterRootMove(ctx, job.side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, INFINITE_SCORE,
+                                         root);
             } else {
-                v = -rootSearch(ctx, job.side, move, 0, depth - 1, -best - 1, -best, root);
-                if (v > best) v = -rootSearch(ctx, job.side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, -best, root);
+                v = -searchAfterRootMove(ctx, job.side, move, 0, depth - 1, -best - 1, -best, root);
+                if (v > best)
+                    v = -searchAfterRootMove(ctx, job.side, move, FIRST_MOVE, depth - 1, -INFINITE_SCORE, -best, root);
             }
             moves[i].score = v;
             best = std::max(best, v);
@@ -142,9 +143,4 @@ void HelperPool::run(void *raw) {
     }
     // Done before the main search: nothing more to add until it ends.
     while (pool.stop_.load() == 0) sleepMs(1);
-}
-
-uint64_t searchNodes(const SearchContext &ctx) {
-    const uint64_t own = ctx.nodeCount.load(std::memory_order_relaxed);
-    return ctx.helpers != nullptr ? own + ctx.helpers->nodes() : own;
 }

@@ -58,6 +58,3 @@ private:
     std::atomic<int32_t> stop_{0};
     HelperStart job_;
 };
-
-// The nodes of a search and of its helpers.
-uint64_t searchNodes(const SearchContext &ctx);

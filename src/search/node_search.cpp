@@ -1,27 +1,58 @@
 #include "search/node_search.h"
 
+#include <algorithm>
+
 #include "board/draw_rules.h"
 #include "board/move_tables.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_cache.h"
 #include "eval/pawn_hash_table.h"
-#include "search/helper_pool.h"
+#include "eval/search_board.h"
+#include "search/child_prefetch.h"
 #include "search/move_pick.h"
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
 #include "search/quiescence.h"
 #include "search/search_context.h"
-#include "search/search_driver.h"
 #include "search/search_move_generator.h"
 #include "search/search_moves.h"
+#include "search/search_progress.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
 
 namespace {
 
+// Tablebase results are stored as if searched this much deeper than the node, up to the deepest
+// depth an entry holds.
+constexpr int TABLEBASE_STORE_BONUS = 6 * ONE_PLY;
+constexpr int DEEPEST_STORED_DEPTH = MAX_PLY * ONE_PLY;
+// The null move's reduction: this many plies, and one more for every further NULL_MOVE_PLY_STEP.
+constexpr int NULL_MOVE_REDUCTION = 4;
+constexpr int NULL_MOVE_PLY_STEP = 7;
+// Internal iterative deepening searches nodes deeper than this, to half their depth.
+constexpr int IID_MIN_DEPTH = 6 * ONE_PLY;
+
+// Futility pruning: a quiet move within this many plies of the horizon is not searched when the
+// side's material and a margin for each ply left stay at or below alpha.
+constexpr int FUTILITY_PLIES = 6;
+constexpr int FUTILITY_MARGIN_PER_PLY = 1000;
 // Late-move pruning: quiet moves searched before the rest are skipped, by remaining plies.
-constexpr int lateMoveLimit[9] = {0, 4, 6, 8, 16, 22, 28, 36, 44};
+constexpr int LATE_MOVE_PLIES = 8;
+constexpr int lateMoveLimit[LATE_MOVE_PLIES + 1] = {0, 4, 6, 8, 16, 22, 28, 36, 44};
+// Late-move reductions: quiet moves after the first few, at depths from REDUCTION_MIN_DEPTH, whose
+// ordering score (history, a counter-move's bonus) is below REDUCIBLE_ORDER_LIMIT; killers and the
+// moves of a strong history are searched in full.
+constexpr int REDUCTION_MIN_DEPTH = 3 * ONE_PLY;
+constexpr int QUIET_MOVES_BEFORE_REDUCTION = 3;
+constexpr int REDUCIBLE_ORDER_LIMIT = 2000;
+// The first QUIET_MOVES_REDUCED_ONE_PLY quiet moves are reduced by one ply, the later ones by a
+// third of the depth, and so is every move of a side this far behind alpha on material (about a
+// queen). Futility pruning's margin leaves out the same reduction.
+constexpr int QUIET_MOVES_REDUCED_ONE_PLY = 10;
+constexpr int FAR_BEHIND_MARGIN = 3600;
+// A side without pawns and with less than this has at most one minor piece.
+constexpr int LONE_MINOR_MATERIAL = 1600;
 
 inline int sideView(int whiteScore, int side) { return side == WHITE ? whiteScore : -whiteScore; }
 
@@ -36,6 +67,52 @@ inline bool pawnDefends(const SearchBoard &b, int t) {
         if (fileOf(t) > 0 && t - 9 >= 0 && b.pieceKind[b.board[t - 9]] == WHITE_PAWN) return true;
     }
     return false;
+}
+
+// What the move loop's rules read of the node: fixed before the loop.
+struct LoopFacts {
+    int depth;
+    int plies;
+    bool openWindow;
+    // The side to move's material balance.
+    int ownMaterial;
+    // The side has pawns and pieces: no zugzwang-prone ending, where skipping moves is unsafe.
+    bool ownPiecesAndPawns;
+    int enemyKingSquare;
+    int enemyQueenSquare;
+};
+
+// Pruning may skip a quiet move: a null window, no mate found against the side, and its material.
+inline bool mayPrune(const LoopFacts &f, int alpha) {
+    return !f.openWindow && alpha < MATE_RANGE && f.ownPiecesAndPawns;
+}
+
+// The quiet move cannot lift the side to alpha: its material with a margin for each ply left (less
+// what its reduction would take) stays at or below it.
+inline bool isFutile(const LoopFacts &f, int alpha, int searched) {
+    if (f.plies > FUTILITY_PLIES) return false;
+    const int r = f.plies < 3 ? 0 : searched < QUIET_MOVES_REDUCED_ONE_PLY ? 1 : f.plies / 3;
+    return f.ownMaterial + (f.plies - r) * FUTILITY_MARGIN_PER_PLY <= alpha;
+}
+
+// Enough quiet moves were searched at this depth for the rest to be skipped.
+inline bool beyondLateMoveLimit(const LoopFacts &f, int quiet) {
+    return f.plies <= LATE_MOVE_PLIES && quiet >= lateMoveLimit[f.plies];
+}
+
+// The reduction of a quiet move (0: searched to full depth) after quiet others.
+template <int Side>
+inline int reductionOf(const LoopFacts &f, const SearchBoard &b, ScoredMove picked, int moverKind, int from, int to,
+                       int quiet, int alpha) {
+    constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
+    if (f.depth < REDUCTION_MIN_DEPTH || quiet < QUIET_MOVES_BEFORE_REDUCTION || alpha <= -MATE_RANGE ||
+        !f.ownPiecesAndPawns || f.openWindow || orderKey(picked) >= REDUCIBLE_ORDER_LIMIT)
+        return 0;
+    // Moves that close in on the enemy king or attack its queen are searched in full.
+    if (moverKind != ownPawn && KingDistance[to][f.enemyKingSquare] <= 2) return 0;
+    if (attacksSquare<Side>(b, from, to, f.enemyQueenSquare)) return 0;
+    if (quiet < QUIET_MOVES_REDUCED_ONE_PLY && f.ownMaterial + FAR_BEHIND_MARGIN > alpha) return ONE_PLY;
+    return (f.plies / 3) * ONE_PLY;
 }
 
 // The full-width part of a node (depth of at least one ply). The move is already on the board.
@@ -54,7 +131,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     const SearchBoard &b = state.board;
     const EvaluationTables &tables = state.tables;
 
-    // Repetition and fifty moves.
+    // Step 1. Repetition and the fifty-move rule
     RepetitionEntry *entry = nullptr;
     const bool nullLine = (flags & NULL_LINE) != 0;
     if (!nullLine) {
@@ -83,7 +160,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         }
     } unregister{entry, ply};
 
-    // Mate distance.
+    // Step 2. Mate distance pruning
     const int a = alpha > ply - MATE_SCORE ? alpha : ply - MATE_SCORE;
     if (beta > MATE_SCORE - 1 - ply) beta = MATE_SCORE - 1 - ply;
     if (a >= beta) return a;
@@ -98,11 +175,12 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         registered = true;
     }
 
+    // Step 3. Transposition table probe
     const ProbeResult probe = probeTable<Side>(ctx.ordering, b, node, depth, a, beta);
     if (probe.answered) return probe.score;
     Move hashMove = probe.hashMove;
 
-    // Tablebases, near the root or after a capture or promotion.
+    // Step 4. Tablebase probe, near the root or after a capture or promotion
     if (ply < ctx.iterationDepth.load(std::memory_order_relaxed) && !ctx.helperSearch &&
         node.pieceCount[0] + node.pieceCount[1] + node.pawnCount[0] + node.pawnCount[1] + 2 <= tbMaxPieces &&
         (ply <= 3 || (move != 0 && (capturedBy(node.lastMove) != EMPTY || isPromotion(move))))) {
@@ -113,20 +191,22 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
             int s = r == 0  ? drawValue<Side>(tables)
                     : r > 0 ? 2 * r - ply - TABLEBASE_MATE_BASE
                             : 2 * r + ply + TABLEBASE_MATE_BASE - 1;
-            int storeDepth = depth + 1536 < 15104 ? depth + 1536 : 15104;
+            const int storeDepth = std::min(depth + TABLEBASE_STORE_BONUS, DEEPEST_STORED_DEPTH);
             storeTable<Side>(TT_TABLEBASE, s, 0, storeDepth, true, node);
             return s;
         }
     }
 
-    // Null move.
+    // Step 5. Null move pruning
     if (probe.nullAllowed && plies >= 2 && !inCheck && !openWindow && node.pieceCount[Side] > 0 && move != 0 &&
         ply < MAX_PLY && beta >= -LARGEST_PLAIN_SCORE && beta <= LARGEST_PLAIN_SCORE) {
-        const int v = -searchNode<Enemy>(ctx, 0, (flags & (REDUCED_LINE | NULL_LINE)) | NULL_LINE,
-                                         depth - (4 + plies / 7) * ONE_PLY, -beta, -beta + 1, &node);
+        const int reduction = (NULL_MOVE_REDUCTION + plies / NULL_MOVE_PLY_STEP) * ONE_PLY;
+        const int v = -searchNode<Enemy>(ctx, 0, (flags & (REDUCED_LINE | NULL_LINE)) | NULL_LINE, depth - reduction,
+                                         -beta, -beta + 1, &node);
         if (v >= beta) return v > MATE_RANGE ? beta : v;
     }
 
+    // Step 6. Move generation; in check only the legal moves are kept, and none is mate
     if (ply == MAX_PLY) return evaluate(state, Side, node);
     ScoredMove *const list = ctx.plyMoves[ply];
     generateSearchMoves<Side>(b, list, move, node);
@@ -142,8 +222,8 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         }
     }
 
-    // Internal iterative deepening finds a move to try first.
-    if (!inCheck && hashMove == 0 && move != 0 && !nullLine && (flags & FIRST_MOVE) && depthArgument > 6 * ONE_PLY) {
+    // Step 7. Internal iterative deepening finds a move to try first
+    if (!inCheck && hashMove == 0 && move != 0 && !nullLine && (flags & FIRST_MOVE) && depthArgument > IID_MIN_DEPTH) {
         const int captured = capturedBy(node.lastMove);
         takeBackBoardOnly<Enemy>(state.board, move, captured);
         {
@@ -173,6 +253,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         generateSearchMoves<Side>(b, list, move, node);  // the inner search used this ply's storage
     }
 
+    // Step 8. Move ordering: the hash move, else the principal variation's, first
     if (openWindow && hashMove == 0) {
         const PvNode *next = ctx.pv.lines[P]->next;
         if (next != nullptr) hashMove = next->move;
@@ -180,14 +261,19 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 
     orderMoves<Side>(ctx.ordering, b, list, hashMove, move, node);
 
-    const int ownMaterial = sideView(node.materialBalance, Side);
-    const bool ownPiecesAndPawns = node.pawnCount[Side] > 0 && node.pieceCount[Side] > 0;
-    const int enemyKingSquare = b.pieceSquare[enemyKingSlot];
+    const LoopFacts facts{depth,
+                          plies,
+                          openWindow,
+                          sideView(node.materialBalance, Side),
+                          node.pawnCount[Side] > 0 && node.pieceCount[Side] > 0,
+                          b.pieceSquare[enemyKingSlot],
+                          b.pieceSquare[enemyQueenSlot]};
     int searched = 0, quiet = 0;
     bool pruned = false;
     Move best = 0;
     int queenPromotionSquares = -1;
 
+    // Step 9. The move loop
     ScoredMove *end = list;
     while (*end != 0) ++end;
     for (ScoredMove *next = list; next != end; ++next) {
@@ -195,60 +281,49 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         const Move m = entryMove(picked);
         const int from = moveFrom(m), to = moveTo(m);
 
+        // Step 10. An under-promotion is not tried where the queen's promotion raised alpha
         if (isPromotion(m) && moveKind(m) != MOVE_PROMOTE_QUEEN && (m & 0xFFF) == queenPromotionSquares) continue;
 
         int childFlags = flags & (NULL_LINE | REDUCED_LINE);
         if (searched == 0 && (flags & FIRST_MOVE)) childFlags |= FIRST_MOVE;
         int R = 0;
         bool countsQuiet = false;
+        // Quiet moves out of check, except those that make a passed pawn or attack the enemy king,
+        // may be pruned or reduced.
         if (!inCheck && moveKind(m) == MOVE_ORDINARY && b.board[to] == EMPTY) {
             const int moverKind = b.pieceKind[b.board[from]];
             const bool exempt = (moverKind == ownPawn && makesPassedPawn<Side>(b, to, node)) ||
-                                attacksSquare<Side>(b, from, to, enemyKingSquare);
+                                attacksSquare<Side>(b, from, to, facts.enemyKingSquare);
             if (!exempt) {
                 countsQuiet = true;
-                const bool prunable = !openWindow && alpha < MATE_RANGE && ownPiecesAndPawns;
-                if (prunable && plies <= 6) {
-                    const int r = plies < 3 ? 0 : searched < 10 ? 1 : plies / 3;
-                    if (ownMaterial + (plies - r) * 1000 <= alpha) {
-                        pruned = true;
-                        continue;
-                    }
-                }
-                if (prunable && plies <= 8 && quiet >= lateMoveLimit[plies]) {
+                const bool prunable = mayPrune(facts, alpha);
+                // Step 11. Futility pruning
+                if (prunable && isFutile(facts, alpha, searched)) {
                     pruned = true;
                     continue;
                 }
-                if (depth >= 3 * ONE_PLY && quiet >= 3 && alpha > -MATE_RANGE && ownPiecesAndPawns && !openWindow &&
-                    orderKey(picked) < 2000 && !(moverKind != ownPawn && KingDistance[to][enemyKingSquare] <= 2) &&
-                    !attacksSquare<Side>(b, from, to, b.pieceSquare[enemyQueenSlot])) {
-                    R = quiet < 10 ? ONE_PLY : (plies / 3) * ONE_PLY;
-                    if (ownMaterial + 3600 <= alpha) R = (plies / 3) * ONE_PLY;
-                    childFlags |= REDUCED_LINE | REDUCED_MOVE;
+                // Step 12. Late move pruning
+                if (prunable && beyondLateMoveLimit(facts, quiet)) {
+                    pruned = true;
+                    continue;
                 }
+                // Step 13. Late move reductions
+                R = reductionOf<Side>(facts, b, picked, moverKind, from, to, quiet, alpha);
+                if (R > 0) childFlags |= REDUCED_LINE | REDUCED_MOVE;
             }
         }
 
-        // Fetched while the move is played: the evaluation entry of a child at the horizon, which
-        // evaluates first thing, else the child's table entry (keys of a plain move with the
-        // castling states unchanged; where those are wrong the fetch is merely wasted).
-        {
-            const int piece = b.board[from], victim = b.board[to];
-            if (depth - R < 2 * ONE_PLY) {
-                childFlags |= EVAL_FETCHED;
-                uint64_t child = b.identityKey ^ slotSquareKey(piece, from) ^ slotSquareKey(piece, to);
-                if (victim != EMPTY) child ^= slotSquareKey(victim, to) ^ slotKindKey(victim, b.pieceKind[victim]);
-                __builtin_prefetch(&state.cache.entry(state.cache.keyFor(child, node, Enemy)));
-            } else {
-                const int kind = b.pieceKind[piece];
-                uint32_t word = static_cast<uint32_t>(node.hashKey[0]) ^ KeyTableA[keyIndex(kind, piece, from)] ^
-                                KeyTableA[keyIndex(kind, piece, to)];
-                if (victim != EMPTY) word ^= KeyTableA[keyIndex(b.pieceKind[victim], victim, to)];
-                const int32_t childKey[2] = {static_cast<int32_t>(word), 0};
-                __builtin_prefetch(&ttSlotOf(childKey, Enemy));
-            }
+        // Step 14. Fetched while the move is played: the evaluation entry of a child at the horizon,
+        // which evaluates first thing, else the child's table entry
+        if (depth - R < 2 * ONE_PLY) {
+            childFlags |= EVAL_FETCHED;
+            prefetchChildEvaluation<Enemy>(state, node, from, to);
+        } else {
+            prefetchChildTableSlot<Enemy>(b, node, from, to);
         }
 
+        // Step 15. The first move with the full window, the others with a null window, searched
+        // again with the full window (and unreduced) when they beat alpha
         int v = searched == 0
                     ? -searchNode<Enemy>(ctx, m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -beta, -alpha, &node)
                     : -searchNode<Enemy>(ctx, m, childFlags | CHECK_LEGALITY, depth - R - ONE_PLY, -alpha - 1, -alpha,
@@ -262,6 +337,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         ++searched;
         if (countsQuiet) ++quiet;
 
+        // Step 16. A better move: history, and at a cut the counter-move, the killers and the table
         if (v > alpha) {
             if (openWindow) spliceLine(ctx.pv, P);
             const bool quietTarget = b.board[to] == EMPTY;
@@ -284,6 +360,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         }
     }
 
+    // Step 17. No legal move is stalemate, unless moves were pruned; the result goes to the table
     if (searched == 0 && !pruned) {
         const int draw = drawValue<Side>(tables);
         storeTable<Side>(TT_EXACT, draw, 0, depth, true, node);
@@ -358,6 +435,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     const int depthArgument = depth;
     const bool inCheck = depth / ONE_PLY >= 0 && move != 0 && kingInCheck<Side>(state.board);
 
+    // A reduced move that gives check is searched to its full depth after all.
     if (flags & REDUCED_MOVE) {
         flags &= ~REDUCED_MOVE;
         if (inCheck) {
@@ -366,10 +444,13 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
         }
     }
 
-    if (c != EMPTY && node.pawnCount[0] == 0 && node.pawnCount[1] == 0 && node.nonPawnMaterial[0] < 1600 &&
-        node.nonPawnMaterial[1] < 1600)
+    // A capture into an ending of at most a minor piece each, without pawns, is a draw.
+    if (c != EMPTY && node.pawnCount[0] == 0 && node.pawnCount[1] == 0 &&
+        node.nonPawnMaterial[0] < LONE_MINOR_MATERIAL && node.nonPawnMaterial[1] < LONE_MINOR_MATERIAL)
         return drawValue<Side>(state.tables);
 
+    // Extensions: a check, a pawn to the seventh rank, and the recapture of a piece that restores the
+    // root's material on a square no pawn guards.
     if (depth / ONE_PLY >= 0 && ply <= ctx.extensionPlyLimit && move != 0) {
         const int t = moveTo(move);
         constexpr int enemyPawn = Enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
@@ -392,3 +473,12 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
 
 template int searchNode<WHITE>(SearchContext &, Move, int, int, int, int, const NodeState *);
 template int searchNode<BLACK>(SearchContext &, Move, int, int, int, int, const NodeState *);
+
+int searchAfterRootMove(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
+                        const Position &root) {
+    const NodeState rootNode = nodeStateOf(root);
+    fillSearchBoard(ctx.eval.board, root);
+    const int m = entryMove(move);
+    if (side == BLACK) return searchNodeWhite(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
+    return searchNodeBlack(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
+}

@@ -1,11 +1,10 @@
-// The recursive alpha-beta search of one move and the position after it, as two mirror-image
-// twins: searchNodeWhite plays a Black move and searches with White to move, searchNodeBlack the
-// reverse.
+// The node search: a move played and the position after it searched by alpha-beta, in full width
+// while depth is left and by quiescence below the horizon, one instance for each side to move. Also
+// the node flags, the ply limit and the stop that ends a search from within its nodes.
 #pragma once
 
 #include <cstdint>
 
-#include "board/game.h"
 #include "board/position.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/node_state.h"
@@ -31,12 +30,15 @@ inline constexpr int ONE_PLY = 256;
 // search); caught at the driver's abort point.
 struct SearchAborted {};
 
-// Side is the side to move in the node; the move is the other side's (0 for a null move). Returns
+// Side is the side to move in the node; the move is the other side's (0 for a null move), played
+// here on the context's board and taken back before the return. depth is in 1/256 plies. Returns
 // the score from the point of view of the side to move, ILLEGAL_SCORE for an illegal move, and 0
 // for a legal move under TEST_ONLY.
 template <int Side>
 int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, int beta, const NodeState *parent);
 
+// The same for a side known only at run time: searchNodeWhite searches the position after a Black
+// move, searchNodeBlack the reverse.
 inline int searchNodeWhite(SearchContext &ctx, Move move, int flags, int depth, int alpha, int beta,
                            const NodeState *parent) {
     return searchNode<WHITE>(ctx, move, flags, depth, alpha, beta, parent);
@@ -45,6 +47,11 @@ inline int searchNodeBlack(SearchContext &ctx, Move move, int flags, int depth, 
                            const NodeState *parent) {
     return searchNode<BLACK>(ctx, move, flags, depth, alpha, beta, parent);
 }
+
+// The position after one root move searched to the given plies with the window, from the replying
+// side's view (the driver turns it to the root side's). side is the root's side to move.
+int searchAfterRootMove(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
+                        const Position &root);
 
 // A draw's worth to the side to move.
 template <int Side>

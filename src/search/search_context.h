@@ -23,12 +23,6 @@ class HelperPool;
 // the window rules.
 using RootSearchObserver = void (*)(int depth, Move move, int flags, int alpha, int beta, int score);
 
-struct SearchContext;
-// The running search's figures now.
-SearchProgress progressOf(const SearchContext &ctx);
-// Tells the context's reporter the figures once a second is up since it last did.
-void reportProgressWhenDue(SearchContext &ctx);
-
 struct SearchContext {
     // Move storage of the node at each ply, so that no list lives on the searching thread's stack.
     ScoredMove plyMoves[MAX_PLY + 1][MAX_MOVES];

@@ -16,6 +16,7 @@
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
 #include "search/search_context.h"
+#include "search/search_progress.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
@@ -40,8 +41,6 @@ void resetScores(ScoredMove *list) {
     for (int i = 0; list[i] != 0; ++i) setEntryScore(list[i], -INFINITE_SCORE);
 }
 
-uint32_t elapsedMs(const SearchContext &ctx) { return tickCount() - ctx.startTime.load(std::memory_order_relaxed); }
-
 // The published line with its figures, as the reporter is shown it.
 SearchLine shownLine(const SearchContext &ctx, int score, int depth, ScoreBound bound = ScoreBound::EXACT) {
     const uint32_t ms = elapsedMs(ctx);
@@ -49,9 +48,6 @@ SearchLine shownLine(const SearchContext &ctx, int score, int depth, ScoreBound 
     return SearchLine{score,          ms, depth,           searchNodes(ctx), ctx.pv.display, bound,
                       ctx.deepestPly, 1,  tableFullness(), ctx.tbHits};
 }
-
-// Progress is first reported a second into the search, and every second after.
-constexpr uint32_t PROGRESS_INTERVAL_MS = 1000;
 
 // Counters and lines as every search starts them.
 void startCounters(SearchContext &ctx, bool fresh, Position &root) {
@@ -71,33 +67,12 @@ void startCounters(SearchContext &ctx, bool fresh, Position &root) {
 int searchRootMove(SearchContext &ctx, int side, Move move, int flags, int depth, int alpha, int beta,
                    const Position &root) {
     checkClock(ctx.time);
-    const int v = -rootSearch(ctx, side, move, flags, depth - 1, -beta, -alpha, root);
+    const int v = -searchAfterRootMove(ctx, side, move, flags, depth - 1, -beta, -alpha, root);
     if (ctx.rootObserver != nullptr) ctx.rootObserver(depth, move, flags, alpha, beta, v);
     return v;
 }
 
 }  // namespace
-
-SearchProgress progressOf(const SearchContext &ctx) {
-    return SearchProgress{elapsedMs(ctx),   ctx.iterationDepth.load(), ctx.deepestPly,
-                          searchNodes(ctx), tableFullness(),           ctx.tbHits};
-}
-
-void reportProgressWhenDue(SearchContext &ctx) {
-    const uint32_t ms = elapsedMs(ctx);
-    if (ms < ctx.nextProgressMs) return;
-    ctx.nextProgressMs = ms + PROGRESS_INTERVAL_MS;
-    ctx.progressReporter->progress(progressOf(ctx));
-}
-
-int rootSearch(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
-               const Position &root) {
-    const NodeState rootNode = nodeStateOf(root);
-    fillSearchBoard(ctx.eval.board, root);
-    const int m = entryMove(move);
-    if (side == BLACK) return searchNodeWhite(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
-    return searchNodeBlack(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
-}
 
 void sortRootMoves(ScoredMove *list) {
     const int n = entryCount(list);
@@ -119,7 +94,8 @@ bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Positi
     try {
         for (int i = 0; list[i] != 0; ++i) {
             if (isMarkedIllegal(list[i])) continue;
-            setEntryScore(list[i], -rootSearch(ctx, side, list[i], 0, 0, -INFINITE_SCORE, INFINITE_SCORE, root));
+            setEntryScore(list[i],
+                          -searchAfterRootMove(ctx, side, list[i], 0, 0, -INFINITE_SCORE, INFINITE_SCORE, root));
         }
     } catch (const SearchAborted &) {}
     sortRootMoves(list);
@@ -572,8 +548,8 @@ private:
 
 }  // namespace
 
-SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
-                        SearchReporter &reporter) {
+SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
+                            SearchReporter &reporter) {
     RootSearch s{ctx, limits, side, root, list, &reporter};
     if (!prepareSearch(s)) return SearchResult{-INFINITE_SCORE, limits.depth};
     HelperRun helpers(ctx, limits, side, root, list);

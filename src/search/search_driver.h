@@ -11,17 +11,13 @@
 
 // Iterative deepening on the context from the root position (side to move and record) over its
 // legal moves in list; returns the best score with the best move first in the list.
-SearchResult searchRoot(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
-                        SearchReporter &reporter);
+SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
+                            SearchReporter &reporter);
 
 // The figures and lines of a search that the caller answered from the book, with the book move
 // first in the list: shown as a line of its own, of depth 0 and scored 0.
 void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root,
                     SearchReporter &reporter);
-
-// One root move searched to the given plies with the window, from the replying side's view.
-int rootSearch(SearchContext &ctx, int side, Move move, int flags, int plies, int alpha, int beta,
-               const Position &root);
 
 // Stable sort of the list by the signed score in the high halves, best first.
 void sortRootMoves(ScoredMove *list);

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/periodic_timer.h"
 #include "search/helper_pool.h"
+#include "search/search_progress.h"
 
 std::atomic<int32_t> abortSearch{0};
 std::atomic<int32_t> softTimeExpired{0};

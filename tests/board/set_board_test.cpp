@@ -1,6 +1,7 @@
 // The square-set board against the rules generator: at every node of the data files' positions and
 // two plies below, its legal list is the rules list, and playing each move on the sets gives the
-// sets of the position the rules play reaches (castling rights and the en-passant move included).
+// sets of the position the rules play reaches (castling rights and the en-passant move included);
+// and the perft that counts the last ply on the sets equals the one that lists it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +85,15 @@ TEST_F(BoardTest, SetBoardListsAndPlaysAsTheRulesGenerator) {
         ASSERT_EQ(boardtest::setUpFen(g, fen), 0) << fen;
         compareBelow(g.legalMoves, g.workPosition, g.sideToMove, 0, 2, fen);
     }
+}
+
+TEST_F(BoardTest, BulkCountedPerftEqualsTheListedOne) {
+    for (const char *file : {"perft-standard.txt", "perft-random-public.txt"})
+        forEachPerftPosition(g, file, [&](const std::string &where) {
+            for (int depth = 1; depth <= 3; ++depth)
+                EXPECT_EQ(countLeavesBulk(g.legalMoves, g.workPosition, g.sideToMove, depth), countLeaves(g, depth))
+                    << where << " depth " << depth;
+        });
 }
 
 }  // namespace

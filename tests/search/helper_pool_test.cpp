@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "search/search_progress.h"
 #include "search_fixture.h"
 
 using namespace searchtest;
@@ -24,8 +25,8 @@ protected:
         limits.depth = depth;
         limits.threads = threads;
         SearchReporter silent;
-        const SearchResult result = searchRoot(*context, limits, g.sideToMove, g.workPosition, g.legalMoves,
-                                               reporter != nullptr ? *reporter : silent);
+        const SearchResult result = searchBestMove(*context, limits, g.sideToMove, g.workPosition, g.legalMoves,
+                                                   reporter != nullptr ? *reporter : silent);
         abortSearch.store(0);
         return result;
     }

@@ -33,7 +33,7 @@ protected:
         SearchLimits limits;
         limits.depth = depth;
         SearchReporter silent;
-        const SearchResult r = searchRoot(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
+        const SearchResult r = searchBestMove(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
         abortSearch.store(0);
         return Answer{r.score, r.depth, entryMove(g.legalMoves[0]), context.nodeCount.load()};
     }

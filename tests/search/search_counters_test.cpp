@@ -70,7 +70,7 @@ TEST_F(SearchCountersTest, NodeCountPassesFourBillion) {
     eval.tables.setRootDrawScore(WHITE, 0);
     copyRepetitionTable(context->repetitions.table(), g.repetitions->table());
     context->nodeCount.store(0xFFFFFFFFu);
-    rootSearch(*context, WHITE, makeMove(sq("c3"), sq("d5")), CHECK_LEGALITY, 1, -32767, 32767, root);
+    searchAfterRootMove(*context, WHITE, makeMove(sq("c3"), sq("d5")), CHECK_LEGALITY, 1, -32767, 32767, root);
     EXPECT_GT(context->nodeCount.load(), uint64_t{0xFFFFFFFFu});
 
     const Move line[] = {makeMove(sq("c3"), sq("d5")), 0};

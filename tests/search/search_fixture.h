@@ -40,7 +40,7 @@ inline SearchResult searchGame(SearchContext &context, Game &g, int64_t soft, in
     limits.depth = depth;
     limits.fresh = fresh;
     SearchReporter silent;
-    return searchRoot(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
+    return searchBestMove(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
 }
 // The same on a context of its own.
 inline SearchResult searchGame(Game &g, int64_t soft, int64_t hard, int depth, bool fresh = true) {

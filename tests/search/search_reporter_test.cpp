@@ -40,7 +40,7 @@ TEST_F(SearchReporterTest, IterationsLinesAndTheFinalMove) {
     SearchLimits limits;
     limits.depth = 6;
     Recorder recorder;
-    const SearchResult result = searchRoot(*context, limits, g.sideToMove, g.workPosition, g.legalMoves, recorder);
+    const SearchResult result = searchBestMove(*context, limits, g.sideToMove, g.workPosition, g.legalMoves, recorder);
     EXPECT_EQ(result.depth, 6);
     EXPECT_EQ(recorder.iterations, (std::vector<int>{2, 3, 4, 5, 6}));
     ASSERT_FALSE(recorder.lineDepths.empty());

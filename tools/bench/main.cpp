@@ -1,4 +1,4 @@
-// torvane-bench: the engine's measurements from the command line (search/bench.h).
+// torvane-bench: the engine's measurements from the command line (frontend/bench.h).
 //
 //   torvane-bench [DEPTH]              the bench, whose node count is the search's signature
 //   torvane-bench --speed [SECONDS]    the speed check's positions for a fixed time each
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "search/bench.h"
+#include "frontend/bench.h"
 #include "search/helper_pool.h"
 #include "tool_main.h"
 

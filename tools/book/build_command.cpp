@@ -8,6 +8,7 @@
 #include "book/book_record.h"
 #include "book_commands.h"
 #include "book_writer.h"
+#include "command_support.h"
 #include "pgn_reader.h"
 #include "san_move.h"
 

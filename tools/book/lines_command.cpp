@@ -14,6 +14,7 @@
 #include "book/book_record.h"
 #include "book/opening_book.h"
 #include "book_commands.h"
+#include "command_support.h"
 #include "notation/move_text.h"
 #include "platform/random.h"
 #include "polyglot_book.h"

@@ -16,6 +16,7 @@
 #include "book/book_record.h"
 #include "book_commands.h"
 #include "book_writer.h"
+#include "command_support.h"
 #include "draw_slots.h"
 #include "polyglot_book.h"
 

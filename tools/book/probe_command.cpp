@@ -6,6 +6,7 @@
 #include "book/book_file.h"
 #include "book/book_record.h"
 #include "book_commands.h"
+#include "command_support.h"
 
 int runProbe(Game &game, int argc, char **argv) {
     if (argc < 1) return failWith("probe needs a book file");

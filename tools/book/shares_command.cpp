@@ -12,6 +12,7 @@
 #include "book/book_file.h"
 #include "book/book_record.h"
 #include "book_commands.h"
+#include "command_support.h"
 #include "platform/random.h"
 #include "polyglot_book.h"
 

@@ -3,9 +3,9 @@
 # the project: each count must equal the file's, and no node's incremental state may differ from a
 # full recomputation (the checking build stops at the first difference and names it).
 #
-#   bash tests/search/checking_perft.sh [BUILD_DIR]
+#   bash scripts/perft-checking.sh [BUILD_DIR]
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
+root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-checking}"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTORVANE_CHECKING=ON -DTORVANE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target torvane-perft >/dev/null

@@ -1,4 +1,4 @@
-#include "search/bench.h"
+#include "frontend/bench.h"
 
 #include <chrono>
 #include <cinttypes>
@@ -17,6 +17,7 @@
 #include "search/helper_pool.h"
 #include "search/search_context.h"
 #include "search/search_driver.h"
+#include "search/search_progress.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
@@ -116,7 +117,7 @@ int speedCheck(Game &game, SearchContext &context, int seconds) {
         const auto start = std::chrono::steady_clock::now();
         const double processorStart = processorSeconds();
         const int depthWord =
-            searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
+            searchBestMove(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double processor = processorSeconds() - processorStart;
         totalProcessor += processor;
@@ -152,7 +153,7 @@ int threadsCheck(Game &game, SearchContext &context, int threads, int depth) {
         limits.threads = threads;
         const auto start = std::chrono::steady_clock::now();
         const int reached =
-            searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
+            searchBestMove(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         abortSearch.store(0);
         const uint64_t nodes = searchNodes(context);
@@ -206,7 +207,7 @@ int runBench(int depth) {
         SearchReporter silent;
         limits.depth = depth;
         const SearchResult result =
-            searchRoot(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
+            searchBestMove(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
         const int score = result.score, depthWord = result.depth;
         abortSearch.store(0);
         char move[16];
