@@ -2,6 +2,7 @@
 // stops, analysis and pondering.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/dialogue.h"
@@ -139,13 +140,22 @@ std::string expectedReply(const std::string &out) {
 TEST_F(EngineDialogue, PonderHitAnswersTheExpectedMove) {
     EngineProcess engine(dir);
     engine.send("new\nhard\npost\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
-    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+    const std::string move = engine.waitForLine("move ");
+    ASSERT_FALSE(move.empty()) << engine.output();
     std::string reply = expectedReply(engine.output());
     ASSERT_FALSE(reply.empty()) << engine.output();
-    engine.drain(2500);  // longer than the planned time, so the ponder result is played at once
+    // The ponder's thinking lines count their time from its start: once one shows 2.5 s, longer
+    // than the planned time, the ponder result is played at once.
+    const size_t pondering = engine.output().find(move) + move.size() + 1;
+    const auto longEnough = [](const std::string &line) {
+        int depth = 0, score = 0, centiseconds = 0;
+        return isXboardThinkingLine(line) &&
+               std::sscanf(line.c_str(), "%d %d %d", &depth, &score, &centiseconds) == 3 && centiseconds >= 250;
+    };
+    ASSERT_NE(engine.waitForLine(longEnough, WAIT_MS, pondering), std::string::npos) << engine.output();
     size_t before = engine.output().size();
     engine.send(reply + "\n");
-    ASSERT_TRUE(engine.waitFor("move ", 10000, before)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("move ", WAIT_MS, before)) << engine.output();
     engine.send("force\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1"));
     EXPECT_EQ(engine.finish(), 0);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "book/book_record.h"
-#include "support/engine_process.h"
+#include "support/dialogue.h"
 
 namespace {
 
@@ -83,15 +83,18 @@ TEST_F(XboardQuietDialogue, CommandWordsMatchAsWords) {
 }
 
 // "exit" outside analysis and a draw offer leave the engine's search running: it moves when it
-// is told to, not at once.
+// is told to, not at once. A thinking line after them shows the search going on.
 TEST_F(XboardQuietDialogue, ExitAndDrawLeaveTheSearchRunning) {
     EngineProcess engine(dir);
-    start(engine, "new\nst 30\n");
+    start(engine, "new\npost\nst 30\n");
+    const size_t from = engine.output().size();
     engine.send("go\n");
-    engine.drain(200);
+    ASSERT_NE(engine.waitForLine(isXboardThinkingLine, WAIT_MS, from), std::string::npos) << engine.output();
     engine.send("exit\ndraw\nping 1\n");
-    ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
-    engine.drain(300);
+    ASSERT_TRUE(engine.waitFor("pong 1\n")) << engine.output();
+    const size_t afterPong = engine.output().find("pong 1\n") + 7;
+    ASSERT_NE(engine.waitForLine(isXboardThinkingLine, WAIT_MS, afterPong), std::string::npos) << engine.output();
+    ASSERT_TRUE(engine.roundTrip("ping 2\n", "pong 2\n")) << engine.output();
     EXPECT_EQ(engine.output().find("move "), std::string::npos) << engine.output();
     engine.send("?\n");
     EXPECT_TRUE(engine.waitFor("move ")) << engine.output();
