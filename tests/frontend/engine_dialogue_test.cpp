@@ -90,7 +90,7 @@ TEST_F(EngineDialogue, PonderingEndsWithTheNextCommand) {
     engine.send("new\nhard\npost\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
     // A thinking line after the move: the ponder search is running.
-    ASSERT_TRUE(engine.waitFor("\t", 10000, engine.output().find("move "))) << engine.output();
+    ASSERT_TRUE(engine.waitFor("\t", WAIT_MS, engine.output().find("move "))) << engine.output();
     engine.send("force\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
@@ -109,9 +109,9 @@ TEST_F(EngineDialogue, ThirdLostReplyResignsUnlessResigningIsOff) {
         engine.send(lostGameReplies(option));
         ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
         engine.send("a2a3\n");
-        ASSERT_TRUE(engine.waitFor("move ", 10000, engine.output().find("move ") + 1)) << engine.output();
+        ASSERT_TRUE(engine.waitFor("move ", WAIT_MS, engine.output().find("move ") + 1)) << engine.output();
         engine.send("a3a4\n");
-        ASSERT_TRUE(engine.waitFor("move ", 10000, engine.output().rfind("move ") + 1)) << engine.output();
+        ASSERT_TRUE(engine.waitFor("move ", WAIT_MS, engine.output().rfind("move ") + 1)) << engine.output();
         engine.send("ping 1\n");
         ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
         EXPECT_EQ(engine.finish(), 0);
@@ -173,7 +173,7 @@ TEST_F(EngineDialogue, AnalysisFollowsNewPositionsFromSetboardAndEdit) {
     ASSERT_TRUE(engine.waitFor("stat01: ")) << engine.output();
     size_t before = engine.output().size();
     engine.send("edit\n#\nKH1\nPH2\nc\nKH8\nPH3\n.\n");
-    ASSERT_TRUE(engine.waitFor("\th1g1 ", 10000, before)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("\th1g1 ", WAIT_MS, before)) << engine.output();
     engine.send("exit\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1"));
     EXPECT_EQ(engine.finish(), 0);
@@ -200,7 +200,7 @@ TEST_F(EngineDialogue, PostAndNopostSwitchTheThinkingLines) {
     size_t first = engine.output().find("move ");
     EXPECT_NE(engine.output().rfind('\t', first), std::string::npos) << engine.output();
     engine.send("new\nsd 2\nnopost\ngo\n");
-    ASSERT_TRUE(engine.waitFor("move ", 10000, first + 1)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("move ", WAIT_MS, first + 1)) << engine.output();
     EXPECT_EQ(engine.output().find('\t', first), std::string::npos) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
 }

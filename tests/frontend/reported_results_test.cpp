@@ -154,7 +154,7 @@ TEST_F(ReportedResults, AnExpectedReplyOnALowClockShowsTheLineOfTheMovePlayed) {
     ASSERT_GE(line.size(), 3u) << last;
     const size_t from = engine.output().size();
     engine.send("time 30\notim 6000\n" + line[1] + "\n");
-    ASSERT_TRUE(engine.waitFor("move ", 10000, from)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("move ", WAIT_MS, from)) << engine.output();
     std::string shown, played;
     for (const std::string &text : linesOf(engine.output().substr(from))) {
         if (isXboardThinking(text)) shown = text;

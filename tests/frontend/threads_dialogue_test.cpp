@@ -57,7 +57,7 @@ TEST_F(ThreadsDialogue, SearchesWithHelpersPlayLegalMoves) {
         EngineProcess engine(binary, dir.path());
         engine.send(std::string("uci\nsetoption name Threads value 4\nsetoption name OwnBook value false\n") +
                     "position startpos" + (*moves ? std::string(" moves ") + moves : "") + "\ngo depth 8\n");
-        ASSERT_TRUE(engine.waitFor("bestmove ", 30000)) << moves << "\n" << engine.output();
+        ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS)) << moves << "\n" << engine.output();
         EXPECT_EQ(engine.finish(), 0);
         const std::string best = lastBestMove(engine.output());
         EXPECT_TRUE(legalAfter(moves, best)) << moves << ": " << best;
@@ -81,7 +81,7 @@ TEST_F(ThreadsDialogue, StopsAndGoesInQuickSuccessionGiveOneReplyEach) {
     // The replies come in the order of the searches; the last one answers the search after e2e4.
     size_t from = 0;
     for (int i = 0; i <= ROUNDS; ++i) {
-        ASSERT_TRUE(engine.waitFor("bestmove ", 30000, from)) << i << "\n" << engine.output();
+        ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, from)) << i << "\n" << engine.output();
         from = engine.output().find("bestmove ", from) + 1;
     }
     EXPECT_EQ(engine.finish(), 0);

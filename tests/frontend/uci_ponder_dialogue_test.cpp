@@ -62,7 +62,7 @@ TEST_F(UciPonderDialogue, PonderSearchWaitsForPonderhitThenSpendsTheGoLinesBudge
     Clock::time_point hit = Clock::now();
     engine.send("ponderhit\n");
     // A ponder that went on without a budget would not answer at all.
-    ASSERT_TRUE(engine.waitFor("bestmove ", 20000, before)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, before)) << engine.output();
     long elapsed = msSince(hit);
     // Ten seconds on the clock buy a fraction of a second (a quarter of one, less than half of
     // one at the most), counted from the ponderhit: not over at once, as it would be counted from
@@ -92,7 +92,7 @@ TEST_F(UciPonderDialogue, PonderhitRightAfterGoPonder) {
     EngineProcess engine(binary, dir.path());
     engine.send("uci\nposition startpos\ngo ponder wtime 4000 btime 4000\nponderhit\n");
     // The budget is a tenth of a second; a ponder left without one would not answer at all.
-    EXPECT_TRUE(engine.waitFor("bestmove ", 20000)) << engine.output();
+    EXPECT_TRUE(engine.waitFor("bestmove ", WAIT_MS)) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
 }
 

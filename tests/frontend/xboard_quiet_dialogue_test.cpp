@@ -49,7 +49,7 @@ protected:
     std::string moveAfter(EngineProcess &engine, const std::string &line) {
         size_t from = engine.output().size();
         engine.send(line);
-        if (!engine.waitFor("move ", 20000, from)) return "";
+        if (!engine.waitFor("move ", WAIT_MS, from)) return "";
         size_t at = engine.output().find("move ", from);
         return engine.output().substr(at + 5, engine.output().find('\n', at) - at - 5);
     }
@@ -112,7 +112,7 @@ TEST_F(XboardQuietDialogue, HintNamesTheExpectedReply) {
         ASSERT_FALSE(moveAfter(engine, "e2e4\n").empty()) << engine.output();
         size_t from = engine.output().size();
         engine.send("hint\n");
-        ASSERT_TRUE(engine.waitFor("Hint: ", 10000, from)) << engine.output();
+        ASSERT_TRUE(engine.waitFor("Hint: ", WAIT_MS, from)) << engine.output();
         size_t at = engine.output().find("Hint: ", from);
         std::string hint = engine.output().substr(at + 6, engine.output().find('\n', at) - at - 6);
         // Played, the hint is a legal move.
