@@ -79,11 +79,8 @@ TEST_F(ThreadsDialogue, StopsAndGoesInQuickSuccessionGiveOneReplyEach) {
     }
     engine.send(script + "ucinewgame\nposition startpos moves e2e4\ngo depth 6\n");
     // The replies come in the order of the searches; the last one answers the search after e2e4.
-    size_t from = 0;
-    for (int i = 0; i <= ROUNDS; ++i) {
-        ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, from)) << i << "\n" << engine.output();
-        from = engine.output().find("bestmove ", from) + 1;
-    }
+    ASSERT_TRUE(engine.waitForCount("bestmove ", ROUNDS + 1)) << countOf(engine.output(), "bestmove ") << " replies\n"
+                                                              << engine.output();
     EXPECT_EQ(engine.finish(), 0);
     EXPECT_EQ(countOf(engine.output(), "bestmove "), ROUNDS + 1) << engine.output();
     EXPECT_TRUE(legalAfter("e2e4", lastBestMove(engine.output())));

@@ -27,6 +27,6 @@ class Dialogue : public ::testing::Test {
 protected:
     // Feeds the script, closes the input and expects the engine to end cleanly; returns what it
     // printed after its start lines.
-    std::string talk(const std::string &script, int timeoutMs = 60000);
+    std::string talk(const std::string &script, int timeoutMs = WAIT_MS);
     ScratchDir dir;
 };

@@ -91,9 +91,9 @@ struct EngineRun {
 // Feeds the whole script, closes the input and collects everything printed until the engine ends:
 // a copy of the engine in dir, or the binary in workDir (as EngineProcess starts them).
 EngineRun runEngine(const std::string &script, const ScratchDir &dir, const std::vector<std::string> &args = {},
-                    int timeoutMs = 20000);
+                    int timeoutMs = WAIT_MS);
 EngineRun runEngine(const std::string &script, const std::string &workDir, const std::vector<std::string> &args = {},
-                    const std::string &binary = engineBinary(), int timeoutMs = 20000);
+                    const std::string &binary = engineBinary(), int timeoutMs = WAIT_MS);
 
 // The output with the banner and tablebase lines removed, for comparing dialogues.
 std::string withoutStartLines(const std::string &out);
