@@ -26,7 +26,7 @@ uint16_t moveCode(const char *from, const char *to, int kind = 0) {
 std::string replyToE4(const ScratchDir &dir, const std::string &binary) {
     EngineProcess engine(binary, dir.path());
     engine.send("xboard\nprotover 2\nnew\nst 1\ne2e4");
-    const bool moved = engine.waitFor("move ", 30000);
+    const bool moved = engine.waitFor("move ", WAIT_MS);
     engine.send("quit");
     EXPECT_EQ(engine.finish(30000), 0) << engine.output();
     if (!moved) return "";

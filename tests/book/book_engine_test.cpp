@@ -13,7 +13,7 @@ namespace {
 std::string replyToE4(const std::string &binary, const std::string &workDir, std::string &thinking) {
     EngineProcess engine(binary, workDir);
     engine.send("xboard\nprotover 2\nnew\npost\nst 1\ne2e4");
-    bool moved = engine.waitFor("move ", 20000);
+    bool moved = engine.waitFor("move ", WAIT_MS);
     engine.send("quit");
     engine.finish();
     if (!moved) return "";

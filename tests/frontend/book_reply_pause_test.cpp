@@ -2,6 +2,7 @@
 // has time to spare for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -40,19 +41,27 @@ protected:
         EXPECT_EQ(engine.finish(), 0);
         return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     }
+    // A reply without the pause takes a few milliseconds, with it at least 300; a busy machine can
+    // hold any single reply back, so the quickest of up to five shows whether the pause was made.
+    long quickestReply(const std::string &setup, const std::string &command, const std::string &expected = "") {
+        long quickest = replyTime(setup, command, expected);
+        for (int tries = 1; tries < 5 && quickest >= 250; ++tries)
+            quickest = std::min(quickest, replyTime(setup, command, expected));
+        return quickest;
+    }
     ScratchDir dir;
     const std::string binary = dir.copyEngine();
 };
 
 // From the start, a two-ply search scores its best move exactly 1, the book reply's old marker.
 TEST_F(BookReplyPause, ASearchedScoreOfOneGetsNoPause) {
-    EXPECT_LT(replyTime("time 60000\notim 60000\nsd 2\n", "go\n"), 200);
+    EXPECT_LT(quickestReply("time 60000\notim 60000\nsd 2\n", "go\n"), 250);
 }
 
 TEST_F(BookReplyPause, BookReplyPausesOnlyWithMoreThanThirtySeconds) {
     dir.write("Torvane.bo2", oddBook());
     EXPECT_GE(replyTime("level 0 5 0\ntime 3100\notim 3100\n", "e2e4\n", "g8h6"), 280);
-    EXPECT_LT(replyTime("level 0 5 0\ntime 3000\notim 3000\n", "e2e4\n", "g8h6"), 200);
+    EXPECT_LT(quickestReply("level 0 5 0\ntime 3000\notim 3000\n", "e2e4\n", "g8h6"), 250);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // stops, analysis and pondering.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/dialogue.h"
@@ -85,7 +86,7 @@ TEST_F(EngineDialogue, PonderingEndsWithTheNextCommand) {
     engine.send("new\nhard\npost\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
     // A thinking line after the move: the ponder search is running.
-    ASSERT_TRUE(engine.waitFor("\t", 10000, engine.output().find("move "))) << engine.output();
+    ASSERT_TRUE(engine.waitFor("\t", WAIT_MS, engine.output().find("move "))) << engine.output();
     engine.send("force\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
@@ -104,9 +105,9 @@ TEST_F(EngineDialogue, ThirdLostReplyResignsUnlessResigningIsOff) {
         engine.send(lostGameReplies(option));
         ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
         engine.send("a2a3\n");
-        ASSERT_TRUE(engine.waitFor("move ", 10000, engine.output().find("move ") + 1)) << engine.output();
+        ASSERT_TRUE(engine.waitFor("move ", WAIT_MS, engine.output().find("move ") + 1)) << engine.output();
         engine.send("a3a4\n");
-        ASSERT_TRUE(engine.waitFor("move ", 10000, engine.output().rfind("move ") + 1)) << engine.output();
+        ASSERT_TRUE(engine.waitFor("move ", WAIT_MS, engine.output().rfind("move ") + 1)) << engine.output();
         engine.send("ping 1\n");
         ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
         EXPECT_EQ(engine.finish(), 0);
@@ -135,13 +136,22 @@ std::string expectedReply(const std::string &out) {
 TEST_F(EngineDialogue, PonderHitAnswersTheExpectedMove) {
     EngineProcess engine(dir);
     engine.send("new\nhard\npost\nlevel 0 1 0\ntime 6000\notim 6000\ngo\n");
-    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
+    const std::string move = engine.waitForLine("move ");
+    ASSERT_FALSE(move.empty()) << engine.output();
     std::string reply = expectedReply(engine.output());
     ASSERT_FALSE(reply.empty()) << engine.output();
-    engine.drain(2500);  // longer than the planned time, so the ponder result is played at once
+    // The ponder's thinking lines count their time from its start: once one shows 2.5 s, longer
+    // than the planned time, the ponder result is played at once.
+    const size_t pondering = engine.output().find(move) + move.size() + 1;
+    const auto longEnough = [](const std::string &line) {
+        int depth = 0, score = 0, centiseconds = 0;
+        return isXboardThinkingLine(line) &&
+               std::sscanf(line.c_str(), "%d %d %d", &depth, &score, &centiseconds) == 3 && centiseconds >= 250;
+    };
+    ASSERT_NE(engine.waitForLine(longEnough, WAIT_MS, pondering), std::string::npos) << engine.output();
     size_t before = engine.output().size();
     engine.send(reply + "\n");
-    ASSERT_TRUE(engine.waitFor("move ", 10000, before)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("move ", WAIT_MS, before)) << engine.output();
     engine.send("force\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1"));
     EXPECT_EQ(engine.finish(), 0);
@@ -159,7 +169,7 @@ TEST_F(EngineDialogue, AnalysisFollowsNewPositionsFromSetboardAndEdit) {
     ASSERT_TRUE(engine.waitFor("stat01: ")) << engine.output();
     size_t before = engine.output().size();
     engine.send("edit\n#\nKH1\nPH2\nc\nKH8\nPH3\n.\n");
-    ASSERT_TRUE(engine.waitFor("\th1g1 ", 10000, before)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("\th1g1 ", WAIT_MS, before)) << engine.output();
     engine.send("exit\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1"));
     EXPECT_EQ(engine.finish(), 0);
@@ -186,7 +196,7 @@ TEST_F(EngineDialogue, PostAndNopostSwitchTheThinkingLines) {
     size_t first = engine.output().find("move ");
     EXPECT_NE(engine.output().rfind('\t', first), std::string::npos) << engine.output();
     engine.send("new\nsd 2\nnopost\ngo\n");
-    ASSERT_TRUE(engine.waitFor("move ", 10000, first + 1)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("move ", WAIT_MS, first + 1)) << engine.output();
     EXPECT_EQ(engine.output().find('\t', first), std::string::npos) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
 }

@@ -25,18 +25,18 @@ TEST_F(BadInputDialogue, OversizedLinesAreAnsweredAndTheLoopGoesOn) {
     // Each long line is sent alone and its echo read before the next: a pipe holds far less.
     EngineProcess engine(dir);
     engine.send(std::string(2 << 20, 'x'));
-    ASSERT_TRUE(engine.waitFor("x\n", 60000)) << engine.output().substr(0, 300);
+    ASSERT_TRUE(engine.waitFor("x\n", WAIT_MS)) << engine.output().substr(0, 300);
     // the long line is echoed whole, the blank one as an empty command
     EXPECT_NE(engine.output().find("Error (unknown command): " + std::string(2 << 20, 'x') + "\n"), std::string::npos);
     size_t from = engine.output().size();
     engine.send(std::string(100000, ' '));
-    ASSERT_TRUE(engine.waitFor(std::string(1000, ' ') + "\n", 60000, from));
+    ASSERT_TRUE(engine.waitFor(std::string(1000, ' ') + "\n", WAIT_MS, from));
     EXPECT_EQ(engine.output().substr(from), "Error (unknown command): " + std::string(100000, ' ') + "\n");
     from = engine.output().size();
     // the padded move is played; the refused position leaves the game as it was
     engine.send("new\nforce\ne2e4" + std::string(1 << 20, ' ') + "\nprint\nsetboard " + std::string(1 << 20, 'K') +
                 "\nprint\nping 1\n");
-    ASSERT_TRUE(engine.waitFor("pong 1\n", 60000, from)) << engine.output().substr(from, 2000);
+    ASSERT_TRUE(engine.waitFor("pong 1\n", WAIT_MS, from)) << engine.output().substr(from, 2000);
     EXPECT_EQ(engine.output().substr(from), std::string(AFTER_E4_DIAGRAM) + "tellusererror Illegal position: " +
                                                 std::string(1 << 20, 'K') + "\n" + AFTER_E4_DIAGRAM + "pong 1\n");
     engine.send("quit\n");
@@ -67,11 +67,11 @@ TEST_F(BadInputDialogue, NumbersBeyondEveryRange) {
         "option USE_BOOK=99999999999999999999 RESIGN=-99999999999999999999\noption USE_BOOK=0\n"
         "ping 1\ngo\nping 2\n?\n");
     // The ping that came while the engine thought is answered after its move.
-    ASSERT_TRUE(engine.waitFor("pong 2\n", 60000)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("pong 2\n", WAIT_MS)) << engine.output();
     ASSERT_LT(engine.output().find("move "), engine.output().find("pong 2\n")) << engine.output();
     engine.send("new\nlevel 40 5 0\ntime 99999999999\notim 99999999999\nsd 9999\ngo\nping 3\n?\nping 4\n");
-    ASSERT_TRUE(engine.waitFor("pong 3\n", 60000)) << engine.output();
-    ASSERT_TRUE(engine.waitFor("pong 4\n", 60000)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("pong 3\n", WAIT_MS)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("pong 4\n", WAIT_MS)) << engine.output();
     engine.send("quit\n");
     EXPECT_EQ(engine.finish(60000), 0) << engine.output();
     EXPECT_EQ(countOf(engine.output(), "move "), 2) << engine.output();
@@ -88,7 +88,7 @@ TEST_F(BadInputDialogue, UciLinesBeyondEveryRange) {
         "position\nposition fen\nposition fen \nposition fen 8/8/8 w\nposition fen 4k3/8/8/8/8/8/8/4K3 w - e\n"
         "position startpos moves\nposition startpos moves e2e4 zz9 e7e5 e1e1 \xff\xfe e2e4" +
         std::string(100000, ' ') + "\n" + manyMoves + "\nisready\n");
-    ASSERT_TRUE(engine.waitFor("readyok\n", 60000)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("readyok\n", WAIT_MS)) << engine.output();
     const std::string searches[] = {
         "go wtime 99999999999999999999 btime -99999999999999999999 winc 99999999999 binc -99999999999 "
         "movestogo 99999999999",
@@ -104,10 +104,10 @@ TEST_F(BadInputDialogue, UciLinesBeyondEveryRange) {
         const size_t from = engine.output().size();
         // isready is answered while the engine searches: the stop finds the search begun (or over).
         engine.send("position startpos moves e2e4 e7e5\n" + go + "\nisready\n");
-        ASSERT_TRUE(engine.waitFor("readyok\n", 60000, from)) << go << "\n" << engine.output().substr(from);
+        ASSERT_TRUE(engine.waitFor("readyok\n", WAIT_MS, from)) << go << "\n" << engine.output().substr(from);
         engine.send("stop\nisready\n");
-        ASSERT_TRUE(engine.waitFor("bestmove ", 60000, from)) << go << "\n" << engine.output().substr(from);
-        ASSERT_TRUE(engine.waitFor("readyok\n", 60000, engine.output().find("readyok\n", from) + 1)) << go;
+        ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, from)) << go << "\n" << engine.output().substr(from);
+        ASSERT_TRUE(engine.waitFor("readyok\n", WAIT_MS, engine.output().find("readyok\n", from) + 1)) << go;
     }
     engine.send("quit\n");
     EXPECT_EQ(engine.finish(60000), 0) << engine.output();

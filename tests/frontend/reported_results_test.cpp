@@ -4,7 +4,6 @@
 // plays a searched move.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -31,10 +30,6 @@ std::string uciFirstMove(const std::string &line) {
     return "";
 }
 
-// An xboard thinking line: depth, score, time, nodes, then the variation after a tab.
-bool isXboardThinking(const std::string &line) {
-    return !line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) && line.find('\t') != std::string::npos;
-}
 int xboardScore(const std::string &line) { return std::stoi(wordsOf(line)[1]); }
 std::string xboardFirstMove(const std::string &line) {
     const std::vector<std::string> words = wordsOf(line.substr(line.find('\t') + 1));
@@ -99,7 +94,7 @@ TEST_F(ReportedResults, XboardShowsOnlyConfirmedMates) {
         "move ");
     std::string last, played;
     for (const std::string &line : linesOf(out)) {
-        if (isXboardThinking(line)) {
+        if (isXboardThinkingLine(line)) {
             const int score = xboardScore(line);
             if (score >= 100000) {
                 EXPECT_EQ(score, 100005) << line;
@@ -135,7 +130,7 @@ TEST_F(ReportedResults, SingleReplyIsReportedWithTheScoreOfTheSearchAfterIt) {
     out = play(std::string("xboard\nprotover 2\npost\nsetboard ") + fen + "\nsd 10\nst 100\ngo\n", "move ");
     last.clear();
     for (const std::string &line : linesOf(out))
-        if (isXboardThinking(line)) last = line;
+        if (isXboardThinkingLine(line)) last = line;
     EXPECT_EQ(xboardScore(last), -100002) << out;
     EXPECT_EQ(xboardFirstMove(last), "g8h8") << out;
 }
@@ -149,15 +144,15 @@ TEST_F(ReportedResults, AnExpectedReplyOnALowClockShowsTheLineOfTheMovePlayed) {
     ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
     std::string last;
     for (const std::string &line : linesOf(engine.output()))
-        if (isXboardThinking(line)) last = line;
+        if (isXboardThinkingLine(line)) last = line;
     const std::vector<std::string> line = wordsOf(last.substr(last.find('\t') + 1));
     ASSERT_GE(line.size(), 3u) << last;
     const size_t from = engine.output().size();
     engine.send("time 30\notim 6000\n" + line[1] + "\n");
-    ASSERT_TRUE(engine.waitFor("move ", 10000, from)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("move ", WAIT_MS, from)) << engine.output();
     std::string shown, played;
     for (const std::string &text : linesOf(engine.output().substr(from))) {
-        if (isXboardThinking(text)) shown = text;
+        if (isXboardThinkingLine(text)) shown = text;
         if (text.rfind("move ", 0) == 0) played = wordsOf(text)[1];
     }
     engine.send("quit\n");

@@ -5,15 +5,9 @@
 
 #include <string>
 
-#include "support/engine_process.h"
+#include "support/dialogue.h"
 
 namespace {
-
-int countOf(const std::string &text, const std::string &word) {
-    int n = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
-    return n;
-}
 
 class StopDialogue : public ::testing::Test {
 protected:
@@ -21,9 +15,14 @@ protected:
     const std::string binary = dir.copyEngine();
 };
 
-// Five minutes for the whole game: the reply to 1.e4 takes several seconds, so the command below
-// comes while the engine thinks.
-const char *THINKING_ON_E4 = "xboard\nprotover 2\nnew\nlevel 0 5 0\ntime 30000\notim 30000\n";
+// Five minutes for the whole game: the reply to 1.e4 takes several seconds, so a command sent once
+// the first thinking line is out comes while the engine thinks.
+const char *THINKING_ON_E4 = "xboard\nprotover 2\nnew\npost\nlevel 0 5 0\ntime 30000\notim 30000\n";
+
+// Waits for the first thinking line after position from: the search is under way.
+bool waitForThinking(EngineProcess &engine, size_t from = 0) {
+    return engine.waitForLine(isXboardThinkingLine, WAIT_MS, from) != std::string::npos;
+}
 
 // An interface that sends one of these while the engine thinks has taken the move from it: the
 // engine prints no move and its game is the one it would have without that search.
@@ -40,11 +39,11 @@ TEST_F(StopDialogue, CommandsThatTakeTheMoveAwayDropTheSearchsMove) {
     for (const char *command : commands) {
         EngineProcess engine(binary, dir.path());
         engine.send(std::string(THINKING_ON_E4) + "e2e4\n");
-        engine.drain(200);
+        ASSERT_TRUE(waitForThinking(engine)) << command << "\n" << engine.output();
         engine.send(std::string(command) + "\nprint\nping 1\n");
-        ASSERT_TRUE(engine.waitFor("pong 1", 10000)) << command << "\n" << engine.output();
+        ASSERT_TRUE(engine.waitFor("pong 1")) << command << "\n" << engine.output();
         EXPECT_EQ(engine.finish(), 0);
-        const std::string out = withoutStartLines(engine.output());
+        const std::string out = withoutThinkingLines(withoutStartLines(engine.output()));
         EXPECT_EQ(countOf(out, "move "), 0) << command << "\n" << out;
         // The same commands to an engine that never thought about 1.e4.
         EngineRun calm = runEngine(std::string(THINKING_ON_E4) + "force\ne2e4\n" + command + "\nprint\nping 1\n",
@@ -56,7 +55,7 @@ TEST_F(StopDialogue, CommandsThatTakeTheMoveAwayDropTheSearchsMove) {
 TEST_F(StopDialogue, QuitStillPrintsTheSearchsMove) {
     EngineProcess engine(binary, dir.path());
     engine.send(std::string(THINKING_ON_E4) + "e2e4\n");
-    engine.drain(200);
+    ASSERT_TRUE(waitForThinking(engine)) << engine.output();
     engine.send("quit\n");
     EXPECT_EQ(engine.finish(), 0);
     EXPECT_EQ(countOf(engine.output(), "move "), 1) << engine.output();
@@ -65,12 +64,14 @@ TEST_F(StopDialogue, QuitStillPrintsTheSearchsMove) {
 // While the engine ponders on the opponent's time, "go" tells it to play the side to move now.
 TEST_F(StopDialogue, GoWhilePonderingThinksForTheSideToMove) {
     EngineProcess engine(binary, dir.path());
-    engine.send("xboard\nprotover 2\nnew\nhard\nlevel 0 1 0\ntime 3000\notim 3000\ne2e4\n");
-    ASSERT_TRUE(engine.waitFor("move ")) << engine.output();
-    engine.drain(500);  // pondering on the reply it expects
+    engine.send("xboard\nprotover 2\nnew\nhard\npost\nlevel 0 1 0\ntime 3000\notim 3000\ne2e4\n");
+    const std::string move = engine.waitForLine("move ");
+    ASSERT_FALSE(move.empty()) << engine.output();
+    // The thinking lines after the move are the ponder's, on the reply it expects.
+    ASSERT_TRUE(waitForThinking(engine, engine.output().find(move) + move.size() + 1)) << engine.output();
     size_t before = engine.output().size();
     engine.send("go\n");
-    ASSERT_TRUE(engine.waitFor("move ", 10000, before)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("move ", WAIT_MS, before)) << engine.output();
     engine.send("force\nping 1\n");
     ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
@@ -85,11 +86,11 @@ TEST_F(StopDialogue, GoSentAsTheReplyArrivesIsAnswered) {
     engine.send("uci\nposition startpos moves e2e4\ngo depth 1\n");
     size_t from = 0;
     for (int round = 0; round < 1000; ++round) {
-        ASSERT_TRUE(engine.waitFor("bestmove ", 5000, from)) << "round " << round;
+        ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, from)) << "round " << round;
         from = engine.output().find("bestmove ", from) + 1;
         engine.send("go depth 1\n");
     }
-    ASSERT_TRUE(engine.waitFor("bestmove ", 5000, from));
+    ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, from));
     EXPECT_EQ(engine.finish(), 0);
 }
 

@@ -57,7 +57,7 @@ TEST_F(ThreadsDialogue, SearchesWithHelpersPlayLegalMoves) {
         EngineProcess engine(binary, dir.path());
         engine.send(std::string("uci\nsetoption name Threads value 4\nsetoption name OwnBook value false\n") +
                     "position startpos" + (*moves ? std::string(" moves ") + moves : "") + "\ngo depth 8\n");
-        ASSERT_TRUE(engine.waitFor("bestmove ", 30000)) << moves << "\n" << engine.output();
+        ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS)) << moves << "\n" << engine.output();
         EXPECT_EQ(engine.finish(), 0);
         const std::string best = lastBestMove(engine.output());
         EXPECT_TRUE(legalAfter(moves, best)) << moves << ": " << best;
@@ -79,11 +79,8 @@ TEST_F(ThreadsDialogue, StopsAndGoesInQuickSuccessionGiveOneReplyEach) {
     }
     engine.send(script + "ucinewgame\nposition startpos moves e2e4\ngo depth 6\n");
     // The replies come in the order of the searches; the last one answers the search after e2e4.
-    size_t from = 0;
-    for (int i = 0; i <= ROUNDS; ++i) {
-        ASSERT_TRUE(engine.waitFor("bestmove ", 30000, from)) << i << "\n" << engine.output();
-        from = engine.output().find("bestmove ", from) + 1;
-    }
+    ASSERT_TRUE(engine.waitForCount("bestmove ", ROUNDS + 1)) << countOf(engine.output(), "bestmove ") << " replies\n"
+                                                              << engine.output();
     EXPECT_EQ(engine.finish(), 0);
     EXPECT_EQ(countOf(engine.output(), "bestmove "), ROUNDS + 1) << engine.output();
     EXPECT_TRUE(legalAfter("e2e4", lastBestMove(engine.output())));
@@ -97,10 +94,12 @@ TEST_F(ThreadsDialogue, PonderingAndAnalysisWithHelpers) {
             "uci\nsetoption name Threads value 4\nposition startpos moves e2e4\ngo ponder wtime 2000 btime "
             "2000\nisready\n");
         ASSERT_TRUE(engine.waitFor("readyok"));
-        engine.drain(300);
+        // The first progress line comes after a second of pondering, ten times the go line's budget.
+        ASSERT_FALSE(engine.waitForLine("info nodes ").empty()) << engine.output();
+        ASSERT_TRUE(engine.roundTrip("isready\n", "readyok\n")) << engine.output();
         EXPECT_EQ(engine.output().find("bestmove"), std::string::npos) << "no reply before ponderhit";
         engine.send("ponderhit\n");
-        ASSERT_TRUE(engine.waitFor("bestmove ", 10000)) << engine.output();
+        ASSERT_TRUE(engine.waitFor("bestmove ")) << engine.output();
         EXPECT_TRUE(legalAfter("e2e4", lastBestMove(engine.output()))) << engine.output();
         EXPECT_EQ(engine.finish(), 0);
         EXPECT_EQ(countOf(engine.output(), "bestmove "), 1);
@@ -110,15 +109,18 @@ TEST_F(ThreadsDialogue, PonderingAndAnalysisWithHelpers) {
         // engine's own clock that it plays and ponders after.
         EngineProcess engine(binary, dir.path());
         engine.send("xboard\nprotover 2\ncores 4\nnew\nforce\ne2e4\npost\nanalyze\n");
-        engine.drain(500);
+        ASSERT_NE(engine.waitForLine(isXboardThinkingLine), std::string::npos) << engine.output();
         engine.send("exit\nping 1\n");
         ASSERT_TRUE(engine.waitFor("pong 1")) << engine.output();
         const size_t afterAnalysis = engine.output().find("pong 1");
         EXPECT_EQ(engine.output().find("Error"), std::string::npos) << engine.output();
         EXPECT_EQ(engine.output().find("move "), std::string::npos) << "analysis plays nothing";
-        engine.send("hard\nnopost\nsd 5\ngo\n");
-        ASSERT_TRUE(engine.waitFor("move ", 30000, afterAnalysis)) << engine.output();
-        engine.drain(300);
+        engine.send("hard\nsd 5\ngo\n");
+        const std::string move = engine.waitForLine("move ", WAIT_MS, afterAnalysis);
+        ASSERT_FALSE(move.empty()) << engine.output();
+        // The thinking lines after the move are the ponder's: "?" comes while it runs.
+        const size_t pondering = engine.output().find(move, afterAnalysis) + move.size() + 1;
+        ASSERT_NE(engine.waitForLine(isXboardThinkingLine, WAIT_MS, pondering), std::string::npos) << engine.output();
         engine.send("?\nping 2\n");
         ASSERT_TRUE(engine.waitFor("pong 2")) << engine.output();
         EXPECT_EQ(engine.finish(), 0);

@@ -60,15 +60,15 @@ TEST_F(UciDialogue, StopEndsAnInfiniteSearchWithItsBestMove) {
     EngineProcess engine(dir);
     // Sent together, the stop may arrive before the search thread has begun: it must not be lost.
     engine.send("uci\nposition startpos moves e2e4\ngo infinite\nstop\n");
-    ASSERT_TRUE(engine.waitFor("bestmove ", 10000)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS)) << engine.output();
     engine.send("isready\n");
     ASSERT_TRUE(engine.waitFor("readyok"));
     const size_t from = engine.output().find("readyok");
     engine.send("go infinite\n");
     // A thinking line: this stop comes while the search runs.
-    ASSERT_TRUE(engine.waitFor("info depth ", 10000, from)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("info depth ", WAIT_MS, from)) << engine.output();
     engine.send("stop\n");
-    ASSERT_TRUE(engine.waitFor("bestmove ", 10000, from)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, from)) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
 }
 
@@ -77,7 +77,7 @@ TEST_F(UciDialogue, TheLogHoldsOnlyTheEnginesMovesNumberedFromThePosition) {
     engine.send("uci\nucinewgame\nposition startpos moves e2e4 e7e5\ngo depth 1\n");
     ASSERT_TRUE(engine.waitFor("bestmove "));
     engine.send("position startpos moves e2e4\ngo depth 1\n");
-    ASSERT_TRUE(engine.waitFor("bestmove ", 10000, engine.output().find("bestmove ") + 1));
+    ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, engine.output().find("bestmove ") + 1));
     EXPECT_EQ(engine.finish(), 0);
     std::string log = dir.read("torvane.log");
     EXPECT_EQ(log.rfind("2.   ", 0), 0u) << log;

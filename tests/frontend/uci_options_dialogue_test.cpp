@@ -75,7 +75,7 @@ protected:
     std::string search(const std::string &script) {
         EngineProcess engine(dir);
         engine.send(script);
-        EXPECT_TRUE(engine.waitFor("bestmove ", 20000)) << engine.output();
+        EXPECT_TRUE(engine.waitFor("bestmove ", WAIT_MS)) << engine.output();
         EXPECT_EQ(engine.finish(), 0);
         return engine.output();
     }
@@ -165,13 +165,13 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
 TEST_F(UciOptionsDialogue, ClearHashForgetsWhatEarlierSearchesLearnt) {
     EngineProcess engine(dir);
     engine.send("uci\nsetoption name Hash value 16\nposition startpos moves e2e4\ngo depth 6\n");
-    ASSERT_TRUE(engine.waitFor("bestmove ", 20000)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS)) << engine.output();
     size_t second = engine.output().size();
     engine.send("go depth 6\n");
-    ASSERT_TRUE(engine.waitFor("bestmove ", 20000, second)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, second)) << engine.output();
     size_t third = engine.output().size();
     engine.send("setoption name Clear Hash\ngo depth 6\n");
-    ASSERT_TRUE(engine.waitFor("bestmove ", 20000, third)) << engine.output();
+    ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, third)) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
     const std::string &out = engine.output();
     long first = nodesAtDepth(out.substr(0, second), 6);
@@ -228,7 +228,7 @@ TEST_F(UciOptionsDialogue, EveryPositionLineAsksTheBookAfresh) {
     for (size_t plies = 0; plies <= line.size(); plies += 2) {
         const size_t from = engine.output().size();
         engine.send(positionAfter(plies) + "go depth 1 wtime 60000 btime 60000\n");
-        ASSERT_TRUE(engine.waitFor("bestmove ", 20000, from)) << engine.output();
+        ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, from)) << engine.output();
         if (plies == line.size()) {
             EXPECT_EQ(bestMoveIn(engine.output(), from), text) << "twelve misses before it" << engine.output();
         }
@@ -270,7 +270,7 @@ TEST_F(UciOptionsDialogue, GaviotaTbPathReinitialisesTheTables) {
     auto seesMate = [&engine](const std::string &options) {
         size_t from = engine.output().size();
         engine.send(options + "position fen 8/8/8/4k3/8/8/8/3QK3 w - - 0 1\ngo depth 2\n");
-        EXPECT_TRUE(engine.waitFor("bestmove ", 10000, from)) << engine.output();
+        EXPECT_TRUE(engine.waitFor("bestmove ", WAIT_MS, from)) << engine.output();
         std::string part = engine.output().substr(from);
         return part.find(" score mate ") != std::string::npos;
     };

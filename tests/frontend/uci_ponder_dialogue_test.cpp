@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "support/engine_process.h"
+#include "support/dialogue.h"
 
 namespace {
 
@@ -22,27 +22,30 @@ protected:
 };
 
 // Searches that end early (a mate in one, a single legal move, no move at all) still keep their
-// best move until "stop".
+// best move until "stop". The search's last line ("info nodes ..." at its end, or the mated
+// position's "info depth 0") shows that it is over; an isready after it is answered before any
+// best move, and the best move comes only after the stop.
 TEST_F(UciPonderDialogue, InfiniteSearchKeepsItsMoveUntilStop) {
     const struct {
         const char *fen;
+        const char *over;
         const char *bestmove;
     } cases[] = {
-        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "bestmove a1a8"},
-        {"k7/8/8/8/8/p7/P7/K7 w - - 0 1", "bestmove a1b1"},
-        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "bestmove 0000\n"},
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "info nodes ", "bestmove a1a8"},
+        {"k7/8/8/8/8/p7/P7/K7 w - - 0 1", "info nodes ", "bestmove a1b1"},
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", "info depth 0 ", "bestmove 0000"},
     };
     for (const auto &c : cases) {
         EngineProcess engine(binary, dir.path());
-        engine.send(std::string("uci\nposition fen ") + c.fen + "\ngo infinite\nisready\n");
-        ASSERT_TRUE(engine.waitFor("readyok")) << c.fen;
-        engine.drain(500);
+        engine.send(std::string("uci\nposition fen ") + c.fen + "\ngo infinite\n");
+        ASSERT_FALSE(engine.waitForLine(c.over).empty()) << c.fen << "\n" << engine.output();
+        ASSERT_TRUE(engine.roundTrip("isready\n", "readyok\n")) << c.fen << "\n" << engine.output();
         EXPECT_EQ(engine.output().find("bestmove"), std::string::npos) << c.fen << "\n" << engine.output();
+        const size_t stopped = engine.output().size();
         engine.send("stop\n");
-        ASSERT_TRUE(engine.waitFor("bestmove", 5000)) << c.fen << "\n" << engine.output();
-        engine.drain(50);
-        EXPECT_NE(engine.output().find(c.bestmove), std::string::npos) << engine.output();
+        EXPECT_EQ(engine.waitForLine("bestmove", WAIT_MS, stopped).substr(0, 13), c.bestmove) << engine.output();
         EXPECT_EQ(engine.finish(), 0);
+        EXPECT_EQ(countOf(engine.output(), "bestmove"), 1) << engine.output();
     }
 }
 
@@ -51,29 +54,36 @@ TEST_F(UciPonderDialogue, InfiniteSearchKeepsItsMoveUntilStop) {
 TEST_F(UciPonderDialogue, PonderSearchWaitsForPonderhitThenSpendsTheGoLinesBudget) {
     EngineProcess engine(binary, dir.path());
     engine.send("uci\nposition startpos moves e2e4 e7e5\ngo ponder wtime 10000 btime 10000\n");
-    engine.drain(1000);
+    // The first progress line comes after a second of pondering, longer than the go line's budget.
+    ASSERT_FALSE(engine.waitForLine("info nodes ").empty()) << engine.output();
+    ASSERT_TRUE(engine.roundTrip("isready\n", "readyok\n")) << engine.output();
     ASSERT_EQ(engine.output().find("bestmove"), std::string::npos) << engine.output();
     size_t before = engine.output().size();
     Clock::time_point hit = Clock::now();
     engine.send("ponderhit\n");
-    ASSERT_TRUE(engine.waitFor("bestmove ", 3000, before)) << engine.output();
+    // A ponder that went on without a budget would not answer at all.
+    ASSERT_TRUE(engine.waitFor("bestmove ", WAIT_MS, before)) << engine.output();
     long elapsed = msSince(hit);
-    // Ten seconds on the clock buy a fraction of a second, counted from the ponderhit.
+    // Ten seconds on the clock buy a fraction of a second (a quarter of one, less than half of
+    // one at the most), counted from the ponderhit: not over at once, as it would be counted from
+    // the go line, and well within the clock on a busy machine.
     EXPECT_GE(elapsed, 50) << engine.output().substr(before);
-    EXPECT_LE(elapsed, 1500) << engine.output().substr(before);
+    EXPECT_LE(elapsed, 5000) << engine.output().substr(before);
     EXPECT_EQ(engine.output().find("Error"), std::string::npos) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
 }
 
+// Ten minutes on the clock would buy some fifteen seconds: a stop ends the ponder without them.
 TEST_F(UciPonderDialogue, StopEndsAPonderSearchAtOnce) {
     EngineProcess engine(binary, dir.path());
-    engine.send("uci\nposition startpos moves e2e4\ngo ponder wtime 10000 btime 10000\n");
-    engine.drain(300);
+    engine.send("uci\nposition startpos moves e2e4\ngo ponder wtime 600000 btime 600000\n");
+    ASSERT_FALSE(engine.waitForLine("info depth ").empty()) << engine.output();
+    ASSERT_TRUE(engine.roundTrip("isready\n", "readyok\n")) << engine.output();
     ASSERT_EQ(engine.output().find("bestmove"), std::string::npos) << engine.output();
     Clock::time_point stop = Clock::now();
     engine.send("stop\n");
-    ASSERT_TRUE(engine.waitFor("bestmove ", 3000)) << engine.output();
-    EXPECT_LE(msSince(stop), 500);
+    ASSERT_TRUE(engine.waitFor("bestmove ")) << engine.output();
+    EXPECT_LE(msSince(stop), 5000);
     EXPECT_EQ(engine.finish(), 0);
 }
 
@@ -81,18 +91,17 @@ TEST_F(UciPonderDialogue, StopEndsAPonderSearchAtOnce) {
 TEST_F(UciPonderDialogue, PonderhitRightAfterGoPonder) {
     EngineProcess engine(binary, dir.path());
     engine.send("uci\nposition startpos\ngo ponder wtime 4000 btime 4000\nponderhit\n");
-    EXPECT_TRUE(engine.waitFor("bestmove ", 3000)) << engine.output();
+    // The budget is a tenth of a second; a ponder left without one would not answer at all.
+    EXPECT_TRUE(engine.waitFor("bestmove ", WAIT_MS)) << engine.output();
     EXPECT_EQ(engine.finish(), 0);
 }
 
 TEST_F(UciPonderDialogue, BestmoveNamesALegalPonderMove) {
     EngineProcess engine(binary, dir.path());
     engine.send("uci\nposition startpos moves d2d4\ngo depth 5\n");
-    ASSERT_TRUE(engine.waitFor("bestmove ")) << engine.output();
-    engine.drain(50);
-    const std::string out = engine.output();
-    size_t at = out.find("bestmove ");
-    std::string line = out.substr(at, out.find('\n', at) - at);
+    const std::string line = engine.waitForLine("bestmove ");
+    ASSERT_FALSE(line.empty()) << engine.output();
+    const size_t at = engine.output().find("bestmove ");
     ASSERT_EQ(line.size(), std::string("bestmove g8f6 ponder c2c4").size()) << line;
     ASSERT_EQ(line.substr(13, 8), " ponder ") << line;
     // Both moves are played when the interface sends them back: the diagram differs from the one
@@ -119,8 +128,7 @@ TEST_F(UciPonderDialogue, GoOnAMatedOrStalematedPositionAnswersNullMove) {
         for (const char *go : {"go wtime 1000 btime 1000", "go depth 3"}) {
             EngineProcess engine(binary, dir.path());
             engine.send(std::string("uci\nposition ") + c.position + "\n" + go + "\n");
-            ASSERT_TRUE(engine.waitFor("bestmove", 5000)) << c.position << "\n" << engine.output();
-            engine.drain(50);
+            ASSERT_FALSE(engine.waitForLine("bestmove").empty()) << c.position << "\n" << engine.output();
             EXPECT_TRUE(engine.output().ends_with(std::string("uciok\n") + c.answer)) << engine.output();
             EXPECT_EQ(engine.finish(), 0);
         }

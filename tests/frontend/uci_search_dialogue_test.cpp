@@ -92,14 +92,14 @@ protected:
     std::string search(const std::string &setUp, const std::string &go, int timeoutMs = 60000) {
         EngineProcess engine(binary, dir.path());
         engine.send("uci\n" + setUp + "isready\n");
-        EXPECT_TRUE(engine.waitFor("readyok\n", 10000)) << engine.output();
+        EXPECT_TRUE(engine.waitFor("readyok\n", WAIT_MS)) << engine.output();
         const size_t from = engine.output().size();
         engine.send(go + "\n");
         EXPECT_TRUE(engine.waitFor("bestmove ", timeoutMs, from)) << engine.output();
         // Nothing of the search follows its best move.
         const size_t end = engine.output().size();
         engine.send("isready\n");
-        EXPECT_TRUE(engine.waitFor("readyok\n", 10000, end)) << engine.output();
+        EXPECT_TRUE(engine.waitFor("readyok\n", WAIT_MS, end)) << engine.output();
         const std::string after =
             engine.output().substr(engine.output().find('\n', engine.output().rfind("bestmove ")));
         EXPECT_EQ(after, "\nreadyok\n") << engine.output();

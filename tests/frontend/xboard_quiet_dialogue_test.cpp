@@ -7,7 +7,7 @@
 #include <string>
 
 #include "book/book_record.h"
-#include "support/engine_process.h"
+#include "support/dialogue.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ protected:
     std::string moveAfter(EngineProcess &engine, const std::string &line) {
         size_t from = engine.output().size();
         engine.send(line);
-        if (!engine.waitFor("move ", 20000, from)) return "";
+        if (!engine.waitFor("move ", WAIT_MS, from)) return "";
         size_t at = engine.output().find("move ", from);
         return engine.output().substr(at + 5, engine.output().find('\n', at) - at - 5);
     }
@@ -83,16 +83,19 @@ TEST_F(XboardQuietDialogue, CommandWordsMatchAsWords) {
 }
 
 // "exit" outside analysis and a draw offer leave the engine's search running: it moves when it
-// is told to, not at once.
+// is told to, not at once. A thinking line after them shows the search going on.
 TEST_F(XboardQuietDialogue, ExitAndDrawLeaveTheSearchRunning) {
     EngineProcess engine(dir);
-    start(engine, "new\nst 30\n");
+    start(engine, "new\npost\nst 30\n");
+    const size_t from = engine.output().size();
     engine.send("go\n");
-    engine.drain(200);
+    ASSERT_NE(engine.waitForLine(isXboardThinkingLine, WAIT_MS, from), std::string::npos) << engine.output();
     // "." is answered at once while the engine thinks (a ping waits for its move).
     engine.send("exit\ndraw\n.\n");
     ASSERT_TRUE(engine.waitFor("stat01: ")) << engine.output();
-    engine.drain(300);
+    const size_t afterStat = engine.output().find("stat01: ");
+    ASSERT_NE(engine.waitForLine(isXboardThinkingLine, WAIT_MS, afterStat), std::string::npos) << engine.output();
+    ASSERT_TRUE(engine.roundTrip(".\n", "stat01: ")) << engine.output();
     EXPECT_EQ(engine.output().find("move "), std::string::npos) << engine.output();
     engine.send("?\n");
     EXPECT_TRUE(engine.waitFor("move ")) << engine.output();
@@ -110,7 +113,7 @@ TEST_F(XboardQuietDialogue, HintNamesTheExpectedReply) {
         ASSERT_FALSE(moveAfter(engine, "e2e4\n").empty()) << engine.output();
         size_t from = engine.output().size();
         engine.send("hint\n");
-        ASSERT_TRUE(engine.waitFor("Hint: ", 10000, from)) << engine.output();
+        ASSERT_TRUE(engine.waitFor("Hint: ", WAIT_MS, from)) << engine.output();
         size_t at = engine.output().find("Hint: ", from);
         std::string hint = engine.output().substr(at + 6, engine.output().find('\n', at) - at - 6);
         // Played, the hint is a legal move.

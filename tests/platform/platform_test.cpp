@@ -68,7 +68,7 @@ TEST(Platform, PeriodicTimerTicksUntilStopped) {
 TEST(Platform, ThreadRunsWithRequestedStack) {
     Probe probe;
     ASSERT_TRUE(startThread(recordStack, &probe, 131072));
-    for (int i = 0; i < 200 && !probe.done.load(); ++i) sleepMs(5);
+    for (int i = 0; i < 12000 && !probe.done.load(); ++i) sleepMs(5);  // a minute for a busy machine
     EXPECT_EQ(probe.done.load(), 1);
 }
 

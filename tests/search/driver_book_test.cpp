@@ -16,7 +16,7 @@ TEST(DriverBook, TimedSearchTakesTheBookMoveButAnalysisAndInfiniteSearchDoNot) {
 
     EngineProcess timed(binary, dir.path());
     timed.send("uci\nposition startpos moves e2e4\ngo movetime 2000");
-    ASSERT_TRUE(timed.waitFor("bestmove ", 20000)) << timed.output();
+    ASSERT_TRUE(timed.waitFor("bestmove ", WAIT_MS)) << timed.output();
     EXPECT_NE(
         timed.output().find(
             "info string book move g8h6\n"
@@ -29,16 +29,16 @@ TEST(DriverBook, TimedSearchTakesTheBookMoveButAnalysisAndInfiniteSearchDoNot) {
 
     EngineProcess infinite(binary, dir.path());
     infinite.send("uci\nposition startpos moves e2e4\ngo infinite");
-    ASSERT_TRUE(infinite.waitFor("info depth 5 ", 20000)) << infinite.output();
+    ASSERT_TRUE(infinite.waitFor("info depth 5 ", WAIT_MS)) << infinite.output();
     infinite.send("stop");
-    ASSERT_TRUE(infinite.waitFor("bestmove ", 20000));
+    ASSERT_TRUE(infinite.waitFor("bestmove ", WAIT_MS));
     EXPECT_EQ(infinite.output().find("pv g8h6 \n"), std::string::npos) << infinite.output();
     infinite.send("quit");
     infinite.finish();
 
     EngineProcess analysis(binary, dir.path());
     analysis.send("xboard\nprotover 2\npost\nforce\ne2e4\nanalyze");
-    ASSERT_TRUE(analysis.waitFor("\n5 ", 20000)) << analysis.output();
+    ASSERT_TRUE(analysis.waitFor("\n5 ", WAIT_MS)) << analysis.output();
     analysis.send("exit\nquit");
     analysis.finish();
     EXPECT_EQ(analysis.output().find("g8h6 \n"), std::string::npos) << analysis.output();

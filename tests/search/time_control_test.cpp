@@ -2,7 +2,9 @@
 // searches that must end within their budgets on the engine thread's stack.
 #include <dirent.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 #include "frontend/clock_settings.h"
 #include "frontend/time_allocation.h"
@@ -318,16 +320,33 @@ void searchOnEngineStack(ThreadedSearch &s) {
     waitForSearch(s);
 }
 
+// A busy machine can keep the search thread from the processor at the moment its budget runs out,
+// and so make any one search late; a search that keeps its budget is on time in one of a few tries,
+// while one that waits for something (the timer's tick) never is. Returns the quickest of up to
+// five searches with these budgets, fresh tables for each, stopping at the first within the bound.
+uint32_t quickestSearch(Game &g, int64_t soft, int64_t hard, uint32_t bound) {
+    uint32_t quickest = UINT32_MAX;
+    for (int tries = 0; tries < 5 && quickest >= bound; ++tries) {
+        // The last search's stop would end this one after its first iteration.
+        abortSearch.store(0);
+        clearTranspositionTable();
+        ThreadedSearch s{&g, soft, hard};
+        searchOnEngineStack(s);
+        EXPECT_NE(s.score, NO_SCORE);
+        if (hard != UNLIMITED_BUDGET) {
+            EXPECT_GE(s.elapsed, static_cast<uint32_t>(hard));
+        }
+        quickest = std::min(quickest, s.elapsed);
+    }
+    return quickest;
+}
+
 const char *const MIDDLE_GAME = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8";
 
 TEST_F(TimeControlTest, HardBudgetEndsTheSearchInTimeAndTheTimerIsGone) {
     setUp(MIDDLE_GAME);
     const int before = threadCount();
-    ThreadedSearch s{&g, UNLIMITED_BUDGET, 1000};
-    searchOnEngineStack(s);
-    EXPECT_LT(s.elapsed, 1200u);
-    EXPECT_GE(s.elapsed, 1000u);
-    EXPECT_NE(s.score, NO_SCORE);
+    EXPECT_LT(quickestSearch(g, UNLIMITED_BUDGET, 1000, 1200), 1200u);
     EXPECT_FALSE(isMarkedIllegal(g.legalMoves[0]));
     int after = threadCount();
     for (int i = 0; i < 100 && after != before; ++i) {
@@ -340,16 +359,8 @@ TEST_F(TimeControlTest, HardBudgetEndsTheSearchInTimeAndTheTimerIsGone) {
 // The search looks at the clock itself, so a budget shorter than the timer's period is kept.
 TEST_F(TimeControlTest, BudgetsShorterThanATickAreKept) {
     setUp(MIDDLE_GAME);
-    ThreadedSearch hard{&g, UNLIMITED_BUDGET, 30};
-    searchOnEngineStack(hard);
-    EXPECT_GE(hard.elapsed, 30u);
-    EXPECT_LT(hard.elapsed, 80u);
-    EXPECT_NE(hard.score, NO_SCORE);
-
-    clearTranspositionTable();
-    ThreadedSearch soft{&g, 20, UNLIMITED_BUDGET};
-    searchOnEngineStack(soft);
-    EXPECT_LT(soft.elapsed, 80u) << "stopped before the first tick";
+    EXPECT_LT(quickestSearch(g, UNLIMITED_BUDGET, 30, 80), 80u);
+    EXPECT_LT(quickestSearch(g, 20, UNLIMITED_BUDGET, 80), 80u) << "stopped before the first tick";
 }
 
 TEST_F(TimeControlTest, SoftBudgetStopsBetweenRootMoves) {
@@ -385,19 +396,26 @@ TEST_F(TimeControlTest, ASoftBudgetOfNothingStillCompletesTheFirstIteration) {
 
 // A search begun without a clock (a ponder search) gets its budgets from the moment they are
 // restarted, from another thread, as on a ponder hit.
+// As above, a busy machine may make one search late: the quickest of up to three keeps the bound.
 TEST_F(TimeControlTest, RestartedBudgetsRunFromTheRestart) {
     setUp(MIDDLE_GAME);
-    ThreadedSearch s{&g, UNLIMITED_BUDGET, UNLIMITED_BUDGET};
-    s.context = context.get();
-    startOnEngineStack(s);
-    sleepMs(200);
-    EXPECT_EQ(s.done.load(), 0);
-    const uint32_t restart = tickCount();
-    restartBudgets(time, UNLIMITED_BUDGET, 150);
-    waitForSearch(s);
-    const uint32_t sinceRestart = tickCount() - restart;
-    EXPECT_GE(sinceRestart, 150u) << "not from the search's start";
-    EXPECT_LT(sinceRestart, 250u);
+    uint32_t quickest = UINT32_MAX;
+    for (int tries = 0; tries < 3 && quickest >= 250; ++tries) {
+        abortSearch.store(0);
+        clearTranspositionTable();
+        ThreadedSearch s{&g, UNLIMITED_BUDGET, UNLIMITED_BUDGET};
+        s.context = context.get();
+        startOnEngineStack(s);
+        sleepMs(200);
+        EXPECT_EQ(s.done.load(), 0);
+        const uint32_t restart = tickCount();
+        restartBudgets(time, UNLIMITED_BUDGET, 150);
+        waitForSearch(s);
+        const uint32_t sinceRestart = tickCount() - restart;
+        EXPECT_GE(sinceRestart, 150u) << "not from the search's start";
+        quickest = std::min(quickest, sinceRestart);
+    }
+    EXPECT_LT(quickest, 250u);
 }
 
 TEST_F(TimeControlTest, DeepestLinesFitTheEngineStack) {

@@ -16,6 +16,17 @@ std::vector<std::string> linesOf(const std::string &text) {
     return lines;
 }
 
+bool isXboardThinkingLine(const std::string &line) {
+    return !line.empty() && line[0] >= '0' && line[0] <= '9' && line.find('\t') != std::string::npos;
+}
+
+std::string withoutThinkingLines(const std::string &text) {
+    std::string kept;
+    for (const std::string &line : linesOf(text))
+        if (!isXboardThinkingLine(line)) kept += line + "\n";
+    return kept;
+}
+
 std::string Dialogue::talk(const std::string &script, int timeoutMs) {
     EngineRun run = runEngine(script, dir, {}, timeoutMs);
     // Some scripts make megabytes of output: the head is enough to see what went wrong.

@@ -17,11 +17,16 @@ inline constexpr const char *START_DIAGRAM =
 int countOf(const std::string &text, const std::string &word);
 // The text's lines, without their line ends.
 std::vector<std::string> linesOf(const std::string &text);
+// An xboard thinking line ("post"): depth, score, time, nodes, then the variation after a tab.
+bool isXboardThinkingLine(const std::string &line);
+// The text without its xboard thinking lines, whose number and content depend on how far the
+// search got.
+std::string withoutThinkingLines(const std::string &text);
 
 class Dialogue : public ::testing::Test {
 protected:
     // Feeds the script, closes the input and expects the engine to end cleanly; returns what it
     // printed after its start lines.
-    std::string talk(const std::string &script, int timeoutMs = 60000);
+    std::string talk(const std::string &script, int timeoutMs = WAIT_MS);
     ScratchDir dir;
 };

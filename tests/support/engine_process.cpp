@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -164,13 +165,48 @@ bool EngineProcess::waitFor(const std::string &text, int timeoutMs, size_t from)
     return true;
 }
 
-void EngineProcess::drain(int milliseconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    for (;;) {
+bool EngineProcess::waitForCount(const std::string &text, int count, int timeoutMs, size_t from) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (int seen = 0; seen < count; ++seen) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || fromChild_ < 0) return;
+        if (!waitFor(text, static_cast<int>(std::max<long>(left.count(), 0)), from)) return false;
+        from = out_.find(text, from) + 1;
+    }
+    return true;
+}
+
+size_t EngineProcess::waitForLine(const std::function<bool(const std::string &)> &accept, int timeoutMs, size_t from) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    size_t line = from;
+    for (;;) {
+        // Only whole lines are judged: a line read in two pieces is looked at once it is complete.
+        for (size_t end = out_.find('\n', line); end != std::string::npos; end = out_.find('\n', line)) {
+            if (accept(out_.substr(line, end - line))) return line;
+            line = end + 1;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || fromChild_ < 0) return std::string::npos;
         readSome(static_cast<int>(left.count()));
     }
+}
+
+std::string EngineProcess::waitForLine(const std::string &prefix, int timeoutMs, size_t from) {
+    size_t at = waitForLine([&](const std::string &line) { return line.rfind(prefix, 0) == 0; }, timeoutMs, from);
+    if (at == std::string::npos) return "";
+    return out_.substr(at, out_.find('\n', at) - at);
+}
+
+bool EngineProcess::roundTrip(const std::string &question, const std::string &answer, int timeoutMs) {
+    const size_t from = out_.size();
+    send(question);
+    return waitFor(answer, timeoutMs, from);
+}
+
+double EngineProcess::processorMs() const {
+    clockid_t clock;
+    timespec used{};
+    if (exited_ || clock_getcpuclockid(pid_, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
+    return static_cast<double>(used.tv_sec) * 1000.0 + static_cast<double>(used.tv_nsec) / 1e6;
 }
 
 int EngineProcess::finish(int timeoutMs) {

@@ -2,9 +2,14 @@
 // directory, so that dialogues can be scripted and a hang fails the test instead of blocking.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+// How long a dialogue waits for a reply it expects before the test fails: long enough for a machine
+// with every core busy, since only a hang should ever reach it.
+inline constexpr int WAIT_MS = 60000;
 
 // A fresh directory under the system's temporary folder, removed with its contents on destruction.
 class ScratchDir {
@@ -45,12 +50,26 @@ public:
     void send(const std::string &lines);  // a "\n" is added when missing
     void closeInput();
     // Waits until the output holds the text (after position from); false on timeout or exit.
-    bool waitFor(const std::string &text, int timeoutMs = 10000, size_t from = 0);
+    bool waitFor(const std::string &text, int timeoutMs = WAIT_MS, size_t from = 0);
+    // Waits until the text has occurred count times after position from.
+    bool waitForCount(const std::string &text, int count, int timeoutMs = WAIT_MS, size_t from = 0);
+    // Waits for a whole line after position from that the test accepts; returns where it starts, or
+    // std::string::npos on timeout or exit. Lines are taken to start at from.
+    size_t waitForLine(const std::function<bool(const std::string &)> &accept, int timeoutMs = WAIT_MS,
+                       size_t from = 0);
+    // The first whole line after position from that begins with the prefix, without its line end;
+    // empty on timeout or exit.
+    std::string waitForLine(const std::string &prefix, int timeoutMs = WAIT_MS, size_t from = 0);
+    // Sends the question ("isready", "ping N") and waits for its answer after all output so far. The
+    // engine reads its input in order, so whatever it was going to print in reply to the lines before
+    // the question, or at once, has been printed by then.
+    bool roundTrip(const std::string &question, const std::string &answer, int timeoutMs = WAIT_MS);
     // Closes the input, waits for the exit; returns the exit status, or -1 on timeout (then killed).
     int finish(int timeoutMs = 10000);
     const std::string &output() const { return out_; }
-    // Reads what arrived within the time without waiting for anything in particular.
-    void drain(int milliseconds);
+    // The processor time the engine's threads have used so far, in milliseconds: what a timed test
+    // can hold its search to when the machine is busy with other work.
+    double processorMs() const;
 
 private:
     void start(const std::string &binary, const std::string &workDir, const std::vector<std::string> &args);
@@ -72,9 +91,9 @@ struct EngineRun {
 // Feeds the whole script, closes the input and collects everything printed until the engine ends:
 // a copy of the engine in dir, or the binary in workDir (as EngineProcess starts them).
 EngineRun runEngine(const std::string &script, const ScratchDir &dir, const std::vector<std::string> &args = {},
-                    int timeoutMs = 20000);
+                    int timeoutMs = WAIT_MS);
 EngineRun runEngine(const std::string &script, const std::string &workDir, const std::vector<std::string> &args = {},
-                    const std::string &binary = engineBinary(), int timeoutMs = 20000);
+                    const std::string &binary = engineBinary(), int timeoutMs = WAIT_MS);
 
 // The output with the banner and tablebase lines removed, for comparing dialogues.
 std::string withoutStartLines(const std::string &out);

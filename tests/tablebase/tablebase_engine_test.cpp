@@ -103,13 +103,13 @@ protected:
         status = MOVE_OK;
         size_t from = 0;
         while (status == MOVE_OK && engineMoves < 40) {
-            if (!engine.waitFor("move ", 10000, from)) {
+            if (!engine.waitFor("move ", WAIT_MS, from)) {
                 ADD_FAILURE() << "no move from the engine:\n" << engine.output();
                 break;
             }
             const std::string &out = engine.output();
             size_t moveAt = out.find("move ", from);
-            if (!engine.waitFor("\n", 2000, moveAt)) break;
+            if (!engine.waitFor("\n", WAIT_MS, moveAt)) break;
             size_t lineEnd = out.find('\n', moveAt);
             std::string text = out.substr(moveAt + 5, lineEnd - moveAt - 5);
             if (engineMoves == 0) {
