@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int BOOK_PAUSE_MS = 300;
+constexpr int PONDER_START_PAUSE_MS = 100;
 constexpr int MATED_SCORE_LIMIT = -MATE_RANGE;
 
 // The reply goes out unsearched (pondering took its time, or there is none to spend): its line is
@@ -67,21 +68,21 @@ int replyStatus(ResignState &r, const Game &g, const Configuration &config, int 
 }
 
 // A book reply comes at once otherwise, which some interfaces dislike; a stop cuts the pause short.
-void pauseBeforeBookReply() {
-    for (int waited = 0; waited < BOOK_PAUSE_MS && stopRequested.load() == 0; waited += 10) sleepMs(10);
+void pauseBeforeBookReply(EngineThread &t) {
+    t.wake.waitFor(BOOK_PAUSE_MS, [] { return stopRequested.load() != 0; });
 }
 
 // UCI allows no best move before "stop" in an infinite search, nor before "ponderhit" or "stop" in
 // a ponder search, however early the search itself has ended.
-void holdUciReply(const EngineThread &t) {
-    while (stopRequested.load() == 0 && (t.request.infinite || t.ponderPending.load() != 0)) sleepMs(1);
+void holdUciReply(EngineThread &t) {
+    t.wake.wait([&t] { return stopRequested.load() != 0 || (!t.request.infinite && t.ponderPending.load() == 0); });
 }
 
 // The budgets that a ponder search held back start now. The search arms its timer a moment after
 // it begins; a ponderhit that comes sooner waits for that rather than be overwritten by it.
 void startHeldBudgetFromNow(const EngineThread &t, int64_t soft, int64_t hard) {
     TimeControl &time = t.context->time;
-    while (time.timerId.load() == 0 && t.searchEnded.load() == 0) sleepMs(1);
+    time.timerStarted.wait([&] { return time.timerId.load() != 0 || t.searchEnded.load() != 0; });
     if (t.searchEnded.load() != 0) return;
     restartBudgets(time, soft, hard);
 }
@@ -148,7 +149,7 @@ void uciReply(Engine &engine, int32_t result) {
 
 void xboardReply(Engine &engine, int32_t result, bool fromBook) {
     EngineThread &t = engine.thread;
-    if (fromBook && t.request.bookPause) pauseBeforeBookReply();
+    if (fromBook && t.request.bookPause) pauseBeforeBookReply(t);
     giveReplyUnlessDropped(t, [&] {
         logMove(engine.log, engine.game, result, engine.thread.context.get());
         Move move = entryMove(result);
@@ -181,9 +182,11 @@ void announcePonderMove(const Engine &engine, Move expected) {
     std::fflush(stdout);
 }
 
-// xboard's pondering after the reply, unless a stop has come since the search ended.
+// xboard's pondering after the reply, unless a stop has come since the search ended. An interface
+// that answers the move at once (a short clock, a book) stops the thread within the pause, and no
+// ponder search is begun, announced and stopped for nothing.
 void ponderAfterReply(Engine &engine) {
-    sleepMs(100);
+    engine.thread.wake.waitFor(PONDER_START_PAUSE_MS, [] { return stopRequested.load() != 0; });
     {
         LockGuard guard(engine.thread.stopLock);
         if (stopRequested.load()) return;
@@ -200,6 +203,7 @@ void engineMain(void *argument) {
     bool fromBook = false;
     int32_t result = think(engine, &fromBook);
     t.searchEnded.store(1);
+    t.context->time.timerStarted.raise();
     if (!engine.analyzeMode.load()) {
         if (engine.uciMode.load()) {
             uciReply(engine, result);
@@ -226,13 +230,16 @@ void engineMain(void *argument) {
 void attachHelpers(Engine &engine) { engine.thread.context->helpers = &engine.thread.helpers; }
 
 EngineThread::~EngineThread() {
+    runner.join();
     if (context->helpers == &helpers) context->helpers = nullptr;
 }
 
 bool startEngineThread(Engine &engine, const ReplyRequest &reply) {
-    // No thread runs here: its request and state are set before it starts.
-    attachHelpers(engine);
+    // No thread runs here, though the last one may be returning: its request and state are set
+    // once it has.
     EngineThread &t = engine.thread;
+    t.runner.join();
+    attachHelpers(engine);
     t.request = reply;
     t.ponderPending.store(reply.ponder ? 1 : 0);
     t.dropStoppedMove.store(0);
@@ -243,7 +250,7 @@ bool startEngineThread(Engine &engine, const ReplyRequest &reply) {
     t.heldPongs.clear();
     // Busy from here on, so that a stop read before the thread runs still finds the search.
     engineBusy.exchange(1);
-    if (startThread(engineMain, &engine, TORVANE_ENGINE_STACK)) return true;
+    if (t.runner.start(engineMain, &engine, TORVANE_ENGINE_STACK)) return true;
     t.holdPongs = false;
     engineBusy.exchange(0);
     return false;
@@ -257,7 +264,8 @@ void stopAndWait(EngineThread &thread, StoppedMove stoppedMove) {
         stopRequested.exchange(1);
         abortSearch.exchange(1);
     }
-    while (engineBusy.load()) sleepMs(10);
+    thread.wake.raise();
+    thread.runner.join();
     stopRequested.store(0);
 }
 
@@ -273,6 +281,7 @@ bool holdPong(EngineThread &thread, const std::string &pong) {
 
 void ponderHit(EngineThread &thread) {
     if (engineBusy.load() == 0 || thread.ponderPending.exchange(0) == 0) return;
+    thread.wake.raise();
     startHeldBudgetFromNow(thread, thread.request.heldTarget, thread.request.heldLimit);
 }
 

@@ -5,7 +5,6 @@
 
 #include "board/draw_rules.h"
 #include "eval/evaluation_preparation.h"
-#include "platform/clock.h"
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
 
@@ -136,11 +135,9 @@ uint64_t HelperPool::nodes() const {
 void HelperPool::run(void *raw) {
     Helper &h = *static_cast<Helper *>(raw);
     HelperPool &pool = *h.pool;
+    // A helper done before the main search has nothing more to add: it returns, and the pool's stop
+    // joins it with the others.
     try {
         iterate(h.ctx, pool.job_, h.index);
-    } catch (const SearchAborted &) {
-        return;
-    }
-    // Done before the main search: nothing more to add until it ends.
-    while (pool.stop_.load() == 0) sleepMs(1);
+    } catch (const SearchAborted &) {}
 }

@@ -36,6 +36,7 @@ bool startTimer(TimeControl &t, int64_t soft, int64_t hard) {
     checkClock(t);  // a soft budget of nothing is spent at once
     if (t.timer.start(100, timerCallback, &t)) {
         t.timerId.store(1);
+        t.timerStarted.raise();
         return false;
     }
     t.armed.store(0);

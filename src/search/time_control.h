@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/periodic_timer.h"
+#include "platform/wake_signal.h"
 
 // Both budgets of a search that only a stop ends: thirty days in milliseconds.
 inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
@@ -37,6 +38,9 @@ struct TimeControl {
     std::atomic<int32_t> firstIterationPending{0};
     // 1 while the timer runs, 0 while none does: a tick of a stopped timer changes nothing.
     std::atomic<int32_t> timerId{0};
+    // Raised once timerId is set, for a thread that waits for the search to arm its clock; the owner
+    // of the search raises it too when the search ends, after which it arms none.
+    WakeSignal timerStarted;
     // The 100 ms timer that checks the clock beside the search; it owns its thread.
     PeriodicTimer timer;
     // Deadlines on the monotonic clock; they count only while a timed search runs (armed).
