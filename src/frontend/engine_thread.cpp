@@ -30,6 +30,14 @@ namespace {
 constexpr int BOOK_PAUSE_MS = 300;
 constexpr int PONDER_START_PAUSE_MS = 100;
 constexpr int MATED_SCORE_LIMIT = -MATE_RANGE;
+// Replies in a row that resign: each scored as mated sooner than the one before, or each below the
+// configured resign score.
+constexpr int MATED_REPLIES_TO_RESIGN = 7;
+constexpr int LOST_REPLIES_TO_RESIGN = 3;
+// A book move's score: a marker, not a score.
+constexpr int BOOK_MOVE_SCORE = 1;
+// What recording a position answers when the game is drawn by repetition there.
+constexpr int REPETITION_DRAW_COUNT = 3;
 
 // The reply goes out unsearched (pondering took its time, or there is none to spend): its line is
 // the rest of the last one, which begins with it. It is shown and published as the move's own, so
@@ -56,10 +64,10 @@ int replyStatus(ResignState &r, const Game &g, const Configuration &config, int 
     int status = 0;
     if (score < MATED_SCORE_LIMIT) {
         r.resignCount = score < r.lastReplyScore ? r.resignCount + 1 : 0;
-        if (r.resignCount == 7) status = MOVE_RESIGN;
+        if (r.resignCount == MATED_REPLIES_TO_RESIGN) status = MOVE_RESIGN;
     } else if (config.resignEnabled && score < config.resignScoreLimit.load()) {
         r.resignCount += 1;
-        if (r.resignCount == 3) status = MOVE_RESIGN;
+        if (r.resignCount == LOST_REPLIES_TO_RESIGN) status = MOVE_RESIGN;
     } else {
         r.resignCount = 0;
     }
@@ -337,13 +345,13 @@ int32_t think(Engine &engine, bool *fromBook) {
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     int score;
     // The book is not asked while analysing, in a search that only a stop ends, nor among chosen root
-    // moves. A book move is scored 1: a marker, not a score.
+    // moves.
     if (searchLimits.bookAllowed && !searchLimits.analysis && !searchLimits.infinite &&
         searchLimits.searchMoves.empty() &&
         bookMoveAtRoot(engine.book, g, g.legalMoves, g.workPosition, engine.freeText)) {
         recordBookMove(*engine.thread.context, searchLimits, g.legalMoves, g.workPosition, output);
         if (fromBook != nullptr) *fromBook = true;
-        score = 1;
+        score = BOOK_MOVE_SCORE;
     } else {
         const SearchResult result =
             searchBestMove(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, g.legalMoves, output);
@@ -389,7 +397,7 @@ int ponder(Engine &engine) {
     RepetitionTable searchRecord = engine.thread.context->repetitions.table();
     copyRepetitionTable(searchRecord, g.repetitions->table());
     int draw = recordPosition(searchRecord, side, irreversible, local);
-    if (draw == 3 || draw == 100) return 0;
+    if (draw == REPETITION_DRAW_COUNT || draw == FIFTY_MOVE_PLIES) return 0;
     int hint = UNSET_SCORE;
     int fresh = 1;
     if (p.ponderReply != 0) {

@@ -53,7 +53,7 @@ void iterate(SearchContext &ctx, const HelperStart &job, int index) {
         // The last depth is always searched, so that a depth limit ends every helper's work there.
         if (depth < job.depth && skipsDepth(index, depth)) continue;
         ctx.iterationDepth.store(depth);
-        ctx.extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
+        ctx.extensionPlyLimit = extensionPlyLimitFor(depth);
         int best = -INFINITE_SCORE;
         for (int i = 0; i < count; ++i) {
             const Move move = moves[i].move;

@@ -11,6 +11,7 @@
 #include "board/position.h"
 #include "platform/thread.h"
 #include "search/search_context.h"
+#include "search/search_limits.h"
 
 inline constexpr int MAX_HELPERS = 63;
 
@@ -22,7 +23,7 @@ struct HelperStart {
     Position root{};
     ScoredMove list[MAX_MOVES] = {};
     const RepetitionEntry *repetitions = nullptr;
-    int depth = 999;
+    int depth = NO_DEPTH_LIMIT;
     int drawScore = 0;
     // The node limit of the whole search and the main search that counts it (UINT64_MAX: none).
     uint64_t nodeLimit = UINT64_MAX;

@@ -4,6 +4,7 @@
 // time; searches on two contexts share only the transposition and pawn tables and the stop flags.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -17,6 +18,17 @@
 #include "search/time_control.h"
 
 class HelperPool;
+
+// The iterations of a search at most, when a single legal reply does not end it sooner.
+inline constexpr int32_t MAX_ITERATIONS = 60;
+// The node search extends a line up to twice the iteration's depth, at most this many plies beyond
+// it and never past the last ply.
+inline constexpr int EXTENSION_PLIES_PAST_DEPTH = 13;
+inline constexpr int LAST_EXTENSION_PLY = 60;
+
+inline int extensionPlyLimitFor(int depth) {
+    return std::min({2 * depth, depth + EXTENSION_PLIES_PAST_DEPTH, LAST_EXTENSION_PLY});
+}
 
 // Called after every root search of the iterations with the iteration depth, the move, its flags,
 // the root window and the score from the root side's view; null in play, set by tests that check
@@ -51,7 +63,7 @@ struct SearchContext {
     std::atomic<int32_t> rootMovesLeft{0};
     int32_t rootMaterial = 0;
     int32_t extensionPlyLimit = 0;
-    int32_t maxIterations = 60;
+    int32_t maxIterations = MAX_ITERATIONS;
     // The node count at which the running search stops.
     uint64_t nodeLimit = UINT64_MAX;
     // The largest ply a node of this search reached.

@@ -271,7 +271,7 @@ bool prepareSearch(RootSearch &s) {
         ctx.maxIterations = SINGLE_REPLY_ITERATIONS;
     } else {
         if (s.total > 0 && isMarkedIllegal(list[0]) && lastLegal > 0) std::swap(list[0], list[lastLegal]);
-        ctx.maxIterations = 60;
+        ctx.maxIterations = MAX_ITERATIONS;
         s.record.easyMove = orderRootMoves(ctx, s.side, list, s.root);
     }
     if (!s.limits.fresh && ctx.pv.principal[0] != 0) moveToFront(list, ctx.pv.principal[0]);
@@ -399,7 +399,7 @@ bool searchIteration(RootSearch &s, Iteration &it) {
 
     s.root.searchPly = 0;
     ctx.iterationDepth.exchange(depth);
-    ctx.extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
+    ctx.extensionPlyLimit = extensionPlyLimitFor(depth);
     s.reporter->iterationStarted(depth);
     ctx.currentRootMove.exchange(entryMove(list[firstIndex]));
     ctx.rootMovesTotal.store(total);
