@@ -198,7 +198,7 @@ void ponderAfterReply(Engine &engine) {
     {
         LockGuard guard(engine.thread.stopLock);
         if (stopRequested.load()) return;
-        abortSearch.exchange(0);
+        engine.thread.context->stops.abort.exchange(0);
     }
     ponder(engine);
 }
@@ -270,7 +270,7 @@ void stopAndWait(EngineThread &thread, StoppedMove stoppedMove) {
         LockGuard guard(thread.stopLock);
         if (stoppedMove == StoppedMove::Drop) thread.dropStoppedMove.store(1);
         stopRequested.exchange(1);
-        abortSearch.exchange(1);
+        thread.context->stops.abort.exchange(1);
     }
     thread.wake.raise();
     thread.runner.join();

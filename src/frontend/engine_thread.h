@@ -66,7 +66,7 @@ struct EngineThread {
     PonderState ponder;
     ResignState resign;
 
-    // Makes the check of stopRequested before pondering and the clearing of abortSearch one step
+    // Makes the check of stopRequested before pondering and the clearing of the search's abort one step
     // as seen from stopAndWait, so that a stop cannot fall between them and be lost; likewise the
     // check for a dropped move and the giving of the reply.
     Lock stopLock;

@@ -91,7 +91,6 @@ int HelperPool::start(int count, const HelperStart &job) {
     stop();
     if (count > MAX_HELPERS) count = MAX_HELPERS;
     job_ = job;
-    stop_.store(0);
     count_.store(0, std::memory_order_release);
     int started = 0;
     for (int i = 0; i < count; ++i) {
@@ -102,7 +101,8 @@ int HelperPool::start(int count, const HelperStart &job) {
         }
         Helper &h = *helpers_[i];
         h.ctx.nodeCount.store(0);
-        h.ctx.stopSignal = &stop_;
+        h.ctx.stops.abort.store(0);
+        h.ctx.mainStops = job.mainStops != nullptr ? job.mainStops : &h.ctx.stops;
         h.ctx.helperSearch = true;
         h.ctx.nodeLimit = job.mainSearch != nullptr ? job.nodeLimit : UINT64_MAX;
         h.ctx.mainSearch = job.mainSearch != nullptr ? job.mainSearch : &h.ctx;
@@ -115,8 +115,8 @@ int HelperPool::start(int count, const HelperStart &job) {
 }
 
 void HelperPool::stop() {
-    stop_.store(1);
     const int n = count_.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i) helpers_[i]->ctx.stops.abort.store(1);
     for (int i = 0; i < n; ++i) helpers_[i]->thread.join();
 }
 

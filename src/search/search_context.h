@@ -15,6 +15,7 @@
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
 #include "search/search_reporter.h"
+#include "search/stop_signals.h"
 #include "search/time_control.h"
 
 class HelperPool;
@@ -44,8 +45,10 @@ struct SearchContext {
     EvaluationState eval;
     // The search's copy of the game's repetition record, where it marks the positions of its line.
     RepetitionRecord repetitions;
+    // What ends this context's search: the signals its nodes and its driver obey.
+    StopSignals stops;
     // The search's deadlines, its timer and the driver's protections against the soft budget.
-    TimeControl time;
+    TimeControl time{stops};
     // Its lines; the published one outlives the search, for the next search to go on from.
     PrincipalVariation pv;
     // Score of the best root move so far, NO_SCORE until one was scored; read by the game log.
@@ -80,9 +83,9 @@ struct SearchContext {
     // The helper searches that the main search on this context starts when it is given more than
     // one thread; null for a context that searches alone (and for the helpers' own).
     HelperPool *helpers = nullptr;
-    // The stop that the nodes of this context's search obey: the time control's for the main
-    // search, the pool's own for a helper.
-    const std::atomic<int32_t> *stopSignal = &abortSearch;
+    // The stops of the whole search, which the node limit raises: this context's own, or for a
+    // helper the main search's.
+    StopSignals *mainStops = &stops;
     // A helper's search leaves the clock to the main search, and the tablebases too: their probe
     // works on scratch lists shared by the whole process.
     bool helperSearch = false;
