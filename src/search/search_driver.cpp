@@ -24,6 +24,10 @@ namespace {
 
 constexpr int SCORE_DROP = 133;
 constexpr int EASY_MOVE_MARGIN = 2000;
+// Past the soft budget the iteration goes on while its best move has changed this often, and an
+// easy move (no change in the whole search) is played once this depth is done.
+constexpr int UNSETTLED_BEST_MOVE_CHANGES = 3;
+constexpr int EASY_MOVE_DEPTH = 9;
 // With a single reply: iterations up to 7 (the reply and six plies after it) within a twentieth of
 // the budget.
 constexpr int SINGLE_REPLY_ITERATIONS = 8;
@@ -82,9 +86,9 @@ void sortRootMoves(ScoredMove *list) {
 bool shouldStop(const TimeControl &time, int scoreChange, int depth, const StopRecord &record) {
     if (time.stops.abort.load() != 0) return true;
     if (time.stops.softTimeExpired.load() != 0 && time.firstIterationPending.load() == 0 && scoreChange > -SCORE_DROP &&
-        record.changesThisIteration < 3)
+        record.changesThisIteration < UNSETTLED_BEST_MOVE_CHANGES)
         return true;
-    return record.iterationFinished && record.easyMove && record.changesThisSearch == 0 && depth >= 9;
+    return record.iterationFinished && record.easyMove && record.changesThisSearch == 0 && depth >= EASY_MOVE_DEPTH;
 }
 
 bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Position &root) {
