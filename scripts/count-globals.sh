@@ -10,8 +10,8 @@
 #   - tables filled once at start-up and only read after (the STARTUP list below);
 #   - the shared tables and their own fields: transposition table, pawn table and the tablebase
 #     kit (SHARED);
-#   - the atomics of the stop protocol (STOP): the command loop's stop request, the search's
-#     abort, the clock's soft stop and the engine thread's busy and ended flags.
+#   - the atomics of the stop protocol (STOP): the command loop's stop request and the engine
+#     thread's busy flag.
 # A name in none of the lists is counted, so a renamed table shows up rather than hides.
 #
 #   bash scripts/count-globals.sh          prints file:line name, one a line, then the total
@@ -24,7 +24,7 @@ PawnFileTable PieceMoveTable PawnMoveTable KeyTableA KeyTableB PvLines sharedTab
 evaluationKnowledgeOn"
 SHARED="transpositionTable ttMask ttEntries tableAge pawnHashTable pawnHashMask registered
 cacheWords cacheBits libraryPaths libraryOn libraryCacheOn found tbReady tbMaxPieces cacheBlock"
-STOP="stopRequested abortSearch softTimeExpired engineBusy searchEnded"
+STOP="stopRequested engineBusy"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

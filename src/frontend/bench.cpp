@@ -94,7 +94,7 @@ void prepareSearch(Game &game, SearchContext &context) {
     clearPawnHashTable();
     loadWorkPosition(game);
     copyRepetitionTable(context.repetitions.table(), game.repetitions->table());
-    abortSearch.store(0);
+    context.stops.abort.store(0);
 }
 
 // Processor time of the whole process (the search thread, and the timer's thread that barely runs).
@@ -121,7 +121,7 @@ int speedCheck(Game &game, SearchContext &context, int seconds) {
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double processor = processorSeconds() - processorStart;
         totalProcessor += processor;
-        abortSearch.store(0);
+        context.stops.abort.store(0);
         const uint32_t nodes = context.nodeCount.load();
         totalNodes += nodes;
         totalSeconds += elapsed;
@@ -155,7 +155,7 @@ int threadsCheck(Game &game, SearchContext &context, int threads, int depth) {
         const int reached =
             searchBestMove(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        abortSearch.store(0);
+        context.stops.abort.store(0);
         const uint64_t nodes = searchNodes(context);
         totalNodes += nodes;
         totalSeconds += elapsed;
@@ -209,7 +209,7 @@ int runBench(int depth) {
         const SearchResult result =
             searchBestMove(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
         const int score = result.score, depthWord = result.depth;
-        abortSearch.store(0);
+        context.stops.abort.store(0);
         char move[16];
         formatMoveCoord(game.legalMoves[0] & 0x7FFF, move);
         const uint64_t nodes = context.nodeCount.load();

@@ -1,10 +1,12 @@
 #include "frontend/command_loop.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "board/game.h"
 #include "frontend/clock_settings.h"
@@ -30,6 +32,16 @@
 #include "tablebase/tablebase_glue.h"
 
 namespace {
+
+constexpr int64_t MEBIBYTE = 1048576;
+// xboard's "memory": the tablebase cache's share of it, and its least size.
+constexpr long TB_CACHE_SHARE_OF_MEMORY = 32;
+constexpr long TB_CACHE_LEAST_MEGABYTES = 4;
+// The xboard protocol version the engine speaks.
+constexpr long PROTOCOL_VERSION = 2;
+
+// What follows the command word on its line; the line begins with the word, as the dispatch matched it.
+const char *afterWord(const std::string &line, std::string_view word) { return line.c_str() + word.size(); }
 
 void printReply(const std::string &reply) {
     std::fputs(reply.c_str(), stdout);
@@ -125,14 +137,16 @@ void removeWord(Engine &engine, const std::string &) {
 
 void levelWord(Engine &engine, const std::string &line) {
     engine.clock.fixedMoveMs = 0;
-    if (readLevelCommand(engine.clock, line.c_str() + 5) != 0)
+    if (readLevelCommand(engine.clock, afterWord(line, "level")) != 0)
         engine.freeText.printf("Error (command not legal): %s", engine.receivedLine.c_str());
 }
 
-void timeWord(Engine &engine, const std::string &line) { readClockCommand(engine.clock.engineClock, line.c_str() + 4); }
+void timeWord(Engine &engine, const std::string &line) {
+    readClockCommand(engine.clock.engineClock, afterWord(line, "time"));
+}
 
 void otimWord(Engine &engine, const std::string &line) {
-    readClockCommand(engine.clock.opponentClock, line.c_str() + 4);
+    readClockCommand(engine.clock.opponentClock, afterWord(line, "otim"));
 }
 
 void exitWord(Engine &engine, const std::string &) {
@@ -189,7 +203,7 @@ void editWord(Engine &engine, const std::string &) {
 void setboardWord(Engine &engine, const std::string &line) {
     stopAndWait(engine.thread, StoppedMove::Drop);
     // A refused position, illegal ones too, leaves the game where it was: interfaces go on from it.
-    int result = readFen(engine.game, line.c_str() + 8, IllegalPosition::Refuse);
+    int result = readFen(engine.game, afterWord(line, "setboard"), IllegalPosition::Refuse);
     if (result != 0) {
         // The message names the FEN: an interface that sends an empty board to end an analysis
         // knows its own refusal by it.
@@ -214,18 +228,18 @@ void printWord(Engine &engine, const std::string &) {
 
 void partieWord(Engine &engine, const std::string &line) {
     stopAndWait(engine.thread);
-    loadGameFile(engine.game, line.c_str() + 7);
+    loadGameFile(engine.game, afterWord(line, "partie "));
 }
 
 // Later versions of the protocol keep version 2's handshake: an engine that answers as version 2
 // is spoken to as one. Below 2, or with no version, the line is no command.
 void protoverWord(Engine &engine, const std::string &line) {
-    const char *version = line.c_str() + 8;
+    const char *version = afterWord(line, "protover");
     char *end = nullptr;
     long number = *version == ' ' && std::isdigit(static_cast<unsigned char>(version[1]))
                       ? std::strtol(version + 1, &end, 10)
                       : 0;
-    if (number >= 2 && (*end == '\0' || *end == ' ')) {
+    if (number >= PROTOCOL_VERSION && (*end == '\0' || *end == ' ')) {
         protoverCommand(engine.config);
     } else {
         moveCommand(engine, line);
@@ -243,15 +257,17 @@ void resultWord(Engine &engine, const std::string &line) {
 }
 
 void pingWord(Engine &engine, const std::string &line) {
-    const std::string pong = "pong" + line.substr(4) + "\n";
+    const std::string pong = "pong" + std::string(afterWord(line, "ping")) + "\n";
     if (!holdPong(engine.thread, pong)) printReply(pong);
 }
 
 void memoryWord(Engine &engine, const std::string &line) {
     stopAndWait(engine.thread);
-    long megabytes = clampValue(std::strtol(line.c_str() + 6, nullptr, 10), INT32_MIN, MAX_TABLE_MEGABYTES);
-    long cacheMegabytes = megabytes / 32 < 4 ? 4 : megabytes / 32;
-    engine.config.tablebaseCacheBytes = cacheMegabytes * int64_t{1048576};
+    long megabytes = clampValue(std::strtol(afterWord(line, "memory"), nullptr, 10), INT32_MIN, MAX_TABLE_MEGABYTES);
+    // The tablebase cache takes a share of the memory the interface grants, and never less than the
+    // least it works with.
+    const long cacheMegabytes = std::max(megabytes / TB_CACHE_SHARE_OF_MEMORY, TB_CACHE_LEAST_MEGABYTES);
+    engine.config.tablebaseCacheBytes = cacheMegabytes * MEBIBYTE;
     resizeTableMegabytes(megabytes);
 }
 
@@ -291,13 +307,13 @@ void evalWord(Engine &engine, const std::string &) { evalCommand(engine); }
 
 void ucinewgameWord(Engine &engine, const std::string &) { uciNewGameCommand(engine); }
 
-void stWord(Engine &engine, const std::string &line) { readMoveTimeCommand(engine.clock, line.c_str() + 3); }
+void stWord(Engine &engine, const std::string &line) { readMoveTimeCommand(engine.clock, afterWord(line, "st ")); }
 
 void sdWord(Engine &engine, const std::string &line) {
-    engine.clock.fixedDepth = clampToInt32(std::strtol(line.c_str() + 3, nullptr, 10));
+    engine.clock.fixedDepth = clampToInt32(std::strtol(afterWord(line, "sd "), nullptr, 10));
 }
 
-void npsWord(Engine &engine, const std::string &line) { readNodeRateCommand(engine.clock, line.c_str() + 3); }
+void npsWord(Engine &engine, const std::string &line) { readNodeRateCommand(engine.clock, afterWord(line, "nps")); }
 
 // Who may give a command: either protocol, or UCI alone (outside UCI such a line is read as a move).
 enum class Speaker { Any, Uci };
@@ -391,7 +407,7 @@ int takeBackMove(Engine &engine) {
 
 void resizeTableMegabytes(long megabytes) {
     // The table caps itself at what the machine holds; this only keeps the byte count in range.
-    allocateTables(int64_t{clampValue(megabytes, 0, MAX_TABLE_MEGABYTES)} * 1048576);
+    allocateTables(int64_t{clampValue(megabytes, 0, MAX_TABLE_MEGABYTES)} * MEBIBYTE);
 }
 
 void applyCaseStep(std::string &line) {

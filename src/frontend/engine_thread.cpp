@@ -28,7 +28,16 @@
 namespace {
 
 constexpr int BOOK_PAUSE_MS = 300;
+constexpr int PONDER_START_PAUSE_MS = 100;
 constexpr int MATED_SCORE_LIMIT = -MATE_RANGE;
+// Replies in a row that resign: each scored as mated sooner than the one before, or each below the
+// configured resign score.
+constexpr int MATED_REPLIES_TO_RESIGN = 7;
+constexpr int LOST_REPLIES_TO_RESIGN = 3;
+// A book move's score: a marker, not a score.
+constexpr int BOOK_MOVE_SCORE = 1;
+// What recording a position answers when the game is drawn by repetition there.
+constexpr int REPETITION_DRAW_COUNT = 3;
 
 // The reply goes out unsearched (pondering took its time, or there is none to spend): its line is
 // the rest of the last one, which begins with it. It is shown and published as the move's own, so
@@ -55,10 +64,10 @@ int replyStatus(ResignState &r, const Game &g, const Configuration &config, int 
     int status = 0;
     if (score < MATED_SCORE_LIMIT) {
         r.resignCount = score < r.lastReplyScore ? r.resignCount + 1 : 0;
-        if (r.resignCount == 7) status = MOVE_RESIGN;
+        if (r.resignCount == MATED_REPLIES_TO_RESIGN) status = MOVE_RESIGN;
     } else if (config.resignEnabled && score < config.resignScoreLimit.load()) {
         r.resignCount += 1;
-        if (r.resignCount == 3) status = MOVE_RESIGN;
+        if (r.resignCount == LOST_REPLIES_TO_RESIGN) status = MOVE_RESIGN;
     } else {
         r.resignCount = 0;
     }
@@ -67,21 +76,21 @@ int replyStatus(ResignState &r, const Game &g, const Configuration &config, int 
 }
 
 // A book reply comes at once otherwise, which some interfaces dislike; a stop cuts the pause short.
-void pauseBeforeBookReply() {
-    for (int waited = 0; waited < BOOK_PAUSE_MS && stopRequested.load() == 0; waited += 10) sleepMs(10);
+void pauseBeforeBookReply(EngineThread &t) {
+    t.wake.waitFor(BOOK_PAUSE_MS, [] { return stopRequested.load() != 0; });
 }
 
 // UCI allows no best move before "stop" in an infinite search, nor before "ponderhit" or "stop" in
 // a ponder search, however early the search itself has ended.
-void holdUciReply(const EngineThread &t) {
-    while (stopRequested.load() == 0 && (t.request.infinite || t.ponderPending.load() != 0)) sleepMs(1);
+void holdUciReply(EngineThread &t) {
+    t.wake.wait([&t] { return stopRequested.load() != 0 || (!t.request.infinite && t.ponderPending.load() == 0); });
 }
 
 // The budgets that a ponder search held back start now. The search arms its timer a moment after
 // it begins; a ponderhit that comes sooner waits for that rather than be overwritten by it.
 void startHeldBudgetFromNow(const EngineThread &t, int64_t soft, int64_t hard) {
     TimeControl &time = t.context->time;
-    while (time.timerId.load() == 0 && t.searchEnded.load() == 0) sleepMs(1);
+    time.timerStarted.wait([&] { return time.timerId.load() != 0 || t.searchEnded.load() != 0; });
     if (t.searchEnded.load() != 0) return;
     restartBudgets(time, soft, hard);
 }
@@ -148,7 +157,7 @@ void uciReply(Engine &engine, int32_t result) {
 
 void xboardReply(Engine &engine, int32_t result, bool fromBook) {
     EngineThread &t = engine.thread;
-    if (fromBook && t.request.bookPause) pauseBeforeBookReply();
+    if (fromBook && t.request.bookPause) pauseBeforeBookReply(t);
     giveReplyUnlessDropped(t, [&] {
         logMove(engine.log, engine.game, result, engine.thread.context.get());
         Move move = entryMove(result);
@@ -181,13 +190,15 @@ void announcePonderMove(const Engine &engine, Move expected) {
     std::fflush(stdout);
 }
 
-// xboard's pondering after the reply, unless a stop has come since the search ended.
+// xboard's pondering after the reply, unless a stop has come since the search ended. An interface
+// that answers the move at once (a short clock, a book) stops the thread within the pause, and no
+// ponder search is begun, announced and stopped for nothing.
 void ponderAfterReply(Engine &engine) {
-    sleepMs(100);
+    engine.thread.wake.waitFor(PONDER_START_PAUSE_MS, [] { return stopRequested.load() != 0; });
     {
         LockGuard guard(engine.thread.stopLock);
         if (stopRequested.load()) return;
-        abortSearch.exchange(0);
+        engine.thread.context->stops.abort.exchange(0);
     }
     ponder(engine);
 }
@@ -200,6 +211,7 @@ void engineMain(void *argument) {
     bool fromBook = false;
     int32_t result = think(engine, &fromBook);
     t.searchEnded.store(1);
+    t.context->time.timerStarted.raise();
     if (!engine.analyzeMode.load()) {
         if (engine.uciMode.load()) {
             uciReply(engine, result);
@@ -226,13 +238,16 @@ void engineMain(void *argument) {
 void attachHelpers(Engine &engine) { engine.thread.context->helpers = &engine.thread.helpers; }
 
 EngineThread::~EngineThread() {
+    runner.join();
     if (context->helpers == &helpers) context->helpers = nullptr;
 }
 
 bool startEngineThread(Engine &engine, const ReplyRequest &reply) {
-    // No thread runs here: its request and state are set before it starts.
-    attachHelpers(engine);
+    // No thread runs here, though the last one may be returning: its request and state are set
+    // once it has.
     EngineThread &t = engine.thread;
+    t.runner.join();
+    attachHelpers(engine);
     t.request = reply;
     t.ponderPending.store(reply.ponder ? 1 : 0);
     t.dropStoppedMove.store(0);
@@ -243,7 +258,7 @@ bool startEngineThread(Engine &engine, const ReplyRequest &reply) {
     t.heldPongs.clear();
     // Busy from here on, so that a stop read before the thread runs still finds the search.
     engineBusy.exchange(1);
-    if (startThread(engineMain, &engine, TORVANE_ENGINE_STACK)) return true;
+    if (t.runner.start(engineMain, &engine, TORVANE_ENGINE_STACK)) return true;
     t.holdPongs = false;
     engineBusy.exchange(0);
     return false;
@@ -255,9 +270,10 @@ void stopAndWait(EngineThread &thread, StoppedMove stoppedMove) {
         LockGuard guard(thread.stopLock);
         if (stoppedMove == StoppedMove::Drop) thread.dropStoppedMove.store(1);
         stopRequested.exchange(1);
-        abortSearch.exchange(1);
+        thread.context->stops.abort.exchange(1);
     }
-    while (engineBusy.load()) sleepMs(10);
+    thread.wake.raise();
+    thread.runner.join();
     stopRequested.store(0);
 }
 
@@ -273,6 +289,7 @@ bool holdPong(EngineThread &thread, const std::string &pong) {
 
 void ponderHit(EngineThread &thread) {
     if (engineBusy.load() == 0 || thread.ponderPending.exchange(0) == 0) return;
+    thread.wake.raise();
     startHeldBudgetFromNow(thread, thread.request.heldTarget, thread.request.heldLimit);
 }
 
@@ -328,13 +345,13 @@ int32_t think(Engine &engine, bool *fromBook) {
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     int score;
     // The book is not asked while analysing, in a search that only a stop ends, nor among chosen root
-    // moves. A book move is scored 1: a marker, not a score.
+    // moves.
     if (searchLimits.bookAllowed && !searchLimits.analysis && !searchLimits.infinite &&
         searchLimits.searchMoves.empty() &&
         bookMoveAtRoot(engine.book, g, g.legalMoves, g.workPosition, engine.freeText)) {
         recordBookMove(*engine.thread.context, searchLimits, g.legalMoves, g.workPosition, output);
         if (fromBook != nullptr) *fromBook = true;
-        score = 1;
+        score = BOOK_MOVE_SCORE;
     } else {
         const SearchResult result =
             searchBestMove(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, g.legalMoves, output);
@@ -380,7 +397,7 @@ int ponder(Engine &engine) {
     RepetitionTable searchRecord = engine.thread.context->repetitions.table();
     copyRepetitionTable(searchRecord, g.repetitions->table());
     int draw = recordPosition(searchRecord, side, irreversible, local);
-    if (draw == 3 || draw == 100) return 0;
+    if (draw == REPETITION_DRAW_COUNT || draw == FIFTY_MOVE_PLIES) return 0;
     int hint = UNSET_SCORE;
     int fresh = 1;
     if (p.ponderReply != 0) {

@@ -9,6 +9,8 @@
 #include "board/game.h"
 #include "frontend/time_allocation.h"
 #include "platform/lock.h"
+#include "platform/thread.h"
+#include "platform/wake_signal.h"
 #include "search/helper_pool.h"
 #include "search/search_context.h"
 #include "search/time_control.h"
@@ -52,7 +54,7 @@ struct EngineThread {
     EngineThread() = default;
     EngineThread(const EngineThread &) = delete;
     EngineThread &operator=(const EngineThread &) = delete;
-    // Takes its helpers back from the engine context, which outlives it.
+    // Waits for a thread still running, then takes its helpers back from the engine context.
     ~EngineThread();
 
     // Held by the thread while it plays its move on the game, and by readers of the game that do
@@ -64,7 +66,7 @@ struct EngineThread {
     PonderState ponder;
     ResignState resign;
 
-    // Makes the check of stopRequested before pondering and the clearing of abortSearch one step
+    // Makes the check of stopRequested before pondering and the clearing of the search's abort one step
     // as seen from stopAndWait, so that a stop cannot fall between them and be lost; likewise the
     // check for a dropped move and the giving of the reply.
     Lock stopLock;
@@ -84,6 +86,10 @@ struct EngineThread {
     const std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
     // The helper searches of the thread's searches when more than one thread is configured.
     HelperPool helpers;
+    // Raised after each change of stopRequested and ponderPending, for the thread's waits on them.
+    WakeSignal wake;
+    // The thread itself: a stop, the start of the next one and the destructor wait for it to return.
+    JoinableThread runner;
 };
 
 // Hands the engine context the helpers of the Engine's thread; called while no search runs.

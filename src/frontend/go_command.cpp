@@ -67,7 +67,7 @@ void goCommand(Engine &engine, const std::string &line) {
     UciSearchLimits limits;
     if (uci) limits = readUciClock(engine, line);
     engine.forceMode = false;
-    abortSearch.store(0);
+    engine.thread.context->stops.abort.store(0);
     GoLimits &goLimits = engine.thread.limits;
     goLimits = GoLimits{};
     allocateTime(engine.clock, engine.game.currentPly, engine.analyzeMode.load(), goLimits);

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr int64_t MS_PER_SECOND = 1000;
+
 void failFile() {
     std::puts("fichier??");
     std::fflush(stdout);
@@ -27,7 +29,8 @@ void readSearchTime(GoLimits &limits, const char *value) {
     long long seconds = std::strtoll(value, nullptr, 10);
     if (seconds > 0) {
         // Far beyond any game the budget is thirty days, the most the search is ever given.
-        limits.moveTimeTarget = limits.moveTimeLimit = int64_t{1000} * std::min(seconds, 2592000LL);
+        const int64_t capped = std::min<int64_t>(seconds, UNLIMITED_BUDGET / MS_PER_SECOND);
+        limits.moveTimeTarget = limits.moveTimeLimit = MS_PER_SECOND * capped;
     } else {
         std::puts("temps??");
         std::fflush(stdout);

@@ -5,7 +5,6 @@
 
 #include "board/draw_rules.h"
 #include "eval/evaluation_preparation.h"
-#include "platform/clock.h"
 #include "search/node_search.h"
 #include "search/ordering_tables.h"
 
@@ -54,7 +53,7 @@ void iterate(SearchContext &ctx, const HelperStart &job, int index) {
         // The last depth is always searched, so that a depth limit ends every helper's work there.
         if (depth < job.depth && skipsDepth(index, depth)) continue;
         ctx.iterationDepth.store(depth);
-        ctx.extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
+        ctx.extensionPlyLimit = extensionPlyLimitFor(depth);
         int best = -INFINITE_SCORE;
         for (int i = 0; i < count; ++i) {
             const Move move = moves[i].move;
@@ -92,7 +91,6 @@ int HelperPool::start(int count, const HelperStart &job) {
     stop();
     if (count > MAX_HELPERS) count = MAX_HELPERS;
     job_ = job;
-    stop_.store(0);
     count_.store(0, std::memory_order_release);
     int started = 0;
     for (int i = 0; i < count; ++i) {
@@ -103,7 +101,8 @@ int HelperPool::start(int count, const HelperStart &job) {
         }
         Helper &h = *helpers_[i];
         h.ctx.nodeCount.store(0);
-        h.ctx.stopSignal = &stop_;
+        h.ctx.stops.abort.store(0);
+        h.ctx.mainStops = job.mainStops != nullptr ? job.mainStops : &h.ctx.stops;
         h.ctx.helperSearch = true;
         h.ctx.nodeLimit = job.mainSearch != nullptr ? job.nodeLimit : UINT64_MAX;
         h.ctx.mainSearch = job.mainSearch != nullptr ? job.mainSearch : &h.ctx;
@@ -116,8 +115,8 @@ int HelperPool::start(int count, const HelperStart &job) {
 }
 
 void HelperPool::stop() {
-    stop_.store(1);
     const int n = count_.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i) helpers_[i]->ctx.stops.abort.store(1);
     for (int i = 0; i < n; ++i) helpers_[i]->thread.join();
 }
 
@@ -136,11 +135,9 @@ uint64_t HelperPool::nodes() const {
 void HelperPool::run(void *raw) {
     Helper &h = *static_cast<Helper *>(raw);
     HelperPool &pool = *h.pool;
+    // A helper done before the main search has nothing more to add: it returns, and the pool's stop
+    // joins it with the others.
     try {
         iterate(h.ctx, pool.job_, h.index);
-    } catch (const SearchAborted &) {
-        return;
-    }
-    // Done before the main search: nothing more to add until it ends.
-    while (pool.stop_.load() == 0) sleepMs(1);
+    } catch (const SearchAborted &) {}
 }

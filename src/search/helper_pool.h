@@ -11,6 +11,7 @@
 #include "board/position.h"
 #include "platform/thread.h"
 #include "search/search_context.h"
+#include "search/search_limits.h"
 
 inline constexpr int MAX_HELPERS = 63;
 
@@ -22,11 +23,13 @@ struct HelperStart {
     Position root{};
     ScoredMove list[MAX_MOVES] = {};
     const RepetitionEntry *repetitions = nullptr;
-    int depth = 999;
+    int depth = NO_DEPTH_LIMIT;
     int drawScore = 0;
     // The node limit of the whole search and the main search that counts it (UINT64_MAX: none).
     uint64_t nodeLimit = UINT64_MAX;
     const SearchContext *mainSearch = nullptr;
+    // The main search's stops, which a helper raises when the node limit is reached.
+    StopSignals *mainStops = nullptr;
 };
 
 class HelperPool {
@@ -54,7 +57,5 @@ private:
 
     std::unique_ptr<Helper> helpers_[MAX_HELPERS];
     std::atomic<int> count_{0};
-    // Raised to end the helpers; their searches read it as the main search reads abortSearch.
-    std::atomic<int32_t> stop_{0};
     HelperStart job_;
 };

@@ -379,7 +379,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 template <int Side>
 int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, int beta, const NodeState *parent) {
     constexpr int Enemy = Side ^ 1;
-    if (ctx.stopSignal->load(std::memory_order_relaxed) != 0 && !ctx.stopsDeferred) throw SearchAborted{};
+    if (ctx.stops.abort.load(std::memory_order_relaxed) != 0 && !ctx.stopsDeferred) throw SearchAborted{};
 
     EvaluationState &state = ctx.eval;
     NodeState node = *parent;
@@ -395,7 +395,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
             // The limit counts the nodes of every thread of the search, and every thread looks, so
             // that a main search kept waiting for the processor does not let its helpers run on.
             if (ctx.nodeLimit != UINT64_MAX && searchNodes(*ctx.mainSearch) >= ctx.nodeLimit) {
-                abortSearch.store(1);
+                ctx.mainStops->abort.store(1);
                 // A helper ends at once rather than wait for the main search to stop it.
                 if (ctx.helperSearch) throw SearchAborted{};
             }

@@ -26,8 +26,8 @@ inline constexpr int REDUCED_MOVE = 0x4000;
 
 inline constexpr int ONE_PLY = 256;
 
-// Thrown at the entry of a node once its context's stop signal is set (abortSearch for the main
-// search); caught at the driver's abort point.
+// Thrown at the entry of a node once its context's abort signal is raised; caught at the driver's
+// abort point.
 struct SearchAborted {};
 
 // Side is the side to move in the node; the move is the other side's (0 for a null move), played

@@ -4,6 +4,7 @@
 // time; searches on two contexts share only the transposition and pawn tables and the stop flags.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -14,9 +15,21 @@
 #include "search/ordering_tables.h"
 #include "search/principal_variation.h"
 #include "search/search_reporter.h"
+#include "search/stop_signals.h"
 #include "search/time_control.h"
 
 class HelperPool;
+
+// The iterations of a search at most, when a single legal reply does not end it sooner.
+inline constexpr int32_t MAX_ITERATIONS = 60;
+// The node search extends a line up to twice the iteration's depth, at most this many plies beyond
+// it and never past the last ply.
+inline constexpr int EXTENSION_PLIES_PAST_DEPTH = 13;
+inline constexpr int LAST_EXTENSION_PLY = 60;
+
+inline int extensionPlyLimitFor(int depth) {
+    return std::min({2 * depth, depth + EXTENSION_PLIES_PAST_DEPTH, LAST_EXTENSION_PLY});
+}
 
 // Called after every root search of the iterations with the iteration depth, the move, its flags,
 // the root window and the score from the root side's view; null in play, set by tests that check
@@ -32,8 +45,10 @@ struct SearchContext {
     EvaluationState eval;
     // The search's copy of the game's repetition record, where it marks the positions of its line.
     RepetitionRecord repetitions;
+    // What ends this context's search: the signals its nodes and its driver obey.
+    StopSignals stops;
     // The search's deadlines, its timer and the driver's protections against the soft budget.
-    TimeControl time;
+    TimeControl time{stops};
     // Its lines; the published one outlives the search, for the next search to go on from.
     PrincipalVariation pv;
     // Score of the best root move so far, NO_SCORE until one was scored; read by the game log.
@@ -51,7 +66,7 @@ struct SearchContext {
     std::atomic<int32_t> rootMovesLeft{0};
     int32_t rootMaterial = 0;
     int32_t extensionPlyLimit = 0;
-    int32_t maxIterations = 60;
+    int32_t maxIterations = MAX_ITERATIONS;
     // The node count at which the running search stops.
     uint64_t nodeLimit = UINT64_MAX;
     // The largest ply a node of this search reached.
@@ -68,9 +83,9 @@ struct SearchContext {
     // The helper searches that the main search on this context starts when it is given more than
     // one thread; null for a context that searches alone (and for the helpers' own).
     HelperPool *helpers = nullptr;
-    // The stop that the nodes of this context's search obey: the time control's for the main
-    // search, the pool's own for a helper.
-    const std::atomic<int32_t> *stopSignal = &abortSearch;
+    // The stops of the whole search, which the node limit raises: this context's own, or for a
+    // helper the main search's.
+    StopSignals *mainStops = &stops;
     // A helper's search leaves the clock to the main search, and the tablebases too: their probe
     // works on scratch lists shared by the whole process.
     bool helperSearch = false;

@@ -24,6 +24,10 @@ namespace {
 
 constexpr int SCORE_DROP = 133;
 constexpr int EASY_MOVE_MARGIN = 2000;
+// Past the soft budget the iteration goes on while its best move has changed this often, and an
+// easy move (no change in the whole search) is played once this depth is done.
+constexpr int UNSETTLED_BEST_MOVE_CHANGES = 3;
+constexpr int EASY_MOVE_DEPTH = 9;
 // With a single reply: iterations up to 7 (the reply and six plies after it) within a twentieth of
 // the budget.
 constexpr int SINGLE_REPLY_ITERATIONS = 8;
@@ -80,11 +84,11 @@ void sortRootMoves(ScoredMove *list) {
 }
 
 bool shouldStop(const TimeControl &time, int scoreChange, int depth, const StopRecord &record) {
-    if (abortSearch.load() != 0) return true;
-    if (softTimeExpired.load() != 0 && time.firstIterationPending.load() == 0 && scoreChange > -SCORE_DROP &&
-        record.changesThisIteration < 3)
+    if (time.stops.abort.load() != 0) return true;
+    if (time.stops.softTimeExpired.load() != 0 && time.firstIterationPending.load() == 0 && scoreChange > -SCORE_DROP &&
+        record.changesThisIteration < UNSETTLED_BEST_MOVE_CHANGES)
         return true;
-    return record.iterationFinished && record.easyMove && record.changesThisSearch == 0 && depth >= 9;
+    return record.iterationFinished && record.easyMove && record.changesThisSearch == 0 && depth >= EASY_MOVE_DEPTH;
 }
 
 bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Position &root) {
@@ -271,7 +275,7 @@ bool prepareSearch(RootSearch &s) {
         ctx.maxIterations = SINGLE_REPLY_ITERATIONS;
     } else {
         if (s.total > 0 && isMarkedIllegal(list[0]) && lastLegal > 0) std::swap(list[0], list[lastLegal]);
-        ctx.maxIterations = 60;
+        ctx.maxIterations = MAX_ITERATIONS;
         s.record.easyMove = orderRootMoves(ctx, s.side, list, s.root);
     }
     if (!s.limits.fresh && ctx.pv.principal[0] != 0) moveToFront(list, ctx.pv.principal[0]);
@@ -399,7 +403,7 @@ bool searchIteration(RootSearch &s, Iteration &it) {
 
     s.root.searchPly = 0;
     ctx.iterationDepth.exchange(depth);
-    ctx.extensionPlyLimit = std::min({2 * depth, depth + 13, 60});
+    ctx.extensionPlyLimit = extensionPlyLimitFor(depth);
     s.reporter->iterationStarted(depth);
     ctx.currentRootMove.exchange(entryMove(list[firstIndex]));
     ctx.rootMovesTotal.store(total);
@@ -413,7 +417,7 @@ bool searchIteration(RootSearch &s, Iteration &it) {
         searchFirstMove(s, it, list[firstIndex]);
         for (int i = firstIndex + 1;; ++i) {
             if (!ctx.stopsDeferred && shouldStop(ctx.time, it.change, depth, s.record)) break;
-            if ((!ctx.stopsDeferred && abortSearch.load() != 0) || list[i] == 0) {
+            if ((!ctx.stopsDeferred && ctx.stops.abort.load() != 0) || list[i] == 0) {
                 s.record.iterationFinished = true;
                 break;
             }
@@ -458,7 +462,7 @@ bool searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine>
     std::memcpy(searchLine, s.searchLine, sizeof searchLine);
     const StopRecord record = s.record;
     int settled = 1;
-    const bool passes = record.iterationFinished && abortSearch.load() == 0;
+    const bool passes = record.iterationFinished && ctx.stops.abort.load() == 0;
     if (passes) {
         sortRootMoves(s.list);
         for (; settled < s.lineCount; ++settled) {
@@ -533,6 +537,7 @@ public:
         job->drawScore = limits.drawScore;
         job->nodeLimit = ctx.nodeLimit;
         job->mainSearch = &ctx;
+        job->mainStops = &ctx.stops;
         pool_->start(limits.threads - 1, *job);
     }
     HelperRun(const HelperRun &) = delete;
@@ -564,7 +569,7 @@ SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int 
     // that no line goes deeper than the limit.
     int score = 0, depth = limits.depth < 2 ? 1 : 2;
     int previous = limits.previousScore;
-    while (ctx.stopsDeferred || abortSearch.load() == 0) {
+    while (ctx.stopsDeferred || ctx.stops.abort.load() == 0) {
         // A mate ends the iterations, unless a shorter one is asked for.
         if (depth >= ctx.maxIterations || (isMateScore(score) && limits.mateMoves == 0)) break;
         if (s.singleReply && depth > 2 && static_cast<int64_t>(elapsedMs(ctx)) >= s.singleReplyMs) break;
@@ -579,11 +584,11 @@ SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int 
             if (!ordered) sortRootMoves(list);
             if (shouldStop(ctx.time, score - previous, depth, s.record) || depth >= limits.depth ||
                 (limits.mateMoves > 0 && matesWithin(score, limits.mateMoves)))
-                abortSearch.exchange(1);
+                ctx.stops.abort.exchange(1);
             ctx.time.scoreDropping.store(0);
             previous = score;
             ++depth;
-            if (abortSearch.load() == 0) seedPvMoves(side, root, s.searchLine);
+            if (ctx.stops.abort.load() == 0) seedPvMoves(side, root, s.searchLine);
         }
     }
     helpers.stop();

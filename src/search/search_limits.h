@@ -10,13 +10,16 @@
 #include "search/score.h"
 #include "search/time_control.h"
 
+// The depth of a search that no depth limit ends: beyond the deepest iteration of any search.
+inline constexpr int NO_DEPTH_LIMIT = 999;
+
 struct SearchLimits {
     // Milliseconds from the start: past the soft budget no new root move or iteration begins
     // unless the score is in doubt; the hard budget ends the search wherever it is.
     int64_t softBudget = UNLIMITED_BUDGET;
     int64_t hardBudget = UNLIMITED_BUDGET;
     // The last iteration searched.
-    int depth = 999;
+    int depth = NO_DEPTH_LIMIT;
     // Only a stop ends the search ("go infinite", pondering); analysis mode besides.
     bool infinite = false;
     bool analysis = false;

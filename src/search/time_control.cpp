@@ -7,9 +7,6 @@
 #include "search/helper_pool.h"
 #include "search/search_progress.h"
 
-std::atomic<int32_t> abortSearch{0};
-std::atomic<int32_t> softTimeExpired{0};
-
 namespace {
 
 int64_t deadlineAfter(int64_t now, int64_t budget) {
@@ -31,11 +28,12 @@ bool startTimer(TimeControl &t, int64_t soft, int64_t hard) {
     const int64_t now = clockReading(t);
     t.softDeadline.store(deadlineAfter(now, soft));
     t.hardDeadline.store(deadlineAfter(now, hard));
-    softTimeExpired.store(0);
+    t.stops.softTimeExpired.store(0);
     t.armed.store(1);
     checkClock(t);  // a soft budget of nothing is spent at once
     if (t.timer.start(100, timerCallback, &t)) {
         t.timerId.store(1);
+        t.timerStarted.raise();
         return false;
     }
     t.armed.store(0);
@@ -47,18 +45,19 @@ void restartBudgets(TimeControl &t, int64_t soft, int64_t hard) {
     const int64_t now = clockReading(t);
     t.hardDeadline.store(deadlineAfter(now, hard));
     t.softDeadline.store(deadlineAfter(now, soft));
-    softTimeExpired.store(0);
+    t.stops.softTimeExpired.store(0);
 }
 
 void checkClock(TimeControl &t) {
     if (t.armed.load(std::memory_order_relaxed) == 0) return;
     const int64_t now = clockReading(t);
-    if (softTimeExpired.load() == 0 && now >= t.softDeadline.load()) softTimeExpired.store(1);
-    if (softTimeExpired.load() != 0 && t.scoreDropping.load(std::memory_order_relaxed) == 0 &&
+    StopSignals &stops = t.stops;
+    if (stops.softTimeExpired.load() == 0 && now >= t.softDeadline.load()) stops.softTimeExpired.store(1);
+    if (stops.softTimeExpired.load() != 0 && t.scoreDropping.load(std::memory_order_relaxed) == 0 &&
         t.failHighPending.load(std::memory_order_relaxed) == 0 &&
         t.firstIterationPending.load(std::memory_order_relaxed) == 0)
-        abortSearch.exchange(1);
-    if (now >= t.hardDeadline.load()) abortSearch.exchange(1);
+        stops.abort.exchange(1);
+    if (now >= t.hardDeadline.load()) stops.abort.exchange(1);
 }
 
 void onTimerTick(TimeControl &t, int id) {

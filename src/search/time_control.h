@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "platform/periodic_timer.h"
+#include "platform/wake_signal.h"
+#include "search/stop_signals.h"
 
 // Both budgets of a search that only a stop ends: thirty days in milliseconds.
 inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
@@ -16,12 +18,6 @@ inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
 inline constexpr uint32_t CLOCK_CHECK_NODES = 1024;
 inline constexpr uint32_t NODE_LIMIT_CHECK_NODES = 64;
 
-// The stop of the running search: raised by the hard budget, by the driver when it is done, and
-// by the front end's stop; the search leaves at its next node once it is set.
-extern std::atomic<int32_t> abortSearch;
-// Non-zero once the soft budget is used up.
-extern std::atomic<int32_t> softTimeExpired;
-
 struct SearchContext;
 
 // The clock of one search: its deadlines, its timer and the driver's protections against the soft
@@ -30,6 +26,13 @@ struct SearchContext;
 struct TimeControl {
     static constexpr int64_t NO_DEADLINE = std::numeric_limits<int64_t>::max();
 
+    // The clock raises the stops of the search it times.
+    explicit TimeControl(StopSignals &searchStops) : stops(searchStops) {}
+    TimeControl(const TimeControl &) = delete;
+    TimeControl &operator=(const TimeControl &) = delete;
+
+    StopSignals &stops;
+
     // Set by the driver while the soft budget must not stop the search: a fail-high re-search, a
     // falling score, and the first iteration, which always completes unless the hard budget ends it.
     std::atomic<int32_t> failHighPending{0};
@@ -37,6 +40,9 @@ struct TimeControl {
     std::atomic<int32_t> firstIterationPending{0};
     // 1 while the timer runs, 0 while none does: a tick of a stopped timer changes nothing.
     std::atomic<int32_t> timerId{0};
+    // Raised once timerId is set, for a thread that waits for the search to arm its clock; the owner
+    // of the search raises it too when the search ends, after which it arms none.
+    WakeSignal timerStarted;
     // The 100 ms timer that checks the clock beside the search; it owns its thread.
     PeriodicTimer timer;
     // Deadlines on the monotonic clock; they count only while a timed search runs (armed).

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         constructGame(game);
         allocateTables(int64_t{12} << 16);
-        abortSearch = 0;
+        engine.thread.context->stops.abort = 0;
         // A book beside the test binary would answer 1.e4 before any search.
         engine.config.useBook = 0;
         ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);

@@ -26,10 +26,10 @@ TEST_F(SearchAbortTest, AStopAnywhereLeavesTheBoardOnTheRoot) {
         for (int delayMs : {30, 60, 100, 150, 210, 280}) {
             setUp(cases[i]);
             loadWorkPosition(g);
-            abortSearch.store(0);
-            std::thread stopper([delayMs] {
+            context->stops.abort.store(0);
+            std::thread stopper([delayMs, &stops = context->stops] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-                abortSearch.store(1);
+                stops.abort.store(1);
             });
             searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999);
             stopper.join();

@@ -20,14 +20,14 @@ protected:
     SearchResult search(int threads, int depth, SearchReporter *reporter = nullptr) {
         loadWorkPosition(g);
         copyRepetitionTable(context->repetitions.table(), g.repetitions->table());
-        abortSearch.store(0);
+        context->stops.abort.store(0);
         SearchLimits limits;
         limits.depth = depth;
         limits.threads = threads;
         SearchReporter silent;
         const SearchResult result = searchBestMove(*context, limits, g.sideToMove, g.workPosition, g.legalMoves,
                                                    reporter != nullptr ? *reporter : silent);
-        abortSearch.store(0);
+        context->stops.abort.store(0);
         return result;
     }
 };

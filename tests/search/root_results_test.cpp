@@ -16,6 +16,7 @@ class RootResultsTest : public SearchTest {};
 struct StopOnFailHigh {
     static inline Move confirmedMove = 0, boundMove = 0;
     static inline int confirmedScore = 0, boundScore = 0;
+    static inline StopSignals *stops = nullptr;
     static void observe(int depth, Move move, int flags, int alpha, int beta, int score) {
         if (boundMove != 0) return;
         if (flags & FIRST_MOVE) {
@@ -26,7 +27,7 @@ struct StopOnFailHigh {
         } else if (depth >= 4 && beta == alpha + 1 && score > alpha) {
             boundMove = move;
             boundScore = score;
-            abortSearch.store(1);
+            stops->abort.store(1);
         }
     }
 };
@@ -34,6 +35,7 @@ struct StopOnFailHigh {
 TEST_F(RootResultsTest, AStopDuringTheReSearchKeepsTheConfirmedMove) {
     setUp("2r3k1/1q1nbppp/r3p3/3pP3/pPpP4/P1Q2N2/2RN1PPP/2R4K b - - 0 23");
     context->rootObserver = StopOnFailHigh::observe;
+    StopOnFailHigh::stops = &context->stops;
     const int score = searchToDepth(12);
     context->rootObserver = nullptr;
     ASSERT_NE(StopOnFailHigh::boundMove, 0) << "no later move failed high";
@@ -50,6 +52,7 @@ TEST_F(RootResultsTest, AStopDuringTheReSearchKeepsTheConfirmedMove) {
 struct StopBeforeTheLastSearch {
     static inline Move nullWindowMove = 0, beatingMove = 0;
     static inline int lowerBound = 0;
+    static inline StopSignals *stops = nullptr;
     static void observe(int depth, Move move, int flags, int alpha, int beta, int score) {
         if (beatingMove != 0 || depth < 4) return;
         if (!(flags & FIRST_MOVE) && beta == alpha + 1 && score > alpha)
@@ -57,7 +60,7 @@ struct StopBeforeTheLastSearch {
         else if ((flags & FIRST_MOVE) && move == nullWindowMove && beta == alpha + 200 && score >= beta) {
             beatingMove = move;
             lowerBound = score;
-            abortSearch.store(1);
+            stops->abort.store(1);
         }
     }
 };
@@ -71,6 +74,7 @@ TEST_F(RootResultsTest, AStopBeforeTheLastSearchPlaysTheMoveThatBeatTheBest) {
         "rnbqkb1r/pp3ppp/4pn2/2pp4/2PP4/2N2N2/PP2PPPP/R1BQKB1R w KQkq - 0 5",
     };
     context->rootObserver = StopBeforeTheLastSearch::observe;
+    StopBeforeTheLastSearch::stops = &context->stops;
     for (const char *fen : fens) {
         setUp(fen);
         clearTranspositionTable();

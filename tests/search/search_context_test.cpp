@@ -29,12 +29,12 @@ protected:
         copyRepetitionTable(context.repetitions.table(), g.repetitions->table());
         clearTranspositionTable();
         clearPawnHashTable();
-        abortSearch.store(0);
+        context.stops.abort.store(0);
         SearchLimits limits;
         limits.depth = depth;
         SearchReporter silent;
         const SearchResult r = searchBestMove(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
-        abortSearch.store(0);
+        context.stops.abort.store(0);
         return Answer{r.score, r.depth, entryMove(g.legalMoves[0]), context.nodeCount.load()};
     }
 

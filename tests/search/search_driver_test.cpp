@@ -67,8 +67,8 @@ TEST_F(SearchDriverTest, SingleReplyIsSearchedSixPliesBeyond) {
 TEST_F(SearchDriverTest, DepthLimitEndsTheSearchAndIsReportedBack) {
     setUp("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     loadWorkPosition(g);
-    EXPECT_EQ(searchGame(g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, 5).depth, 5);
-    EXPECT_NE(abortSearch.load(), 0) << "the driver raises the stop itself and leaves it raised";
+    EXPECT_EQ(searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, 5).depth, 5);
+    EXPECT_NE(context->stops.abort.load(), 0) << "the driver raises the stop itself and leaves it raised";
 }
 
 TEST_F(SearchDriverTest, MateScoreEndsTheDeepening) {
@@ -76,7 +76,7 @@ TEST_F(SearchDriverTest, MateScoreEndsTheDeepening) {
     const int score = searchToDepth(999);
     EXPECT_EQ(score, 32699);
     EXPECT_LE(lastDepth, 3);
-    EXPECT_EQ(abortSearch.load(), 0) << "a mate ends the deepening without raising the stop";
+    EXPECT_EQ(context->stops.abort.load(), 0) << "a mate ends the deepening without raising the stop";
 }
 
 TEST_F(SearchDriverTest, EasyMoveEndsAfterTheNinthIteration) {

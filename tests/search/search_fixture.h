@@ -64,11 +64,11 @@ protected:
         ASSERT_GT(allocateTables(int64_t{1} << 22), 0);
         clearTranspositionTable();
         clearPawnHashTable();
-        abortSearch.store(0);
+        context->stops.abort.store(0);
         eval.tables.whiteDrawScore = 0;
     }
     void TearDown() override {
-        abortSearch.store(0);
+        context->stops.abort.store(0);
         destroyGame(g);
     }
 
@@ -87,12 +87,12 @@ protected:
     // thread does; returns the score with the best move first in the game's list.
     int searchToDepth(int depth, int fresh = 1) {
         loadWorkPosition(g);
-        abortSearch.store(0);
+        context->stops.abort.store(0);
         lastDepth = 0;
         const SearchResult result = searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh != 0);
         const int score = result.score;
         lastDepth = result.depth;
-        abortSearch.store(0);
+        context->stops.abort.store(0);
         return score;
     }
     Move bestMove() const { return entryMove(g.legalMoves[0]); }

@@ -26,7 +26,7 @@ protected:
     TimeControl &time = context->time;
     void TearDown() override {
         stopTimer(time);
-        softTimeExpired.store(0);
+        time.stops.softTimeExpired.store(0);
         time.failHighPending.store(0);
         time.scoreDropping.store(0);
         time.firstIterationPending.store(0);
@@ -214,45 +214,45 @@ TEST_F(TimeControlTest, MovesPerControlCountTheSidesOwnMoves) {
 TEST_F(TimeControlTest, DeadlinesRaiseTheStop) {
     // The soft budget spent: its protections hold the stop back one by one.
     ASSERT_FALSE(startTimer(time, 0, UNLIMITED_BUDGET));
-    EXPECT_EQ(softTimeExpired.load(), 1) << "a soft budget of nothing is spent at once";
-    EXPECT_EQ(abortSearch.load(), 1);
+    EXPECT_EQ(time.stops.softTimeExpired.load(), 1) << "a soft budget of nothing is spent at once";
+    EXPECT_EQ(time.stops.abort.load(), 1);
     for (std::atomic<int32_t> *protection : {&time.failHighPending, &time.scoreDropping, &time.firstIterationPending}) {
-        abortSearch.store(0);
+        time.stops.abort.store(0);
         protection->store(1);
         checkClock(time);
         onTimerTick(time, time.timerId.load());
-        EXPECT_EQ(abortSearch.load(), 0);
+        EXPECT_EQ(time.stops.abort.load(), 0);
         protection->store(0);
         checkClock(time);
-        EXPECT_EQ(abortSearch.load(), 1) << "the first look after the protection ends stops";
+        EXPECT_EQ(time.stops.abort.load(), 1) << "the first look after the protection ends stops";
     }
 
     // The hard budget stops whatever the flags.
-    abortSearch.store(0);
+    time.stops.abort.store(0);
     time.failHighPending.store(1);
     time.firstIterationPending.store(1);
     restartBudgets(time, UNLIMITED_BUDGET, 0);
-    EXPECT_EQ(softTimeExpired.load(), 0);
+    EXPECT_EQ(time.stops.softTimeExpired.load(), 0);
     onTimerTick(time, time.timerId.load() + 1);  // another timer's tick changes nothing
-    EXPECT_EQ(abortSearch.load(), 0);
+    EXPECT_EQ(time.stops.abort.load(), 0);
     checkClock(time);
-    EXPECT_EQ(abortSearch.load(), 1);
+    EXPECT_EQ(time.stops.abort.load(), 1);
 
     // Nothing counts once the timer is stopped, and a restart no longer arms it.
     stopTimer(time);
-    abortSearch.store(0);
+    time.stops.abort.store(0);
     time.failHighPending.store(0);
     time.firstIterationPending.store(0);
     restartBudgets(time, 0, 0);
     checkClock(time);
-    EXPECT_EQ(abortSearch.load(), 0);
-    EXPECT_EQ(softTimeExpired.load(), 0);
+    EXPECT_EQ(time.stops.abort.load(), 0);
+    EXPECT_EQ(time.stops.softTimeExpired.load(), 0);
 }
 
 TEST_F(TimeControlTest, StopTestBetweenRootMoves) {
     StopRecord record{0, 0, false, false};
     EXPECT_FALSE(shouldStop(time, 0, 5, record));
-    softTimeExpired.store(1);
+    time.stops.softTimeExpired.store(1);
     EXPECT_TRUE(shouldStop(time, -132, 5, record));
     EXPECT_FALSE(shouldStop(time, -133, 5, record)) << "a score 133 below the previous iteration keeps searching";
     time.firstIterationPending.store(1);
@@ -260,14 +260,14 @@ TEST_F(TimeControlTest, StopTestBetweenRootMoves) {
     time.firstIterationPending.store(0);
     record.changesThisIteration = 3;
     EXPECT_FALSE(shouldStop(time, 0, 5, record)) << "three changes of the best move keep searching";
-    softTimeExpired.store(0);
+    time.stops.softTimeExpired.store(0);
     record = {0, 0, true, true};
     EXPECT_FALSE(shouldStop(time, 0, 8, record));
     EXPECT_TRUE(shouldStop(time, 0, 9, record)) << "an easy move stops after iteration 9";
     record.changesThisSearch = 1;
     EXPECT_FALSE(shouldStop(time, 0, 9, record));
     record = {0, 0, true, false};
-    abortSearch.store(1);
+    time.stops.abort.store(1);
     EXPECT_TRUE(shouldStop(time, 0, 2, record));
 }
 
