@@ -327,8 +327,7 @@ void searchOnEngineStack(ThreadedSearch &s) {
 uint32_t quickestSearch(Game &g, int64_t soft, int64_t hard, uint32_t bound) {
     uint32_t quickest = UINT32_MAX;
     for (int tries = 0; tries < 5 && quickest >= bound; ++tries) {
-        // The last search's stop would end this one after its first iteration.
-        abortSearch.store(0);
+        // Each try searches on a context of its own, so the last search's stop cannot end this one.
         clearTranspositionTable();
         ThreadedSearch s{&g, soft, hard};
         searchOnEngineStack(s);
@@ -401,7 +400,8 @@ TEST_F(TimeControlTest, RestartedBudgetsRunFromTheRestart) {
     setUp(MIDDLE_GAME);
     uint32_t quickest = UINT32_MAX;
     for (int tries = 0; tries < 3 && quickest >= 250; ++tries) {
-        abortSearch.store(0);
+        // The last try's stop would end this one after its first iteration.
+        context->stops.abort.store(0);
         clearTranspositionTable();
         ThreadedSearch s{&g, UNLIMITED_BUDGET, UNLIMITED_BUDGET};
         s.context = context.get();
