@@ -69,11 +69,13 @@ const FaultCase Cases[] = {
     {"resignation", "xboard", "scholar resign 2", "scholar", "", "0-1", {0, 0, 0, 0, 0, 0, 0}},
     {"rejected move", "xboard", "scholar reject 1", "scholar", "", "0-1", {0, 0, 0, 0, 0, 1, 0}},
     {"garbage lines", "uci", "scholar garbage", "scholar", "", "1-0", {0, 0, 0, 0, 0, 0, 0}},
+    // The feature time leaves room for the script's start on a busy machine: an engine not heard
+    // from within it gets the protocol's defaults and no fault.
     {"feature line never ended",
      "xboard",
      "scholar nodone",
      "scholar",
-     "-featuretimeout 500 -timeout 1500",
+     "-featuretimeout 5000 -timeout 7000",
      "1-0",
      {0, 0, 0, 0, 0, 0, 1}},
 };
