@@ -53,8 +53,8 @@ struct Position {
     int32_t pieceValue[33];
     int32_t pieceCount[2];
     int32_t pawnCount[2];
-    int32_t hashKey[2];
-    int32_t pawnKey[2];
+    uint32_t hashKey[2];  // the index word, then the check word
+    uint32_t pawnKey[2];
     int32_t gameStage;
     int32_t materialBalance;
     int32_t placementScore;

@@ -12,8 +12,8 @@ struct NodeState {
     int32_t castleQueenside[2];
     int32_t pieceCount[2];
     int32_t pawnCount[2];
-    int32_t hashKey[2];
-    int32_t pawnKey[2];
+    uint32_t hashKey[2];
+    uint32_t pawnKey[2];
     int32_t gameStage;
     int32_t materialBalance;
     int32_t placementScore;

@@ -193,7 +193,7 @@ int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, 
     int bk = b.pieceSquare[BLACK_KING_SLOT];
     uint16_t kingSquares = static_cast<uint16_t>(bk * 256 + wk);
     uint8_t pieceCounts = static_cast<uint8_t>(node.pieceCount[BLACK] * 16 + node.pieceCount[WHITE]);
-    uint32_t check = static_cast<uint32_t>(node.pawnKey[1]);
+    uint32_t check = node.pawnKey[1];
     PawnHashSlot *slot = nullptr;
     if (pawnHashTable != nullptr) {
         slot = &pawnHashSlotOf(node.pawnKey, blackToMove);

@@ -135,15 +135,15 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     RepetitionEntry *entry = nullptr;
     const bool nullLine = (flags & NULL_LINE) != 0;
     if (!nullLine) {
-        entry = &ctx.repetitions.table()[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)];
+        entry = &ctx.repetitions.table()[repetitionIndex(node.hashKey[0], Side)];
         const int movedKind = move != 0 ? b.pieceKind[b.board[moveTo(move)]] : KING;
         const int captured = capturedBy(node.lastMove);
         if (captured == EMPTY && movedKind != WHITE_PAWN && movedKind != BLACK_PAWN && moveKind(move) == 0)
             ++node.halfmoveClock;
         else
             node.halfmoveClock = 0;
-        if (node.halfmoveClock >= 4 && entry->count != 0 && entry->check == static_cast<uint32_t>(node.hashKey[1]) &&
-            entry->tag == repetitionTag(static_cast<uint32_t>(node.hashKey[0])))
+        if (node.halfmoveClock >= 4 && entry->count != 0 && entry->check == node.hashKey[1] &&
+            entry->tag == repetitionTag(node.hashKey[0]))
             return drawValue<Side>(tables);
         if (node.halfmoveClock == 100) return drawValue<Side>(tables);
     }
@@ -168,8 +168,8 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 
     bool registered = false;
     if (entry != nullptr && entry->searchPly >= ply) {
-        entry->check = static_cast<uint32_t>(node.hashKey[1]);
-        entry->tag = repetitionTag(static_cast<uint32_t>(node.hashKey[0]));
+        entry->check = node.hashKey[1];
+        entry->tag = repetitionTag(node.hashKey[0]);
         entry->count = 1;
         entry->searchPly = static_cast<uint8_t>(ply);
         registered = true;
@@ -408,7 +408,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     // first tests run.
     if (depth >= 0 && !(flags & TEST_ONLY)) {
         __builtin_prefetch(&ttSlotOf(node.hashKey, Side));
-        __builtin_prefetch(&ctx.repetitions.table()[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)]);
+        __builtin_prefetch(&ctx.repetitions.table()[repetitionIndex(node.hashKey[0], Side)]);
     }
     // Near the horizon the node evaluates: its cache entry and pawn entry too.
     if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) {

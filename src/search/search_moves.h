@@ -38,13 +38,13 @@ inline void shiftCastlingRook(SearchBoard &b, int side, int rook, int from, int 
 }
 
 inline void xorKey(NodeState &node, int index) {
-    node.hashKey[0] ^= static_cast<int32_t>(KeyTableA[index]);
-    node.hashKey[1] ^= static_cast<int32_t>(KeyTableB[index]);
+    node.hashKey[0] ^= KeyTableA[index];
+    node.hashKey[1] ^= KeyTableB[index];
 }
 
 inline void xorPawnKey(NodeState &node, int index) {
-    node.pawnKey[0] ^= static_cast<int32_t>(KeyTableA[index]);
-    node.pawnKey[1] ^= static_cast<int32_t>(KeyTableB[index]);
+    node.pawnKey[0] ^= KeyTableA[index];
+    node.pawnKey[1] ^= KeyTableB[index];
 }
 
 inline int castleIndex(const int32_t kingside[2], const int32_t queenside[2], int side) {

@@ -11,7 +11,7 @@ using boardtest::mv;
 using boardtest::setUp;
 
 const RepetitionEntry &entryOf(const Game &g, const Position &p, int side) {
-    return g.repetitions->table()[repetitionIndex(static_cast<uint32_t>(p.hashKey[0]), side)];
+    return g.repetitions->table()[repetitionIndex(p.hashKey[0], side)];
 }
 
 TEST_F(BoardTest, KnightDanceClaimsThreefoldOnTheEighthPly) {
@@ -116,7 +116,7 @@ TEST_F(BoardTest, SideToMoveSeparatesOtherwiseEqualPositions) {
     EXPECT_EQ(recordPosition(scratch.table(), WHITE, 0, p), 1);
     EXPECT_EQ(recordPosition(scratch.table(), BLACK, 0, p), 1);
     EXPECT_EQ(recordPosition(scratch.table(), WHITE, 0, p), 2);
-    const uint32_t key = static_cast<uint32_t>(p.hashKey[0]);
+    const uint32_t key = p.hashKey[0];
     EXPECT_EQ(repetitionIndex(key, WHITE) ^ repetitionIndex(key, BLACK), 1u);
     EXPECT_EQ(repetitionIndex(key | 1u, WHITE), repetitionIndex(key & ~1u, WHITE));
     // A cleared entry reads as never written.

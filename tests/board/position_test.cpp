@@ -70,8 +70,8 @@ TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
     none.castleKingside[WHITE] = CASTLING_LOST;
     computeKeys(none);
     EXPECT_EQ(castleKeyIndex(none, WHITE), WHITE_CASTLE_KEY_BASE);
-    EXPECT_EQ(static_cast<uint32_t>(none.hashKey[0] ^ kingside.hashKey[0]), KeyTableA[0x1C2] ^ KeyTableA[0x1C0]);
-    EXPECT_EQ(static_cast<uint32_t>(none.hashKey[1] ^ kingside.hashKey[1]), KeyTableB[0x1C2] ^ KeyTableB[0x1C0]);
+    EXPECT_EQ(none.hashKey[0] ^ kingside.hashKey[0], KeyTableA[0x1C2] ^ KeyTableA[0x1C0]);
+    EXPECT_EQ(none.hashKey[1] ^ kingside.hashKey[1], KeyTableB[0x1C2] ^ KeyTableB[0x1C0]);
     EXPECT_EQ(none.pawnKey[0], start.pawnKey[0]);
 }
 

@@ -174,11 +174,11 @@ TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
             0);
         side ^= 1;
         computeKeys(p);
-        RepetitionEntry &e = context->repetitions.table()[repetitionIndex(static_cast<uint32_t>(p.hashKey[0]), side)];
+        RepetitionEntry &e = context->repetitions.table()[repetitionIndex(p.hashKey[0], side)];
         if (own == nullptr)
             own = &e;
         else if (&e != own)
-            e = RepetitionEntry{~static_cast<uint32_t>(p.hashKey[1]), 0, 1, 0};
+            e = RepetitionEntry{~p.hashKey[1], 0, 1, 0};
     }
     EXPECT_EQ(search("g8h8", FIRST_MOVE | CHECK_LEGALITY, 7), -400) << "Kb1 Kg8 Ka1 Kh8 repeats the node";
 }
