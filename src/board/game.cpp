@@ -176,7 +176,7 @@ int playMove(Game &g, Move move) {
     move = entryMove(move);
     int index = -1;
     for (int i = 0; g.legalMoves[i] != 0; ++i) {
-        if (!isMarkedIllegal(g.legalMoves[i]) && (g.legalMoves[i] & 0xFFF) == (move & 0xFFF)) {
+        if (!isMarkedIllegal(g.legalMoves[i]) && sameSquares(g.legalMoves[i], move)) {
             index = i;
             break;
         }
@@ -355,7 +355,7 @@ int addEnPassantTarget(Game &g, int target) {
         if (slot == EMPTY || (side == WHITE ? !isWhiteSlot(slot) : !isBlackSlot(slot))) continue;
         if (g.pieceKind[slot] != ownPawn) continue;
         const Move capture = makeMove(beside, target, MOVE_EN_PASSANT);
-        if (listContains(g.legalMoves, capture) || listContains(g.legalMoves, capture | MOVE_ILLEGAL_MARK)) continue;
+        if (listContains(g.legalMoves, capture) || listContains(g.legalMoves, capture | ILLEGAL_MOVE)) continue;
         if (n >= MAX_MOVES - 1) break;
         const int marked = playFor(side, nullptr, capture, g.workPosition);
         if (!(marked & ILLEGAL_MOVE)) ++legal;

@@ -275,7 +275,7 @@ bool markIllegalMoves(const Position &p, ScoredMove *list, int n) {
         if (applyMove<Side>(trial, list[i]))
             anyLegal = true;
         else
-            list[i] |= MOVE_ILLEGAL_MARK;
+            list[i] |= ILLEGAL_MOVE;
     }
     return anyLegal;
 }

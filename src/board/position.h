@@ -79,7 +79,9 @@ inline constexpr int MOVE_PROMOTE_ROOK = 0x5000;
 inline constexpr int MOVE_PROMOTE_BISHOP = 0x6000;
 inline constexpr int MOVE_PROMOTE_KNIGHT = 0x7000;
 inline constexpr int MOVE_KIND_MASK = 0x7000;
-inline constexpr int MOVE_ILLEGAL_MARK = 0x8000;
+// Bit 15 marks a list entry whose move leaves the mover's king attacked, and is the rules' answer,
+// or'ed with the move, to such a move played.
+inline constexpr int ILLEGAL_MOVE = 0x8000;
 
 inline constexpr Move WHITE_CASTLE_KINGSIDE = 0x1184;
 inline constexpr Move WHITE_CASTLE_QUEENSIDE = 0x2084;
@@ -90,12 +92,17 @@ inline constexpr int moveFrom(int move) { return move & 63; }
 inline constexpr int moveTo(int move) { return (move >> 6) & 63; }
 inline constexpr int moveKind(int move) { return move & MOVE_KIND_MASK; }
 inline constexpr bool isPromotion(int move) { return (move & 0x4000) != 0; }
+// From and to squares alone: a list entry matches a typed move on them whatever its kind bits.
+inline constexpr int moveSquares(int move) { return move & 0xFFF; }
+inline constexpr bool sameSquares(int a, int b) { return moveSquares(a) == moveSquares(b); }
 inline constexpr Move makeMove(int from, int to, int kind = 0) { return from | (to << 6) | kind; }
 // An entry marked illegal reads negative as a signed 16-bit number.
-inline constexpr bool isMarkedIllegal(ScoredMove entry) { return (entry & MOVE_ILLEGAL_MARK) != 0; }
+inline constexpr bool isMarkedIllegal(ScoredMove entry) { return (entry & ILLEGAL_MOVE) != 0; }
 // A list entry carries the move code (and the illegal mark) in its low half and the ordering
 // score in its high half: signed as a score, unsigned as the pickers' sort key.
 inline constexpr Move entryMove(ScoredMove entry) { return entry & 0xFFFF; }
+// The move of an entry without its score and without the illegal mark.
+inline constexpr Move unmarkedMove(ScoredMove entry) { return entry & 0x7FFF; }
 inline constexpr int moveScore(ScoredMove entry) { return static_cast<int16_t>(static_cast<uint32_t>(entry) >> 16); }
 inline constexpr uint32_t orderKey(ScoredMove entry) { return static_cast<uint32_t>(entry) >> 16; }
 inline constexpr ScoredMove withScore(ScoredMove entry, int score) {

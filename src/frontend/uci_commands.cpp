@@ -133,7 +133,7 @@ void readSearchMoves(const Game &game, const std::string &line, std::vector<Move
         for (int i = 0; game.legalMoves[i] != 0; ++i) {
             const ScoredMove entry = game.legalMoves[i];
             // A promotion names its piece; other moves are known by their squares.
-            if (isMarkedIllegal(entry) || (entry & 0xFFF) != (move & 0xFFF) ||
+            if (isMarkedIllegal(entry) || !sameSquares(entry, move) ||
                 (isPromotion(entry) && entryMove(entry) != entryMove(move)))
                 continue;
             moves.push_back(entryMove(entry));

@@ -282,7 +282,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         const int from = moveFrom(m), to = moveTo(m);
 
         // Step 10. An under-promotion is not tried where the queen's promotion raised alpha
-        if (isPromotion(m) && moveKind(m) != MOVE_PROMOTE_QUEEN && (m & 0xFFF) == queenPromotionSquares) continue;
+        if (isPromotion(m) && moveKind(m) != MOVE_PROMOTE_QUEEN && moveSquares(m) == queenPromotionSquares) continue;
 
         int childFlags = flags & (NULL_LINE | REDUCED_LINE);
         if (searched == 0 && (flags & FIRST_MOVE)) childFlags |= FIRST_MOVE;
@@ -354,7 +354,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                 storeTable<Side>(TT_LOWER, v, m, depth, openWindow, node);
                 return v;
             }
-            if (moveKind(m) == MOVE_PROMOTE_QUEEN) queenPromotionSquares = m & 0xFFF;
+            if (moveKind(m) == MOVE_PROMOTE_QUEEN) queenPromotionSquares = moveSquares(m);
             best = m;
             alpha = v;
         }

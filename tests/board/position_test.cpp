@@ -76,10 +76,10 @@ TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
 }
 
 TEST_F(BoardTest, ListLookupsCompareTheLowSixteenBits) {
-    ScoredMove list[] = {withScore(mv("e2e4"), 5), mv("d2d4"), mv("g1f3") | MOVE_ILLEGAL_MARK, mv("e7e8q"), 0};
+    ScoredMove list[] = {withScore(mv("e2e4"), 5), mv("d2d4"), mv("g1f3") | ILLEGAL_MOVE, mv("e7e8q"), 0};
     EXPECT_EQ(listContains(list, mv("e2e4")), 1);
     EXPECT_EQ(listContains(list, mv("g1f3")), 0);  // marked illegal
-    EXPECT_EQ(listContains(list, mv("g1f3") | MOVE_ILLEGAL_MARK), 1);
+    EXPECT_EQ(listContains(list, mv("g1f3") | ILLEGAL_MOVE), 1);
     EXPECT_EQ(listContains(list, mv("e7e8n")), 0);
     EXPECT_EQ(listContains(list, mv("e7e8q")), 1);
 

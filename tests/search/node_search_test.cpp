@@ -45,7 +45,7 @@ protected:
         // The list entry carries the move's kind (castling, en passant, promotion).
         Move exact = m;
         for (const ScoredMove *e = g.legalMoves; *e != 0; ++e)
-            if (((*e ^ m) & 0xFFF) == 0 && (!isPromotion(m) || ((*e ^ m) & 0x7000) == 0)) exact = *e & 0x7FFF;
+            if (sameSquares(*e, m) && (!isPromotion(m) || moveKind(*e) == moveKind(m))) exact = unmarkedMove(*e);
         return g.sideToMove == WHITE ? searchNodeBlack(*context, exact, flags, plies * 256, alpha, beta, &root)
                                      : searchNodeWhite(*context, exact, flags, plies * 256, alpha, beta, &root);
     }

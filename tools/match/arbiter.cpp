@@ -103,7 +103,7 @@ Move Arbiter::findCoordinate(const std::string &text) const {
     for (const ScoredMove *entry = g().legalMoves; *entry != 0; ++entry) {
         if (isMarkedIllegal(*entry)) continue;
         const Move legal = entryMove(*entry);
-        if ((legal & 0xFFF) != (parsed & 0xFFF)) continue;
+        if (!sameSquares(legal, parsed)) continue;
         if (isPromotion(legal) || isPromotion(parsed)) {
             if (legal == parsed) return legal;
             continue;
