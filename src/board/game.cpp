@@ -280,10 +280,12 @@ int takeBack(Game &g) {
         g.pieceKind[piece] = mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
     }
     g.sideToMove = mover;
-    g.castleKingside[WHITE] = (entry.castling & 3) - 1;
-    g.castleQueenside[WHITE] = (entry.castling >> 2 & 3) - 1;
-    g.castleKingside[BLACK] = (entry.castling >> 4 & 3) - 1;
-    g.castleQueenside[BLACK] = (entry.castling >> 6 & 3) - 1;
+    // Each state was stored plus one in two bits.
+    auto stateAt = [&entry](int shift) { return static_cast<CastlingState>((entry.castling >> shift & 3) - 1); };
+    g.castleKingside[WHITE] = stateAt(0);
+    g.castleQueenside[WHITE] = stateAt(2);
+    g.castleKingside[BLACK] = stateAt(4);
+    g.castleQueenside[BLACK] = stateAt(6);
     --g.currentPly;
 
     if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());

@@ -41,8 +41,8 @@ struct Game {
     int32_t pieceKind[33];
     int32_t pieceValue[33];
     int sideToMove = WHITE;
-    int32_t castleKingside[2];
-    int32_t castleQueenside[2];
+    CastlingState castleKingside[2];
+    CastlingState castleQueenside[2];
     MoveList legalMoves;
     Position workPosition;
     int resultState = 0;

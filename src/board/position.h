@@ -48,8 +48,8 @@ struct Position {
     int32_t pieceSquare[32];
     int32_t board[64];
     int32_t pieceKind[33];
-    int32_t castleKingside[2];
-    int32_t castleQueenside[2];
+    CastlingState castleKingside[2];
+    CastlingState castleQueenside[2];
     int32_t pieceValue[33];
     int32_t pieceCount[2];
     int32_t pawnCount[2];

@@ -35,7 +35,7 @@ constexpr int BLACK_QUEEN = 17, BLACK_A_ROOK = 18, BLACK_H_ROOK = 19, BLACK_C_BI
 
 }  // namespace
 
-int stageOf(const int32_t castleKingside[2], const int32_t castleQueenside[2], const int32_t pieceCount[2],
+int stageOf(const CastlingState castleKingside[2], const CastlingState castleQueenside[2], const int32_t pieceCount[2],
             const int32_t pawnCount[2], const int32_t nonPawnMaterial[2], int endgameMaterial) {
     int stage = 0;
     if (castleKingside[WHITE] != CASTLING_POSSIBLE && castleKingside[BLACK] != CASTLING_POSSIBLE &&

@@ -163,7 +163,7 @@ bool reassignSlots(SetupBoard &setup) {
     return true;
 }
 
-void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int32_t castleQueenside[2]) {
+void inferCastling(const int32_t pieceSquare[32], CastlingState castleKingside[2], CastlingState castleQueenside[2]) {
     for (int side = WHITE; side <= BLACK; ++side) {
         const int base = side == WHITE ? 0 : 16;
         const int homeRank = side == WHITE ? 0 : 56;
@@ -236,8 +236,8 @@ static const char *applyCastlingField(const char *p, SetupBoard &setup) {
                 break;
         }
     }
-    int32_t *states[4] = {&setup.castleKingside[WHITE], &setup.castleQueenside[WHITE], &setup.castleKingside[BLACK],
-                          &setup.castleQueenside[BLACK]};
+    CastlingState *states[4] = {&setup.castleKingside[WHITE], &setup.castleQueenside[WHITE],
+                                &setup.castleKingside[BLACK], &setup.castleQueenside[BLACK]};
     for (int i = 0; i < 4; ++i)
         if (*states[i] == CASTLING_POSSIBLE && !named[i]) *states[i] = CASTLING_LOST;
     return p;

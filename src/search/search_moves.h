@@ -47,7 +47,7 @@ inline void xorPawnKey(NodeState &node, int index) {
     node.pawnKey[1] ^= KeyTableB[index];
 }
 
-inline int castleIndex(const int32_t kingside[2], const int32_t queenside[2], int side) {
+inline int castleIndex(const CastlingState kingside[2], const CastlingState queenside[2], int side) {
     return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) + 2 * (kingside[side] == 0) +
            (queenside[side] == 0);
 }
@@ -143,8 +143,8 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     if (b.board[t] == enemyKing) return false;
 
-    const int32_t oldKingside[2] = {node.castleKingside[0], node.castleKingside[1]};
-    const int32_t oldQueenside[2] = {node.castleQueenside[0], node.castleQueenside[1]};
+    const CastlingState oldKingside[2] = {node.castleKingside[0], node.castleKingside[1]};
+    const CastlingState oldQueenside[2] = {node.castleQueenside[0], node.castleQueenside[1]};
 
     const int p = b.board[f];
     const int kind = b.pieceKind[p];
