@@ -105,8 +105,8 @@ void recordFirstPosition(Game &g) {
 
 // A new game, a set-up and a take-back leave no result given and no draw to claim.
 void clearResult(Game &g) {
-    g.resultState = 0;
-    g.claimableDraw = 0;
+    g.resultState = GAME_ON;
+    g.claimableDraw = MOVE_OK;
     g.resultClaimed = false;
 }
 
@@ -172,7 +172,7 @@ void newGame(Game &g) {
 
 void refreshLegalMoves(Game &g) { generateLegalMoves(g); }
 
-int playMove(Game &g, Move move) {
+MoveStatus playMove(Game &g, Move move) {
     move = entryMove(move);
     int index = -1;
     for (int i = 0; g.legalMoves[i] != 0; ++i) {
@@ -231,14 +231,14 @@ int playMove(Game &g, Move move) {
 
     storeWorkPosition(g);
     g.sideToMove = 1 - mover;
-    g.claimableDraw = 0;
+    g.claimableDraw = MOVE_OK;
 
     if (status == MATED) {
-        g.resultState = 2;
+        g.resultState = GAME_CHECKMATE;
         return MOVE_CHECKMATE;
     }
     if (status == STALEMATE) {
-        g.resultState = 3;
+        g.resultState = GAME_STALEMATE;
         return MOVE_STALEMATE;
     }
     if (status == INSUFFICIENT_MATERIAL) return MOVE_INSUFFICIENT_MATERIAL;
@@ -247,8 +247,8 @@ int playMove(Game &g, Move move) {
     const int answer = recordPosition(g.repetitions->table(), g.sideToMove, irreversible, g.workPosition,
                                       enPassantFileOffered(g.legalMoves));
     if (answer == FIFTY_MOVE_PLIES) g.claimableDraw = MOVE_FIFTY_MOVES;
-    if (answer == 3) g.claimableDraw = MOVE_REPETITION;
-    return g.claimableDraw != 0 ? g.claimableDraw : MOVE_OK;
+    if (answer == THREEFOLD) g.claimableDraw = MOVE_REPETITION;
+    return g.claimableDraw;
 }
 
 int takeBack(Game &g) {
@@ -323,19 +323,19 @@ int finishSetup(Game &g, int side) {
 
     const int status = generateLegalMoves(g);
     if (status & ILLEGAL_MOVE) {
-        g.resultState = 1;
+        g.resultState = GAME_ILLEGAL_SETUP;
         return ILLEGAL_MOVE;
     }
     recordFirstPosition(g);
     if (status == MATED)
-        g.resultState = 2;
+        g.resultState = GAME_CHECKMATE;
     else if (status == STALEMATE)
-        g.resultState = 3;
+        g.resultState = GAME_STALEMATE;
     return 0;
 }
 
 int addEnPassantTarget(Game &g, int target) {
-    if (g.resultState == 1 || target <= 0 || target >= 64) return 0;
+    if (g.resultState == GAME_ILLEGAL_SETUP || target <= 0 || target >= 64) return 0;
     const int side = g.sideToMove;
     // The target lies on the 3rd rank after White's double step (Black to move), the 6th after Black's.
     if (rankOf(target) != (side == BLACK ? 2 : 5)) return 0;
@@ -371,7 +371,7 @@ int addEnPassantTarget(Game &g, int target) {
         g.setupEpSquare = target;
         recordFirstPosition(g);  // the start position offers the capture
     }
-    if (legal > 0 && (g.resultState == 2 || g.resultState == 3)) g.resultState = 0;
+    if (legal > 0 && (g.resultState == GAME_CHECKMATE || g.resultState == GAME_STALEMATE)) g.resultState = GAME_ON;
     return appended;
 }
 

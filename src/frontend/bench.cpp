@@ -82,7 +82,7 @@ bool setUpPosition(Game &g, const std::string &text) {
     while (words >> word) {
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%s", word.c_str());
-        const int status = playMove(g, parseMoveText(buffer, g.sideToMove));
+        const MoveStatus status = playMove(g, parseMoveText(buffer, g.sideToMove));
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) return false;
     }
     return true;

@@ -70,7 +70,7 @@ void playMoveList(Engine &engine, const std::string &line, size_t at) {
             refusePosition(engine, "move " + word + " is not a move");
             return;
         }
-        int status = playMove(engine.game, move);
+        MoveStatus status = playMove(engine.game, move);
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) {
             refusePosition(engine, "move " + word + " is not legal in its position");
             return;

@@ -110,7 +110,7 @@ int runLines(Game &game, int argc, char **argv) {
                 if (game.sideToMove == WHITE) text += std::to_string(played / 2 + 1) + ". ";
                 appendSan(text, move, game.legalMoves, game.workPosition);
             }
-            int status = playMove(game, move);
+            MoveStatus status = playMove(game, move);
             if (status < 0 || status == MOVE_NEEDS_PROMOTION) break;
             ++counts.plies;
             ++played;
