@@ -57,7 +57,7 @@ int64_t fixedMoveBudget(int64_t moveMs, int64_t moveOverheadMs) {
 }
 
 void allocateTime(const ClockSettings &c, int currentPly, bool analysing, GoLimits &limits) {
-    limits.depthLimit = 999;
+    limits.depthLimit = NO_DEPTH_LIMIT;
     if (analysing) {
         limits.moveTimeTarget = limits.moveTimeLimit = UNLIMITED_BUDGET;
         return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "search/time_control.h"
 
 struct ClockSettings;
 
@@ -14,7 +15,7 @@ struct ClockSettings;
 struct GoLimits {
     int64_t moveTimeTarget = 6000;
     int64_t moveTimeLimit = 6000;
-    int depthLimit = 999;
+    int depthLimit = NO_DEPTH_LIMIT;
     uint64_t nodeLimit = 0;
     // The budgets are spent on the nodes searched at this many a second rather than on the wall
     // clock; 0: the wall clock.

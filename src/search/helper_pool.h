@@ -22,7 +22,7 @@ struct HelperStart {
     Position root{};
     ScoredMove list[MAX_MOVES] = {};
     const RepetitionEntry *repetitions = nullptr;
-    int depth = 999;
+    int depth = NO_DEPTH_LIMIT;
     int drawScore = 0;
     // The node limit of the whole search and the main search that counts it (UINT64_MAX: none).
     uint64_t nodeLimit = UINT64_MAX;

@@ -16,7 +16,7 @@ struct SearchLimits {
     int64_t softBudget = UNLIMITED_BUDGET;
     int64_t hardBudget = UNLIMITED_BUDGET;
     // The last iteration searched.
-    int depth = 999;
+    int depth = NO_DEPTH_LIMIT;
     // Only a stop ends the search ("go infinite", pondering); analysis mode besides.
     bool infinite = false;
     bool analysis = false;
