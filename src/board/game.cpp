@@ -257,7 +257,6 @@ int takeBack(Game &g) {
     const int from = moveFrom(entry.move), to = moveTo(entry.move), kind = moveKind(entry.move);
     const int mover = 1 - g.sideToMove;
     const int firstRank = mover == WHITE ? 0 : 56;
-    const int base = mover == WHITE ? 0 : 16;
 
     const int piece = g.board[to];
     g.board[from] = piece;
@@ -270,12 +269,12 @@ int takeBack(Game &g) {
     }
     if (kind == MOVE_CASTLE_KINGSIDE) {
         g.board[firstRank + 5] = EMPTY;
-        g.board[firstRank + 7] = base + 3;
-        g.pieceSquare[base + 3] = firstRank + 7;
+        g.board[firstRank + 7] = slotOf(mover, H_ROOK_OFFSET);
+        g.pieceSquare[slotOf(mover, H_ROOK_OFFSET)] = firstRank + 7;
     } else if (kind == MOVE_CASTLE_QUEENSIDE) {
         g.board[firstRank + 3] = EMPTY;
-        g.board[firstRank] = base + 2;
-        g.pieceSquare[base + 2] = firstRank;
+        g.board[firstRank] = slotOf(mover, A_ROOK_OFFSET);
+        g.pieceSquare[slotOf(mover, A_ROOK_OFFSET)] = firstRank;
     } else if (isPromotion(entry.move)) {
         g.pieceKind[piece] = mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
     }

@@ -15,6 +15,32 @@ inline constexpr int BLACK = 1;
 inline constexpr int WHITE_KING_SLOT = 0;
 inline constexpr int BLACK_KING_SLOT = 16;
 
+// A side's slots from its king's on: the queen, the rooks that start on the a and h files, the
+// bishops of c and f, the knights of b and g, then the pawns from the a file on, whose slots also
+// take the promoted and the extra pieces.
+enum SlotOffset : int {
+    QUEEN_OFFSET = 1,
+    A_ROOK_OFFSET = 2,
+    H_ROOK_OFFSET = 3,
+    C_BISHOP_OFFSET = 4,
+    F_BISHOP_OFFSET = 5,
+    B_KNIGHT_OFFSET = 6,
+    G_KNIGHT_OFFSET = 7,
+    FIRST_PAWN_OFFSET = 8,
+};
+inline constexpr int SIDE_SLOTS = 16;
+inline constexpr int kingSlotOf(int side) { return side == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT; }
+inline constexpr int slotOf(int side, SlotOffset offset) { return kingSlotOf(side) + offset; }
+
+inline constexpr int WHITE_QUEEN = slotOf(WHITE, QUEEN_OFFSET), WHITE_A_ROOK = slotOf(WHITE, A_ROOK_OFFSET),
+                     WHITE_H_ROOK = slotOf(WHITE, H_ROOK_OFFSET), WHITE_C_BISHOP = slotOf(WHITE, C_BISHOP_OFFSET),
+                     WHITE_F_BISHOP = slotOf(WHITE, F_BISHOP_OFFSET), WHITE_B_KNIGHT = slotOf(WHITE, B_KNIGHT_OFFSET),
+                     WHITE_G_KNIGHT = slotOf(WHITE, G_KNIGHT_OFFSET);
+inline constexpr int BLACK_QUEEN = slotOf(BLACK, QUEEN_OFFSET), BLACK_A_ROOK = slotOf(BLACK, A_ROOK_OFFSET),
+                     BLACK_H_ROOK = slotOf(BLACK, H_ROOK_OFFSET), BLACK_C_BISHOP = slotOf(BLACK, C_BISHOP_OFFSET),
+                     BLACK_F_BISHOP = slotOf(BLACK, F_BISHOP_OFFSET), BLACK_B_KNIGHT = slotOf(BLACK, B_KNIGHT_OFFSET),
+                     BLACK_G_KNIGHT = slotOf(BLACK, G_KNIGHT_OFFSET);
+
 inline constexpr bool isWhiteSlot(int slot) { return slot < 16; }
 inline constexpr bool isBlackSlot(int slot) { return (slot & 0x30) == 0x10; }
 

@@ -36,7 +36,7 @@ void buildPawnRanks(const SearchBoard &b, PawnRanks &p) {
     for (int side = 0; side < 2; ++side) {
         p.count[side] = 0;
         for (int f = 0; f < 8; ++f) p.front[side][f] = p.rear[side][f] = 0;
-        int firstSlot = side == WHITE ? 8 : 24;
+        int firstSlot = slotOf(side, FIRST_PAWN_OFFSET);
         int pawnKind = side == WHITE ? WHITE_PAWN : BLACK_PAWN;
         for (int slot = firstSlot; slot < firstSlot + 8; ++slot) {
             int square = b.pieceSquare[slot];

@@ -136,7 +136,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     constexpr int Enemy = Side ^ 1;
     constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     constexpr int enemyKingSlot = Side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT;
-    constexpr int enemyQueenSlot = enemyKingSlot + 1;
+    constexpr int enemyQueenSlot = slotOf(Enemy, QUEEN_OFFSET);
     const int ply = node.searchPly;
     const int P = ply - 1;
     const int plies = pliesOf(depth);

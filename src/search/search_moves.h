@@ -186,9 +186,9 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
             --node.pieceCount[Enemy];
             node.nonPawnMaterial[Enemy] -= cv;
         }
-        if (c == enemyKing + 3) {
+        if (c == slotOf(Enemy, H_ROOK_OFFSET)) {
             if (node.castleKingside[Enemy] == CASTLING_POSSIBLE) node.castleKingside[Enemy] = CASTLING_LOST;
-        } else if (c == enemyKing + 2) {
+        } else if (c == slotOf(Enemy, A_ROOK_OFFSET)) {
             if (node.castleQueenside[Enemy] == CASTLING_POSSIBLE) node.castleQueenside[Enemy] = CASTLING_LOST;
         }
         if (pawnMove) {
@@ -204,9 +204,9 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
             if (p == ownKing) {
                 if (node.castleKingside[Mover] == CASTLING_POSSIBLE) node.castleKingside[Mover] = CASTLING_LOST;
                 if (node.castleQueenside[Mover] == CASTLING_POSSIBLE) node.castleQueenside[Mover] = CASTLING_LOST;
-            } else if (p == ownKing + 3) {
+            } else if (p == slotOf(Mover, H_ROOK_OFFSET)) {
                 if (node.castleKingside[Mover] == CASTLING_POSSIBLE) node.castleKingside[Mover] = CASTLING_LOST;
-            } else if (p == ownKing + 2) {
+            } else if (p == slotOf(Mover, A_ROOK_OFFSET)) {
                 if (node.castleQueenside[Mover] == CASTLING_POSSIBLE) node.castleQueenside[Mover] = CASTLING_LOST;
             }
             break;
