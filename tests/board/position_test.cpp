@@ -32,6 +32,28 @@ TEST_F(BoardTest, NewGameHasTheInitialSlotsAndRights) {
     EXPECT_EQ(g.sideToMove, WHITE);
 }
 
+// The slot names are what the rules, the set-up and the evaluation find the pieces by: each names
+// the slot that starts on its square with its kind.
+TEST_F(BoardTest, SlotNamesNameTheirStartingPieces) {
+    const struct {
+        int slot, kind;
+        const char *square;
+    } cases[] = {
+        {WHITE_QUEEN, QUEEN, "d1"},     {WHITE_A_ROOK, ROOK, "a1"},     {WHITE_H_ROOK, ROOK, "h1"},
+        {WHITE_C_BISHOP, BISHOP, "c1"}, {WHITE_F_BISHOP, BISHOP, "f1"}, {WHITE_B_KNIGHT, KNIGHT, "b1"},
+        {WHITE_G_KNIGHT, KNIGHT, "g1"}, {BLACK_QUEEN, QUEEN, "d8"},     {BLACK_A_ROOK, ROOK, "a8"},
+        {BLACK_H_ROOK, ROOK, "h8"},     {BLACK_C_BISHOP, BISHOP, "c8"}, {BLACK_F_BISHOP, BISHOP, "f8"},
+        {BLACK_B_KNIGHT, KNIGHT, "b8"}, {BLACK_G_KNIGHT, KNIGHT, "g8"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(g.board[sq(c.square)], c.slot) << c.square;
+        EXPECT_EQ(InitialKind[c.slot], c.kind) << c.square;
+    }
+    for (int side : {WHITE, BLACK})
+        for (int file = 0; file < 8; ++file)
+            EXPECT_EQ(g.board[(side == WHITE ? 8 : 48) + file], slotOf(side, FIRST_PAWN_OFFSET) + file);
+}
+
 TEST_F(BoardTest, KeyTablesAreRepeatableAndDistinct) {
     std::vector<uint32_t> a(KeyTableA, KeyTableA + 1024), b(KeyTableB, KeyTableB + 1024);
     fillKeyTables();
