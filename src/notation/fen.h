@@ -46,7 +46,7 @@ void inferCastling(const int32_t pieceSquare[32], CastlingState castleKingside[2
 // 1), or refused with the game left as it was.
 enum class IllegalPosition { SetUp, Refuse };
 
-// 0 set up, 0x8000 the side not to move is in check (set up or refused as asked), -2 refused (game
+// 0 set up, ILLEGAL_MOVE the side not to move is in check (set up or refused as asked), -2 refused (game
 // unchanged): a board field that is not eight ranks of eight squares, a missing or unknown side to
 // move, a missing king or a piece that finds no slot.
 int readFen(Game &g, const char *text, IllegalPosition illegal = IllegalPosition::SetUp);

@@ -216,7 +216,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
 
     // The enemy king en prise: the move that led here was illegal.
     setUp("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
-    ASSERT_EQ(readFen(g, "4k2R/8/8/8/8/8/8/4K3 w - - 0 1"), 0x8000);
+    ASSERT_EQ(readFen(g, "4k2R/8/8/8/8/8/8/4K3 w - - 0 1"), ILLEGAL_MOVE);
     loadWorkPosition(g);
     rootPosition = g.workPosition;
     computeKeys(rootPosition);
