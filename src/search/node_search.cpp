@@ -31,11 +31,14 @@ constexpr int KING_COUNT = 2;
 // depth an entry holds.
 constexpr int TABLEBASE_STORE_BONUS = 6 * ONE_PLY;
 constexpr int DEEPEST_STORED_DEPTH = MAX_PLY * ONE_PLY;
-// The null move's reduction: this many plies, and one more for every NULL_MOVE_PLY_STEP plies of depth.
+// The null move: tried with NULL_MOVE_MIN_PLIES left, reduced by NULL_MOVE_REDUCTION_PLIES and one
+// ply more for every NULL_MOVE_PLY_STEP plies of depth.
+constexpr int NULL_MOVE_MIN_PLIES = 2;
 constexpr int NULL_MOVE_REDUCTION_PLIES = 4;
 constexpr int NULL_MOVE_PLY_STEP = 7;
-// Internal iterative deepening searches nodes deeper than this, to half their depth.
+// Internal iterative deepening searches nodes deeper than this, to their plies over IID_DIVISOR.
 constexpr int IID_MIN_DEPTH = 6 * ONE_PLY;
+constexpr int IID_DIVISOR = 2;
 
 // Futility pruning: a quiet move within this many plies of the horizon is not searched when the
 // side's material and a margin for each ply left stay at or below alpha.
@@ -212,8 +215,8 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     }
 
     // Step 5. Null move pruning
-    if (probe.nullAllowed && plies >= 2 && !inCheck && !openWindow && node.pieceCount[Side] > 0 && move != 0 &&
-        ply < MAX_PLY && beta >= -LARGEST_PLAIN_SCORE && beta <= LARGEST_PLAIN_SCORE) {
+    if (probe.nullAllowed && plies >= NULL_MOVE_MIN_PLIES && !inCheck && !openWindow && node.pieceCount[Side] > 0 &&
+        move != 0 && ply < MAX_PLY && beta >= -LARGEST_PLAIN_SCORE && beta <= LARGEST_PLAIN_SCORE) {
         const int reduction = (NULL_MOVE_REDUCTION_PLIES + plies / NULL_MOVE_PLY_STEP) * ONE_PLY;
         const int v = -searchNode<Enemy>(ctx, 0, (flags & (REDUCED_LINE | NULL_LINE)) | NULL_LINE, depth - reduction,
                                          -beta, -beta + 1, &node);
@@ -261,7 +264,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                 entry->count = 0;
                 entry->searchPly = REPETITION_CLEARED_PLY;
             }
-            searchNode<Side>(ctx, move, flags, (pliesOf(depthArgument) / 2) * ONE_PLY, a, beta, parent);
+            searchNode<Side>(ctx, move, flags, (pliesOf(depthArgument) / IID_DIVISOR) * ONE_PLY, a, beta, parent);
         }
         hashMove = ttEntryOf(node.hashKey, Side).move;
         generateSearchMoves<Side>(b, list, move, node);  // the inner search used this ply's storage
@@ -468,8 +471,9 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     if (depth / ONE_PLY >= 0 && ply <= ctx.extensionPlyLimit && move != 0) {
         const int t = moveTo(move);
         constexpr int enemyPawn = Enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
-        const bool pawnToSeventh = state.board.pieceKind[state.board.board[t]] == enemyPawn &&
-                                   (Enemy == BLACK ? (t >= 8 && t <= 15) : (t >= 48 && t <= 55));
+        constexpr int enemySeventhRank = Enemy == WHITE ? 6 : 1;
+        const bool pawnToSeventh =
+            state.board.pieceKind[state.board.board[t]] == enemyPawn && rankOf(t) == enemySeventhRank;
         if (inCheck) {
             depth += ONE_PLY;
         } else if (pawnToSeventh) {
