@@ -68,8 +68,8 @@ int recordPosition(RepetitionTable table, int side, int irreversible, Position &
         ++position.halfmoveClock;
     }
     computeKeys(position);
-    uint32_t key = static_cast<uint32_t>(position.hashKey[0]);
-    uint32_t check = static_cast<uint32_t>(position.hashKey[1]);
+    uint32_t key = position.hashKey[0];
+    uint32_t check = position.hashKey[1];
     if (enPassantFile >= 0) {
         key ^= KeyTableA[EN_PASSANT_KEY_BASE + enPassantFile];
         check ^= KeyTableB[EN_PASSANT_KEY_BASE + enPassantFile];

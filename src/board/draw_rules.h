@@ -19,6 +19,8 @@ inline constexpr int REPETITION_ENTRIES = 65536;
 inline constexpr uint32_t REPETITION_MASK = 0xFFFF;
 inline constexpr uint8_t REPETITION_CLEARED_PLY = 255;
 inline constexpr int FIFTY_MOVE_PLIES = 100;
+// Only the third occurrence claims the draw: a fourth claims nothing.
+inline constexpr int THREEFOLD = 3;
 
 // A table is REPETITION_ENTRIES entries (and, behind them, a note of which ones the game made).
 using RepetitionTable = RepetitionEntry *;

@@ -105,8 +105,8 @@ void recordFirstPosition(Game &g) {
 
 // A new game, a set-up and a take-back leave no result given and no draw to claim.
 void clearResult(Game &g) {
-    g.resultState = 0;
-    g.claimableDraw = 0;
+    g.resultState = GAME_ON;
+    g.claimableDraw = MOVE_OK;
     g.resultClaimed = false;
 }
 
@@ -172,11 +172,11 @@ void newGame(Game &g) {
 
 void refreshLegalMoves(Game &g) { generateLegalMoves(g); }
 
-int playMove(Game &g, Move move) {
+MoveStatus playMove(Game &g, Move move) {
     move = entryMove(move);
     int index = -1;
     for (int i = 0; g.legalMoves[i] != 0; ++i) {
-        if (!isMarkedIllegal(g.legalMoves[i]) && (g.legalMoves[i] & 0xFFF) == (move & 0xFFF)) {
+        if (!isMarkedIllegal(g.legalMoves[i]) && sameSquares(g.legalMoves[i], move)) {
             index = i;
             break;
         }
@@ -231,14 +231,14 @@ int playMove(Game &g, Move move) {
 
     storeWorkPosition(g);
     g.sideToMove = 1 - mover;
-    g.claimableDraw = 0;
+    g.claimableDraw = MOVE_OK;
 
     if (status == MATED) {
-        g.resultState = 2;
+        g.resultState = GAME_CHECKMATE;
         return MOVE_CHECKMATE;
     }
     if (status == STALEMATE) {
-        g.resultState = 3;
+        g.resultState = GAME_STALEMATE;
         return MOVE_STALEMATE;
     }
     if (status == INSUFFICIENT_MATERIAL) return MOVE_INSUFFICIENT_MATERIAL;
@@ -247,8 +247,8 @@ int playMove(Game &g, Move move) {
     const int answer = recordPosition(g.repetitions->table(), g.sideToMove, irreversible, g.workPosition,
                                       enPassantFileOffered(g.legalMoves));
     if (answer == FIFTY_MOVE_PLIES) g.claimableDraw = MOVE_FIFTY_MOVES;
-    if (answer == 3) g.claimableDraw = MOVE_REPETITION;
-    return g.claimableDraw != 0 ? g.claimableDraw : MOVE_OK;
+    if (answer == THREEFOLD) g.claimableDraw = MOVE_REPETITION;
+    return g.claimableDraw;
 }
 
 int takeBack(Game &g) {
@@ -257,7 +257,6 @@ int takeBack(Game &g) {
     const int from = moveFrom(entry.move), to = moveTo(entry.move), kind = moveKind(entry.move);
     const int mover = 1 - g.sideToMove;
     const int firstRank = mover == WHITE ? 0 : 56;
-    const int base = mover == WHITE ? 0 : 16;
 
     const int piece = g.board[to];
     g.board[from] = piece;
@@ -270,20 +269,22 @@ int takeBack(Game &g) {
     }
     if (kind == MOVE_CASTLE_KINGSIDE) {
         g.board[firstRank + 5] = EMPTY;
-        g.board[firstRank + 7] = base + 3;
-        g.pieceSquare[base + 3] = firstRank + 7;
+        g.board[firstRank + 7] = slotOf(mover, H_ROOK_OFFSET);
+        g.pieceSquare[slotOf(mover, H_ROOK_OFFSET)] = firstRank + 7;
     } else if (kind == MOVE_CASTLE_QUEENSIDE) {
         g.board[firstRank + 3] = EMPTY;
-        g.board[firstRank] = base + 2;
-        g.pieceSquare[base + 2] = firstRank;
+        g.board[firstRank] = slotOf(mover, A_ROOK_OFFSET);
+        g.pieceSquare[slotOf(mover, A_ROOK_OFFSET)] = firstRank;
     } else if (isPromotion(entry.move)) {
         g.pieceKind[piece] = mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
     }
     g.sideToMove = mover;
-    g.castleKingside[WHITE] = (entry.castling & 3) - 1;
-    g.castleQueenside[WHITE] = (entry.castling >> 2 & 3) - 1;
-    g.castleKingside[BLACK] = (entry.castling >> 4 & 3) - 1;
-    g.castleQueenside[BLACK] = (entry.castling >> 6 & 3) - 1;
+    // Each state was stored plus one in two bits.
+    auto stateAt = [&entry](int shift) { return static_cast<CastlingState>((entry.castling >> shift & 3) - 1); };
+    g.castleKingside[WHITE] = stateAt(0);
+    g.castleQueenside[WHITE] = stateAt(2);
+    g.castleKingside[BLACK] = stateAt(4);
+    g.castleQueenside[BLACK] = stateAt(6);
     --g.currentPly;
 
     if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());
@@ -321,19 +322,19 @@ int finishSetup(Game &g, int side) {
 
     const int status = generateLegalMoves(g);
     if (status & ILLEGAL_MOVE) {
-        g.resultState = 1;
+        g.resultState = GAME_ILLEGAL_SETUP;
         return ILLEGAL_MOVE;
     }
     recordFirstPosition(g);
     if (status == MATED)
-        g.resultState = 2;
+        g.resultState = GAME_CHECKMATE;
     else if (status == STALEMATE)
-        g.resultState = 3;
+        g.resultState = GAME_STALEMATE;
     return 0;
 }
 
 int addEnPassantTarget(Game &g, int target) {
-    if (g.resultState == 1 || target <= 0 || target >= 64) return 0;
+    if (g.resultState == GAME_ILLEGAL_SETUP || target <= 0 || target >= 64) return 0;
     const int side = g.sideToMove;
     // The target lies on the 3rd rank after White's double step (Black to move), the 6th after Black's.
     if (rankOf(target) != (side == BLACK ? 2 : 5)) return 0;
@@ -355,7 +356,7 @@ int addEnPassantTarget(Game &g, int target) {
         if (slot == EMPTY || (side == WHITE ? !isWhiteSlot(slot) : !isBlackSlot(slot))) continue;
         if (g.pieceKind[slot] != ownPawn) continue;
         const Move capture = makeMove(beside, target, MOVE_EN_PASSANT);
-        if (listContains(g.legalMoves, capture) || listContains(g.legalMoves, capture | MOVE_ILLEGAL_MARK)) continue;
+        if (listContains(g.legalMoves, capture) || listContains(g.legalMoves, capture | ILLEGAL_MOVE)) continue;
         if (n >= MAX_MOVES - 1) break;
         const int marked = playFor(side, nullptr, capture, g.workPosition);
         if (!(marked & ILLEGAL_MOVE)) ++legal;
@@ -369,7 +370,7 @@ int addEnPassantTarget(Game &g, int target) {
         g.setupEpSquare = target;
         recordFirstPosition(g);  // the start position offers the capture
     }
-    if (legal > 0 && (g.resultState == 2 || g.resultState == 3)) g.resultState = 0;
+    if (legal > 0 && (g.resultState == GAME_CHECKMATE || g.resultState == GAME_STALEMATE)) g.resultState = GAME_ON;
     return appended;
 }
 

@@ -27,6 +27,15 @@ enum MoveStatus : int {
     MOVE_RESIGN = 10,
 };
 
+// How the game stands for the engine: it thinks and ponders only while the game goes on. Draws do
+// not end it here: the game may go on after them.
+enum ResultState : int32_t {
+    GAME_ON = 0,
+    GAME_ILLEGAL_SETUP = 1,  // the side not to move stands in check
+    GAME_CHECKMATE = 2,      // the side to move is mated
+    GAME_STALEMATE = 3,
+};
+
 inline constexpr int HISTORY_START_CAPACITY = 260;
 inline constexpr int HISTORY_GROWTH = 40;
 
@@ -41,14 +50,14 @@ struct Game {
     int32_t pieceKind[33];
     int32_t pieceValue[33];
     int sideToMove = WHITE;
-    int32_t castleKingside[2];
-    int32_t castleQueenside[2];
+    CastlingState castleKingside[2];
+    CastlingState castleQueenside[2];
     MoveList legalMoves;
     Position workPosition;
-    int resultState = 0;
+    ResultState resultState = GAME_ON;
     // The draw the position the game stands in can be claimed by: MOVE_REPETITION or MOVE_FIFTY_MOVES
-    // as the move that reached it answered, else 0.
-    int claimableDraw = 0;
+    // as the move that reached it answered, else MOVE_OK.
+    MoveStatus claimableDraw = MOVE_OK;
     // The front end has given the game's result (a draw claimed); the game is over for the engine
     // until a new game, a set-up or a take-back, which clear it.
     bool resultClaimed = false;
@@ -74,7 +83,7 @@ void constructGame(Game &g);
 void destroyGame(Game &g);
 void newGame(Game &g);
 void refreshLegalMoves(Game &g);
-int playMove(Game &g, Move move);
+MoveStatus playMove(Game &g, Move move);
 int takeBack(Game &g);
 int finishSetup(Game &g, int side);
 void loadWorkPosition(Game &g);

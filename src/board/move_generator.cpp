@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int firstSlot(int side) { return side == WHITE ? 0 : 16; }
 constexpr int pawnKind(int side) { return side == WHITE ? WHITE_PAWN : BLACK_PAWN; }
 
 template <int Side>
@@ -24,7 +23,7 @@ inline bool pathClear(const Position &p, int from, int to, int d) {
 
 template <int Attacker>
 bool attackedBy(const Position &p, int target) {
-    for (int slot = firstSlot(Attacker); slot < firstSlot(Attacker) + 16; ++slot) {
+    for (int slot = kingSlotOf(Attacker); slot < kingSlotOf(Attacker) + 16; ++slot) {
         int from = p.pieceSquare[slot];
         if (from < 0) continue;
         int d = DirectionTable[from][target];
@@ -69,9 +68,9 @@ inline void removeCaptured(Position &p, int captured) {
         --p.pieceCount[Enemy];
         p.nonPawnMaterial[Enemy] -= value;
     }
-    if (captured == firstSlot(Enemy) + 3 && p.castleKingside[Enemy] == CASTLING_POSSIBLE)
+    if (captured == slotOf(Enemy, H_ROOK_OFFSET) && p.castleKingside[Enemy] == CASTLING_POSSIBLE)
         p.castleKingside[Enemy] = CASTLING_LOST;
-    else if (captured == firstSlot(Enemy) + 2 && p.castleQueenside[Enemy] == CASTLING_POSSIBLE)
+    else if (captured == slotOf(Enemy, A_ROOK_OFFSET) && p.castleQueenside[Enemy] == CASTLING_POSSIBLE)
         p.castleQueenside[Enemy] = CASTLING_LOST;
 }
 
@@ -79,7 +78,7 @@ inline void removeCaptured(Position &p, int captured) {
 template <int Mover>
 bool applyMove(Position &p, Move move) {
     constexpr int Enemy = 1 - Mover;
-    constexpr int Base = firstSlot(Mover);
+    constexpr int Base = kingSlotOf(Mover);
     const int from = moveFrom(move), to = moveTo(move), kindBits = moveKind(move);
 
     const int piece = p.board[from];
@@ -94,17 +93,17 @@ bool applyMove(Position &p, Move move) {
             if (piece == Base) {
                 if (p.castleKingside[Mover] == CASTLING_POSSIBLE) p.castleKingside[Mover] = CASTLING_LOST;
                 if (p.castleQueenside[Mover] == CASTLING_POSSIBLE) p.castleQueenside[Mover] = CASTLING_LOST;
-            } else if (piece == Base + 3) {
+            } else if (piece == slotOf(Mover, H_ROOK_OFFSET)) {
                 if (p.castleKingside[Mover] == CASTLING_POSSIBLE) p.castleKingside[Mover] = CASTLING_LOST;
-            } else if (piece == Base + 2) {
+            } else if (piece == slotOf(Mover, A_ROOK_OFFSET)) {
                 if (p.castleQueenside[Mover] == CASTLING_POSSIBLE) p.castleQueenside[Mover] = CASTLING_LOST;
             }
             break;
         case MOVE_CASTLE_KINGSIDE: {
             constexpr int h = Mover == WHITE ? 7 : 63;
             p.board[h] = EMPTY;
-            p.board[h - 2] = Base + 3;
-            p.pieceSquare[Base + 3] = h - 2;
+            p.board[h - 2] = slotOf(Mover, H_ROOK_OFFSET);
+            p.pieceSquare[slotOf(Mover, H_ROOK_OFFSET)] = h - 2;
             p.castleKingside[Mover] = CASTLED;
             p.castleQueenside[Mover] = CASTLING_LOST;
             break;
@@ -112,8 +111,8 @@ bool applyMove(Position &p, Move move) {
         case MOVE_CASTLE_QUEENSIDE: {
             constexpr int a = Mover == WHITE ? 0 : 56;
             p.board[a] = EMPTY;
-            p.board[a + 3] = Base + 2;
-            p.pieceSquare[Base + 2] = a + 3;
+            p.board[a + 3] = slotOf(Mover, A_ROOK_OFFSET);
+            p.pieceSquare[slotOf(Mover, A_ROOK_OFFSET)] = a + 3;
             p.castleQueenside[Mover] = CASTLED;
             p.castleKingside[Mover] = CASTLING_LOST;
             break;
@@ -154,7 +153,7 @@ bool applyMove(Position &p, Move move) {
 bool insufficient(const Position &p) {
     int count[2] = {0, 0}, last[2] = {EMPTY, EMPTY};
     for (int side = 0; side < 2; ++side)
-        for (int slot = firstSlot(side) + 1; slot < firstSlot(side) + 16; ++slot)
+        for (int slot = kingSlotOf(side) + 1; slot < kingSlotOf(side) + 16; ++slot)
             if (p.pieceSquare[slot] >= 0) {
                 if (++count[side] >= 2) return false;
                 last[side] = slot;
@@ -186,7 +185,7 @@ void listPieceMoves(const Position &p, MoveWriter &out) {
     constexpr int Mover = 1 - Side;
     constexpr int OwnPawn = pawnKind(Side);
     auto enemyOn = [&](int square) { return ownsSlot<Mover>(p.board[square]); };
-    for (int slot = firstSlot(Side); slot < firstSlot(Side) + 16; ++slot) {
+    for (int slot = kingSlotOf(Side); slot < kingSlotOf(Side) + 16; ++slot) {
         const int from = p.pieceSquare[slot];
         if (from < 0) continue;
         const int kind = p.pieceKind[slot];
@@ -275,7 +274,7 @@ bool markIllegalMoves(const Position &p, ScoredMove *list, int n) {
         if (applyMove<Side>(trial, list[i]))
             anyLegal = true;
         else
-            list[i] |= MOVE_ILLEGAL_MARK;
+            list[i] |= ILLEGAL_MOVE;
     }
     return anyLegal;
 }
@@ -285,7 +284,7 @@ template <int Side>
 int statusOf(const Position &p, bool anyLegal, Move played) {
     constexpr int Mover = 1 - Side;
     if (anyLegal) return insufficient(p) ? INSUFFICIENT_MATERIAL : played;
-    return attackedBy<Mover>(p, p.pieceSquare[firstSlot(Side)]) ? MATED : STALEMATE;
+    return attackedBy<Mover>(p, p.pieceSquare[kingSlotOf(Side)]) ? MATED : STALEMATE;
 }
 
 // Plays the Mover's move (if any), then lists the moves of Side = the opponent of Mover.
@@ -297,7 +296,7 @@ int makeAndGenerate(ScoredMove *list, Move move, Position &position) {
     Position p = position;
     if (move != 0) {
         if (!applyMove<Mover>(p, move)) return move | ILLEGAL_MOVE;
-    } else if (attackedBy<Side>(p, p.pieceSquare[firstSlot(Mover)])) {
+    } else if (attackedBy<Side>(p, p.pieceSquare[kingSlotOf(Mover)])) {
         return ILLEGAL_MOVE;
     }
     if (list == nullptr) return move;

@@ -5,8 +5,7 @@
 
 #include "board/position.h"
 
-// Status words of makeAndGenerate.
-inline constexpr int ILLEGAL_MOVE = 0x8000;  // or'ed with the refused move
+// Status words of makeAndGenerate, above ILLEGAL_MOVE (position.h) and the move.
 inline constexpr int MATED = 0x10000;
 inline constexpr int STALEMATE = 0x20000;
 inline constexpr int INSUFFICIENT_MATERIAL = 0x40000;

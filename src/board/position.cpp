@@ -81,10 +81,10 @@ void computeKeys(Position &position) {
     int black = castleKeyIndex(position, BLACK);
     key ^= KeyTableA[white] ^ KeyTableA[black];
     check ^= KeyTableB[white] ^ KeyTableB[black];
-    position.hashKey[0] = static_cast<int32_t>(key);
-    position.hashKey[1] = static_cast<int32_t>(check);
-    position.pawnKey[0] = static_cast<int32_t>(pawnKey);
-    position.pawnKey[1] = static_cast<int32_t>(pawnCheck);
+    position.hashKey[0] = key;
+    position.hashKey[1] = check;
+    position.pawnKey[0] = pawnKey;
+    position.pawnKey[1] = pawnCheck;
 }
 
 int listContains(const ScoredMove *list, Move move) {

@@ -15,6 +15,32 @@ inline constexpr int BLACK = 1;
 inline constexpr int WHITE_KING_SLOT = 0;
 inline constexpr int BLACK_KING_SLOT = 16;
 
+// A side's slots from its king's on: the queen, the rooks that start on the a and h files, the
+// bishops of c and f, the knights of b and g, then the pawns from the a file on, whose slots also
+// take the promoted and the extra pieces.
+enum SlotOffset : int {
+    QUEEN_OFFSET = 1,
+    A_ROOK_OFFSET = 2,
+    H_ROOK_OFFSET = 3,
+    C_BISHOP_OFFSET = 4,
+    F_BISHOP_OFFSET = 5,
+    B_KNIGHT_OFFSET = 6,
+    G_KNIGHT_OFFSET = 7,
+    FIRST_PAWN_OFFSET = 8,
+};
+inline constexpr int SIDE_SLOTS = 16;
+inline constexpr int kingSlotOf(int side) { return side == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT; }
+inline constexpr int slotOf(int side, SlotOffset offset) { return kingSlotOf(side) + offset; }
+
+inline constexpr int WHITE_QUEEN = slotOf(WHITE, QUEEN_OFFSET), WHITE_A_ROOK = slotOf(WHITE, A_ROOK_OFFSET),
+                     WHITE_H_ROOK = slotOf(WHITE, H_ROOK_OFFSET), WHITE_C_BISHOP = slotOf(WHITE, C_BISHOP_OFFSET),
+                     WHITE_F_BISHOP = slotOf(WHITE, F_BISHOP_OFFSET), WHITE_B_KNIGHT = slotOf(WHITE, B_KNIGHT_OFFSET),
+                     WHITE_G_KNIGHT = slotOf(WHITE, G_KNIGHT_OFFSET);
+inline constexpr int BLACK_QUEEN = slotOf(BLACK, QUEEN_OFFSET), BLACK_A_ROOK = slotOf(BLACK, A_ROOK_OFFSET),
+                     BLACK_H_ROOK = slotOf(BLACK, H_ROOK_OFFSET), BLACK_C_BISHOP = slotOf(BLACK, C_BISHOP_OFFSET),
+                     BLACK_F_BISHOP = slotOf(BLACK, F_BISHOP_OFFSET), BLACK_B_KNIGHT = slotOf(BLACK, B_KNIGHT_OFFSET),
+                     BLACK_G_KNIGHT = slotOf(BLACK, G_KNIGHT_OFFSET);
+
 inline constexpr bool isWhiteSlot(int slot) { return slot < 16; }
 inline constexpr bool isBlackSlot(int slot) { return (slot & 0x30) == 0x10; }
 
@@ -48,13 +74,13 @@ struct Position {
     int32_t pieceSquare[32];
     int32_t board[64];
     int32_t pieceKind[33];
-    int32_t castleKingside[2];
-    int32_t castleQueenside[2];
+    CastlingState castleKingside[2];
+    CastlingState castleQueenside[2];
     int32_t pieceValue[33];
     int32_t pieceCount[2];
     int32_t pawnCount[2];
-    int32_t hashKey[2];
-    int32_t pawnKey[2];
+    uint32_t hashKey[2];  // the index word, then the check word
+    uint32_t pawnKey[2];
     int32_t gameStage;
     int32_t materialBalance;
     int32_t placementScore;
@@ -79,7 +105,9 @@ inline constexpr int MOVE_PROMOTE_ROOK = 0x5000;
 inline constexpr int MOVE_PROMOTE_BISHOP = 0x6000;
 inline constexpr int MOVE_PROMOTE_KNIGHT = 0x7000;
 inline constexpr int MOVE_KIND_MASK = 0x7000;
-inline constexpr int MOVE_ILLEGAL_MARK = 0x8000;
+// Bit 15 marks a list entry whose move leaves the mover's king attacked, and is the rules' answer,
+// or'ed with the move, to such a move played.
+inline constexpr int ILLEGAL_MOVE = 0x8000;
 
 inline constexpr Move WHITE_CASTLE_KINGSIDE = 0x1184;
 inline constexpr Move WHITE_CASTLE_QUEENSIDE = 0x2084;
@@ -90,12 +118,17 @@ inline constexpr int moveFrom(int move) { return move & 63; }
 inline constexpr int moveTo(int move) { return (move >> 6) & 63; }
 inline constexpr int moveKind(int move) { return move & MOVE_KIND_MASK; }
 inline constexpr bool isPromotion(int move) { return (move & 0x4000) != 0; }
+// From and to squares alone: a list entry matches a typed move on them whatever its kind bits.
+inline constexpr int moveSquares(int move) { return move & 0xFFF; }
+inline constexpr bool sameSquares(int a, int b) { return moveSquares(a) == moveSquares(b); }
 inline constexpr Move makeMove(int from, int to, int kind = 0) { return from | (to << 6) | kind; }
 // An entry marked illegal reads negative as a signed 16-bit number.
-inline constexpr bool isMarkedIllegal(ScoredMove entry) { return (entry & MOVE_ILLEGAL_MARK) != 0; }
+inline constexpr bool isMarkedIllegal(ScoredMove entry) { return (entry & ILLEGAL_MOVE) != 0; }
 // A list entry carries the move code (and the illegal mark) in its low half and the ordering
 // score in its high half: signed as a score, unsigned as the pickers' sort key.
 inline constexpr Move entryMove(ScoredMove entry) { return entry & 0xFFFF; }
+// The move of an entry without its score and without the illegal mark.
+inline constexpr Move unmarkedMove(ScoredMove entry) { return entry & 0x7FFF; }
 inline constexpr int moveScore(ScoredMove entry) { return static_cast<int16_t>(static_cast<uint32_t>(entry) >> 16); }
 inline constexpr uint32_t orderKey(ScoredMove entry) { return static_cast<uint32_t>(entry) >> 16; }
 inline constexpr ScoredMove withScore(ScoredMove entry, int score) {

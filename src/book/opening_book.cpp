@@ -33,7 +33,7 @@ int putBookMoveFirst(ScoredMove *list, Move bookMove) {
     for (int i = 0; list[i] != 0; ++i) {
         // Marked entries are illegal here: playing one would be an illegal move.
         if (isMarkedIllegal(list[i])) continue;
-        if ((list[i] & 0xFFF) != (bookMove & 0xFFF)) continue;
+        if (!sameSquares(list[i], bookMove)) continue;
         ScoredMove first = list[0];
         list[0] = list[i];
         list[i] = first;

@@ -28,14 +28,9 @@ int squareOf(const SearchBoard &b, int slot) { return b.pieceSquare[slot]; }
 int min5(int x) { return x < 5 ? x : 5; }
 int kingDistance(int a, int b) { return KingDistance[a][b]; }
 
-constexpr int WHITE_QUEEN = 1, WHITE_A_ROOK = 2, WHITE_H_ROOK = 3, WHITE_C_BISHOP = 4, WHITE_F_BISHOP = 5,
-              WHITE_B_KNIGHT = 6, WHITE_G_KNIGHT = 7;
-constexpr int BLACK_QUEEN = 17, BLACK_A_ROOK = 18, BLACK_H_ROOK = 19, BLACK_C_BISHOP = 20, BLACK_F_BISHOP = 21,
-              BLACK_B_KNIGHT = 22, BLACK_G_KNIGHT = 23;
-
 }  // namespace
 
-int stageOf(const int32_t castleKingside[2], const int32_t castleQueenside[2], const int32_t pieceCount[2],
+int stageOf(const CastlingState castleKingside[2], const CastlingState castleQueenside[2], const int32_t pieceCount[2],
             const int32_t pawnCount[2], const int32_t nonPawnMaterial[2], int endgameMaterial) {
     int stage = 0;
     if (castleKingside[WHITE] != CASTLING_POSSIBLE && castleKingside[BLACK] != CASTLING_POSSIBLE &&

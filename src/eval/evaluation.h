@@ -13,7 +13,7 @@ struct EvaluationTables;
 // The game stage 0..5: 0-1 opening, 2 middle game, 3 endgame, 4 pawn ending, 5 pawnless ending with
 // few pieces. Written into the record; the root position uses the same rule. The endgame begins below
 // the weights' endgame material.
-int stageOf(const int32_t castleKingside[2], const int32_t castleQueenside[2], const int32_t pieceCount[2],
+int stageOf(const CastlingState castleKingside[2], const CastlingState castleQueenside[2], const int32_t pieceCount[2],
             const int32_t pawnCount[2], const int32_t nonPawnMaterial[2],
             int endgameMaterial = BUILTIN_WEIGHTS.endgameMaterial);
 void classifyStage(NodeState &node, const EvaluationWeights &w = BUILTIN_WEIGHTS);

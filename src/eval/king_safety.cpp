@@ -55,9 +55,8 @@ int heavyPiecesOnFile(const SearchBoard &b, int attacker, int square, const Node
     int file = fileOf(square);
     int defender = 1 - attacker;
     if ((node.pawnFiles[defender] >> file) & 1) return 0;
-    int first = attacker == WHITE ? 1 : 17;
     int count = 0;
-    for (int slot = first; slot < first + 3; ++slot) {
+    for (int slot = slotOf(attacker, QUEEN_OFFSET); slot <= slotOf(attacker, H_ROOK_OFFSET); ++slot) {
         int at = b.pieceSquare[slot];
         if (at != -1 && fileOf(at) == file) ++count;
     }

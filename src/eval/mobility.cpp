@@ -32,12 +32,12 @@ const ZoneTable zoneTable;
 // zone square reached, whatever stands on it.
 SideMobility walkPieces(const SearchBoard &b, int side, uint64_t enemyZone, const EvaluationWeights &w) {
     SideMobility attack{0, 0, 0, 0};
-    int first = side == WHITE ? 1 : 17;
+    int first = slotOf(side, QUEEN_OFFSET);
     int enemyZoneCentre = zoneCentre(b.pieceSquare[side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT], 1 - side);
     // The side's pawn front: its pawns that started on the enemy king's file or beside it, if near
     // the zone centre.
     int kingFile = fileOf(side == WHITE ? b.pieceSquare[BLACK_KING_SLOT] : b.pieceSquare[WHITE_KING_SLOT]);
-    int firstPawn = side == WHITE ? 8 : 24;
+    int firstPawn = slotOf(side, FIRST_PAWN_OFFSET);
     const uint64_t nearCentre = neighbourhood(enemyZoneCentre);
     for (int f = kingFile - 1; f <= kingFile + 1; ++f) {
         if (f < 0 || f > 7) continue;

@@ -8,12 +8,12 @@
 // Each node copies its parent's record and updates the copy for its own move, so the parent never
 // needs restoring. The field order follows the position record; the evaluation reads it directly.
 struct NodeState {
-    int32_t castleKingside[2];
-    int32_t castleQueenside[2];
+    CastlingState castleKingside[2];
+    CastlingState castleQueenside[2];
     int32_t pieceCount[2];
     int32_t pawnCount[2];
-    int32_t hashKey[2];
-    int32_t pawnKey[2];
+    uint32_t hashKey[2];
+    uint32_t pawnKey[2];
     int32_t gameStage;
     int32_t materialBalance;
     int32_t placementScore;

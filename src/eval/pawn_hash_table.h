@@ -27,8 +27,8 @@ extern PawnHashSlot *pawnHashTable;
 extern uint64_t pawnHashMask;  // entry count - 1
 
 // The side to move picks the even or odd entry of a pair.
-inline PawnHashSlot &pawnHashSlotOf(const int32_t pawnKey[2], int side) {
-    return pawnHashTable[((static_cast<uint32_t>(pawnKey[0]) & ~1u) | static_cast<uint32_t>(side)) & pawnHashMask];
+inline PawnHashSlot &pawnHashSlotOf(const uint32_t pawnKey[2], int side) {
+    return pawnHashTable[((pawnKey[0] & ~1u) | static_cast<uint32_t>(side)) & pawnHashMask];
 }
 
 inline PawnHashEntry loadPawnEntry(const PawnHashSlot &slot) {

@@ -36,7 +36,7 @@ void buildPawnRanks(const SearchBoard &b, PawnRanks &p) {
     for (int side = 0; side < 2; ++side) {
         p.count[side] = 0;
         for (int f = 0; f < 8; ++f) p.front[side][f] = p.rear[side][f] = 0;
-        int firstSlot = side == WHITE ? 8 : 24;
+        int firstSlot = slotOf(side, FIRST_PAWN_OFFSET);
         int pawnKind = side == WHITE ? WHITE_PAWN : BLACK_PAWN;
         for (int slot = firstSlot; slot < firstSlot + 8; ++slot) {
             int square = b.pieceSquare[slot];
@@ -193,7 +193,7 @@ int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, 
     int bk = b.pieceSquare[BLACK_KING_SLOT];
     uint16_t kingSquares = static_cast<uint16_t>(bk * 256 + wk);
     uint8_t pieceCounts = static_cast<uint8_t>(node.pieceCount[BLACK] * 16 + node.pieceCount[WHITE]);
-    uint32_t check = static_cast<uint32_t>(node.pawnKey[1]);
+    uint32_t check = node.pawnKey[1];
     PawnHashSlot *slot = nullptr;
     if (pawnHashTable != nullptr) {
         slot = &pawnHashSlotOf(node.pawnKey, blackToMove);

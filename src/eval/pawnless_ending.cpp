@@ -22,8 +22,7 @@ struct SideMaterial {
 // Counted by kind over every slot but the king's, so that promoted pieces count too.
 SideMaterial countMaterial(const SearchBoard &b, int side) {
     SideMaterial m{0, 0, 0, 0, -1};
-    int first = side == WHITE ? 1 : 17;
-    for (int slot = first; slot < first + 15; ++slot) {
+    for (int slot = kingSlotOf(side) + 1; slot < kingSlotOf(side) + SIDE_SLOTS; ++slot) {
         if (b.pieceSquare[slot] == -1) continue;
         switch (b.pieceKind[slot]) {
             case QUEEN:

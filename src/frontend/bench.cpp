@@ -82,7 +82,7 @@ bool setUpPosition(Game &g, const std::string &text) {
     while (words >> word) {
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%s", word.c_str());
-        const int status = playMove(g, parseMoveText(buffer, g.sideToMove));
+        const MoveStatus status = playMove(g, parseMoveText(buffer, g.sideToMove));
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) return false;
     }
     return true;
@@ -160,7 +160,7 @@ int threadsCheck(Game &game, SearchContext &context, int threads, int depth) {
         totalNodes += nodes;
         totalSeconds += elapsed;
         char move[16];
-        formatMoveCoord(game.legalMoves[0] & 0x7FFF, move);
+        formatMoveCoord(unmarkedMove(game.legalMoves[0]), move);
         std::printf("%d %-6s depth %2d nodes %10" PRIu64 " time %7.3f s\n", index, move, reached, nodes, elapsed);
     }
     context.helpers = nullptr;
@@ -211,7 +211,7 @@ int runBench(int depth) {
         const int score = result.score, depthWord = result.depth;
         context.stops.abort.store(0);
         char move[16];
-        formatMoveCoord(game.legalMoves[0] & 0x7FFF, move);
+        formatMoveCoord(unmarkedMove(game.legalMoves[0]), move);
         const uint64_t nodes = context.nodeCount.load();
         totalNodes += nodes;
         std::printf("%2d %-6s score %6d depth %2d nodes %10" PRIu64 "\n", index, move, score, depthWord, nodes);

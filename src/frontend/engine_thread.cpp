@@ -130,8 +130,8 @@ void giveReplyUnlessDropped(EngineThread &t, Reply reply) {
 void uciReply(Engine &engine, int32_t result) {
     if (result == -1) {
         // No move to search: the side to move is mated or stalemated (or the set-up was refused).
-        if (engine.game.resultState == 2 || engine.game.resultState == 3) {
-            std::printf("info depth 0 score %s\n", engine.game.resultState == 2 ? "mate 0" : "cp 0");
+        if (engine.game.resultState == GAME_CHECKMATE || engine.game.resultState == GAME_STALEMATE) {
+            std::printf("info depth 0 score %s\n", engine.game.resultState == GAME_CHECKMATE ? "mate 0" : "cp 0");
             std::fflush(stdout);
         }
         holdUciReply(engine.thread);
@@ -302,7 +302,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     GoLimits &limits = engine.thread.limits;
     PonderState &p = engine.thread.ponder;
     if (fromBook != nullptr) *fromBook = false;
-    if (g.resultState != 0) return -1;
+    if (g.resultState != GAME_ON) return -1;
     int hint = UNSET_SCORE;
     int fresh = 1;
     int depth = limits.depthLimit;
@@ -382,7 +382,7 @@ void preparePonder(PonderState &p, PrincipalVariation &pv, const Game &g, int de
 int ponder(Engine &engine) {
     const Game &g = engine.game;
     PonderState &p = engine.thread.ponder;
-    if (g.resultState != 0) return 0;
+    if (g.resultState != GAME_ON) return 0;
     const Move expected = expectedReply(p, g);
     if (expected == 0) return p.ponderReply;
     Position local = g.workPosition;

@@ -54,12 +54,12 @@ void goCommand(Engine &engine, const std::string &line) {
         return;
     }
     // Under UCI the thread answers a position without moves itself; xboard has had the result line.
-    if (engine.game.resultState != 0 && !uci) return;
+    if (engine.game.resultState != GAME_ON && !uci) return;
     if (!uci && !engine.analyzeMode.load()) {
         // A game whose result the engine has given is over for it; a draw that the position allows
         // is claimed now that the engine is to move.
         if (engine.game.resultClaimed) return;
-        if (engine.game.claimableDraw != 0) {
+        if (engine.game.claimableDraw != MOVE_OK) {
             claimResult(engine, engine.game.claimableDraw, "");
             return;
         }

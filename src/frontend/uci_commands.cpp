@@ -70,7 +70,7 @@ void playMoveList(Engine &engine, const std::string &line, size_t at) {
             refusePosition(engine, "move " + word + " is not a move");
             return;
         }
-        int status = playMove(engine.game, move);
+        MoveStatus status = playMove(engine.game, move);
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) {
             refusePosition(engine, "move " + word + " is not legal in its position");
             return;
@@ -133,7 +133,7 @@ void readSearchMoves(const Game &game, const std::string &line, std::vector<Move
         for (int i = 0; game.legalMoves[i] != 0; ++i) {
             const ScoredMove entry = game.legalMoves[i];
             // A promotion names its piece; other moves are known by their squares.
-            if (isMarkedIllegal(entry) || (entry & 0xFFF) != (move & 0xFFF) ||
+            if (isMarkedIllegal(entry) || !sameSquares(entry, move) ||
                 (isPromotion(entry) && entryMove(entry) != entryMove(move)))
                 continue;
             moves.push_back(entryMove(entry));

@@ -52,7 +52,7 @@ static bool isFree(const SetupBoard &setup, int slot) { return setup.pieceSquare
 
 // First free of 15, 14, ... 8 (plus 16 for Black): where extra pieces live.
 static int highestFreePawnSlot(const SetupBoard &setup, int base) {
-    for (int slot = base + 15; slot >= base + 8; --slot)
+    for (int slot = base + SIDE_SLOTS - 1; slot >= base + FIRST_PAWN_OFFSET; --slot)
         if (isFree(setup, slot)) return slot;
     return -1;
 }
@@ -70,29 +70,32 @@ static int pawnSlot(const SetupBoard &setup, int base, int file) {
     static const int Offsets[5] = {0, -1, 1, -2, 2};
     for (int offset : Offsets) {
         int f = file + offset;
-        if (f >= 0 && f < 8 && isFree(setup, base + 8 + f)) return base + 8 + f;
+        if (f >= 0 && f < 8 && isFree(setup, base + FIRST_PAWN_OFFSET + f)) return base + FIRST_PAWN_OFFSET + f;
     }
     return highestFreePawnSlot(setup, base);
 }
 
 static int findSlot(const SetupBoard &setup, int side, int kind, int square) {
-    const int base = side == WHITE ? 0 : 16;
+    const int base = kingSlotOf(side);
     const int file = fileOf(square);
     const int rank = rankOf(square);
     switch (kind) {
         case KING:
             return isFree(setup, base) ? base : -1;
         case QUEEN:
-            return isFree(setup, base + 1) ? base + 1 : highestFreePawnSlot(setup, base);
+            return isFree(setup, base + QUEEN_OFFSET) ? base + QUEEN_OFFSET : highestFreePawnSlot(setup, base);
         case ROOK:
-            return file >= 4 ? pieceSlot(setup, base, 3, 2) : pieceSlot(setup, base, 2, 3);
+            return file >= 4 ? pieceSlot(setup, base, H_ROOK_OFFSET, A_ROOK_OFFSET)
+                             : pieceSlot(setup, base, A_ROOK_OFFSET, H_ROOK_OFFSET);
         case KNIGHT:
-            return file >= 4 ? pieceSlot(setup, base, 7, 6) : pieceSlot(setup, base, 6, 7);
+            return file >= 4 ? pieceSlot(setup, base, G_KNIGHT_OFFSET, B_KNIGHT_OFFSET)
+                             : pieceSlot(setup, base, B_KNIGHT_OFFSET, G_KNIGHT_OFFSET);
         case BISHOP: {
             // White's c1-bishop (slot 4) and Black's f8-bishop (slot 21) run on dark squares.
             const bool dark = (rank + file) % 2 == 0;
             const bool firstSlot = dark == (side == WHITE);
-            return firstSlot ? pieceSlot(setup, base, 4, 5) : pieceSlot(setup, base, 5, 4);
+            return firstSlot ? pieceSlot(setup, base, C_BISHOP_OFFSET, F_BISHOP_OFFSET)
+                             : pieceSlot(setup, base, F_BISHOP_OFFSET, C_BISHOP_OFFSET);
         }
         default:
             if (rank == (side == WHITE ? 7 : 0)) return -1;
@@ -163,16 +166,15 @@ bool reassignSlots(SetupBoard &setup) {
     return true;
 }
 
-void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int32_t castleQueenside[2]) {
+void inferCastling(const int32_t pieceSquare[32], CastlingState castleKingside[2], CastlingState castleQueenside[2]) {
     for (int side = WHITE; side <= BLACK; ++side) {
-        const int base = side == WHITE ? 0 : 16;
         const int homeRank = side == WHITE ? 0 : 56;
         castleKingside[side] = CASTLING_LOST;
         castleQueenside[side] = CASTLING_LOST;
-        const int king = pieceSquare[base];
+        const int king = pieceSquare[kingSlotOf(side)];
         if (king == homeRank + 4) {
-            if (pieceSquare[base + 3] == homeRank + 7) castleKingside[side] = CASTLING_POSSIBLE;
-            if (pieceSquare[base + 2] == homeRank) castleQueenside[side] = CASTLING_POSSIBLE;
+            if (pieceSquare[slotOf(side, H_ROOK_OFFSET)] == homeRank + 7) castleKingside[side] = CASTLING_POSSIBLE;
+            if (pieceSquare[slotOf(side, A_ROOK_OFFSET)] == homeRank) castleQueenside[side] = CASTLING_POSSIBLE;
         }
         // A king away from home without rights is taken to have castled on its wing.
         if (castleKingside[side] == CASTLING_LOST && castleQueenside[side] == CASTLING_LOST && king >= 0) {
@@ -236,8 +238,8 @@ static const char *applyCastlingField(const char *p, SetupBoard &setup) {
                 break;
         }
     }
-    int32_t *states[4] = {&setup.castleKingside[WHITE], &setup.castleQueenside[WHITE], &setup.castleKingside[BLACK],
-                          &setup.castleQueenside[BLACK]};
+    CastlingState *states[4] = {&setup.castleKingside[WHITE], &setup.castleQueenside[WHITE],
+                                &setup.castleKingside[BLACK], &setup.castleQueenside[BLACK]};
     for (int i = 0; i < 4; ++i)
         if (*states[i] == CASTLING_POSSIBLE && !named[i]) *states[i] = CASTLING_LOST;
     return p;

@@ -13,8 +13,8 @@ struct SetupBoard {
     int32_t board[64];
     int32_t pieceKind[33];
     int32_t pieceValue[33];
-    int32_t castleKingside[2];
-    int32_t castleQueenside[2];
+    CastlingState castleKingside[2];
+    CastlingState castleQueenside[2];
 };
 
 void loadSetupBoard(SetupBoard &setup, const Game &g);
@@ -40,13 +40,13 @@ bool reassignSlots(SetupBoard &setup);
 
 // Castling states from where kings and rooks stand: a right is held exactly when king and
 // rook of that wing stand on their initial squares in their initial slots.
-void inferCastling(const int32_t pieceSquare[32], int32_t castleKingside[2], int32_t castleQueenside[2]);
+void inferCastling(const int32_t pieceSquare[32], CastlingState castleKingside[2], CastlingState castleQueenside[2]);
 
 // What a FEN whose side not to move stands in check does: set up as an illegal position (resultState
 // 1), or refused with the game left as it was.
 enum class IllegalPosition { SetUp, Refuse };
 
-// 0 set up, 0x8000 the side not to move is in check (set up or refused as asked), -2 refused (game
+// 0 set up, ILLEGAL_MOVE the side not to move is in check (set up or refused as asked), -2 refused (game
 // unchanged): a board field that is not eight ranks of eight squares, a missing or unknown side to
 // move, a missing king or a piece that finds no slot.
 int readFen(Game &g, const char *text, IllegalPosition illegal = IllegalPosition::SetUp);

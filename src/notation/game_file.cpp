@@ -21,7 +21,7 @@ static int playMoveLine(Game &g, char *p) {
         if (!std::isdigit(static_cast<unsigned char>(*p)) || std::strncmp(p, "0-0", 3) == 0) {
             const Move move = parseMoveText(p, g.sideToMove);
             if (move == 0) return 0;
-            const int status = playMove(g, move);
+            const MoveStatus status = playMove(g, move);
             if (status != 0) return status;
         }
         while (*p != '\0' && !isBlank(*p)) ++p;

@@ -83,7 +83,7 @@ void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const 
     char disambiguation = 0;
     for (const ScoredMove *entry = legalMoves; *entry != 0; ++entry) {
         const int word = entryMove(*entry);
-        if ((word & 0xFFF) == (move & 0xFFF)) {
+        if (sameSquares(word, move)) {
             matching = word;
             continue;
         }

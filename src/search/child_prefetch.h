@@ -28,9 +28,8 @@ template <int Side>
 inline void prefetchChildTableSlot(const SearchBoard &b, const NodeState &node, int from, int to) {
     const int piece = b.board[from], victim = b.board[to];
     const int kind = b.pieceKind[piece];
-    uint32_t word = static_cast<uint32_t>(node.hashKey[0]) ^ KeyTableA[keyIndex(kind, piece, from)] ^
-                    KeyTableA[keyIndex(kind, piece, to)];
+    uint32_t word = node.hashKey[0] ^ KeyTableA[keyIndex(kind, piece, from)] ^ KeyTableA[keyIndex(kind, piece, to)];
     if (victim != EMPTY) word ^= KeyTableA[keyIndex(b.pieceKind[victim], victim, to)];
-    const int32_t childKey[2] = {static_cast<int32_t>(word), 0};
+    const uint32_t childKey[2] = {word, 0};
     __builtin_prefetch(&ttSlotOf(childKey, Side));
 }

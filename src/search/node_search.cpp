@@ -23,15 +23,22 @@
 
 namespace {
 
+// The tablebases are probed within this many plies of the root, and deeper after a capture or a
+// promotion; the counts of pieces and pawns leave out the two kings.
+constexpr int TABLEBASE_ROOT_PLIES = 3;
+constexpr int KING_COUNT = 2;
 // Tablebase results are stored as if searched this much deeper than the node, up to the deepest
 // depth an entry holds.
 constexpr int TABLEBASE_STORE_BONUS = 6 * ONE_PLY;
 constexpr int DEEPEST_STORED_DEPTH = MAX_PLY * ONE_PLY;
-// The null move's reduction: this many plies, and one more for every further NULL_MOVE_PLY_STEP.
-constexpr int NULL_MOVE_REDUCTION = 4;
+// The null move: tried with NULL_MOVE_MIN_PLIES left, reduced by NULL_MOVE_REDUCTION_PLIES and one
+// ply more for every NULL_MOVE_PLY_STEP plies of depth.
+constexpr int NULL_MOVE_MIN_PLIES = 2;
+constexpr int NULL_MOVE_REDUCTION_PLIES = 4;
 constexpr int NULL_MOVE_PLY_STEP = 7;
-// Internal iterative deepening searches nodes deeper than this, to half their depth.
+// Internal iterative deepening searches nodes deeper than this, to their plies over IID_DIVISOR.
 constexpr int IID_MIN_DEPTH = 6 * ONE_PLY;
+constexpr int IID_DIVISOR = 2;
 
 // Futility pruning: a quiet move within this many plies of the horizon is not searched when the
 // side's material and a margin for each ply left stay at or below alpha.
@@ -43,14 +50,22 @@ constexpr int lateMoveLimit[LATE_MOVE_PLIES + 1] = {0, 4, 6, 8, 16, 22, 28, 36, 
 // Late-move reductions: quiet moves after the first few, at depths from REDUCTION_MIN_DEPTH, whose
 // ordering score (history, a counter-move's bonus) is below REDUCIBLE_ORDER_LIMIT; killers and the
 // moves of a strong history are searched in full.
-constexpr int REDUCTION_MIN_DEPTH = 3 * ONE_PLY;
+constexpr int REDUCTION_MIN_PLIES = 3;
+constexpr int REDUCTION_MIN_DEPTH = REDUCTION_MIN_PLIES * ONE_PLY;
 constexpr int QUIET_MOVES_BEFORE_REDUCTION = 3;
 constexpr int REDUCIBLE_ORDER_LIMIT = 2000;
-// The first QUIET_MOVES_REDUCED_ONE_PLY quiet moves are reduced by one ply, the later ones by a
-// third of the depth, and so is every move of a side this far behind alpha on material (about a
-// queen). Futility pruning's margin leaves out the same reduction.
+// The first QUIET_MOVES_REDUCED_ONE_PLY quiet moves are reduced by one ply, the later ones by the
+// plies over REDUCTION_DIVISOR, and so is every move of a side this far behind alpha on material
+// (about a queen). Futility pruning's margin leaves out the same reduction.
 constexpr int QUIET_MOVES_REDUCED_ONE_PLY = 10;
+constexpr int REDUCTION_DIVISOR = 3;
 constexpr int FAR_BEHIND_MARGIN = 3600;
+// A move that brings a piece this close to the enemy king is not reduced.
+constexpr int NEAR_KING_DISTANCE = 2;
+// A node with less depth than this evaluates soon, itself in quiescence or its children.
+constexpr int NEAR_HORIZON_DEPTH = 2 * ONE_PLY;
+// A position repeats on the search line only after this many reversible plies.
+constexpr int REPETITION_MIN_PLIES = 4;
 // A side without pawns and with less than this has at most one minor piece.
 constexpr int LONE_MINOR_MATERIAL = 1600;
 
@@ -91,7 +106,9 @@ inline bool mayPrune(const LoopFacts &f, int alpha) {
 // what its reduction would take) stays at or below it.
 inline bool isFutile(const LoopFacts &f, int alpha, int searched) {
     if (f.plies > FUTILITY_PLIES) return false;
-    const int r = f.plies < 3 ? 0 : searched < QUIET_MOVES_REDUCED_ONE_PLY ? 1 : f.plies / 3;
+    const int r = f.plies < REDUCTION_MIN_PLIES            ? 0
+                  : searched < QUIET_MOVES_REDUCED_ONE_PLY ? 1
+                                                           : f.plies / REDUCTION_DIVISOR;
     return f.ownMaterial + (f.plies - r) * FUTILITY_MARGIN_PER_PLY <= alpha;
 }
 
@@ -109,10 +126,10 @@ inline int reductionOf(const LoopFacts &f, const SearchBoard &b, ScoredMove pick
         !f.ownPiecesAndPawns || f.openWindow || orderKey(picked) >= REDUCIBLE_ORDER_LIMIT)
         return 0;
     // Moves that close in on the enemy king or attack its queen are searched in full.
-    if (moverKind != ownPawn && KingDistance[to][f.enemyKingSquare] <= 2) return 0;
+    if (moverKind != ownPawn && KingDistance[to][f.enemyKingSquare] <= NEAR_KING_DISTANCE) return 0;
     if (attacksSquare<Side>(b, from, to, f.enemyQueenSquare)) return 0;
     if (quiet < QUIET_MOVES_REDUCED_ONE_PLY && f.ownMaterial + FAR_BEHIND_MARGIN > alpha) return ONE_PLY;
-    return (f.plies / 3) * ONE_PLY;
+    return (f.plies / REDUCTION_DIVISOR) * ONE_PLY;
 }
 
 // The full-width part of a node (depth of at least one ply). The move is already on the board.
@@ -122,10 +139,10 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     constexpr int Enemy = Side ^ 1;
     constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     constexpr int enemyKingSlot = Side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT;
-    constexpr int enemyQueenSlot = enemyKingSlot + 1;
+    constexpr int enemyQueenSlot = slotOf(Enemy, QUEEN_OFFSET);
     const int ply = node.searchPly;
     const int P = ply - 1;
-    const int plies = depth >> 8;
+    const int plies = pliesOf(depth);
     const int alphaArgument = alpha;
     EvaluationState &state = ctx.eval;
     const SearchBoard &b = state.board;
@@ -135,17 +152,17 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     RepetitionEntry *entry = nullptr;
     const bool nullLine = (flags & NULL_LINE) != 0;
     if (!nullLine) {
-        entry = &ctx.repetitions.table()[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)];
+        entry = &ctx.repetitions.table()[repetitionIndex(node.hashKey[0], Side)];
         const int movedKind = move != 0 ? b.pieceKind[b.board[moveTo(move)]] : KING;
         const int captured = capturedBy(node.lastMove);
-        if (captured == EMPTY && movedKind != WHITE_PAWN && movedKind != BLACK_PAWN && moveKind(move) == 0)
+        if (captured == EMPTY && movedKind != WHITE_PAWN && movedKind != BLACK_PAWN && moveKind(move) == MOVE_ORDINARY)
             ++node.halfmoveClock;
         else
             node.halfmoveClock = 0;
-        if (node.halfmoveClock >= 4 && entry->count != 0 && entry->check == static_cast<uint32_t>(node.hashKey[1]) &&
-            entry->tag == repetitionTag(static_cast<uint32_t>(node.hashKey[0])))
+        if (node.halfmoveClock >= REPETITION_MIN_PLIES && entry->count != 0 && entry->check == node.hashKey[1] &&
+            entry->tag == repetitionTag(node.hashKey[0]))
             return drawValue<Side>(tables);
-        if (node.halfmoveClock == 100) return drawValue<Side>(tables);
+        if (node.halfmoveClock == FIFTY_MOVE_PLIES) return drawValue<Side>(tables);
     }
 
     // The rest of the node frees its repetition mark on every way out.
@@ -168,8 +185,8 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 
     bool registered = false;
     if (entry != nullptr && entry->searchPly >= ply) {
-        entry->check = static_cast<uint32_t>(node.hashKey[1]);
-        entry->tag = repetitionTag(static_cast<uint32_t>(node.hashKey[0]));
+        entry->check = node.hashKey[1];
+        entry->tag = repetitionTag(node.hashKey[0]);
         entry->count = 1;
         entry->searchPly = static_cast<uint8_t>(ply);
         registered = true;
@@ -182,11 +199,11 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 
     // Step 4. Tablebase probe, near the root or after a capture or promotion
     if (ply < ctx.iterationDepth.load(std::memory_order_relaxed) && !ctx.helperSearch &&
-        node.pieceCount[0] + node.pieceCount[1] + node.pawnCount[0] + node.pawnCount[1] + 2 <= tbMaxPieces &&
-        (ply <= 3 || (move != 0 && (capturedBy(node.lastMove) != EMPTY || isPromotion(move))))) {
+        node.pieceCount[0] + node.pieceCount[1] + node.pawnCount[0] + node.pawnCount[1] + KING_COUNT <= tbMaxPieces &&
+        (ply <= TABLEBASE_ROOT_PLIES || (move != 0 && (capturedBy(node.lastMove) != EMPTY || isPromotion(move))))) {
         const int r = tbProbePosition(b.pieceSquare, b.pieceKind, Side, -1);
         if (r == TB_KINGS_ONLY) return drawValue<Side>(tables);
-        if (r != TB_NOT_FOUND && r > -32767) {
+        if (r != TB_NOT_FOUND && r > -TB_NOT_FOUND) {  // not found, from either side's view
             ++ctx.tbHits;
             int s = r == 0  ? drawValue<Side>(tables)
                     : r > 0 ? 2 * r - ply - TABLEBASE_MATE_BASE
@@ -198,9 +215,9 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     }
 
     // Step 5. Null move pruning
-    if (probe.nullAllowed && plies >= 2 && !inCheck && !openWindow && node.pieceCount[Side] > 0 && move != 0 &&
-        ply < MAX_PLY && beta >= -LARGEST_PLAIN_SCORE && beta <= LARGEST_PLAIN_SCORE) {
-        const int reduction = (NULL_MOVE_REDUCTION + plies / NULL_MOVE_PLY_STEP) * ONE_PLY;
+    if (probe.nullAllowed && plies >= NULL_MOVE_MIN_PLIES && !inCheck && !openWindow && node.pieceCount[Side] > 0 &&
+        move != 0 && ply < MAX_PLY && beta >= -LARGEST_PLAIN_SCORE && beta <= LARGEST_PLAIN_SCORE) {
+        const int reduction = (NULL_MOVE_REDUCTION_PLIES + plies / NULL_MOVE_PLY_STEP) * ONE_PLY;
         const int v = -searchNode<Enemy>(ctx, 0, (flags & (REDUCED_LINE | NULL_LINE)) | NULL_LINE, depth - reduction,
                                          -beta, -beta + 1, &node);
         if (v >= beta) return v > MATE_RANGE ? beta : v;
@@ -247,7 +264,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                 entry->count = 0;
                 entry->searchPly = REPETITION_CLEARED_PLY;
             }
-            searchNode<Side>(ctx, move, flags, ((depthArgument >> 8) / 2) * ONE_PLY, a, beta, parent);
+            searchNode<Side>(ctx, move, flags, (pliesOf(depthArgument) / IID_DIVISOR) * ONE_PLY, a, beta, parent);
         }
         hashMove = ttEntryOf(node.hashKey, Side).move;
         generateSearchMoves<Side>(b, list, move, node);  // the inner search used this ply's storage
@@ -282,7 +299,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
         const int from = moveFrom(m), to = moveTo(m);
 
         // Step 10. An under-promotion is not tried where the queen's promotion raised alpha
-        if (isPromotion(m) && moveKind(m) != MOVE_PROMOTE_QUEEN && (m & 0xFFF) == queenPromotionSquares) continue;
+        if (isPromotion(m) && moveKind(m) != MOVE_PROMOTE_QUEEN && moveSquares(m) == queenPromotionSquares) continue;
 
         int childFlags = flags & (NULL_LINE | REDUCED_LINE);
         if (searched == 0 && (flags & FIRST_MOVE)) childFlags |= FIRST_MOVE;
@@ -315,7 +332,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 
         // Step 14. Fetched while the move is played: the evaluation entry of a child at the horizon,
         // which evaluates first thing, else the child's table entry
-        if (depth - R < 2 * ONE_PLY) {
+        if (depth - R < NEAR_HORIZON_DEPTH) {
             childFlags |= EVAL_FETCHED;
             prefetchChildEvaluation<Enemy>(state, node, from, to);
         } else {
@@ -354,7 +371,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                 storeTable<Side>(TT_LOWER, v, m, depth, openWindow, node);
                 return v;
             }
-            if (moveKind(m) == MOVE_PROMOTE_QUEEN) queenPromotionSquares = m & 0xFFF;
+            if (moveKind(m) == MOVE_PROMOTE_QUEEN) queenPromotionSquares = moveSquares(m);
             best = m;
             alpha = v;
         }
@@ -408,10 +425,10 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     // first tests run.
     if (depth >= 0 && !(flags & TEST_ONLY)) {
         __builtin_prefetch(&ttSlotOf(node.hashKey, Side));
-        __builtin_prefetch(&ctx.repetitions.table()[repetitionIndex(static_cast<uint32_t>(node.hashKey[0]), Side)]);
+        __builtin_prefetch(&ctx.repetitions.table()[repetitionIndex(node.hashKey[0], Side)]);
     }
     // Near the horizon the node evaluates: its cache entry and pawn entry too.
-    if (depth < 2 * ONE_PLY && !(flags & TEST_ONLY)) {
+    if (depth < NEAR_HORIZON_DEPTH && !(flags & TEST_ONLY)) {
         if (!(flags & EVAL_FETCHED)) __builtin_prefetch(&state.cache.entry(state.cache.key(state.board, node, Side)));
         if (pawnHashTable != nullptr) __builtin_prefetch(&pawnHashSlotOf(node.pawnKey, Side));
     }
@@ -454,8 +471,9 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     if (depth / ONE_PLY >= 0 && ply <= ctx.extensionPlyLimit && move != 0) {
         const int t = moveTo(move);
         constexpr int enemyPawn = Enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
-        const bool pawnToSeventh = state.board.pieceKind[state.board.board[t]] == enemyPawn &&
-                                   (Enemy == BLACK ? (t >= 8 && t <= 15) : (t >= 48 && t <= 55));
+        constexpr int enemySeventhRank = Enemy == WHITE ? 6 : 1;
+        const bool pawnToSeventh =
+            state.board.pieceKind[state.board.board[t]] == enemyPawn && rankOf(t) == enemySeventhRank;
         if (inCheck) {
             depth += ONE_PLY;
         } else if (pawnToSeventh) {

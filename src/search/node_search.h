@@ -24,14 +24,20 @@ inline constexpr int NULL_LINE = 0x80;
 inline constexpr int REDUCED_LINE = 0x800;
 inline constexpr int REDUCED_MOVE = 0x4000;
 
+// Depth comes in two units, and the names say which. A depth (depth, ..._DEPTH, the nodes' depth
+// argument) counts 1/256 plies, ONE_PLY to the ply; whole plies are named plies or ..._PLIES (the
+// iteration depths, the depth limit and the table's stored depth are in plies too). ply alone is a
+// node's distance from the root.
 inline constexpr int ONE_PLY = 256;
+// The whole plies of a depth, rounded down: a depth below the horizon gives -1 or less.
+inline constexpr int pliesOf(int depth) { return depth >> 8; }
 
 // Thrown at the entry of a node once its context's abort signal is raised; caught at the driver's
 // abort point.
 struct SearchAborted {};
 
 // Side is the side to move in the node; the move is the other side's (0 for a null move), played
-// here on the context's board and taken back before the return. depth is in 1/256 plies. Returns
+// here on the context's board and taken back before the return. Returns
 // the score from the point of view of the side to move, ILLEGAL_SCORE for an illegal move, and 0
 // for a legal move under TEST_ONLY.
 template <int Side>

@@ -33,6 +33,23 @@ bool nearPromotion(int t) {
     return Side == WHITE ? t >= 48 : t < 16;
 }
 
+// Ordering scores, highest first: the hash move, a queen promotion, the captures by their gain in
+// pawns around CAPTURE_ORDER (en passant at it), the killers; then around LOW_ORDER_BASE the captures
+// that lose material on a square an enemy pawn guards (below it by the loss), the moves of a piece
+// onto a square an enemy pawn attacks (below it by the piece's worth in pawns), and the other quiet
+// moves by their history (above it).
+constexpr int HASH_MOVE_ORDER = 65535;
+constexpr int QUEEN_PROMOTION_ORDER = 65530;
+constexpr int CAPTURE_ORDER = 65510;
+constexpr int NEWEST_KILLER_ORDER = 65498;
+constexpr int OLDER_KILLER_ORDER = 65497;
+constexpr int LOW_ORDER_BASE = 12;
+constexpr int COUNTER_MOVE_BONUS = 1000;
+// Histories are shifted down until the largest fits in this many bits.
+constexpr int HISTORY_ORDER_BITS = 15;
+// A piece worth more than this (any but a pawn) is not moved where an enemy pawn takes it.
+constexpr int ABOVE_PAWN_VALUE = 512;
+
 }  // namespace
 
 template <int Side>
@@ -45,7 +62,7 @@ void orderMoves(OrderingTables &tables, const SearchBoard &b, ScoredMove *list, 
         if (kind >= 0) counter = tables.counterMove[Side][kind][q];
     }
     int shift = 0;
-    for (int32_t m = tables.historyMax[Side] >> 15; m != 0; m >>= 1) ++shift;
+    for (int32_t m = tables.historyMax[Side] >> HISTORY_ORDER_BITS; m != 0; m >>= 1) ++shift;
     tables.historyShift[Side] = shift;
     const uint32_t killers = tables.killer[Side][node.searchPly < KILLER_PLIES ? node.searchPly : KILLER_PLIES - 1];
     const int newest = newestKiller(killers), older = olderKiller(killers);
@@ -58,26 +75,26 @@ void orderMoves(OrderingTables &tables, const SearchBoard &b, ScoredMove *list, 
         const int mover = b.board[s];
         int score;
         if (m == first) {
-            score = 65535;
+            score = HASH_MOVE_ORDER;
         } else if (moveKind(m) == MOVE_PROMOTE_QUEEN) {
-            score = 65530;
+            score = QUEEN_PROMOTION_ORDER;
         } else if (b.board[t] != EMPTY) {
-            int gain = (b.pieceValue[b.board[t]] - b.pieceValue[mover]) / 400;
+            int gain = (b.pieceValue[b.board[t]] - b.pieceValue[mover]) / PAWN_VALUE;
             if (gain >= 0 || nearPromotion<Side>(t) || !((pawnAttacked >> t) & 1))
-                score = (65510 + gain) & 0xFFFF;
+                score = (CAPTURE_ORDER + gain) & 0xFFFF;
             else
-                score = 12 + gain;
-        } else if (b.pieceValue[mover] > 512 && !nearPromotion<Side>(t) && ((pawnAttacked >> t) & 1)) {
-            score = 12 - b.pieceValue[mover] / 400;
+                score = LOW_ORDER_BASE + gain;
+        } else if (b.pieceValue[mover] > ABOVE_PAWN_VALUE && !nearPromotion<Side>(t) && ((pawnAttacked >> t) & 1)) {
+            score = LOW_ORDER_BASE - b.pieceValue[mover] / PAWN_VALUE;
         } else if (moveKind(m) == MOVE_EN_PASSANT) {
-            score = 65510;
+            score = CAPTURE_ORDER;
         } else if (m == newest) {
-            score = 65498;
+            score = NEWEST_KILLER_ORDER;
         } else if (m == older) {
-            score = 65497;
+            score = OLDER_KILLER_ORDER;
         } else {
-            score = 12 + (tables.history[Side][b.pieceKind[mover]][t] >> shift);
-            if (m == counter) score += 1000;
+            score = LOW_ORDER_BASE + (tables.history[Side][b.pieceKind[mover]][t] >> shift);
+            if (m == counter) score += COUNTER_MOVE_BONUS;
         }
         *entry = withScore(*entry, score);
     }

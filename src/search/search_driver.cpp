@@ -212,15 +212,15 @@ void restrictRootMoves(RootSearch &s) {
     for (int i = 0; i < s.total; ++i) {
         if (isMarkedIllegal(s.list[i]) || isAllowed(s.list[i])) continue;
         s.leftOut.push_back(entryMove(s.list[i]));
-        s.list[i] |= MOVE_ILLEGAL_MARK;
+        s.list[i] |= ILLEGAL_MOVE;
     }
 }
 
 void liftRestriction(RootSearch &s) {
     for (int i = 0; i < s.total; ++i) {
-        const Move move = entryMove(s.list[i]) & ~MOVE_ILLEGAL_MARK;
+        const Move move = entryMove(s.list[i]) & ~ILLEGAL_MOVE;
         if (isMarkedIllegal(s.list[i]) && std::find(s.leftOut.begin(), s.leftOut.end(), move) != s.leftOut.end())
-            s.list[i] &= ~MOVE_ILLEGAL_MARK;
+            s.list[i] &= ~ILLEGAL_MOVE;
     }
 }
 

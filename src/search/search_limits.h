@@ -10,9 +10,6 @@
 #include "search/score.h"
 #include "search/time_control.h"
 
-// The depth of a search that no depth limit ends: beyond the deepest iteration of any search.
-inline constexpr int NO_DEPTH_LIMIT = 999;
-
 struct SearchLimits {
     // Milliseconds from the start: past the soft budget no new root move or iteration begins
     // unless the score is in doubt; the hard budget ends the search wherever it is.

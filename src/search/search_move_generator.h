@@ -52,7 +52,7 @@ inline ScoredMove *addEnPassantCaptures(const SearchBoard &b, ScoredMove *out, M
 template <int Side>
 inline int generateSearchMoves(const SearchBoard &b, ScoredMove *list, Move incoming, const NodeState &node) {
     using namespace search_detail;
-    constexpr int first = Side == WHITE ? 0 : 16;
+    constexpr int first = kingSlotOf(Side);
     constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     ScoredMove *out = list;
     for (int slot = first; slot < first + 16; ++slot) {
@@ -116,7 +116,7 @@ inline constexpr int EN_PASSANT_SCORE = 10;
 template <int Side>
 inline ScoredMove *generateCaptures(const SearchBoard &b, ScoredMove *list, Move incoming) {
     constexpr int Enemy = Side ^ 1;
-    constexpr int first = Side == WHITE ? 0 : 16;
+    constexpr int first = kingSlotOf(Side);
     constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     constexpr int enemyKingSlot = Side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT;
     constexpr int lastRankButOne = Side == WHITE ? 6 : 1;
@@ -181,7 +181,7 @@ inline ScoredMove *generateCaptures(const SearchBoard &b, ScoredMove *list, Move
     if (square[5] >= 0 && !addCaptures.template operator()<BISHOP>(square[5])) return nullptr;
     if (square[6] >= 0 && !addCaptures.template operator()<KNIGHT>(square[6])) return nullptr;
     if (square[7] >= 0 && !addCaptures.template operator()<KNIGHT>(square[7])) return nullptr;
-    for (int slot = first + 8; slot < first + 16; ++slot) {
+    for (int slot = first + FIRST_PAWN_OFFSET; slot < first + SIDE_SLOTS; ++slot) {
         const int s = b.pieceSquare[slot];
         if (s < 0) continue;
         bool kept;

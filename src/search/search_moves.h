@@ -38,16 +38,16 @@ inline void shiftCastlingRook(SearchBoard &b, int side, int rook, int from, int 
 }
 
 inline void xorKey(NodeState &node, int index) {
-    node.hashKey[0] ^= static_cast<int32_t>(KeyTableA[index]);
-    node.hashKey[1] ^= static_cast<int32_t>(KeyTableB[index]);
+    node.hashKey[0] ^= KeyTableA[index];
+    node.hashKey[1] ^= KeyTableB[index];
 }
 
 inline void xorPawnKey(NodeState &node, int index) {
-    node.pawnKey[0] ^= static_cast<int32_t>(KeyTableA[index]);
-    node.pawnKey[1] ^= static_cast<int32_t>(KeyTableB[index]);
+    node.pawnKey[0] ^= KeyTableA[index];
+    node.pawnKey[1] ^= KeyTableB[index];
 }
 
-inline int castleIndex(const int32_t kingside[2], const int32_t queenside[2], int side) {
+inline int castleIndex(const CastlingState kingside[2], const CastlingState queenside[2], int side) {
     return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) + 2 * (kingside[side] == 0) +
            (queenside[side] == 0);
 }
@@ -143,8 +143,8 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     if (b.board[t] == enemyKing) return false;
 
-    const int32_t oldKingside[2] = {node.castleKingside[0], node.castleKingside[1]};
-    const int32_t oldQueenside[2] = {node.castleQueenside[0], node.castleQueenside[1]};
+    const CastlingState oldKingside[2] = {node.castleKingside[0], node.castleKingside[1]};
+    const CastlingState oldQueenside[2] = {node.castleQueenside[0], node.castleQueenside[1]};
 
     const int p = b.board[f];
     const int kind = b.pieceKind[p];
@@ -186,9 +186,9 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
             --node.pieceCount[Enemy];
             node.nonPawnMaterial[Enemy] -= cv;
         }
-        if (c == enemyKing + 3) {
+        if (c == slotOf(Enemy, H_ROOK_OFFSET)) {
             if (node.castleKingside[Enemy] == CASTLING_POSSIBLE) node.castleKingside[Enemy] = CASTLING_LOST;
-        } else if (c == enemyKing + 2) {
+        } else if (c == slotOf(Enemy, A_ROOK_OFFSET)) {
             if (node.castleQueenside[Enemy] == CASTLING_POSSIBLE) node.castleQueenside[Enemy] = CASTLING_LOST;
         }
         if (pawnMove) {
@@ -204,9 +204,9 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
             if (p == ownKing) {
                 if (node.castleKingside[Mover] == CASTLING_POSSIBLE) node.castleKingside[Mover] = CASTLING_LOST;
                 if (node.castleQueenside[Mover] == CASTLING_POSSIBLE) node.castleQueenside[Mover] = CASTLING_LOST;
-            } else if (p == ownKing + 3) {
+            } else if (p == slotOf(Mover, H_ROOK_OFFSET)) {
                 if (node.castleKingside[Mover] == CASTLING_POSSIBLE) node.castleKingside[Mover] = CASTLING_LOST;
-            } else if (p == ownKing + 2) {
+            } else if (p == slotOf(Mover, A_ROOK_OFFSET)) {
                 if (node.castleQueenside[Mover] == CASTLING_POSSIBLE) node.castleQueenside[Mover] = CASTLING_LOST;
             }
             break;

@@ -12,6 +12,8 @@
 
 // Both budgets of a search that only a stop ends: thirty days in milliseconds.
 inline constexpr int64_t UNLIMITED_BUDGET = int64_t{2592000} * 1000;
+// The depth limit, in plies, of a search that no depth ends: more than any search reaches.
+inline constexpr int NO_DEPTH_LIMIT = 999;
 
 // The search looks at the clock whenever its node count is a multiple of this, and at its node limit
 // more often: a count is cheaper to read than the clock.

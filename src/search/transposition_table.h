@@ -80,21 +80,21 @@ inline int ttDepth(const TTEntry &e) { return (e.info >> 3) & 63; }
 inline int ttAge(const TTEntry &e) { return (e.info >> 9) & 63; }
 
 // The side to move picks the even or odd entry of a pair.
-inline TTSlot &ttSlotOf(const int32_t hashKey[2], int side) {
+inline TTSlot &ttSlotOf(const uint32_t hashKey[2], int side) {
     uint64_t index = ((static_cast<uint32_t>(hashKey[0]) & ttMask) & ~uint64_t{1}) | static_cast<uint64_t>(side);
     return transpositionTable[index];
 }
 
 // The entry keeps the second key word whole and the high half of the first, whose low bits
 // already chose the slot.
-inline constexpr uint16_t keyTag(const int32_t hashKey[2]) {
+inline constexpr uint16_t keyTag(const uint32_t hashKey[2]) {
     return static_cast<uint16_t>(static_cast<uint32_t>(hashKey[0]) >> 16);
 }
 
 // What the slot of the key and side holds now, whichever position it belongs to.
-inline TTEntry ttEntryOf(const int32_t hashKey[2], int side) { return loadEntry(ttSlotOf(hashKey, side)); }
+inline TTEntry ttEntryOf(const uint32_t hashKey[2], int side) { return loadEntry(ttSlotOf(hashKey, side)); }
 
-inline bool ttMatches(const TTEntry &e, const int32_t hashKey[2]) {
+inline bool ttMatches(const TTEntry &e, const uint32_t hashKey[2]) {
     return e.check == static_cast<uint32_t>(hashKey[1]) && e.tag == keyTag(hashKey);
 }
 

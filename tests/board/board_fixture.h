@@ -44,7 +44,7 @@ inline std::string listText(const ScoredMove *list) {
     for (; *list != 0; ++list) {
         if (!text.empty()) text += ' ';
         if (isMarkedIllegal(*list)) text += '!';
-        text += moveName(*list & 0x7FFF);
+        text += moveName(unmarkedMove(*list));
     }
     return text;
 }

@@ -11,7 +11,7 @@ using boardtest::mv;
 using boardtest::setUp;
 
 const RepetitionEntry &entryOf(const Game &g, const Position &p, int side) {
-    return g.repetitions->table()[repetitionIndex(static_cast<uint32_t>(p.hashKey[0]), side)];
+    return g.repetitions->table()[repetitionIndex(p.hashKey[0], side)];
 }
 
 TEST_F(BoardTest, KnightDanceClaimsThreefoldOnTheEighthPly) {
@@ -30,7 +30,7 @@ TEST_F(BoardTest, KnightDanceClaimsThreefoldOnTheEighthPly) {
     // Each position claims at its own third occurrence, and only there.
     for (int ply = 0; ply < 3; ++ply) EXPECT_EQ(playMove(g, mv(cycle[ply])), MOVE_REPETITION) << ply;
     EXPECT_EQ(playMove(g, mv("f6g8")), MOVE_OK);
-    EXPECT_EQ(g.claimableDraw, 0);
+    EXPECT_EQ(g.claimableDraw, MOVE_OK);
 
     // The search works on a copy.
     RepetitionRecord search;
@@ -73,7 +73,7 @@ TEST_F(BoardTest, IrreversibleMovesAndTakeBacksRestartTheCount) {
     // returns to is the first occurrence.
     ASSERT_EQ(takeBack(g), 0);
     EXPECT_EQ(g.workPosition.halfmoveClock, 0);
-    EXPECT_EQ(g.claimableDraw, 0);
+    EXPECT_EQ(g.claimableDraw, MOVE_OK);
     const char *again[4] = {"f3g1", "g8f6", "g1f3", "f6g8"};
     for (int ply = 0; ply < 7; ++ply) EXPECT_EQ(playMove(g, mv(again[ply % 4])), MOVE_OK) << ply;
     EXPECT_EQ(playMove(g, mv("f6g8")), MOVE_REPETITION);
@@ -96,7 +96,7 @@ TEST_F(BoardTest, FiftyMovesAnswerOnlyAtExactlyOneHundredPlies) {
     EXPECT_EQ(playMove(g, mv("a2a3")), MOVE_FIFTY_MOVES);
     EXPECT_EQ(g.workPosition.halfmoveClock, 100);
     EXPECT_EQ(playMove(g, mv("d7c7")), MOVE_OK);  // 101 claims nothing
-    EXPECT_EQ(g.resultState, 0);
+    EXPECT_EQ(g.resultState, GAME_ON);
 
     // recordPosition answers the count below 100 and 100 on the hundredth reversible ply.
     Position p = g.workPosition;
@@ -116,7 +116,7 @@ TEST_F(BoardTest, SideToMoveSeparatesOtherwiseEqualPositions) {
     EXPECT_EQ(recordPosition(scratch.table(), WHITE, 0, p), 1);
     EXPECT_EQ(recordPosition(scratch.table(), BLACK, 0, p), 1);
     EXPECT_EQ(recordPosition(scratch.table(), WHITE, 0, p), 2);
-    const uint32_t key = static_cast<uint32_t>(p.hashKey[0]);
+    const uint32_t key = p.hashKey[0];
     EXPECT_EQ(repetitionIndex(key, WHITE) ^ repetitionIndex(key, BLACK), 1u);
     EXPECT_EQ(repetitionIndex(key | 1u, WHITE), repetitionIndex(key & ~1u, WHITE));
     // A cleared entry reads as never written.

@@ -19,7 +19,7 @@ struct Snapshot {
     std::vector<int32_t> fields;
     std::string list;
     explicit Snapshot(const Game &g) {
-        auto add = [this](const int32_t *p, int n) { fields.insert(fields.end(), p, p + n); };
+        auto add = [this](const auto *p, int n) { fields.insert(fields.end(), p, p + n); };
         add(g.pieceSquare, 32);
         add(g.board, 64);
         add(g.pieceKind, 33);
@@ -161,11 +161,11 @@ TEST_F(BoardTest, PromotionNeedsItsPieceAndPlaysTheOneNamed) {
 TEST_F(BoardTest, MateEndsTheGameAndRefusesFurtherMoves) {
     play({"f2f3", "e7e5", "g2g4"});
     EXPECT_EQ(playMove(g, mv("d8h4")), MOVE_CHECKMATE);
-    EXPECT_EQ(g.resultState, 2);
+    EXPECT_EQ(g.resultState, GAME_CHECKMATE);
     EXPECT_EQ(countLegalMoves(g.legalMoves), 0);
     EXPECT_EQ(playMove(g, mv("e1f2")), MOVE_NOT_LEGAL);
     ASSERT_EQ(takeBack(g), 0);
-    EXPECT_EQ(g.resultState, 0);
+    EXPECT_EQ(g.resultState, GAME_ON);
     EXPECT_EQ(g.sideToMove, BLACK);
 }
 
@@ -219,14 +219,15 @@ TEST_F(BoardTest, TakeBackBehindADoubleStepOffersEnPassantAgain) {
 TEST_F(BoardTest, SetUpReportsIllegalMatedAndStalematePositions) {
     struct Case {
         const char *placement;
-        int side, result, state;
+        int side, result;
+        ResultState state;
     } cases[] = {
-        {"4k3/8/8/8/8/8/8/R3K3", WHITE, 0, 0},
-        {"4k3/8/8/8/8/8/8/4K2R", WHITE, 0, 0},
-        {"4k3/4R3/8/8/8/8/8/4K3", WHITE, ILLEGAL_MOVE, 1},  // Black, not to move, stands in check
-        {"4k3/4R3/4K3/8/8/8/8/8", BLACK, 0, 0},
-        {"4k2R/8/4K3/8/8/8/8/8", BLACK, 0, 2},
-        {"7k/5Q2/6K1/8/8/8/8/8", BLACK, 0, 3},
+        {"4k3/8/8/8/8/8/8/R3K3", WHITE, 0, GAME_ON},
+        {"4k3/8/8/8/8/8/8/4K2R", WHITE, 0, GAME_ON},
+        {"4k3/4R3/8/8/8/8/8/4K3", WHITE, ILLEGAL_MOVE, GAME_ILLEGAL_SETUP},  // Black, not to move, stands in check
+        {"4k3/4R3/4K3/8/8/8/8/8", BLACK, 0, GAME_ON},
+        {"4k2R/8/4K3/8/8/8/8/8", BLACK, 0, GAME_CHECKMATE},
+        {"7k/5Q2/6K1/8/8/8/8/8", BLACK, 0, GAME_STALEMATE},
     };
     for (const Case &c : cases) {
         play({});
@@ -244,7 +245,7 @@ TEST_F(BoardTest, SetUpReportsIllegalMatedAndStalematePositions) {
 TEST_F(BoardTest, SetUpEnPassantTargetAddsTheCapture) {
     // White has just played e2-e4 beside the d4 pawn; without the capture Black would be stalemated.
     ASSERT_EQ(setUp(g, "6R1/8/8/8/3pP3/3B3K/8/7k", BLACK), 0);
-    EXPECT_EQ(g.resultState, 3);
+    EXPECT_EQ(g.resultState, GAME_STALEMATE);
     struct Refused {
         int target;
     } refused[] = {{sq("e6")}, {sq("d3")}, {sq("f3")}, {0}};
@@ -252,7 +253,7 @@ TEST_F(BoardTest, SetUpEnPassantTargetAddsTheCapture) {
     EXPECT_EQ(addEnPassantTarget(g, sq("e3")), 1);
     EXPECT_EQ(addEnPassantTarget(g, sq("e3")), 0);  // not listed twice
     EXPECT_EQ(g.epSquare, sq("e3"));
-    EXPECT_EQ(g.resultState, 0);
+    EXPECT_EQ(g.resultState, GAME_ON);
     EXPECT_EQ(listText(g.legalMoves), "!h1h2 !h1g1 !h1g2 d4e3ep");
     const Snapshot start(g);
     EXPECT_EQ(playMove(g, mv("d4e3")), MOVE_OK);

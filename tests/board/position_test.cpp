@@ -32,6 +32,28 @@ TEST_F(BoardTest, NewGameHasTheInitialSlotsAndRights) {
     EXPECT_EQ(g.sideToMove, WHITE);
 }
 
+// The slot names are what the rules, the set-up and the evaluation find the pieces by: each names
+// the slot that starts on its square with its kind.
+TEST_F(BoardTest, SlotNamesNameTheirStartingPieces) {
+    const struct {
+        int slot, kind;
+        const char *square;
+    } cases[] = {
+        {WHITE_QUEEN, QUEEN, "d1"},     {WHITE_A_ROOK, ROOK, "a1"},     {WHITE_H_ROOK, ROOK, "h1"},
+        {WHITE_C_BISHOP, BISHOP, "c1"}, {WHITE_F_BISHOP, BISHOP, "f1"}, {WHITE_B_KNIGHT, KNIGHT, "b1"},
+        {WHITE_G_KNIGHT, KNIGHT, "g1"}, {BLACK_QUEEN, QUEEN, "d8"},     {BLACK_A_ROOK, ROOK, "a8"},
+        {BLACK_H_ROOK, ROOK, "h8"},     {BLACK_C_BISHOP, BISHOP, "c8"}, {BLACK_F_BISHOP, BISHOP, "f8"},
+        {BLACK_B_KNIGHT, KNIGHT, "b8"}, {BLACK_G_KNIGHT, KNIGHT, "g8"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(g.board[sq(c.square)], c.slot) << c.square;
+        EXPECT_EQ(InitialKind[c.slot], c.kind) << c.square;
+    }
+    for (int side : {WHITE, BLACK})
+        for (int file = 0; file < 8; ++file)
+            EXPECT_EQ(g.board[(side == WHITE ? 8 : 48) + file], slotOf(side, FIRST_PAWN_OFFSET) + file);
+}
+
 TEST_F(BoardTest, KeyTablesAreRepeatableAndDistinct) {
     std::vector<uint32_t> a(KeyTableA, KeyTableA + 1024), b(KeyTableB, KeyTableB + 1024);
     fillKeyTables();
@@ -70,16 +92,16 @@ TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
     none.castleKingside[WHITE] = CASTLING_LOST;
     computeKeys(none);
     EXPECT_EQ(castleKeyIndex(none, WHITE), WHITE_CASTLE_KEY_BASE);
-    EXPECT_EQ(static_cast<uint32_t>(none.hashKey[0] ^ kingside.hashKey[0]), KeyTableA[0x1C2] ^ KeyTableA[0x1C0]);
-    EXPECT_EQ(static_cast<uint32_t>(none.hashKey[1] ^ kingside.hashKey[1]), KeyTableB[0x1C2] ^ KeyTableB[0x1C0]);
+    EXPECT_EQ(none.hashKey[0] ^ kingside.hashKey[0], KeyTableA[0x1C2] ^ KeyTableA[0x1C0]);
+    EXPECT_EQ(none.hashKey[1] ^ kingside.hashKey[1], KeyTableB[0x1C2] ^ KeyTableB[0x1C0]);
     EXPECT_EQ(none.pawnKey[0], start.pawnKey[0]);
 }
 
 TEST_F(BoardTest, ListLookupsCompareTheLowSixteenBits) {
-    ScoredMove list[] = {withScore(mv("e2e4"), 5), mv("d2d4"), mv("g1f3") | MOVE_ILLEGAL_MARK, mv("e7e8q"), 0};
+    ScoredMove list[] = {withScore(mv("e2e4"), 5), mv("d2d4"), mv("g1f3") | ILLEGAL_MOVE, mv("e7e8q"), 0};
     EXPECT_EQ(listContains(list, mv("e2e4")), 1);
     EXPECT_EQ(listContains(list, mv("g1f3")), 0);  // marked illegal
-    EXPECT_EQ(listContains(list, mv("g1f3") | MOVE_ILLEGAL_MARK), 1);
+    EXPECT_EQ(listContains(list, mv("g1f3") | ILLEGAL_MOVE), 1);
     EXPECT_EQ(listContains(list, mv("e7e8n")), 0);
     EXPECT_EQ(listContains(list, mv("e7e8q")), 1);
 

@@ -77,7 +77,7 @@ TEST(BookMoveFirst, SwapsTheLegalEntryWithTheBookMovesSquares) {
     EXPECT_EQ(promotions[0], knight);
 
     // A marked entry is illegal in this position and is never brought forward.
-    ScoredMove marked[] = {e2e3, e2e4 | MOVE_ILLEGAL_MARK, 0};
+    ScoredMove marked[] = {e2e3, e2e4 | ILLEGAL_MOVE, 0};
     EXPECT_EQ(putBookMoveFirst(marked, e2e4), 0);
     EXPECT_EQ(marked[0], e2e3);
     EXPECT_EQ(putBookMoveFirst(marked, d2d4), 0);

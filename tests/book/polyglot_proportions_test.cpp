@@ -63,7 +63,7 @@ Bytes polyglotBook() {
 
 const BookEntry *entryFor(const BookRecord &record, const WeightedMove &m) {
     for (int i = 0; i < bookEntryCount(record); ++i)
-        if ((record.entries[i].move & 0xFFF) == (m.from | (m.to << 6))) return &record.entries[i];
+        if (moveSquares(record.entries[i].move) == makeMove(m.from, m.to)) return &record.entries[i];
     return nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "eval/king_safety.h"
@@ -80,9 +81,16 @@ struct Digest {
         for (char c : s) add(c);
         add(-1);
     }
+    // A 32-bit word counts as its signed value whatever its declared type, so that the record does
+    // not depend on whether a field is declared signed.
     template <typename T, size_t N>
     void addAll(const T (&values)[N]) {
-        for (const T &v : values) add(static_cast<int64_t>(v));
+        for (const T &v : values) {
+            if constexpr (std::is_unsigned_v<T> && sizeof(T) == 4)
+                add(static_cast<int32_t>(v));
+            else
+                add(static_cast<int64_t>(v));
+        }
     }
     std::string hex() const {
         char text[12];

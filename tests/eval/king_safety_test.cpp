@@ -20,9 +20,13 @@ TEST_F(KingSafetyTest, InitialPositionScoresNothing) {
 TEST_F(KingSafetyTest, CastlingStates) {
     setUp("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     struct {
-        int kingside, queenside, expected;
+        CastlingState kingside, queenside;
+        int expected;
     } cases[] = {
-        {0, 0, 0}, {1, -1, 150}, {1, 0, 150}, {-1, 1, 100}, {-1, 0, -75}, {0, -1, -50}, {-1, -1, -125},
+        {CASTLING_POSSIBLE, CASTLING_POSSIBLE, 0}, {CASTLED, CASTLING_LOST, 150},
+        {CASTLED, CASTLING_POSSIBLE, 150},         {CASTLING_LOST, CASTLED, 100},
+        {CASTLING_LOST, CASTLING_POSSIBLE, -75},   {CASTLING_POSSIBLE, CASTLING_LOST, -50},
+        {CASTLING_LOST, CASTLING_LOST, -125},
     };
     for (const auto &c : cases) {
         node.castleKingside[WHITE] = c.kingside;

@@ -114,7 +114,7 @@ TEST_F(PawnStructureTest, EntryReuseAcrossKingMoves) {
         pawns(0);
         PawnHashSlot &slot = pawnHashSlotOf(node.pawnKey, 0);
         PawnHashEntry entry = loadPawnEntry(slot);
-        ASSERT_EQ(entry.check, static_cast<uint32_t>(node.pawnKey[1]));
+        ASSERT_EQ(entry.check, node.pawnKey[1]);
         entry.score = sentinel;
         storePawnEntry(slot, entry);
         EXPECT_EQ(pawns(0), sentinel) << "same kings: " << c.fen;

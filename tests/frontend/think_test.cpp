@@ -78,7 +78,7 @@ TEST_F(Think, APreparedMoveThatIsNotLegalIsSearchedAfresh) {
 }
 
 TEST_F(Think, NoSearchWhenTheGameIsOver) {
-    game.resultState = 2;
+    game.resultState = GAME_CHECKMATE;
     EXPECT_EQ(think(engine), -1);
     EXPECT_EQ(ponder(engine), 0);
 }

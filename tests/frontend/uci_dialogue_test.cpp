@@ -131,16 +131,16 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
         int64_t target, limit;
         int depth;
     } cases[] = {
-        {"GO INFINITE", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999},
-        {"GO MOVETIME 1000", 960, 960, 999},  // less the interface's latency and a hundredth
-        {"GO MOVETIME 50", 20, 20, 999},
-        {"GO MOVETIME 20", 1, 1, 999},
+        {"GO INFINITE", UNLIMITED_BUDGET, UNLIMITED_BUDGET, NO_DEPTH_LIMIT},
+        {"GO MOVETIME 1000", 960, 960, NO_DEPTH_LIMIT},  // less the interface's latency and a hundredth
+        {"GO MOVETIME 50", 20, 20, NO_DEPTH_LIMIT},
+        {"GO MOVETIME 20", 1, 1, NO_DEPTH_LIMIT},
         {"GO DEPTH 5", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 5},
         {"GO DEPTH 4 MOVETIME 2500", 2445, 2445, 4},
         // Nodes and mates alone have no clock either.
-        {"GO NODES 5000", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999},
-        {"GO MATE 3", UNLIMITED_BUDGET, UNLIMITED_BUDGET, 999},
-        {"GO NODES 5000 MOVETIME 1000", 960, 960, 999},
+        {"GO NODES 5000", UNLIMITED_BUDGET, UNLIMITED_BUDGET, NO_DEPTH_LIMIT},
+        {"GO MATE 3", UNLIMITED_BUDGET, UNLIMITED_BUDGET, NO_DEPTH_LIMIT},
+        {"GO NODES 5000 MOVETIME 1000", 960, 960, NO_DEPTH_LIMIT},
     };
     for (const auto &c : cases) {
         UciSearchLimits limits = readUciClock(engine, c.line);

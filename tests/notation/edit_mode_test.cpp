@@ -32,7 +32,7 @@ TEST_F(EditMode, BuildsAPositionFromAnEmptyBoard) {
         }
     }
     EXPECT_EQ(g.sideToMove, WHITE);
-    EXPECT_EQ(g.resultState, 0);
+    EXPECT_EQ(g.resultState, GAME_ON);
     EXPECT_EQ(countLegalMoves(g.legalMoves), 5);
     // the dialogue reads no further than its end line
     EXPECT_EQ(rest, "next command\n");
@@ -87,12 +87,12 @@ TEST_F(EditMode, EditsTheCurrentBoard) {
     EXPECT_EQ(g.pieceKind[28], KNIGHT);
     // the end of input ends the dialogue; the side passed in moves
     EXPECT_EQ(g.sideToMove, BLACK);
-    EXPECT_EQ(g.resultState, 0);
+    EXPECT_EQ(g.resultState, GAME_ON);
 }
 
 TEST_F(EditMode, IllegalResultIsOnlyInTheGameState) {
     EXPECT_EQ(edit("#\nKE1\nQE2\nC\nKE8\n.\n", WHITE), 0x8000);
-    EXPECT_EQ(g.resultState, 1);
+    EXPECT_EQ(g.resultState, GAME_ILLEGAL_SETUP);
 }
 
 TEST_F(EditMode, WithoutBothKingsTheGameStaysAsItWas) {

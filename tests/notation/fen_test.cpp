@@ -16,7 +16,7 @@ TEST_F(NotationTest, StartFenSetsUpTheInitialPosition) {
     EXPECT_EQ(g.castleKingside[BLACK], CASTLING_POSSIBLE);
     EXPECT_EQ(g.castleQueenside[BLACK], CASTLING_POSSIBLE);
     EXPECT_EQ(g.sideToMove, WHITE);
-    EXPECT_EQ(g.resultState, 0);
+    EXPECT_EQ(g.resultState, GAME_ON);
     EXPECT_EQ(g.currentPly, -1);
     EXPECT_EQ(g.epSquare, 0);
     EXPECT_EQ(countLegalMoves(g.legalMoves), 20);
@@ -186,7 +186,7 @@ TEST_F(NotationTest, EnPassantFieldAddsTheCapture) {
 TEST_F(NotationTest, EnPassantAsTheOnlyMoveIsNotStalemate) {
     // without the capture Black would be stalemated
     ASSERT_EQ(readFen(g, "7k/5Q2/8/8/3Pp3/4P3/8/K7 b - d3 0 1"), 0);
-    EXPECT_EQ(g.resultState, 0);
+    EXPECT_EQ(g.resultState, GAME_ON);
     EXPECT_EQ(countLegalMoves(g.legalMoves), 1);
     EXPECT_EQ(playMove(g, moveOf("e4d3", BLACK)), MOVE_OK);
 }
@@ -209,9 +209,9 @@ TEST_F(NotationTest, EnPassantFieldWithoutACaptureIsIgnored) {
 TEST_F(NotationTest, SideNotToMoveInCheckIsIllegal) {
     EXPECT_EQ(readFen(g, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1"), 0);
     EXPECT_EQ(readFen(g, "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1"), 0x8000);
-    EXPECT_EQ(g.resultState, 1);
+    EXPECT_EQ(g.resultState, GAME_ILLEGAL_SETUP);
     EXPECT_EQ(readFen(g, START_FEN), 0);
-    EXPECT_EQ(g.resultState, 0);
+    EXPECT_EQ(g.resultState, GAME_ON);
 }
 
 // The position text closes its last rank with a "/" too; read back, it gives the same position.
@@ -228,7 +228,7 @@ TEST_F(NotationTest, IllegalPositionRefusedOnRequestLeavesTheGameAsItWas) {
     EXPECT_EQ(readFen(g, "4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", IllegalPosition::Refuse), 0x8000);
     EXPECT_TRUE(GameSnapshot(g) == before);
     EXPECT_EQ(readFen(g, "4k3/8/8/8/8/8/8/4R1K1 b - - 0 1", IllegalPosition::Refuse), 0);
-    EXPECT_EQ(g.resultState, 0);
+    EXPECT_EQ(g.resultState, GAME_ON);
 }
 
 TEST_F(NotationTest, FenInsidePgnTagAndWithLeadingBlanks) {
@@ -295,12 +295,12 @@ TEST_F(NotationTest, PositionFileSetsUpThePieces) {
     EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
     // the last colour named has just moved
     EXPECT_EQ(g.sideToMove, WHITE);
-    EXPECT_EQ(g.resultState, 0);
+    EXPECT_EQ(g.resultState, GAME_ON);
 
     ASSERT_EQ(readPositionFile(g, writeTemp("re1\nn\nre8\nb\n").c_str()), 0);
     EXPECT_EQ(g.sideToMove, BLACK);
     ASSERT_EQ(readPositionFile(g, writeTemp("re1\nn\nrd2\nb\n").c_str()), 0);
-    EXPECT_EQ(g.resultState, 1);
+    EXPECT_EQ(g.resultState, GAME_ILLEGAL_SETUP);
 }
 
 TEST_F(NotationTest, RefusedPositionFilesLeaveTheGameAsItWas) {

@@ -49,7 +49,7 @@ TEST_F(GameFile, StopsAtTheFirstStatus) {
     // mate: the game stays at the mated position and the rest is not read
     EXPECT_EQ(load("1. f2f3 e7e5 2. g2g4 d8h4 3. a2a3\n4. b2b3\n"), MOVE_CHECKMATE);
     EXPECT_EQ(g.currentPly, 3);
-    EXPECT_EQ(g.resultState, 2);
+    EXPECT_EQ(g.resultState, GAME_CHECKMATE);
     EXPECT_EQ(g.sideToMove, WHITE);
     // an illegal move keeps every move before it
     EXPECT_EQ(load("e2e4 e7e5\ne4e5 d7d5\n"), MOVE_NOT_LEGAL);

@@ -26,7 +26,7 @@ struct GameSnapshot {
     std::vector<int32_t> fields;
 
     explicit GameSnapshot(const Game &g) {
-        auto add = [this](const int32_t *p, int n) { fields.insert(fields.end(), p, p + n); };
+        auto add = [this](const auto *p, int n) { fields.insert(fields.end(), p, p + n); };
         add(g.pieceSquare, 32);
         add(g.board, 64);
         add(g.pieceKind, 33);

@@ -45,7 +45,7 @@ protected:
         // The list entry carries the move's kind (castling, en passant, promotion).
         Move exact = m;
         for (const ScoredMove *e = g.legalMoves; *e != 0; ++e)
-            if (((*e ^ m) & 0xFFF) == 0 && (!isPromotion(m) || ((*e ^ m) & 0x7000) == 0)) exact = *e & 0x7FFF;
+            if (sameSquares(*e, m) && (!isPromotion(m) || moveKind(*e) == moveKind(m))) exact = unmarkedMove(*e);
         return g.sideToMove == WHITE ? searchNodeBlack(*context, exact, flags, plies * 256, alpha, beta, &root)
                                      : searchNodeWhite(*context, exact, flags, plies * 256, alpha, beta, &root);
     }
@@ -174,11 +174,11 @@ TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
             0);
         side ^= 1;
         computeKeys(p);
-        RepetitionEntry &e = context->repetitions.table()[repetitionIndex(static_cast<uint32_t>(p.hashKey[0]), side)];
+        RepetitionEntry &e = context->repetitions.table()[repetitionIndex(p.hashKey[0], side)];
         if (own == nullptr)
             own = &e;
         else if (&e != own)
-            e = RepetitionEntry{~static_cast<uint32_t>(p.hashKey[1]), 0, 1, 0};
+            e = RepetitionEntry{~p.hashKey[1], 0, 1, 0};
     }
     EXPECT_EQ(search("g8h8", FIRST_MOVE | CHECK_LEGALITY, 7), -400) << "Kb1 Kg8 Ka1 Kh8 repeats the node";
 }
@@ -216,7 +216,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
 
     // The enemy king en prise: the move that led here was illegal.
     setUp("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
-    ASSERT_EQ(readFen(g, "4k2R/8/8/8/8/8/8/4K3 w - - 0 1"), 0x8000);
+    ASSERT_EQ(readFen(g, "4k2R/8/8/8/8/8/8/4K3 w - - 0 1"), ILLEGAL_MOVE);
     loadWorkPosition(g);
     rootPosition = g.workPosition;
     computeKeys(rootPosition);

@@ -59,7 +59,7 @@ TEST_F(SearchDriverTest, PlaysSimpleTacticsForEitherSide) {
 
 TEST_F(SearchDriverTest, SingleReplyIsSearchedSixPliesBeyond) {
     setUp("k7/8/8/8/8/8/1q6/K7 w - - 0 1");  // only Kxb2, and bare kings after it
-    EXPECT_EQ(searchToDepth(999), 0);
+    EXPECT_EQ(searchToDepth(NO_DEPTH_LIMIT), 0);
     EXPECT_EQ(moveText(bestMove()), "a1b2");
     EXPECT_EQ(lastDepth, 7);
 }
@@ -73,7 +73,7 @@ TEST_F(SearchDriverTest, DepthLimitEndsTheSearchAndIsReportedBack) {
 
 TEST_F(SearchDriverTest, MateScoreEndsTheDeepening) {
     setUp("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-    const int score = searchToDepth(999);
+    const int score = searchToDepth(NO_DEPTH_LIMIT);
     EXPECT_EQ(score, 32699);
     EXPECT_LE(lastDepth, 3);
     EXPECT_EQ(context->stops.abort.load(), 0) << "a mate ends the deepening without raising the stop";
@@ -82,7 +82,7 @@ TEST_F(SearchDriverTest, MateScoreEndsTheDeepening) {
 TEST_F(SearchDriverTest, EasyMoveEndsAfterTheNinthIteration) {
     // Only the capture of the queen keeps the material; every other move is far worse.
     setUp("4k3/8/8/3q4/8/8/3R4/4K3 w - - 0 1");
-    searchToDepth(999);
+    searchToDepth(NO_DEPTH_LIMIT);
     EXPECT_EQ(moveText(bestMove()), "d2d5");
     EXPECT_EQ(lastDepth, 9);
 }

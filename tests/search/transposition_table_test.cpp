@@ -229,8 +229,8 @@ TEST_F(TranspositionTableTest, ConcurrentStoresNeverAnswerForAnotherKey) {
     uint32_t seed = 12345;
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     for (int k = 0; k < KEYS; ++k) {
-        keys[k].node.hashKey[0] = static_cast<int32_t>(next());
-        keys[k].node.hashKey[1] = static_cast<int32_t>(next());
+        keys[k].node.hashKey[0] = next();
+        keys[k].node.hashKey[1] = next();
         keys[k].score = static_cast<int>(next() % 20000) - 10000;
         keys[k].type = 1 + k % 3;
         keys[k].move = makeMove(k % 64, (k * 7 + 3) % 64);

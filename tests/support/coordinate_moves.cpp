@@ -15,7 +15,7 @@ Move moveOf(const char *text, int side) {
 
 std::string moveText(Move move) {
     char text[16];
-    formatMoveCoord(move & 0x7FFF, text);
+    formatMoveCoord(unmarkedMove(move), text);
     std::string s = text;
     for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;

@@ -65,7 +65,7 @@ Move longestDefence(Game &g) {
     int bestResult = 0;
     for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry) {
         if (isMarkedIllegal(*entry)) continue;
-        Move move = *entry & 0x7FFF;
+        Move move = unmarkedMove(*entry);
         playMove(g, move);
         int result = tbProbePosition(g.pieceSquare, g.pieceKind, g.sideToMove, -1);
         if (result == TB_KINGS_ONLY) result = 0;  // a capture of the last man: drawn, the best there is

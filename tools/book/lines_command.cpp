@@ -46,7 +46,7 @@ double polyglotShare(const std::vector<PolyglotMove> &moves, Move move) {
     uint64_t sum = 0, weight = 0;
     for (const PolyglotMove &m : moves) {
         sum += m.weight;
-        if ((m.move & 0x7FFF) == (move & 0x7FFF)) weight = m.weight;
+        if (unmarkedMove(m.move) == unmarkedMove(move)) weight = m.weight;
     }
     return sum > 0 ? static_cast<double>(weight) / static_cast<double>(sum) : 0.0;
 }
@@ -89,7 +89,7 @@ int runLines(Game &game, int argc, char **argv) {
                 MoveList list;
                 std::copy(std::begin(game.legalMoves), std::end(game.legalMoves), list);
                 if (bookMove == 0 || !putBookMoveFirst(list, bookMove)) break;
-                move = list[0] & 0x7FFF;
+                move = unmarkedMove(list[0]);
             } else {
                 uint64_t sum = 0;
                 for (const PolyglotMove &m : moves) sum += m.weight;
@@ -110,7 +110,7 @@ int runLines(Game &game, int argc, char **argv) {
                 if (game.sideToMove == WHITE) text += std::to_string(played / 2 + 1) + ". ";
                 appendSan(text, move, game.legalMoves, game.workPosition);
             }
-            int status = playMove(game, move);
+            MoveStatus status = playMove(game, move);
             if (status < 0 || status == MOVE_NEEDS_PROMOTION) break;
             ++counts.plies;
             ++played;

@@ -75,7 +75,7 @@ void walkFrom(Walk &walk, long ply) {
     // Every move the book knows leads on, also those it would never play or that got no slot: the
     // opponent may play them.
     for (const PolyglotMove &m : moves) {
-        int status = playMove(game, m.move);
+        MoveStatus status = playMove(game, m.move);
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) continue;
         walkFrom(walk, ply + 1);
         takeBack(game);

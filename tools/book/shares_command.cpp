@@ -27,7 +27,7 @@ struct Row {
 
 Row &rowFor(std::vector<Row> &rows, Move move) {
     for (Row &row : rows)
-        if ((row.move & 0x7FFF) == (move & 0x7FFF)) return row;
+        if (unmarkedMove(row.move) == unmarkedMove(move)) return row;
     rows.push_back(Row{move});
     return rows.back();
 }

@@ -43,14 +43,14 @@ bool Arbiter::setUp(const std::string &fen) {
     game.workPosition.halfmoveClock = static_cast<int32_t>(halfmove);
     fullmove_ = fullmove > 0 ? static_cast<int>(fullmove) : 1;
     startFen_ = fen;
-    if (game.resultState == 2) {
+    if (game.resultState == GAME_CHECKMATE) {
         result_ = winFor(1 - game.sideToMove);
         reason_ = "mate in the start position";
-    } else if (game.resultState == 3) {
+    } else if (game.resultState == GAME_STALEMATE) {
         result_ = GameResult::DRAW;
         reason_ = "stalemate in the start position";
     }
-    return game.resultState != 1;
+    return game.resultState != GAME_ILLEGAL_SETUP;
 }
 
 std::string Arbiter::fen() const {
@@ -103,7 +103,7 @@ Move Arbiter::findCoordinate(const std::string &text) const {
     for (const ScoredMove *entry = g().legalMoves; *entry != 0; ++entry) {
         if (isMarkedIllegal(*entry)) continue;
         const Move legal = entryMove(*entry);
-        if ((legal & 0xFFF) != (parsed & 0xFFF)) continue;
+        if (!sameSquares(legal, parsed)) continue;
         if (isPromotion(legal) || isPromotion(parsed)) {
             if (legal == parsed) return legal;
             continue;
@@ -172,7 +172,7 @@ int Arbiter::play(Move move) {
     const int mover = game.sideToMove;
     const std::string text = coordinate(move);
     std::string sanText = san(move);
-    const int status = playMove(game, move);
+    const MoveStatus status = playMove(game, move);
     if (status != MOVE_OK && status < MOVE_CHECKMATE) return status;
     moves_.push_back(text);
     if (status == MOVE_CHECKMATE)

@@ -76,7 +76,7 @@ int toolMain(int argc, char **argv) {
         std::vector<char> buffer(text.begin(), text.end());
         buffer.push_back('\0');
         Move move = parseMoveText(buffer.data(), game.sideToMove);
-        int status = move == 0 ? MOVE_NOT_LEGAL : playMove(game, move);
+        MoveStatus status = move == 0 ? MOVE_NOT_LEGAL : playMove(game, move);
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) return fail("illegal move: " + text);
     }
 
