@@ -1,7 +1,7 @@
 // Fits the evaluation's weights to game results, and makes its data from played games.
 //
 //   torvane-tune extract [--per-game N] [--skip-plies N] [--seed S] GAMES.pgn...
-//       quiet positions, each with its game's result, to standard output ("FEN | result")
+//       quiet positions, each with its game's result, to standard output ("FEN | result | castled")
 //   torvane-tune fit POSITIONS [--weights FILE] [--out FILE] [--held-out F] [--epochs N]
 //       [--patience N] [--rate R] [--batch N] [--seed S] [--threads N]
 //       K first, then every weight by gradient descent, the progress on standard output and the
@@ -82,8 +82,8 @@ int extractCommand(const Arguments &args) {
             return usage();
     }
     if (args.plain.empty()) return usage();
-    // The quiescence search probes the transposition table.
-    if (allocateTables(int64_t{1} << 24) < 0) return 1;
+    // The quiescence search probes the transposition table, cleared for every position: the least.
+    if (allocateTables(0) < 0) return 1;
     ExtractCounts total;
     for (const std::string &path : args.plain) {
         std::FILE *in = std::fopen(path.c_str(), "r");
@@ -116,7 +116,7 @@ bool samplesOf(const std::vector<TuningPosition> &positions, const EvaluationWei
             PositionRecord record;
             WeightedEvaluator evaluator;
             for (size_t i = t; i < positions.size(); i += threads) {
-                if (!record.load(positions[i].fen)) {
+                if (!record.load(positions[i].fen, positions[i].castled)) {
                     refused[i] = 1;
                     continue;
                 }
@@ -140,7 +140,7 @@ double engineError(const std::vector<TuningPosition> &positions, const Evaluatio
     WeightedEvaluator evaluator;
     double sum = 0;
     for (const TuningPosition &p : positions) {
-        record.load(p.fen);
+        record.load(p.fen, p.castled);
         Game &g = record.game();
         const int score = evaluator.score(g.workPosition, g.sideToMove, weights);
         const double centipawns = (g.sideToMove == WHITE ? score : -score) / 4.0;

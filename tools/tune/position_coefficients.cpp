@@ -11,8 +11,12 @@
 PositionRecord::PositionRecord() { constructGame(g); }
 PositionRecord::~PositionRecord() { destroyGame(g); }
 
-bool PositionRecord::load(const std::string &fen) {
+bool PositionRecord::load(const std::string &fen, const std::string &castled) {
     if (readFen(g, fen.c_str(), IllegalPosition::Refuse) != 0) return false;
+    for (char c : castled) {
+        const int side = c == 'K' || c == 'Q' ? WHITE : BLACK;
+        (c == 'K' || c == 'k' ? g.castleKingside : g.castleQueenside)[side] = CASTLED;
+    }
     loadWorkPosition(g);
     return true;
 }

@@ -23,8 +23,9 @@ public:
     PositionRecord(const PositionRecord &) = delete;
     PositionRecord &operator=(const PositionRecord &) = delete;
 
-    // False for a FEN the engine refuses (or whose side not to move is in check).
-    bool load(const std::string &fen);
+    // False for a FEN the engine refuses (or whose side not to move is in check); castled as in the
+    // data files (tuning_data.h).
+    bool load(const std::string &fen, const std::string &castled = "");
     Game &game() { return g; }
 
 private:

@@ -1,6 +1,7 @@
 #include "quiet_positions.h"
 
 #include <random>
+#include <string>
 
 #include "../book/pgn_reader.h"
 #include "../book/san_move.h"
@@ -9,8 +10,10 @@
 #include "eval/evaluation_preparation.h"
 #include "eval/search_board.h"
 #include "notation/fen.h"
+#include "position_coefficients.h"
 #include "search/quiescence.h"
 #include "search/search_context.h"
+#include "search/transposition_table.h"
 
 QuietnessProbe::QuietnessProbe() : context(std::make_unique<SearchContext>()) {}
 QuietnessProbe::~QuietnessProbe() = default;
@@ -22,6 +25,8 @@ bool QuietnessProbe::isQuiet(Game &g) {
     if (squareAttacked(root, root.pieceSquare[side == WHITE ? 0 : 16], side ^ 1)) return false;
     // The root as the search driver prepares it.
     SearchContext &ctx = *context;
+    // What earlier positions left in the transposition table would steer the search.
+    clearTranspositionTable();
     computeKeys(root);
     prepareEvaluation(ctx.eval, root);
     root.searchPly = 0;
@@ -58,6 +63,7 @@ ExtractCounts extractQuietPositions(std::FILE *pgn, const ExtractOptions &option
     Game g;
     constructGame(g);
     QuietnessProbe probe;
+    PositionRecord record;
     while (readPgnGame(reader, game)) {
         ++counts.games;
         const double result = resultValue(game.result);
@@ -67,7 +73,7 @@ ExtractCounts extractQuietPositions(std::FILE *pgn, const ExtractOptions &option
         }
         newGame(g);
         refreshLegalMoves(g);
-        std::vector<std::string> quiet;
+        std::vector<TuningPosition> quiet;
         bool legal = true;
         for (size_t ply = 0; ply < game.moves.size(); ++ply) {
             const Move move = matchSanMove(g, game.moves[ply]);
@@ -75,14 +81,25 @@ ExtractCounts extractQuietPositions(std::FILE *pgn, const ExtractOptions &option
                 legal = false;
                 break;
             }
-            if (int(ply) + 1 < options.skipPlies || g.resultState != 0 || !probe.isQuiet(g)) continue;
+            if (int(ply) + 1 < options.skipPlies || g.resultState != 0) continue;
             char text[POSITION_TEXT_SIZE];
             writePositionText(g, text);
             // The board's ranks end in "/"; a FEN's last one does not.
             std::string fen = text;
             const size_t slash = fen.find("/ ");
             if (slash != std::string::npos) fen.erase(slash, 1);
-            quiet.push_back(fen + " 0 1");
+            char counters[32];
+            std::snprintf(counters, sizeof counters, " %d %d", int(g.workPosition.halfmoveClock), int(ply + 1) / 2 + 1);
+            fen += counters;
+            std::string castled;
+            if (g.castleKingside[WHITE] == CASTLED) castled += 'K';
+            if (g.castleQueenside[WHITE] == CASTLED) castled += 'Q';
+            if (g.castleKingside[BLACK] == CASTLED) castled += 'k';
+            if (g.castleQueenside[BLACK] == CASTLED) castled += 'q';
+            // Quiet as the tuner will see it: set up from its line, whose pieces may sit in other
+            // slots than the game's, which the evaluation's patterns tell apart.
+            if (!record.load(fen, castled) || !probe.isQuiet(record.game())) continue;
+            quiet.push_back({fen, result, castled});
         }
         if (!legal) {
             ++counts.skippedGames;
@@ -94,7 +111,7 @@ ExtractCounts extractQuietPositions(std::FILE *pgn, const ExtractOptions &option
         for (size_t part = 0; part < parts; ++part) {
             const size_t first = quiet.size() * part / parts, last = quiet.size() * (part + 1) / parts;
             const size_t pick = first + random() % (last - first);
-            positions.push_back({quiet[pick], result});
+            positions.push_back(quiet[pick]);
             ++counts.positions;
         }
     }

@@ -14,7 +14,8 @@
 
 struct SearchContext;
 
-// The engine's own quiescence search on a context of its own; needs the search tables allocated.
+// The engine's own quiescence search on a context of its own; needs the search tables allocated, and
+// clears the transposition table for each position (so a small one serves best).
 class QuietnessProbe {
 public:
     QuietnessProbe();

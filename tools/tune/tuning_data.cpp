@@ -4,18 +4,31 @@
 
 std::string formatTuningLine(const TuningPosition &position) {
     const char *result = position.result == 1 ? "1" : position.result == 0 ? "0" : "0.5";
-    return position.fen + " | " + result;
+    return position.fen + " | " + result + " | " + (position.castled.empty() ? "-" : position.castled);
 }
 
+namespace {
+
+std::string trimmed(const std::string &text) {
+    const size_t first = text.find_first_not_of(" \r");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \r") - first + 1);
+}
+
+}  // namespace
+
 bool parseTuningLine(const std::string &line, TuningPosition &position) {
-    const size_t bar = line.rfind('|');
+    const size_t bar = line.find('|');
     if (bar == std::string::npos) return false;
-    std::string fen = line.substr(0, bar), result = line.substr(bar + 1);
-    while (!fen.empty() && fen.back() == ' ') fen.pop_back();
-    const size_t first = result.find_first_not_of(' ');
-    const size_t last = result.find_last_not_of(" \r");
-    if (fen.empty() || first == std::string::npos) return false;
-    result = result.substr(first, last - first + 1);
+    const size_t second = line.find('|', bar + 1);
+    const std::string fen = trimmed(line.substr(0, bar));
+    const std::string result =
+        trimmed(line.substr(bar + 1, second == std::string::npos ? std::string::npos : second - bar - 1));
+    std::string castled = second == std::string::npos ? "-" : trimmed(line.substr(second + 1));
+    if (fen.empty() || castled.empty()) return false;
+    if (castled == "-") castled.clear();
+    for (char c : castled)
+        if (std::string("KQkq").find(c) == std::string::npos || castled.find(c) != castled.rfind(c)) return false;
     if (result == "1")
         position.result = 1;
     else if (result == "0.5")
@@ -25,6 +38,7 @@ bool parseTuningLine(const std::string &line, TuningPosition &position) {
     else
         return false;
     position.fen = fen;
+    position.castled = castled;
     return true;
 }
 
@@ -39,7 +53,7 @@ bool readTuningFile(const std::string &path, std::vector<TuningPosition> &positi
         if (line.find_first_not_of(" \r") == std::string::npos || line[0] == '#') continue;
         TuningPosition p;
         if (!parseTuningLine(line, p)) {
-            error = path + ":" + std::to_string(number) + ": not \"FEN | result\": " + line;
+            error = path + ":" + std::to_string(number) + ": not \"FEN | result | castled\": " + line;
             return false;
         }
         positions.push_back(p);
