@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 
+#include "../../tools/tune/logistic_fit.h"
 #include "../../tools/tune/position_coefficients.h"
 #include "../../tools/tune/weight_vector.h"
 #include "eval/eval_fixture.h"
@@ -48,6 +50,50 @@ TEST(PositionCoefficients, ReproduceTheEvaluationUnderOtherWeights) {
         ++checked;
     }
     EXPECT_GT(checked, 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PositionCoefficients, TheFitFindsWeightsTheResultsWereMadeWith) {
+    // Results made by the engine's own evaluation under other values of five weights; from the
+    // built-in values, the fit over the coefficients finds those values again.
+    const std::vector<SidedPosition> positions = gamePositions();
+    const std::vector<WeightSlot> &slots = weightSlots();
+    const std::map<std::string, int32_t> made = {
+        {"doubledPawn", 70}, {"openFileRook", 110}, {"bishopPair", 20}, {"connectedRooks", 90}, {"backwardPawn", 45}};
+    EvaluationWeights target = BUILTIN_WEIGHTS;
+    std::vector<bool> fitted(slots.size(), false);
+    for (size_t s = 0; s < slots.size(); ++s)
+        if (made.count(slots[s].entry->name)) {
+            entryValues(target, *slots[s].entry)[0] = made.at(slots[s].entry->name);
+            fitted[s] = true;
+        }
+    const double k = 0.01;
+    WeightedEvaluator evaluator;
+    std::vector<FitSample> train, heldOut;
+    for (size_t i = 0; i < positions.size(); i += 2) {
+        const SidedPosition &p = positions[i];
+        const double score = double(evaluator.whiteTermsTotal(p.position, p.side, target)) / BREAKDOWN_PER_CENTIPAWN;
+        (i % 10 == 0 ? heldOut : train)
+            .push_back(positionCoefficients(evaluator, p.position, p.side, BUILTIN_WEIGHTS, sigmoid(k, score)));
+    }
+    EXPECT_NEAR(fitScale(train, weightVector(target)), k, 1e-5);
+
+    FitOptions options;
+    options.fitted = fitted;
+    options.maxEpochs = options.patience = 300;
+    options.batchSize = 128;
+    const FitResult result =
+        fitWeights(train, heldOut, weightVector(BUILTIN_WEIGHTS), k, options, [](const FitProgress &) {});
+    const EvaluationWeights found = weightsOf(result.weights);
+    for (const auto &[name, value] : made)
+        for (const WeightsEntry &e : weightsEntries())
+            if (name == e.name) {
+                EXPECT_NEAR(entryValues(found, e)[0], value, 1) << name;
+            }
+    EXPECT_LT(result.heldOutError, 1e-7);
 }
 
 }  // namespace
