@@ -97,3 +97,45 @@ TEST(PositionCoefficients, TheFitFindsWeightsTheResultsWereMadeWith) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PositionCoefficients, ErrorGradientOfEachWeightMatchesTheEngineFiniteDifference) {
+    // The fit's gradient, from the coefficients, against the error of the engine's own scores with
+    // each weight one unit down and up, for every weight the evaluation is linear in.
+    const std::vector<SidedPosition> all = gamePositions();
+    std::vector<SidedPosition> positions;
+    for (size_t i = 0; i < all.size(); i += 41) positions.push_back(all[i]);
+    const std::vector<WeightSlot> &slots = weightSlots();
+    const double k = 0.006;
+    WeightedEvaluator evaluator;
+    std::vector<FitSample> samples;
+    for (size_t i = 0; i < positions.size(); ++i)
+        samples.push_back(positionCoefficients(evaluator, positions[i].position, positions[i].side, BUILTIN_WEIGHTS,
+                                               double(i % 3) / 2));
+    std::vector<double> gradient;
+    errorGradient(samples, weightVector(BUILTIN_WEIGHTS), k, gradient);
+    auto engineError = [&](const EvaluationWeights &weights) {
+        double sum = 0;
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const double score = double(evaluator.whiteTermsTotal(positions[i].position, positions[i].side, weights)) /
+                                 BREAKDOWN_PER_CENTIPAWN;
+            const double d = samples[i].result - sigmoid(k, score);
+            sum += d * d;
+        }
+        return sum / double(positions.size());
+    };
+    int nonZero = 0;
+    for (size_t s = 0; s < slots.size(); ++s) {
+        if (!slots[s].fitted || NOT_LINEAR.count(slots[s].entry->name)) continue;
+        EvaluationWeights down = BUILTIN_WEIGHTS, up = BUILTIN_WEIGHTS;
+        --entryValues(down, *slots[s].entry)[slots[s].index];
+        ++entryValues(up, *slots[s].entry)[slots[s].index];
+        const double difference = (engineError(up) - engineError(down)) / 2;
+        EXPECT_NEAR(gradient[s], difference, 1e-3 * std::abs(difference) + 1e-12) << slots[s].name();
+        nonZero += difference != 0;
+    }
+    EXPECT_GT(nonZero, 100);
+}
+
+}  // namespace
