@@ -3,7 +3,7 @@
 //   torvane-tune extract [--per-game N] [--skip-plies N] [--seed S] GAMES.pgn...
 //       quiet positions, each with its game's result, to standard output ("FEN | result | castled")
 //   torvane-tune fit POSITIONS [--weights FILE] [--out FILE] [--held-out F] [--epochs N]
-//       [--patience N] [--rate R] [--batch N] [--seed S] [--threads N]
+//       [--patience N] [--rate R] [--batch N] [--seed S] [--threads N (default 4 at most)]
 //       K first, then every weight by gradient descent, the progress on standard output and the
 //       weights of the best held-out error written to FILE (Torvane-fitted.weights by default)
 //   torvane-tune coefficients FEN
@@ -154,7 +154,7 @@ int fitCommand(const Arguments &args) {
     if (args.plain.size() != 1) return usage();
     std::string weightsPath, outPath = "Torvane-fitted.weights";
     double heldOutShare = 0.1;
-    int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     FitOptions options;
     for (const auto &[name, text] : args.named) {
         double v = 0;
