@@ -4,7 +4,8 @@
 # positions of each game labelled with its result (torvane-tune extract). Every engine plays each
 # game fresh (restart=on) and searches by nodes alone, so the same settings make the same games.
 # A search by nodes plays the same game from the same opening again, so the games come in blocks,
-# each of every opening of the project's set once (300), each block at 50 nodes more a move.
+# each of every opening of the project's set once (300), each block at 100 nodes more a move (the
+# search looks at its node limit every 64 nodes: smaller steps would replay the same games).
 #
 # Usage: scripts/make-tuning-data.sh [OUT_DIR]     (default tuning-data; not committed)
 # Environment: SELF_BLOCKS (blocks of self-play games, one game an opening, as the same engine with
@@ -36,13 +37,13 @@ common=(-each tc=600+10 -openings "file=$openings" order=random "seed=$seed" -co
 
 start=$(date +%s)
 for ((block = 0; block < self_blocks; ++block)); do
-  n=$((nodes + 50 * block))
+  n=$((nodes + 100 * block))
   "$build/torvane-match" -engine $engine nodes=$n name=torvane-a -engine $engine nodes=$n name=torvane-b \
     "${common[@]}" -games 1 -rounds "$count" -pgnout "$out/games-self-$n.pgn" | sed -n 1p
 done
 if [ -x /usr/games/glaurung ]; then
   for ((block = 0; block < glaurung_blocks; ++block)); do
-    n=$((nodes + 50 * block))
+    n=$((nodes + 100 * block))
     "$build/torvane-match" -engine $engine nodes=$n name=torvane -engine $glaurung nodes=$((2 * n)) name=glaurung \
       "${common[@]}" -games 2 -rounds "$count" -pgnout "$out/games-glaurung-$n.pgn" | sed -n 1p
   done
