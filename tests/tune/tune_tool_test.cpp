@@ -25,7 +25,7 @@ TEST(TuneTool, ExtractsFitsAndWritesWeights) {
     const ToolRun fit = runTool("torvane-tune", "fit " + positions + " --epochs 3 --patience 5 --held-out 0.25 --out " +
                                                     weights + " --threads 2");
     ASSERT_EQ(fit.status, 0) << fit.err;
-    EXPECT_NE(fit.out.find("positions: 30 training, 10 held out"), std::string::npos) << fit.out;
+    EXPECT_NE(fit.out.find("round 1: positions 30 training, 10 held out"), std::string::npos) << fit.out;
     EXPECT_NE(fit.out.find("K: "), std::string::npos) << fit.out;
     for (const char *epoch : {"epoch    0  training", "epoch    3  training"})
         EXPECT_NE(fit.out.find(epoch), std::string::npos) << fit.out;

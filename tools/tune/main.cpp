@@ -3,9 +3,10 @@
 //   torvane-tune extract [--per-game N] [--skip-plies N] [--seed S] GAMES.pgn...
 //       quiet positions, each with its game's result, to standard output ("FEN | result | castled")
 //   torvane-tune fit POSITIONS [--weights FILE] [--out FILE] [--held-out F] [--epochs N]
-//       [--patience N] [--rate R] [--batch N] [--seed S] [--threads N (default 4 at most)]
+//       [--patience N] [--rate R] [--batch N] [--rounds N] [--seed S] [--threads N (default 4 at most)]
 //       K first, then every weight by gradient descent, the progress on standard output and the
-//       weights of the best held-out error written to FILE (Torvane-fitted.weights by default)
+//       weights of the best held-out error written to FILE (Torvane-fitted.weights by default); up to
+//       N (3) rounds, each with coefficients taken afresh at the weights the round before found
 //   torvane-tune coefficients FEN
 //       what each weight adds to the position's score per unit, in centipawns, White's view
 
@@ -35,7 +36,7 @@ int usage() {
     std::fputs(
         "usage: torvane-tune extract [--per-game N] [--skip-plies N] [--seed S] GAMES.pgn...\n"
         "       torvane-tune fit POSITIONS [--weights FILE] [--out FILE] [--held-out F] [--epochs N]\n"
-        "                    [--patience N] [--rate R] [--batch N] [--seed S] [--threads N]\n"
+        "                    [--patience N] [--rate R] [--batch N] [--rounds N] [--seed S] [--threads N]\n"
         "       torvane-tune coefficients FEN\n",
         stderr);
     return 2;
@@ -154,6 +155,7 @@ int fitCommand(const Arguments &args) {
     if (args.plain.size() != 1) return usage();
     std::string weightsPath, outPath = "Torvane-fitted.weights";
     double heldOutShare = 0.1;
+    int rounds = 3;
     int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     FitOptions options;
     for (const auto &[name, text] : args.named) {
@@ -175,6 +177,8 @@ int fitCommand(const Arguments &args) {
             options.batchSize = size_t(v);
         else if (name == "seed" && number && v >= 0)
             options.seed = uint64_t(v);
+        else if (name == "rounds" && number && v >= 1)
+            rounds = int(v);
         else if (name == "threads" && number && v >= 1)
             threads = int(v);
         else
@@ -203,34 +207,46 @@ int fitCommand(const Arguments &args) {
     const std::vector<TuningPosition> heldOutPositions(positions.begin(), positions.begin() + long(heldOutCount));
     const std::vector<TuningPosition> trainPositions(positions.begin() + long(heldOutCount), positions.end());
 
-    const auto began = std::chrono::steady_clock::now();
-    std::vector<FitSample> train, heldOut;
-    if (!samplesOf(trainPositions, start, threads, train) || !samplesOf(heldOutPositions, start, threads, heldOut))
-        return 1;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    size_t terms = 0;
-    for (const FitSample &s : train) terms += s.terms.size();
-    std::printf("positions: %zu training, %zu held out; %.1f coefficients a position; %.1f s\n", train.size(),
-                heldOut.size(), double(terms) / double(train.size()), seconds);
-
-    const std::vector<double> startVector = weightVector(start);
-    const double k = fitScale(train, startVector);
-    std::printf("K: %.6f per centipawn\n", k);
-
     for (const WeightSlot &s : weightSlots()) {
         options.fitted.push_back(s.fitted);
         options.lowest.push_back(s.entry->lowest);
         options.highest.push_back(s.entry->highest);
     }
-    const FitResult result = fitWeights(train, heldOut, startVector, k, options, [](const FitProgress &p) {
-        std::printf("epoch %4d  training %.6f  held out %.6f\n", p.epoch, p.trainError, p.heldOutError);
-        std::fflush(stdout);
-    });
-    const EvaluationWeights fitted = weightsOf(result.weights);
-    std::printf("best epoch %d: training %.6f, held out %.6f\n", result.bestEpoch, result.trainError,
-                result.heldOutError);
-    std::printf("engine's own error on the held-out set: built-in %.6f, fitted %.6f\n",
-                engineError(heldOutPositions, start, k), engineError(heldOutPositions, fitted, k));
+    // Each round takes the coefficients afresh at the weights the round before found, so that the
+    // weights the evaluation is not linear in are fitted on their gradient where they now stand; the
+    // rounds stop when the engine's own held-out error no longer falls.
+    EvaluationWeights fitted = start;
+    double k = 0, bestEngineError = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        const auto began = std::chrono::steady_clock::now();
+        std::vector<FitSample> train, heldOut;
+        if (!samplesOf(trainPositions, fitted, threads, train) ||
+            !samplesOf(heldOutPositions, fitted, threads, heldOut))
+            return 1;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        size_t terms = 0;
+        for (const FitSample &s : train) terms += s.terms.size();
+        std::printf("round %d: positions %zu training, %zu held out; %.1f coefficients a position; %.1f s\n", round,
+                    train.size(), heldOut.size(), double(terms) / double(train.size()), seconds);
+        const std::vector<double> startVector = weightVector(fitted);
+        if (round == 1) {
+            k = fitScale(train, startVector);
+            bestEngineError = engineError(heldOutPositions, start, k);
+            std::printf("K: %.6f per centipawn; the engine's held-out error with the starting weights %.6f\n", k,
+                        bestEngineError);
+        }
+        const FitResult result = fitWeights(train, heldOut, startVector, k, options, [](const FitProgress &p) {
+            std::printf("epoch %4d  training %.6f  held out %.6f\n", p.epoch, p.trainError, p.heldOutError);
+            std::fflush(stdout);
+        });
+        const EvaluationWeights found = weightsOf(result.weights);
+        const double error = engineError(heldOutPositions, found, k);
+        std::printf("round %d: best epoch %d, training %.6f, held out %.6f; the engine's held-out error %.6f\n", round,
+                    result.bestEpoch, result.trainError, result.heldOutError, error);
+        if (error >= bestEngineError) break;
+        bestEngineError = error;
+        fitted = found;
+    }
     if (!writeWeightsFile(outPath, fitted)) {
         std::fprintf(stderr, "torvane-tune: cannot write %s\n", outPath.c_str());
         return 1;
