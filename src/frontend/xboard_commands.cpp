@@ -49,6 +49,10 @@ void protoverCommand(const Configuration &config) {
                 RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX);
     std::printf("feature option=\"Draw Value -spin %d %d %d\"\n", config.drawScore / 4, -DRAW_VALUE_LIMIT,
                 DRAW_VALUE_LIMIT);
+    std::printf("feature option=\"UCI_LimitStrength -check %d\"\n", config.limitStrength);
+    std::printf("feature option=\"UCI_Elo -spin %d %d %d\"\n", config.elo, SKILL_ELO_MIN, SKILL_ELO_MAX);
+    std::printf("feature option=\"Skill Level -spin %d 0 %d\"\n", config.skillLevel, SKILL_LEVEL_MAX);
+    std::printf("feature option=\"Skill Seed -spin %u 0 %d\"\n", config.skillSeed, INT32_MAX);
     std::printf("feature done=1\n");
     std::fflush(stdout);
 }
@@ -60,6 +64,10 @@ void optionCommand(Engine &engine, const std::string &line) {
     if (optionValue(line, "RESIGN=", value)) config.resignEnabled = value != 0 ? 1 : 0;
     if (optionValue(line, "RESIGN THRESHOLD=", value))
         config.resignScoreLimit.store(-PAWN * clampValue(value, RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX));
+    if (optionValue(line, "UCI_LIMITSTRENGTH=", value)) config.limitStrength = value != 0 ? 1 : 0;
+    if (optionValue(line, "UCI_ELO=", value)) config.elo = clampValue(value, SKILL_ELO_MIN, SKILL_ELO_MAX);
+    if (optionValue(line, "SKILL LEVEL=", value)) config.skillLevel = clampValue(value, 0, SKILL_LEVEL_MAX);
+    if (optionValue(line, "SKILL SEED=", value)) config.skillSeed = static_cast<uint32_t>(clampValue(value, 0, INT32_MAX));
     if (optionValue(line, "DRAW VALUE=", value)) {
         // The search scores draws with it throughout: it changes between searches only.
         stopAndWait(engine.thread);
