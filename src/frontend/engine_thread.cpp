@@ -223,8 +223,7 @@ void engineMain(void *argument) {
 
 // The move of a lowered strength, one of the ranked lines, goes first in the game's list with its
 // line as the principal variation, which the ponder move and the next search go on from.
-int playSkillChoice(Engine &engine, const SkillLines &skillLines, const SkillPlan &plan, Random &random,
-                    int score) {
+int playSkillChoice(Engine &engine, const SkillLines &skillLines, const SkillPlan &plan, Random &random, int score) {
     const std::vector<SkillLines::Line> &lines = skillLines.lines();
     if (lines.empty()) return score;
     std::vector<int> scores;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "board/game.h"
@@ -31,6 +32,15 @@ bool optionValue(const std::string &line, const char *nameAndEquals, long &value
     size_t at = line.find(nameAndEquals);
     if (at == std::string::npos) return false;
     value = std::strtol(line.c_str() + at + std::string(nameAndEquals).size(), nullptr, 10);
+    return true;
+}
+
+// A check after "NAME=": 1 or 0 as xboard sends it, or the words that UCI's checks use.
+bool optionCheck(const std::string &line, const char *nameAndEquals, int &on) {
+    size_t at = line.find(nameAndEquals);
+    if (at == std::string::npos) return false;
+    const char *value = line.c_str() + at + std::string(nameAndEquals).size();
+    on = std::strncmp(value, "TRUE", 4) == 0 || std::strtol(value, nullptr, 10) != 0 ? 1 : 0;
     return true;
 }
 
@@ -64,10 +74,12 @@ void optionCommand(Engine &engine, const std::string &line) {
     if (optionValue(line, "RESIGN=", value)) config.resignEnabled = value != 0 ? 1 : 0;
     if (optionValue(line, "RESIGN THRESHOLD=", value))
         config.resignScoreLimit.store(-PAWN * clampValue(value, RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX));
-    if (optionValue(line, "UCI_LIMITSTRENGTH=", value)) config.limitStrength = value != 0 ? 1 : 0;
+    int on = 0;
+    if (optionCheck(line, "UCI_LIMITSTRENGTH=", on)) config.limitStrength = on;
     if (optionValue(line, "UCI_ELO=", value)) config.elo = clampValue(value, SKILL_ELO_MIN, SKILL_ELO_MAX);
     if (optionValue(line, "SKILL LEVEL=", value)) config.skillLevel = clampValue(value, 0, SKILL_LEVEL_MAX);
-    if (optionValue(line, "SKILL SEED=", value)) config.skillSeed = static_cast<uint32_t>(clampValue(value, 0, INT32_MAX));
+    if (optionValue(line, "SKILL SEED=", value))
+        config.skillSeed = static_cast<uint32_t>(clampValue(value, 0, INT32_MAX));
     if (optionValue(line, "DRAW VALUE=", value)) {
         // The search scores draws with it throughout: it changes between searches only.
         stopAndWait(engine.thread);
