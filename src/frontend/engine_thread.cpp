@@ -349,7 +349,7 @@ int32_t think(Engine &engine, bool *fromBook) {
         seedSkillRandom(skillRandom, engine.config.skillSeed, g.workPosition);
         plan = skillPlan(skill, skillRandom);
         searchLimits.depth = std::min(searchLimits.depth, plan.depth);
-        searchLimits.multiPv = std::max(searchLimits.multiPv, SKILL_LINES);
+        searchLimits.multiPv = std::max(searchLimits.multiPv, plan.lines);
     }
     int score;
     // The book is not asked while analysing, in a search that only a stop ends, nor among chosen root

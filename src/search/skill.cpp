@@ -66,6 +66,7 @@ SkillPlan skillPlan(double skill, Random &random) {
     // hardly counts.
     const double below = SKILL_LEVEL_MAX - skill;
     plan.spreadCp = 5.0 + 0.6 * below * below;
+    plan.lines = skill <= 10 ? SKILL_LINES : skill <= 15 ? 3 : 2;
     return plan;
 }
 

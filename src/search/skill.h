@@ -15,7 +15,7 @@ inline constexpr int SKILL_LEVEL_MAX = 20;
 inline constexpr int SKILL_ELO_MIN = 1000;
 inline constexpr int SKILL_ELO_MAX = 2400;
 inline constexpr int SKILL_ELO_DEFAULT = 1500;
-// Below the full engine, the fewest root moves a choice is made among.
+// The most root moves a choice is made among: the lower levels weigh this many.
 inline constexpr int SKILL_LINES = 4;
 
 // The level in use: the rating's when the strength is limited by one, else the level asked for
@@ -27,6 +27,9 @@ double skillOfElo(int elo);
 // One search of a lowered strength.
 struct SkillPlan {
     int depth;
+    // The ranked lines to choose from: fewer near the top, where the spread leaves the later ones
+    // no chance and they would only cost depth.
+    int lines;
     // The spread of the choice, in centipawns: a move this much worse than the best is played
     // about e^-1 times as often.
     double spreadCp;
