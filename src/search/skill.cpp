@@ -10,14 +10,16 @@
 
 namespace {
 
-// Ratings and the levels that play at them.
+// Ratings and the levels that play at them, from games against Stockfish 15.1 at its own UCI_Elo
+// (10 s + 0.1 s): level 4 scored as 1160, 7 as 1430, 9 as 1510, 14 and 18 as 1850 to 1950, and the
+// full engine as about 1970. Above that no level reaches the rating: the top levels play it.
 struct EloPoint {
     int elo;
     double skill;
 };
 constexpr EloPoint ELO_TABLE[] = {
-    {SKILL_ELO_MIN, 0.0},
-    {SKILL_ELO_MAX, 19.5},
+    {SKILL_ELO_MIN, 2.0}, {1200, 4.5},  {1450, 7.5},  {1500, 8.5},
+    {1700, 11.5},         {1900, 15.5}, {2000, 18.5}, {SKILL_ELO_MAX, 19.9},
 };
 
 // A uniform draw in [0, 1) from two of the generator's 15-bit values.
