@@ -74,6 +74,10 @@ void optionCommand(Engine &engine, const std::string &line) {
     if (optionValue(line, "RESIGN=", value)) config.resignEnabled = value != 0 ? 1 : 0;
     if (optionValue(line, "RESIGN THRESHOLD=", value))
         config.resignScoreLimit.store(-PAWN * clampValue(value, RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX));
+    // The strength is read as a search starts: a change waits for the running one to end.
+    const bool strength = line.find("UCI_LIMITSTRENGTH=") != std::string::npos ||
+                          line.find("UCI_ELO=") != std::string::npos || line.find("SKILL ") != std::string::npos;
+    if (strength) stopAndWait(engine.thread);
     int on = 0;
     if (optionCheck(line, "UCI_LIMITSTRENGTH=", on)) config.limitStrength = on;
     if (optionValue(line, "UCI_ELO=", value)) config.elo = clampValue(value, SKILL_ELO_MIN, SKILL_ELO_MAX);
