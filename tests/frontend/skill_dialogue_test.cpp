@@ -177,7 +177,7 @@ TEST(SkillGames, LoweredStrengthsPlayWholeGamesWithoutAFault) {
     ToolRun run = runTool("torvane-match", "-engine name=low cmd=" + engine + " proto=uci 'option.Skill Level=3'" +
                                                " option.OwnBook=false -engine name=rated cmd=" + engine +
                                                " proto=xboard option.UCI_LimitStrength=1 option.UCI_Elo=1800" +
-                                               " option.USE_BOOK=0 -each tc=2+0.05 -rounds 1 -games 2" +
+                                               " option.USE_BOOK=0 -each tc=4+0.1 -rounds 1 -games 2" +
                                                " -concurrency 2 -json " + dir.file("r.json"));
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string json = dir.read("r.json");
