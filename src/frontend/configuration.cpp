@@ -24,6 +24,10 @@ int32_t clampThreads(long count) {
 
 int64_t tableRequestBytes(const Configuration &config) { return int64_t{12} << config.hashExponent; }
 
+double playingSkill(const Configuration &config) {
+    return skillOf(config.limitStrength != 0, config.elo, config.skillLevel);
+}
+
 namespace {
 
 bool startsWithKey(const char *line, const char *key) { return strncasecmp(line, key, std::strlen(key)) == 0; }
@@ -67,6 +71,14 @@ void readConfigLine(Configuration &config, const char *line) {
         config.threads.store(clampThreads(std::strtol(value, nullptr, 10)));
     } else if (startsWithKey(line, "WEIGHTS_FILE")) {
         config.weightsFile = pathValue(value);
+    } else if (startsWithKey(line, "LIMIT_STRENGTH")) {
+        config.limitStrength = std::strtol(value, nullptr, 10) != 0 ? 1 : 0;
+    } else if (startsWithKey(line, "ELO")) {
+        config.elo = clampValue(std::strtol(value, nullptr, 10), SKILL_ELO_MIN, SKILL_ELO_MAX);
+    } else if (startsWithKey(line, "SKILL_LEVEL")) {
+        config.skillLevel = clampValue(std::strtol(value, nullptr, 10), 0, SKILL_LEVEL_MAX);
+    } else if (startsWithKey(line, "SKILL_SEED")) {
+        config.skillSeed = static_cast<uint32_t>(clampValue(std::strtol(value, nullptr, 10), 0, INT32_MAX));
     } else if (startsWithKey(line, "RESIGN")) {
         config.resignEnabled = std::strtol(value, nullptr, 10) != 0 ? 1 : 0;
     }

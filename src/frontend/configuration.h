@@ -7,6 +7,7 @@
 #include <string>
 
 #include "search/score.h"
+#include "search/skill.h"
 
 inline constexpr const char *CONFIG_FILE_NAME = "torvane.cfg";
 inline constexpr int MAX_HASH_EXPONENT = 27;  // 12 x 2^27 bytes is the largest request that fits 32 bits
@@ -34,6 +35,12 @@ struct Configuration {
     // The threads that search ("THREADS", "-c", UCI's Threads, xboard's "cores"); read by the
     // engine thread as its search starts, so a change counts from the next search on.
     std::atomic<int32_t> threads{1};
+    // A lowered strength: a rating when limitStrength is set, else the level (SKILL_LEVEL_MAX: full
+    // strength); the seed of the choice among the best moves, 0 for one from the clock.
+    int32_t limitStrength = 0;
+    int32_t elo = SKILL_ELO_DEFAULT;
+    int32_t skillLevel = SKILL_LEVEL_MAX;
+    uint32_t skillSeed = 0;
 };
 
 // Reads the configuration file at the path; values it does not set keep their current ones.
@@ -49,3 +56,5 @@ int32_t clampHashExponent(long exponent);
 // Keeps a thread count within 1 and MAX_THREADS.
 int32_t clampThreads(long count);
 int64_t tableRequestBytes(const Configuration &config);
+// The level the engine plays at (search/skill.h): below SKILL_LEVEL_MAX the strength is lowered.
+double playingSkill(const Configuration &config);

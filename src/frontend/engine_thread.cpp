@@ -22,6 +22,7 @@
 #include "search/score.h"
 #include "search/search_driver.h"
 #include "search/search_progress.h"
+#include "search/skill.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 
@@ -233,6 +234,20 @@ void engineMain(void *argument) {
     engineBusy.exchange(0);
 }
 
+// The move of a lowered strength, one of the ranked lines, goes first in the game's list with its
+// line as the principal variation, which the ponder move and the next search go on from.
+int playSkillChoice(Engine &engine, const SkillLines &skillLines, const SkillPlan &plan, Random &random, int score) {
+    const std::vector<SkillLines::Line> &lines = skillLines.lines();
+    if (lines.empty()) return score;
+    std::vector<int> scores;
+    for (const SkillLines::Line &line : lines) scores.push_back(line.score);
+    const SkillLines::Line &chosen = lines[static_cast<size_t>(chooseSkillScore(scores, plan.spreadCp, random))];
+    if (!listContains(engine.game.legalMoves, chosen.moves[0])) return score;
+    moveToFront(engine.game.legalMoves, chosen.moves[0]);
+    publishLine(engine.thread.context->pv, chosen.moves);
+    return chosen.score;
+}
+
 }  // namespace
 
 void attachHelpers(Engine &engine) { engine.thread.context->helpers = &engine.thread.helpers; }
@@ -343,6 +358,18 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
     searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
+    // A lowered strength plays: an analysis, or a search that only a stop ends, shows the full one.
+    const double skill = playingSkill(engine.config);
+    const bool lowered = skill < SKILL_LEVEL_MAX && !searchLimits.analysis && !engine.thread.request.infinite;
+    Random skillRandom;
+    SkillLines skillLines(output);
+    SkillPlan plan{};
+    if (lowered) {
+        seedSkillRandom(skillRandom, engine.config.skillSeed, g.workPosition);
+        plan = skillPlan(skill, skillRandom);
+        searchLimits.depth = std::min(searchLimits.depth, plan.depth);
+        searchLimits.multiPv = std::max(searchLimits.multiPv, plan.lines);
+    }
     int score;
     // The book is not asked while analysing, in a search that only a stop ends, nor among chosen root
     // moves.
@@ -353,10 +380,12 @@ int32_t think(Engine &engine, bool *fromBook) {
         if (fromBook != nullptr) *fromBook = true;
         score = BOOK_MOVE_SCORE;
     } else {
+        SearchReporter &reporter = lowered ? static_cast<SearchReporter &>(skillLines) : output;
         const SearchResult result =
-            searchBestMove(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, g.legalMoves, output);
+            searchBestMove(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, g.legalMoves, reporter);
         score = result.score;
         depth = result.depth;
+        if (lowered) score = playSkillChoice(engine, skillLines, plan, skillRandom, score);
     }
     preparePonder(p, engine.thread.context->pv, g, depth);
     return withScore(g.legalMoves[0], score);
@@ -383,6 +412,8 @@ int ponder(Engine &engine) {
     const Game &g = engine.game;
     PonderState &p = engine.thread.ponder;
     if (g.resultState != GAME_ON) return 0;
+    // Its reply would be the full engine's, with none of the lowered strength's choice.
+    if (playingSkill(engine.config) < SKILL_LEVEL_MAX && !engine.analyzeMode.load()) return 0;
     const Move expected = expectedReply(p, g);
     if (expected == 0) return p.ponderReply;
     Position local = g.workPosition;

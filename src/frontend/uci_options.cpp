@@ -162,6 +162,29 @@ std::string describeWeightsFile(const Engine &engine) {
 }
 void applyWeightsFile(Engine &engine, const std::string &value) { chooseWeightsFile(engine, stringValue(value)); }
 
+std::string describeLimitStrength(const Engine &engine) {
+    return std::string("check default ") + (engine.config.limitStrength != 0 ? "true" : "false");
+}
+void applyLimitStrength(Engine &engine, const std::string &value) {
+    int on = checkValue(value);
+    if (on >= 0) engine.config.limitStrength = on;
+}
+
+std::string describeElo(const Engine &engine) { return spin(engine.config.elo, SKILL_ELO_MIN, SKILL_ELO_MAX); }
+void applyElo(Engine &engine, const std::string &value) {
+    engine.config.elo = clampValue(std::strtol(value.c_str(), nullptr, 10), SKILL_ELO_MIN, SKILL_ELO_MAX);
+}
+
+std::string describeSkillLevel(const Engine &engine) { return spin(engine.config.skillLevel, 0, SKILL_LEVEL_MAX); }
+void applySkillLevel(Engine &engine, const std::string &value) {
+    engine.config.skillLevel = clampValue(std::strtol(value.c_str(), nullptr, 10), 0, SKILL_LEVEL_MAX);
+}
+
+std::string describeSkillSeed(const Engine &engine) { return spin(engine.config.skillSeed, 0, INT32_MAX); }
+void applySkillSeed(Engine &engine, const std::string &value) {
+    engine.config.skillSeed = static_cast<uint32_t>(clampValue(std::strtol(value.c_str(), nullptr, 10), 0, INT32_MAX));
+}
+
 // Analysis already leaves the book aside and searches without a clock: nothing to change.
 std::string describeAnalyseMode(const Engine &) { return "check default false"; }
 
@@ -178,6 +201,10 @@ const UciOption OPTIONS[] = {
     {"Threads", describeThreads, applyThreads},
     {"UCI_AnalyseMode", describeAnalyseMode, acceptValue},
     {"WeightsFile", describeWeightsFile, applyWeightsFile},
+    {"UCI_LimitStrength", describeLimitStrength, applyLimitStrength},
+    {"UCI_Elo", describeElo, applyElo},
+    {"Skill Level", describeSkillLevel, applySkillLevel},
+    {"Skill Seed", describeSkillSeed, applySkillSeed},
 };
 
 // The words of the line after "SETOPTION": the name runs from "name" to "value", the value is

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "board/game.h"
@@ -35,6 +36,15 @@ bool optionValue(const std::string &line, const char *nameAndEquals, long &value
     return true;
 }
 
+// A check after "NAME=": 1 or 0 as xboard sends it, or the words that UCI's checks use.
+bool optionCheck(const std::string &line, const char *nameAndEquals, int &on) {
+    size_t at = line.find(nameAndEquals);
+    if (at == std::string::npos) return false;
+    const char *value = line.c_str() + at + std::string(nameAndEquals).size();
+    on = std::strncmp(value, "TRUE", 4) == 0 || std::strtol(value, nullptr, 10) != 0 ? 1 : 0;
+    return true;
+}
+
 }  // namespace
 
 void protoverCommand(const Configuration &config) {
@@ -51,6 +61,10 @@ void protoverCommand(const Configuration &config) {
     std::printf("feature option=\"Draw Value -spin %d %d %d\"\n", config.drawScore / 4, -DRAW_VALUE_LIMIT,
                 DRAW_VALUE_LIMIT);
     std::printf("feature option=\"WeightsFile -string %s\"\n", config.weightsFile.c_str());
+    std::printf("feature option=\"UCI_LimitStrength -check %d\"\n", config.limitStrength);
+    std::printf("feature option=\"UCI_Elo -spin %d %d %d\"\n", config.elo, SKILL_ELO_MIN, SKILL_ELO_MAX);
+    std::printf("feature option=\"Skill Level -spin %d 0 %d\"\n", config.skillLevel, SKILL_LEVEL_MAX);
+    std::printf("feature option=\"Skill Seed -spin %u 0 %d\"\n", config.skillSeed, INT32_MAX);
     std::printf("feature done=1\n");
     std::fflush(stdout);
 }
@@ -62,6 +76,16 @@ void optionCommand(Engine &engine, const std::string &line) {
     if (optionValue(line, "RESIGN=", value)) config.resignEnabled = value != 0 ? 1 : 0;
     if (optionValue(line, "RESIGN THRESHOLD=", value))
         config.resignScoreLimit.store(-PAWN * clampValue(value, RESIGN_THRESHOLD_MIN, RESIGN_THRESHOLD_MAX));
+    // The strength is read as a search starts: a change waits for the running one to end.
+    const bool strength = line.find("UCI_LIMITSTRENGTH=") != std::string::npos ||
+                          line.find("UCI_ELO=") != std::string::npos || line.find("SKILL ") != std::string::npos;
+    if (strength) stopAndWait(engine.thread);
+    int on = 0;
+    if (optionCheck(line, "UCI_LIMITSTRENGTH=", on)) config.limitStrength = on;
+    if (optionValue(line, "UCI_ELO=", value)) config.elo = clampValue(value, SKILL_ELO_MIN, SKILL_ELO_MAX);
+    if (optionValue(line, "SKILL LEVEL=", value)) config.skillLevel = clampValue(value, 0, SKILL_LEVEL_MAX);
+    if (optionValue(line, "SKILL SEED=", value))
+        config.skillSeed = static_cast<uint32_t>(clampValue(value, 0, INT32_MAX));
     if (optionValue(line, "DRAW VALUE=", value)) {
         // The search scores draws with it throughout: it changes between searches only.
         stopAndWait(engine.thread);

@@ -89,6 +89,10 @@ protected:
 };
 
 TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
+    const std::string LIMIT_STRENGTH = "option name UCI_LimitStrength type check default false";
+    const std::string ELO = "option name UCI_Elo type spin default 1500 min 1000 max 2400";
+    const std::string SKILL_LEVEL = "option name Skill Level type spin default 20 min 0 max 20";
+    const std::string SKILL_SEED = "option name Skill Seed type spin default 0 min 0 max 2147483647";
     const std::string book = "option name BookFile type string default " + dir.file("Torvane.bo2");
     const struct {
         const char *config;
@@ -106,7 +110,7 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
           "option name MultiPV type spin default 1 min 1 max 64",
           "option name Threads type spin default 1 min 1 max 64",
           "option name UCI_AnalyseMode type check default false",
-          "option name WeightsFile type string default <empty>"}},
+          "option name WeightsFile type string default <empty>", LIMIT_STRENGTH, ELO, SKILL_LEVEL, SKILL_SEED}},
         {"HASHTABLE=23\nUSE_BOOK=0\nTABLEBASE=/Some Tables\nTB_CACHE_SIZE=100\n",
          "uci\n",
          {"option name Hash type spin default 96 min 1 max 384", "option name Clear Hash type button",
@@ -117,7 +121,7 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
           "option name MultiPV type spin default 1 min 1 max 64",
           "option name Threads type spin default 1 min 1 max 64",
           "option name UCI_AnalyseMode type check default false",
-          "option name WeightsFile type string default <empty>"}},
+          "option name WeightsFile type string default <empty>", LIMIT_STRENGTH, ELO, SKILL_LEVEL, SKILL_SEED}},
         // A second "uci" shows what the setoption lines left: the table a request really got.
         {"HASHTABLE=23\nTHREADS=3\n",
          "uci\nsetoption name Hash value 200\nsetoption name ownbook value FALSE\n"
@@ -139,25 +143,25 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
             EXPECT_EQ(seen, c.options) << (c.config ? c.config : "no configuration");
             continue;
         }
-        ASSERT_EQ(seen.size(), 36u);
+        ASSERT_EQ(seen.size(), 48u);
         EXPECT_EQ(seen[0], "option name Hash type spin default 96 min 1 max 384");
         EXPECT_EQ(seen[9], "option name Threads type spin default 3 min 1 max 64") << "the configuration's count";
-        EXPECT_EQ(seen[12], "option name Hash type spin default 192 min 1 max 384");
-        EXPECT_EQ(seen[15], "option name OwnBook type check default false");
-        EXPECT_EQ(seen[16], "option name BookFile type string default /Books/Mine.bo2");
-        EXPECT_EQ(seen[17], "option name GaviotaTbPath type string default /No/Tables");
-        EXPECT_EQ(seen[18], "option name GaviotaTbCache type spin default 9 min 1 max 64");
-        EXPECT_EQ(seen[19], "option name Move Overhead type spin default 100 min 0 max 5000");
-        EXPECT_EQ(seen[20], "option name MultiPV type spin default 3 min 1 max 64");
-        EXPECT_EQ(seen[21], "option name Threads type spin default 4 min 1 max 64");
-        EXPECT_EQ(seen[24], "option name Hash type spin default 384 min 1 max 384") << "more than the machine serves";
-        EXPECT_EQ(seen[27], "option name OwnBook type check default true");
-        EXPECT_EQ(seen[28], book);
-        EXPECT_EQ(seen[29], "option name GaviotaTbPath type string default <empty>");
-        EXPECT_EQ(seen[30], "option name GaviotaTbCache type spin default 1 min 1 max 64");
-        EXPECT_EQ(seen[31], "option name Move Overhead type spin default 5000 min 0 max 5000");
-        EXPECT_EQ(seen[32], "option name MultiPV type spin default 64 min 1 max 64") << "kept within its range";
-        EXPECT_EQ(seen[33], "option name Threads type spin default 64 min 1 max 64") << "at most 64";
+        EXPECT_EQ(seen[16], "option name Hash type spin default 192 min 1 max 384");
+        EXPECT_EQ(seen[19], "option name OwnBook type check default false");
+        EXPECT_EQ(seen[20], "option name BookFile type string default /Books/Mine.bo2");
+        EXPECT_EQ(seen[21], "option name GaviotaTbPath type string default /No/Tables");
+        EXPECT_EQ(seen[22], "option name GaviotaTbCache type spin default 9 min 1 max 64");
+        EXPECT_EQ(seen[23], "option name Move Overhead type spin default 100 min 0 max 5000");
+        EXPECT_EQ(seen[24], "option name MultiPV type spin default 3 min 1 max 64");
+        EXPECT_EQ(seen[25], "option name Threads type spin default 4 min 1 max 64");
+        EXPECT_EQ(seen[32], "option name Hash type spin default 384 min 1 max 384") << "more than the machine serves";
+        EXPECT_EQ(seen[35], "option name OwnBook type check default true");
+        EXPECT_EQ(seen[36], book);
+        EXPECT_EQ(seen[37], "option name GaviotaTbPath type string default <empty>");
+        EXPECT_EQ(seen[38], "option name GaviotaTbCache type spin default 1 min 1 max 64");
+        EXPECT_EQ(seen[39], "option name Move Overhead type spin default 5000 min 0 max 5000");
+        EXPECT_EQ(seen[40], "option name MultiPV type spin default 64 min 1 max 64") << "kept within its range";
+        EXPECT_EQ(seen[41], "option name Threads type spin default 64 min 1 max 64") << "at most 64";
     }
 }
 
