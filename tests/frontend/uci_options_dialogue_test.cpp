@@ -109,8 +109,8 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
           "option name Move Overhead type spin default 30 min 0 max 5000",
           "option name MultiPV type spin default 1 min 1 max 64",
           "option name Threads type spin default 1 min 1 max 64",
-          "option name UCI_AnalyseMode type check default false",
-          "option name WeightsFile type string default <empty>", LIMIT_STRENGTH, ELO, SKILL_LEVEL, SKILL_SEED}},
+          "option name UCI_AnalyseMode type check default false", "option name WeightsFile type string default <empty>",
+          LIMIT_STRENGTH, ELO, SKILL_LEVEL, SKILL_SEED}},
         {"HASHTABLE=23\nUSE_BOOK=0\nTABLEBASE=/Some Tables\nTB_CACHE_SIZE=100\n",
          "uci\n",
          {"option name Hash type spin default 96 min 1 max 384", "option name Clear Hash type button",
@@ -120,8 +120,8 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
           "option name Move Overhead type spin default 30 min 0 max 5000",
           "option name MultiPV type spin default 1 min 1 max 64",
           "option name Threads type spin default 1 min 1 max 64",
-          "option name UCI_AnalyseMode type check default false",
-          "option name WeightsFile type string default <empty>", LIMIT_STRENGTH, ELO, SKILL_LEVEL, SKILL_SEED}},
+          "option name UCI_AnalyseMode type check default false", "option name WeightsFile type string default <empty>",
+          LIMIT_STRENGTH, ELO, SKILL_LEVEL, SKILL_SEED}},
         // A second "uci" shows what the setoption lines left: the table a request really got.
         {"HASHTABLE=23\nTHREADS=3\n",
          "uci\nsetoption name Hash value 200\nsetoption name ownbook value FALSE\n"
