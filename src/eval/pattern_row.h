@@ -182,7 +182,7 @@ inline bool rowHolds(const SearchBoard &b, std::index_sequence<I...>) {
 }
 
 // The side a row speaks of: the colour of the piece its first condition names first.
-consteval int rowSide(const PatternRow &row) {
+constexpr int rowSide(const PatternRow &row) {
     const PatternAtom &a = row.conditions[0].alternatives[0];
     if (a.test < TEST_WHITE_KIND_ON) return a.test - TEST_SLOT_ON < 16 ? 0 : 1;
     if (a.test < TEST_BLACK_KIND_ON) return 0;
