@@ -266,7 +266,7 @@ bool parseMatchOptions(const std::vector<std::string> &args, MatchOptions &optio
             return error = "unknown option " + args[i], false;
         }
     }
-    if (engineWords.size() != 2) return error = "a match needs two -engine specifications", false;
+    if (engineWords.size() != 2) return error = "a match needs two engines, each given by -engine", false;
     for (auto &words : engineWords) {
         EngineSpec spec;
         // -each first, then the engine's own words override it.
