@@ -76,6 +76,13 @@ const FaultCase Cases[] = {
      "-featuretimeout 500 -timeout 1500",
      "1-0",
      {0, 0, 0, 0, 0, 0, 1}},
+    {"stalled at its start",
+     "xboard",
+     "scholar wakelate",
+     "scholar",
+     "-featuretimeout 500 -timeout 3000",
+     "1-0",
+     {0, 0, 0, 0, 0, 0, 0}},
 };
 
 void PrintTo(const FaultCase &c, std::ostream *out) { *out << c.label; }
