@@ -91,7 +91,8 @@ void moveCommand(Engine &engine, const std::string &line) {
     // A repetition or fifty moves is claimed when the engine is to move in the position: in force mode
     // the interface may be replaying a game that went on past it, and a go claims it then.
     const bool deferred = engine.forceMode && status != MOVE_INSUFFICIENT_MATERIAL;
-    if (status != 0 && !deferred && !engine.game.resultClaimed) claimResult(engine, status, engine.receivedLine.c_str());
+    if (status != 0 && !deferred && !engine.game.resultClaimed)
+        claimResult(engine, status, engine.receivedLine.c_str());
     if (!engine.forceMode) startGo(engine);
 }
 
