@@ -1,5 +1,6 @@
 #include "xboard_session.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -90,9 +91,9 @@ SessionFailure XboardSession::handshake(FaultCounts &faults, std::string &why) {
     send("protover 2");
     // Without done=0 the protocol gives an engine two seconds for its features; after done=0 it
     // may take until done=1. An engine that has said nothing at all is asked again every half
-    // second until the longer limit: gnuchess sometimes starts stalled and wakes only when it
-    // reads more input.
-    int64_t start = monotonicMs();
+    // second within those two seconds (gnuchess sometimes starts stalled and wakes only when it
+    // reads more input; too many lines at once overflow its buffer).
+    const int64_t start = monotonicMs();
     int64_t deadline = start + timeouts_.featureMs;
     bool extended = false, heard = false;
     int prompts = 0;
@@ -100,13 +101,13 @@ SessionFailure XboardSession::handshake(FaultCounts &faults, std::string &why) {
         std::string line;
         bool ended = false;
         const int64_t nextPrompt = start + (prompts + 1) * PromptMs;
-        if (!nextLine(heard ? deadline : std::min(nextPrompt, start + timeouts_.handshakeMs), line, ended)) {
+        if (!nextLine(heard ? deadline : std::min(nextPrompt, deadline), line, ended)) {
             if (ended) {
                 ++faults.crashes;
                 why = "ended during the feature negotiation (" + exitDescription() + ")";
                 return SessionFailure::CRASH;
             }
-            if (!heard && monotonicMs() < start + timeouts_.handshakeMs) {
+            if (!heard && monotonicMs() < deadline) {
                 send("protover 2");
                 ++prompts;
                 continue;
@@ -122,8 +123,7 @@ SessionFailure XboardSession::handshake(FaultCounts &faults, std::string &why) {
         if (!heard && prompts > 0) {
             // Woken late: its features get the usual time from now.
             note("first line after " + std::to_string(prompts) + " more protover");
-            start = monotonicMs();
-            deadline = start + timeouts_.featureMs;
+            deadline = std::max(deadline, monotonicMs() + timeouts_.featureMs);
         }
         heard = true;
         if (!startsWith(line, "feature ")) continue;
@@ -136,6 +136,7 @@ SessionFailure XboardSession::handshake(FaultCounts &faults, std::string &why) {
             }
         }
     }
+    silent_ = !heard;
     if (spec_.hashMb > 0) {
         if (feature("memory", false))
             send("memory " + std::to_string(spec_.hashMb));

@@ -10,8 +10,10 @@ illegal (an illegal move), crash (exits), crashonce (exits unless the file "cras
 folder, which it leaves), silent (answers nothing more), slow (waits SECONDS, then moves), claim (an
 xboard claim of "1-0"), resign, garbage (lines no protocol knows before every move, and moves on),
 nodone (xboard: done=0 and never done=1), wakelate (xboard: silent at its start, it drops the
-first three lines after "xboard", as gnuchess sometimes does), reject (xboard: "Illegal move" to
-the opponent's move at PLY). Everything is driven by the lines it reads: it never waits on time except for "slow"."""
+first three lines after "xboard", as gnuchess sometimes does), silentonce (xboard: says nothing
+at all unless the file "woke" is in its folder, which it leaves), reject (xboard: "Illegal move" to
+the opponent's move at PLY). Everything is driven by the lines it reads: it never waits on time
+except for "slow"."""
 import os
 import sys
 import time
@@ -93,6 +95,9 @@ def xboard():
         words = text.split()
         if not words:
             continue
+        if fault == "silentonce" and not os.path.exists("woke"):
+            open("woke", "w").close()
+            silence()
         if fault == "wakelate" and dropped < 3:
             dropped += 1
             continue
