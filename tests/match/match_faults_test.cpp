@@ -78,6 +78,8 @@ const FaultCase Cases[] = {
      "-featuretimeout 5000 -timeout 7000",
      "1-0",
      {0, 0, 0, 0, 0, 0, 1}},
+    {"stalled at its start", "xboard", "scholar wakelate", "scholar", "", "1-0", {0, 0, 0, 0, 0, 0, 0}},
+    {"silent at its first start", "xboard", "scholar silentonce", "scholar", "", "1-0", {0, 0, 0, 0, 0, 0, 0}},
 };
 
 void PrintTo(const FaultCase &c, std::ostream *out) { *out << c.label; }

@@ -27,6 +27,12 @@ std::vector<std::string> splitWords(const std::string &line) {
     return words;
 }
 
+namespace {
+
+constexpr int SilentStartAttempts = 3;
+
+}  // namespace
+
 EngineSession::EngineSession(const EngineSpec &spec, const Timeouts &timeouts, RunnerLoad &load)
     : spec_(spec), timeouts_(timeouts), load_(load) {}
 
@@ -44,17 +50,26 @@ void EngineSession::note(const std::string &text) {
 SessionFailure EngineSession::ensureRunning(FaultCounts &faults, std::string &why) {
     if (process_.started() && !outputEnded_ && !process_.exited()) return SessionFailure::NONE;
     if (process_.started()) process_.stop(0);
-    lines_.clear();
-    outputEnded_ = endReported_ = awaitingMove_ = false;
-    std::string error;
-    note("starting: " + spec_.command + (spec_.dir.empty() ? "" : " in " + spec_.dir));
-    if (!process_.start(spec_.command, spec_.dir, error)) {
-        ++faults.crashes;
-        why = "cannot start: " + error;
-        note(why);
-        return SessionFailure::CRASH;
+    SessionFailure failure = SessionFailure::NONE;
+    for (int attempt = 1;; ++attempt) {
+        lines_.clear();
+        outputEnded_ = endReported_ = awaitingMove_ = false;
+        std::string error;
+        note("starting: " + spec_.command + (spec_.dir.empty() ? "" : " in " + spec_.dir));
+        if (!process_.start(spec_.command, spec_.dir, error)) {
+            ++faults.crashes;
+            why = "cannot start: " + error;
+            note(why);
+            return SessionFailure::CRASH;
+        }
+        failure = handshake(faults, why);
+        // A start that stays silent is tried again (gnuchess sometimes stalls at its start), a few
+        // times, before the engine is taken for one that says nothing.
+        if (failure != SessionFailure::NONE || !silentStart() || attempt == SilentStartAttempts) break;
+        note("silent since its start: started again");
+        ++faults.warnings;
+        process_.stop(0);
     }
-    SessionFailure failure = handshake(faults, why);
     if (failure != SessionFailure::NONE) {
         note(why);
         kill();

@@ -100,6 +100,8 @@ public:
 
 protected:
     virtual SessionFailure handshake(FaultCounts &faults, std::string &why) = 0;
+    // True when the last handshake heard nothing at all from the engine: it is started again.
+    virtual bool silentStart() const { return false; }
     void send(const std::string &line);
     void note(const std::string &text);
     // A line of the engine's output, waiting for its deadline; false at the deadline or when the

@@ -1,5 +1,6 @@
 #include "xboard_session.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,9 @@ bool knownFeature(const std::string &name) {
         if (name == k) return true;
     return false;
 }
+
+// How often an engine silent since its start is asked for its features again.
+constexpr int64_t PromptMs = 500;
 
 std::string centiseconds(int64_t ms) { return std::to_string(ms > 0 ? ms / 10 : 1); }
 
@@ -86,27 +90,42 @@ SessionFailure XboardSession::handshake(FaultCounts &faults, std::string &why) {
     send("xboard");
     send("protover 2");
     // Without done=0 the protocol gives an engine two seconds for its features; after done=0 it
-    // may take until done=1.
+    // may take until done=1. An engine that has said nothing at all is asked again every half
+    // second within those two seconds (gnuchess sometimes starts stalled and wakes only when it
+    // reads more input; too many lines at once overflow its buffer).
     const int64_t start = monotonicMs();
     int64_t deadline = start + timeouts_.featureMs;
-    bool extended = false;
+    bool extended = false, heard = false;
+    int prompts = 0;
     for (;;) {
         std::string line;
         bool ended = false;
-        if (!nextLine(deadline, line, ended)) {
+        const int64_t nextPrompt = start + (prompts + 1) * PromptMs;
+        if (!nextLine(heard ? deadline : std::min(nextPrompt, deadline), line, ended)) {
             if (ended) {
                 ++faults.crashes;
                 why = "ended during the feature negotiation (" + exitDescription() + ")";
                 return SessionFailure::CRASH;
             }
+            if (!heard && monotonicMs() < deadline) {
+                send("protover 2");
+                ++prompts;
+                continue;
+            }
             if (extended) {
                 ++faults.protocolErrors;
                 note("done=0 without done=1 within " + std::to_string(timeouts_.handshakeMs) + " ms");
             } else {
-                note("no done=1: the protocol's defaults");
+                note(heard ? "no done=1: the protocol's defaults" : "silent: the protocol's defaults");
             }
             break;
         }
+        if (!heard && prompts > 0) {
+            // Woken late: its features get the usual time from now.
+            note("first line after " + std::to_string(prompts) + " more protover");
+            deadline = std::max(deadline, monotonicMs() + timeouts_.featureMs);
+        }
+        heard = true;
         if (!startsWith(line, "feature ")) continue;
         int done = -1;
         if (answerFeatures(line, done)) {
@@ -117,6 +136,7 @@ SessionFailure XboardSession::handshake(FaultCounts &faults, std::string &why) {
             }
         }
     }
+    silent_ = !heard;
     if (spec_.hashMb > 0) {
         if (feature("memory", false))
             send("memory " + std::to_string(spec_.hashMb));

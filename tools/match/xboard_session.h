@@ -21,6 +21,7 @@ public:
 
 protected:
     SessionFailure handshake(FaultCounts &faults, std::string &why) override;
+    bool silentStart() const override { return silent_; }
 
 private:
     // Answers every feature of a line; true when it held done=0 or done=1 (then done says which).
@@ -33,4 +34,5 @@ private:
     bool forced_ = true;
     int knownPlies_ = 0;  // moves of the game the engine has been told or played
     int pingNumber_ = 0;
+    bool silent_ = false;  // the last handshake heard no line at all
 };

@@ -9,8 +9,11 @@ twice: a threefold repetition). FAULT, at the move of ply PLY (0 the first) that
 illegal (an illegal move), crash (exits), crashonce (exits unless the file "crashed" is in its
 folder, which it leaves), silent (answers nothing more), slow (waits SECONDS, then moves), claim (an
 xboard claim of "1-0"), resign, garbage (lines no protocol knows before every move, and moves on),
-nodone (xboard: done=0 and never done=1), reject (xboard: "Illegal move" to the opponent's move at
-PLY). Everything is driven by the lines it reads: it never waits on time except for "slow"."""
+nodone (xboard: done=0 and never done=1), wakelate (xboard: silent at its start, it drops the
+first three lines after "xboard", as gnuchess sometimes does), silentonce (xboard: says nothing
+at all unless the file "woke" is in its folder, which it leaves), reject (xboard: "Illegal move" to
+the opponent's move at PLY). Everything is driven by the lines it reads: it never waits on time
+except for "slow"."""
 import os
 import sys
 import time
@@ -87,10 +90,16 @@ def uci():
 
 
 def xboard():
-    ply, forced = 0, True
+    ply, forced, dropped = 0, True, 0
     for text in sys.stdin:
         words = text.split()
         if not words:
+            continue
+        if fault == "silentonce" and not os.path.exists("woke"):
+            open("woke", "w").close()
+            silence()
+        if fault == "wakelate" and dropped < 3:
+            dropped += 1
             continue
         head = words[0]
         if head == "protover":
