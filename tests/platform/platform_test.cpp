@@ -9,6 +9,7 @@
 #include "platform/physical_memory.h"
 #include "platform/random.h"
 #include "platform/thread.h"
+#include "platform/wake_signal.h"
 
 TEST(Platform, TickCountAdvancesWithSleep) {
     uint32_t start = tickCount();
@@ -32,12 +33,14 @@ void countOtherTick(void *) { otherTicks.fetch_add(1); }
 struct Probe {
     std::atomic<int> done{0};
     char *stackMark = nullptr;
+    WakeSignal finished;
 };
 void recordStack(void *raw) {
     auto *probe = static_cast<Probe *>(raw);
     char local = 0;
     probe->stackMark = &local;
     probe->done.store(1);
+    probe->finished.raise();
 }
 }  // namespace
 
@@ -66,10 +69,11 @@ TEST(Platform, PeriodicTimerTicksUntilStopped) {
 }
 
 TEST(Platform, ThreadRunsWithRequestedStack) {
-    Probe probe;
+    // Outlives the detached thread, which may still be inside the raise when the wait returns.
+    static Probe probe;
     ASSERT_TRUE(startThread(recordStack, &probe, 131072));
-    for (int i = 0; i < 12000 && !probe.done.load(); ++i) sleepMs(5);  // a minute for a busy machine
-    EXPECT_EQ(probe.done.load(), 1);
+    // The thread's end is waited for, with a minute's deadline for a busy machine.
+    EXPECT_TRUE(probe.finished.waitFor(60000, [&] { return probe.done.load() == 1; }));
 }
 
 TEST(Platform, ModuleDirectoryEndsInSlash) {

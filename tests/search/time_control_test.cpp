@@ -406,6 +406,8 @@ TEST_F(TimeControlTest, RestartedBudgetsRunFromTheRestart) {
         ThreadedSearch s{&g, UNLIMITED_BUDGET, UNLIMITED_BUDGET};
         s.context = context.get();
         startOnEngineStack(s);
+        // Not a wait for output: the search is to run a while before its budgets restart, so that
+        // a budget counted from the start would show.
         sleepMs(200);
         EXPECT_EQ(s.done.load(), 0);
         const uint32_t restart = tickCount();
