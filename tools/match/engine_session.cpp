@@ -163,6 +163,20 @@ bool EngineSession::nextEvent(int64_t deadlineMs, EngineEvent &event) {
     return waitForEvent({this}, deadlineMs, event) == 0;
 }
 
+SessionFailure EngineSession::lineAwaiting(int64_t deadlineMs, const std::string &awaited, int limitMs,
+                                           std::string &line, FaultCounts &faults, std::string &why) {
+    bool ended = false;
+    if (nextLine(deadlineMs, line, ended)) return SessionFailure::NONE;
+    if (ended) {
+        ++faults.crashes;
+        why = "ended before " + awaited + " (" + exitDescription() + ")";
+        return SessionFailure::CRASH;
+    }
+    ++faults.stalls;
+    why = "no " + awaited + " within " + std::to_string(limitMs) + " ms";
+    return SessionFailure::STALL;
+}
+
 bool EngineSession::nextLine(int64_t deadlineMs, std::string &line, bool &ended) {
     ended = false;
     for (;;) {

@@ -107,6 +107,10 @@ protected:
     // A line of the engine's output, waiting for its deadline; false at the deadline or when the
     // process has ended (ended then says so).
     bool nextLine(int64_t deadlineMs, std::string &line, bool &ended);
+    // The next line while the runner waits for `awaited` (given limitMs for it): NONE with the line,
+    // or the crash or stall of an engine that gave none, counted and explained in why.
+    SessionFailure lineAwaiting(int64_t deadlineMs, const std::string &awaited, int limitMs, std::string &line,
+                                FaultCounts &faults, std::string &why);
 
     EngineSpec spec_;
     Timeouts timeouts_;

@@ -21,17 +21,8 @@ SessionFailure UciSession::handshake(FaultCounts &faults, std::string &why) {
     const int64_t deadline = monotonicMs() + timeouts_.handshakeMs;
     for (;;) {
         std::string line;
-        bool ended = false;
-        if (!nextLine(deadline, line, ended)) {
-            if (ended) {
-                ++faults.crashes;
-                why = "ended during the handshake (" + exitDescription() + ")";
-                return SessionFailure::CRASH;
-            }
-            ++faults.stalls;
-            why = "no uciok within " + std::to_string(timeouts_.handshakeMs) + " ms";
-            return SessionFailure::STALL;
-        }
+        const SessionFailure failure = lineAwaiting(deadline, "uciok", timeouts_.handshakeMs, line, faults, why);
+        if (failure != SessionFailure::NONE) return failure;
         if (line == "uciok") break;
         if (startsWith(line, "option name ")) {
             size_t end = line.find(" type ");
@@ -58,17 +49,8 @@ SessionFailure UciSession::synchronise(FaultCounts &faults, std::string &why) {
     const int64_t deadline = monotonicMs() + timeouts_.syncMs;
     for (;;) {
         std::string line;
-        bool ended = false;
-        if (!nextLine(deadline, line, ended)) {
-            if (ended) {
-                ++faults.crashes;
-                why = "ended before readyok (" + exitDescription() + ")";
-                return SessionFailure::CRASH;
-            }
-            ++faults.stalls;
-            why = "no readyok within " + std::to_string(timeouts_.syncMs) + " ms";
-            return SessionFailure::STALL;
-        }
+        const SessionFailure failure = lineAwaiting(deadline, "readyok", timeouts_.syncMs, line, faults, why);
+        if (failure != SessionFailure::NONE) return failure;
         if (line == "readyok") return SessionFailure::NONE;
         // A bestmove of a search stopped in the previous game is stale here.
     }

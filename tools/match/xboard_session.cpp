@@ -168,17 +168,8 @@ SessionFailure XboardSession::synchronise(FaultCounts &faults, std::string &why)
     const int64_t deadline = monotonicMs() + timeouts_.syncMs;
     for (;;) {
         std::string line;
-        bool ended = false;
-        if (!nextLine(deadline, line, ended)) {
-            if (ended) {
-                ++faults.crashes;
-                why = "ended before " + pong + " (" + exitDescription() + ")";
-                return SessionFailure::CRASH;
-            }
-            ++faults.stalls;
-            why = "no " + pong + " within " + std::to_string(timeouts_.syncMs) + " ms";
-            return SessionFailure::STALL;
-        }
+        const SessionFailure failure = lineAwaiting(deadline, pong, timeouts_.syncMs, line, faults, why);
+        if (failure != SessionFailure::NONE) return failure;
         if (line == pong) return SessionFailure::NONE;
         if (startsWith(line, "feature ")) {
             int done = -1;
