@@ -120,8 +120,12 @@ sed -n '/^-firstChessProgramNames {/,/^}/p' "$home/.xboardrc" | grep -qx 'torvan
   fail "xboard's engine list holds no line 'torvane' from the plug-in file"
 
 echo "package-check: a game under xboard with the listed engine"
+# Fairy-Max 5.0b crashes at random with its addresses randomised (as scripts/gui-games.sh says); xboard's
+# own status then tells of the opponent, so the game itself is judged below.
+opponent=fairymax
+command -v setarch >/dev/null && opponent="setarch -R fairymax"
 as_user timeout 300 xvfb-run -a xboard -noGUI "${xboard_common[@]}" -nameOfDebugFile game.txt -fe torvane \
-  -scp fairymax -sgf game.pgn >game.out 2>&1 || fail "the game under xboard failed (status $?)"
+  -scp "$opponent" -sgf game.pgn >game.out 2>&1 || echo "package-check: xboard ended with status $?"
 grep -q '^\[Result "\(1-0\|0-1\|1/2-1/2\)"\]' game.pgn 2>/dev/null || fail "the game under xboard did not finish"
 grep -q '^\[White "Torvane' game.pgn 2>/dev/null || fail "the listed engine did not play White"
 if grep -Ei '\{[^}]*(on time|illegal|forfeit|disconnect|crash|exited|not respond)[^}]*\}' game.pgn; then
