@@ -86,6 +86,8 @@ int MatchRunner::run() {
     std::string error;
     if (options_.openings.file == "none") {
         options_.openings.file.clear();
+    } else if (options_.openings.file.empty() && options_.chess960) {
+        options_.openings.chess960Starts = true;
     } else if (options_.openings.file.empty()) {
         // The project's own set beside the runner, or where an installed runner keeps its data;
         // the start position when it is in neither.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "arbiter.h"
+#include "board/chess960_start.h"
 
 namespace {
 
@@ -154,6 +155,12 @@ void readPgn(std::istream &in, int plies, std::vector<Opening> &openings, int &s
 bool loadOpenings(const OpeningSpec &spec, std::vector<Opening> &openings, int &skipped, std::string &error) {
     openings.clear();
     skipped = 0;
+    if (spec.file.empty() && spec.chess960Starts) {
+        for (int number = 0; number < CHESS960_POSITIONS; ++number) openings.push_back({chess960StartFen(number), {}});
+        std::mt19937_64 random(spec.seed);
+        std::shuffle(openings.begin(), openings.end(), random);
+        return true;
+    }
     if (spec.file.empty()) {
         openings.push_back({START_FEN, {}});
         return true;
