@@ -20,5 +20,6 @@ void fillSearchBoard(SearchBoard &b, const Position &position) {
     std::memcpy(b.board, position.board, sizeof b.board);
     std::memcpy(b.pieceKind, position.pieceKind, sizeof b.pieceKind);
     std::memcpy(b.pieceValue, position.pieceValue, sizeof b.pieceValue);
+    recordCastlingRooks(b.castling, position);
     refreshSquareSets(b);
 }

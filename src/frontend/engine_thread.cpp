@@ -52,7 +52,7 @@ void showReusedLine(Engine &engine) {
         std::memcpy(ctx.pv.display, ctx.pv.principal, sizeof ctx.pv.display);
         std::memcpy(line, ctx.pv.principal, sizeof line);
     }
-    ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
+    ThinkingOutput output(engine.uciMode.load(), engine.postThinking, engine.game.castlingRooks);
     // The nodes are the ponder search's: so is the time they took.
     const uint32_t ponderMs = static_cast<uint32_t>(std::max<int64_t>(1, p.ponderTime));
     output.bestLine(SearchLine{ctx.bestScore.load(), ponderMs, std::max(1, p.ponderDepth - 1), searchNodes(ctx), line,
@@ -144,13 +144,13 @@ void uciReply(Engine &engine, int32_t result) {
         logMove(engine.log, engine.game, result, engine.thread.context.get());
         Move move = entryMove(result);
         char coord[8];
-        formatMoveUci(move, coord);
+        formatMoveUci(move, coord, engine.game.castlingRooks);
         Move ponderMove = legalPonderMove(engine.thread.ponder, engine.game, move);
         if (ponderMove == 0) {
             std::printf("bestmove %s\n", coord);
         } else {
             char ponderCoord[8];
-            formatMoveUci(ponderMove, ponderCoord);
+            formatMoveUci(ponderMove, ponderCoord, engine.game.castlingRooks);
             std::printf("bestmove %s ponder %s\n", coord, ponderCoord);
         }
     });
@@ -168,7 +168,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
             status = playMove(engine.game, move);
         }
         char coord[8];
-        formatMoveCoord(move, coord);
+        formatMoveCoord(move, coord, engine.game.castlingRooks);
         if (status != 0) {
             std::printf("move %s\n", coord);
             claimResult(engine, status, coord);
@@ -186,7 +186,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
 void announcePonderMove(const Engine &engine, Move expected) {
     if (engine.uciMode.load()) return;
     char coord[8];
-    formatMoveCoord(expected, coord);
+    formatMoveCoord(expected, coord, engine.game.castlingRooks);
     std::printf("Hint: %s\n", coord);
     std::fflush(stdout);
 }
@@ -346,7 +346,8 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.depth = depth;
     searchLimits.infinite = limits.moveTimeTarget == UNLIMITED_BUDGET;
     searchLimits.analysis = engine.analyzeMode.load() != 0;
-    searchLimits.bookAllowed = engine.config.useBook != 0;
+    // The book knows the standard game's positions only.
+    searchLimits.bookAllowed = engine.config.useBook != 0 && !engine.game.castlingRooks.chess960;
     searchLimits.previousScore = hint;
     searchLimits.fresh = fresh != 0;
     searchLimits.drawScore = engine.config.drawScore;
@@ -357,7 +358,7 @@ int32_t think(Engine &engine, bool *fromBook) {
     searchLimits.searchMoves = limits.searchMoves;
     searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
     searchLimits.threads = engine.config.threads.load();
-    ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
+    ThinkingOutput output(engine.uciMode.load(), engine.postThinking, engine.game.castlingRooks);
     // A lowered strength plays: an analysis, or a search that only a stop ends, shows the full one.
     const double skill = playingSkill(engine.config);
     const bool lowered = skill < SKILL_LEVEL_MAX && !searchLimits.analysis && !engine.thread.request.infinite;
@@ -448,7 +449,7 @@ int ponder(Engine &engine) {
     searchLimits.weights = &engine.weights;
     searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
     searchLimits.threads = engine.config.threads.load();
-    ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
+    ThinkingOutput output(engine.uciMode.load(), engine.postThinking, engine.game.castlingRooks);
     const SearchResult result = searchBestMove(*engine.thread.context, searchLimits, side, local, replies, output);
     p.ponderReply = entryMove(replies[0]);
     p.ponderTime = tickCount() - start;

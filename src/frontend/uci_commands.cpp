@@ -65,7 +65,7 @@ void playMoveList(Engine &engine, const std::string &line, size_t at) {
         if (at + 4 < line.size() && std::isalpha(static_cast<unsigned char>(line[at + 4]))) token += line[at + 4];
         size_t blank = line.find(' ', tokenStart);
         std::string word = line.substr(tokenStart, blank == std::string::npos ? std::string::npos : blank - tokenStart);
-        Move move = parseMoveText(token.data(), engine.game.sideToMove);
+        Move move = parseGameMove(token.data(), engine.game);
         if (move == 0) {
             refusePosition(engine, "move " + word + " is not a move");
             return;
@@ -128,13 +128,15 @@ void readSearchMoves(const Game &game, const std::string &line, std::vector<Move
     std::istringstream words(line.substr(at + 11));
     std::string word;
     while (words >> word) {
-        Move move = parseMoveText(word.data(), game.sideToMove);
+        Move move = parseGameMove(word.data(), game);
         if (move == 0) break;
         for (int i = 0; game.legalMoves[i] != 0; ++i) {
             const ScoredMove entry = game.legalMoves[i];
-            // A promotion names its piece; other moves are known by their squares.
-            if (isMarkedIllegal(entry) || !sameSquares(entry, move) ||
-                (isPromotion(entry) && entryMove(entry) != entryMove(move)))
+            // A promotion names its piece, and a castling its kind (a Chess960 king's step to its
+            // castling square shares its squares); other moves are known by their squares.
+            const bool byKind =
+                isPromotion(entry) || (game.castlingRooks.chess960 && (isCastling(entry) || isCastling(move)));
+            if (isMarkedIllegal(entry) || !sameSquares(entry, move) || (byKind && entryMove(entry) != entryMove(move)))
                 continue;
             moves.push_back(entryMove(entry));
             break;

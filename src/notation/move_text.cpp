@@ -50,6 +50,28 @@ Move parseMoveText(char *text, int side) {
     return makeMove(from, to, promotionKindOfLetter(letter));
 }
 
+Move parseGameMove(char *text, const Game &g) {
+    const Move parsed = parseMoveText(text, g.sideToMove);
+    if (!g.castlingRooks.chess960 || parsed == 0) return parsed;
+    const int side = g.sideToMove;
+    int wing = -1;
+    if (isCastling(parsed)) {
+        wing = castlingWingOf(parsed);
+    } else if (moveFrom(parsed) == g.pieceSquare[kingSlotOf(side)] && moveKind(parsed) == MOVE_ORDINARY) {
+        for (int w : {KINGSIDE_WING, QUEENSIDE_WING})
+            if (g.board[moveTo(parsed)] == castlingRookSlot(side, w) &&
+                moveTo(parsed) == g.castlingRooks.square[side][w])
+                wing = w;
+        if (wing < 0) return parsed;
+    } else {
+        return parsed;
+    }
+    // The castling of that wing, legal or not; a wing without the right names a move no list holds.
+    for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry)
+        if (isCastling(*entry) && castlingWingOf(*entry) == wing) return unmarkedMove(*entry);
+    return castlingMove(side, wing, g.pieceSquare[kingSlotOf(side)]) | ILLEGAL_MOVE;
+}
+
 static char *writeSquare(char *out, int square) {
     *out++ = static_cast<char>('a' + fileOf(square));
     *out++ = static_cast<char>('1' + rankOf(square));
@@ -71,6 +93,18 @@ void formatMoveUci(Move move, char *out) {
     if (out[4] != '\0') out[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[4])));
 }
 
+void formatMoveCoord(Move move, char *out, const CastlingRooks &rooks) {
+    if (!rooks.chess960 || !isCastling(move)) return formatMoveCoord(move, out);
+    std::strcpy(out, castlingWingOf(move) == KINGSIDE_WING ? "O-O" : "O-O-O");
+}
+
+void formatMoveUci(Move move, char *out, const CastlingRooks &rooks) {
+    if (!rooks.chess960 || !isCastling(move)) return formatMoveUci(move, out);
+    out = writeSquare(out, moveFrom(move));
+    out = writeSquare(out, rooks.square[castlingSideOf(move)][castlingWingOf(move)]);
+    *out = '\0';
+}
+
 void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const Position &workPosition) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
@@ -80,11 +114,14 @@ void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const 
     const bool isPawn = kind >= WHITE_PAWN;
 
     int matching = 0;
+    bool exact = false;
     char disambiguation = 0;
     for (const ScoredMove *entry = legalMoves; *entry != 0; ++entry) {
         const int word = entryMove(*entry);
         if (sameSquares(word, move)) {
-            matching = word;
+            // A Chess960 king's step beside its castling shares its squares: the kind tells them apart.
+            if (!exact) matching = word;
+            exact = exact || unmarkedMove(word) == unmarkedMove(move);
             continue;
         }
         if (isMarkedIllegal(word) || moveTo(word) != to || isPawn) continue;
