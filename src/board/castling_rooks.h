@@ -54,7 +54,8 @@ constexpr std::array<std::array<std::array<uint8_t, 2>, 8>, 8> buildEmptySpans()
     for (int k = 0; k < 8; ++k)
         for (int r = 0; r < 8; ++r)
             for (int wing = 0; wing < 2; ++wing) {
-                const unsigned span = fileSpan(k, wing == KINGSIDE_WING ? 6 : 2) | fileSpan(r, wing == KINGSIDE_WING ? 5 : 3);
+                const unsigned span =
+                    fileSpan(k, wing == KINGSIDE_WING ? 6 : 2) | fileSpan(r, wing == KINGSIDE_WING ? 5 : 3);
                 spans[k][r][wing] = static_cast<uint8_t>(span & ~(1u << k) & ~(1u << r));
             }
     return spans;

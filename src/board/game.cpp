@@ -164,6 +164,10 @@ void newGame(Game &g) {
     resetHistory(g);
     g.epSquare = 0;
     g.setupEpSquare = 0;
+    // The variant stays as the interface set it; the rooks are the standard game's.
+    const bool chess960 = g.castlingRooks.chess960;
+    g.castlingRooks = CastlingRooks();
+    g.castlingRooks.chess960 = chess960;
     if (g.repetitions != nullptr) {
         loadWorkPosition(g);
         recordPosition(g.repetitions->table(), WHITE, 1, g.workPosition);
@@ -175,7 +179,11 @@ void refreshLegalMoves(Game &g) { generateLegalMoves(g); }
 MoveStatus playMove(Game &g, Move move) {
     move = entryMove(move);
     int index = -1;
-    for (int i = 0; g.legalMoves[i] != 0; ++i) {
+    // The move itself first: a Chess960 king's step to its castling square shares the castling's
+    // squares. A castling is played only as itself; other moves are known by their squares.
+    for (int i = 0; g.legalMoves[i] != 0 && index < 0; ++i)
+        if (entryMove(g.legalMoves[i]) == move) index = i;
+    for (int i = 0; g.legalMoves[i] != 0 && index < 0 && !isCastling(move); ++i) {
         if (!isMarkedIllegal(g.legalMoves[i]) && sameSquares(g.legalMoves[i], move)) {
             index = i;
             break;
@@ -203,7 +211,7 @@ MoveStatus playMove(Game &g, Move move) {
     g.historyLast = g.currentPly;
     ++g.currentPly;
     if (g.currentPly >= g.historyCapacity) growHistory(g);
-    int captured = g.board[to];
+    int captured = isCastling(chosen) ? EMPTY : g.board[to];
     if (moveKind(chosen) == MOVE_EN_PASSANT) captured = g.board[mover == WHITE ? to - 8 : to + 8];
     const int castling = (g.castleKingside[WHITE] + 1) | (g.castleQueenside[WHITE] + 1) << 2 |
                          (g.castleKingside[BLACK] + 1) << 4 | (g.castleQueenside[BLACK] + 1) << 6;
@@ -216,8 +224,8 @@ MoveStatus playMove(Game &g, Move move) {
     g.lastMovePlayed = chosen;
 
     const int movingKind = g.pieceKind[g.board[from]];
-    const int irreversible = movingKind == WHITE_PAWN || movingKind == BLACK_PAWN || g.board[to] != EMPTY ||
-                             moveKind(chosen) != MOVE_ORDINARY;
+    const int irreversible =
+        movingKind == WHITE_PAWN || movingKind == BLACK_PAWN || captured != EMPTY || moveKind(chosen) != MOVE_ORDINARY;
     g.epSquare = enPassantTarget(g.board, g.pieceKind, movingKind, chosen);
 
     const int status = playFor(mover, g.legalMoves, chosen, g.workPosition);
@@ -256,26 +264,30 @@ int takeBack(Game &g) {
     const HistoryEntry &entry = g.history[g.currentPly];
     const int from = moveFrom(entry.move), to = moveTo(entry.move), kind = moveKind(entry.move);
     const int mover = 1 - g.sideToMove;
-    const int firstRank = mover == WHITE ? 0 : 56;
 
-    const int piece = g.board[to];
-    g.board[from] = piece;
-    g.pieceSquare[piece] = from;
-    g.board[to] = EMPTY;
+    if (isCastling(entry.move)) {
+        // Both leave their squares before either returns: in Chess960 each may stand where the other started.
+        const int wing = castlingWingOf(entry.move), rook = castlingRookSlot(mover, wing), king = kingSlotOf(mover);
+        const int rookFrom = g.castlingRooks.square[mover][wing];
+        g.board[castlingKingTarget(mover, wing)] = EMPTY;
+        g.board[castlingRookTarget(mover, wing)] = EMPTY;
+        g.board[from] = king;
+        g.board[rookFrom] = rook;
+        g.pieceSquare[king] = from;
+        g.pieceSquare[rook] = rookFrom;
+    }
+    const int piece = isCastling(entry.move) ? EMPTY : g.board[to];
+    if (piece != EMPTY) {
+        g.board[from] = piece;
+        g.pieceSquare[piece] = from;
+        g.board[to] = EMPTY;
+    }
     if (entry.captured != EMPTY) {
         const int square = kind == MOVE_EN_PASSANT ? (mover == WHITE ? to - 8 : to + 8) : to;
         g.board[square] = entry.captured;
         g.pieceSquare[entry.captured] = square;
     }
-    if (kind == MOVE_CASTLE_KINGSIDE) {
-        g.board[firstRank + 5] = EMPTY;
-        g.board[firstRank + 7] = slotOf(mover, H_ROOK_OFFSET);
-        g.pieceSquare[slotOf(mover, H_ROOK_OFFSET)] = firstRank + 7;
-    } else if (kind == MOVE_CASTLE_QUEENSIDE) {
-        g.board[firstRank + 3] = EMPTY;
-        g.board[firstRank] = slotOf(mover, A_ROOK_OFFSET);
-        g.pieceSquare[slotOf(mover, A_ROOK_OFFSET)] = firstRank;
-    } else if (isPromotion(entry.move)) {
+    if (isPromotion(entry.move)) {
         g.pieceKind[piece] = mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
     }
     g.sideToMove = mover;
@@ -321,6 +333,7 @@ int finishSetup(Game &g, int side) {
     if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());
 
     const int status = generateLegalMoves(g);
+    recordCastlingRooks(g.castlingRooks, g.workPosition);
     if (status & ILLEGAL_MOVE) {
         g.resultState = GAME_ILLEGAL_SETUP;
         return ILLEGAL_MOVE;

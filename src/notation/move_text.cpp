@@ -66,10 +66,11 @@ Move parseGameMove(char *text, const Game &g) {
     } else {
         return parsed;
     }
-    // The castling of that wing, legal or not; a wing without the right names a move no list holds.
+    // The castling of that wing, legal or not; without the right it names one no list holds, as a
+    // castling is played only by its exact code.
     for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry)
         if (isCastling(*entry) && castlingWingOf(*entry) == wing) return unmarkedMove(*entry);
-    return castlingMove(side, wing, g.pieceSquare[kingSlotOf(side)]) | ILLEGAL_MOVE;
+    return castlingMove(side, wing, g.pieceSquare[kingSlotOf(side)]);
 }
 
 static char *writeSquare(char *out, int square) {
