@@ -20,8 +20,7 @@ struct EloPoint {
     double skill;
 };
 constexpr EloPoint ELO_TABLE[] = {
-    {SKILL_ELO_MIN, 1.5}, {1200, 4.0},  {1450, 6.5},  {1500, 7.1},
-    {1700, 10.8},         {1900, 16.8}, {SKILL_ELO_MAX, 18.5},
+    {SKILL_ELO_MIN, 1.5}, {1200, 4.0}, {1450, 6.5}, {1500, 7.1}, {1700, 10.8}, {1900, 16.8}, {SKILL_ELO_MAX, 18.5},
 };
 
 // A uniform draw in [0, 1) from two of the generator's 15-bit values.
