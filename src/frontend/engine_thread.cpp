@@ -35,8 +35,6 @@ constexpr int MATED_SCORE_LIMIT = -MATE_RANGE;
 // configured resign score.
 constexpr int MATED_REPLIES_TO_RESIGN = 7;
 constexpr int LOST_REPLIES_TO_RESIGN = 3;
-// A book move's score: a marker, not a score.
-constexpr int BOOK_MOVE_SCORE = 1;
 // What recording a position answers when the game is drawn by repetition there.
 constexpr int REPETITION_DRAW_COUNT = 3;
 
@@ -59,8 +57,9 @@ void showReusedLine(Engine &engine) {
                                ScoreBound::EXACT});
 }
 
-int replyStatus(ResignState &r, const Game &g, const Configuration &config, int score, bool fromBook) {
-    if (fromBook || score == NO_SCORE) return 0;
+int replyStatus(ResignState &r, const Game &g, const Configuration &config, const Reply &reply) {
+    const int score = reply.score;
+    if (reply.fromBook || score == NO_SCORE) return 0;
     if (r.gameNumber != g.gameNumber) r = ResignState{g.gameNumber};  // a new game counts anew
     int status = 0;
     if (score < MATED_SCORE_LIMIT) {
@@ -128,8 +127,8 @@ void giveReplyUnlessDropped(EngineThread &t, Reply reply) {
     std::fflush(stdout);
 }
 
-void uciReply(Engine &engine, int32_t result) {
-    if (result == -1) {
+void uciReply(Engine &engine, const std::optional<Reply> &reply) {
+    if (!reply) {
         // No move to search: the side to move is mated or stalemated (or the set-up was refused).
         if (engine.game.resultState == GAME_CHECKMATE || engine.game.resultState == GAME_STALEMATE) {
             std::printf("info depth 0 score %s\n", engine.game.resultState == GAME_CHECKMATE ? "mate 0" : "cp 0");
@@ -141,8 +140,8 @@ void uciReply(Engine &engine, int32_t result) {
     }
     holdUciReply(engine.thread);
     giveReplyUnlessDropped(engine.thread, [&] {
-        logMove(engine.log, engine.game, result, engine.thread.context.get());
-        Move move = entryMove(result);
+        logMove(engine.log, engine.game, reply->move, engine.thread.context.get());
+        const Move move = reply->move;
         char coord[8];
         formatMoveUci(move, coord);
         Move ponderMove = legalPonderMove(engine.thread.ponder, engine.game, move);
@@ -156,12 +155,12 @@ void uciReply(Engine &engine, int32_t result) {
     });
 }
 
-void xboardReply(Engine &engine, int32_t result, bool fromBook) {
+void xboardReply(Engine &engine, const Reply &reply) {
     EngineThread &t = engine.thread;
-    if (fromBook && t.request.bookPause) pauseBeforeBookReply(t);
+    if (reply.fromBook && t.request.bookPause) pauseBeforeBookReply(t);
     giveReplyUnlessDropped(t, [&] {
-        logMove(engine.log, engine.game, result, engine.thread.context.get());
-        Move move = entryMove(result);
+        logMove(engine.log, engine.game, reply.move, engine.thread.context.get());
+        const Move move = reply.move;
         int status;
         {
             LockGuard guard(t.gameLock);
@@ -173,8 +172,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
             std::printf("move %s\n", coord);
             claimResult(engine, status, coord);
         } else {
-            int score = moveScore(result);
-            status = replyStatus(t.resign, engine.game, engine.config, score, fromBook);
+            status = replyStatus(t.resign, engine.game, engine.config, reply);
             std::printf("move %s\n", coord);
             if (status == MOVE_RESIGN) reportResult(engine, status, coord);
         }
@@ -209,15 +207,14 @@ void engineMain(void *argument) {
     EngineThread &t = engine.thread;
     engineBusy.exchange(1);
     engine.book.random.seedWithTime();
-    bool fromBook = false;
-    int32_t result = think(engine, &fromBook);
+    const std::optional<Reply> reply = think(engine);
     t.searchEnded.store(1);
     t.context->time.timerStarted.raise();
     if (!engine.analyzeMode.load()) {
         if (engine.uciMode.load()) {
-            uciReply(engine, result);
-        } else if (result != -1) {
-            xboardReply(engine, result, fromBook);
+            uciReply(engine, reply);
+        } else if (reply) {
+            xboardReply(engine, *reply);
             // On a node clock every node searched is the engine's own time, and the interface
             // charges the nodes of the last line shown, a ponder search's too: no pondering.
             if (engine.ponderEnabled.load() && t.replyGiven.load() != 0 && t.limits.nodeRate == 0 &&
@@ -312,12 +309,11 @@ Move expectedReply(const PonderState &ponder, const Game &g) {
     return ponder.gameNumber == g.gameNumber ? ponder.expectedReply : 0;
 }
 
-int32_t think(Engine &engine, bool *fromBook) {
+std::optional<Reply> think(Engine &engine) {
     Game &g = engine.game;
     GoLimits &limits = engine.thread.limits;
     PonderState &p = engine.thread.ponder;
-    if (fromBook != nullptr) *fromBook = false;
-    if (g.resultState != GAME_ON) return -1;
+    if (g.resultState != GAME_ON) return std::nullopt;
     int hint = UNSET_SCORE;
     int fresh = 1;
     int depth = limits.depthLimit;
@@ -334,7 +330,7 @@ int32_t think(Engine &engine, bool *fromBook) {
             } else if (listContains(g.legalMoves, reply)) {
                 showReusedLine(engine);
                 preparePonder(p, engine.thread.context->pv, g, p.ponderDepth);
-                return entryMove(reply);
+                return Reply{entryMove(reply)};
             }
         }
     }
@@ -370,25 +366,25 @@ int32_t think(Engine &engine, bool *fromBook) {
         searchLimits.depth = std::min(searchLimits.depth, plan.depth);
         searchLimits.multiPv = std::max(searchLimits.multiPv, plan.lines);
     }
-    int score;
+    Reply reply;
     // The book is not asked while analysing, in a search that only a stop ends, nor among chosen root
     // moves.
     if (searchLimits.bookAllowed && !searchLimits.analysis && !searchLimits.infinite &&
         searchLimits.searchMoves.empty() &&
         bookMoveAtRoot(engine.book, g, g.legalMoves, g.workPosition, engine.freeText)) {
         recordBookMove(*engine.thread.context, searchLimits, g.legalMoves, g.workPosition, output);
-        if (fromBook != nullptr) *fromBook = true;
-        score = BOOK_MOVE_SCORE;
+        reply.fromBook = true;
     } else {
         SearchReporter &reporter = lowered ? static_cast<SearchReporter &>(skillLines) : output;
         const SearchResult result =
             searchBestMove(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, g.legalMoves, reporter);
-        score = result.score;
+        reply.score = result.score;
         depth = result.depth;
-        if (lowered) score = playSkillChoice(engine, skillLines, plan, skillRandom, score);
+        if (lowered) reply.score = playSkillChoice(engine, skillLines, plan, skillRandom, reply.score);
     }
+    reply.move = entryMove(g.legalMoves[0]);
     preparePonder(p, engine.thread.context->pv, g, depth);
-    return withScore(g.legalMoves[0], score);
+    return reply;
 }
 
 void preparePonder(PonderState &p, PrincipalVariation &pv, const Game &g, int depth) {

@@ -48,9 +48,11 @@ TEST_F(Think, PonderHitAfterThePlannedTimeAnswersWithThePreparedMove) {
     limits.moveTimeTarget = 50;
     limits.moveTimeLimit = 75;
     ponderState.ponderDepth = 9;
-    int32_t result = think(engine);
-    EXPECT_EQ(entryMove(result), reply);
-    EXPECT_EQ(moveScore(result), 0) << "answered without a search, scored 0";
+    const std::optional<Reply> result = think(engine);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->move, reply);
+    EXPECT_EQ(result->score, 0) << "answered without a search, scored 0";
+    EXPECT_FALSE(result->fromBook);
     EXPECT_EQ(ponderState.ponderDepth, 8) << "the ponder bookkeeping starts again from the known depth";
     EXPECT_EQ(ponderState.expectedReply, 0);
 }
@@ -71,15 +73,15 @@ TEST_F(Think, APreparedMoveThatIsNotLegalIsSearchedAfresh) {
     const Move notBlacks = moveOf("e2e4", WHITE);
     expectTheMovePlayed(notBlacks, 80);
     limits.moveTimeTarget = limits.moveTimeLimit = 1;
-    int32_t result = think(engine);
-    EXPECT_NE(result, -1);
-    EXPECT_NE(entryMove(result), entryMove(notBlacks));
-    EXPECT_EQ(playMove(game, entryMove(result)), 0) << "the searched move is legal";
+    const std::optional<Reply> result = think(engine);
+    ASSERT_TRUE(result);
+    EXPECT_NE(result->move, entryMove(notBlacks));
+    EXPECT_EQ(playMove(game, result->move), 0) << "the searched move is legal";
 }
 
 TEST_F(Think, NoSearchWhenTheGameIsOver) {
     game.resultState = GAME_CHECKMATE;
-    EXPECT_EQ(think(engine), -1);
+    EXPECT_FALSE(think(engine));
     EXPECT_EQ(ponder(engine), 0);
 }
 
