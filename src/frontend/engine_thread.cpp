@@ -231,6 +231,15 @@ void engineMain(void *argument) {
     engineBusy.exchange(0);
 }
 
+// What every search of the thread takes from the engine's settings.
+void applyEngineSettings(const Engine &engine, SearchLimits &limits) {
+    limits.analysis = engine.analyzeMode.load() != 0;
+    limits.drawScore = engine.config.drawScore;
+    limits.weights = &engine.weights;
+    limits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
+    limits.threads = engine.config.threads.load();
+}
+
 // The move of a lowered strength, one of the ranked lines, goes first in the game's list with its
 // line as the principal variation, which the ponder move and the next search go on from.
 int playSkillChoice(Engine &engine, const SkillLines &skillLines, const SkillPlan &plan, Random &random, int score) {
@@ -311,21 +320,19 @@ Move expectedReply(const PonderState &ponder, const Game &g) {
 
 std::optional<Reply> think(Engine &engine) {
     Game &g = engine.game;
-    GoLimits &limits = engine.thread.limits;
     PonderState &p = engine.thread.ponder;
     if (g.resultState != GAME_ON) return std::nullopt;
-    int hint = UNSET_SCORE;
-    int fresh = 1;
-    int depth = limits.depthLimit;
+    SearchLimits searchLimits = engine.thread.limits;
+    int depth = searchLimits.depth;
     if (g.lastMovePlayed != 0 && g.lastMovePlayed == expectedReply(p, g)) {
         int reply = p.ponderReply;
         p.expectedReply = 0;
         if (reply != 0) {
-            if (limits.moveTimeTarget > p.ponderTime) {
-                limits.moveTimeLimit -= p.ponderTime;
-                limits.moveTimeTarget -= p.ponderTime;
-                hint = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
-                fresh = 0;
+            if (searchLimits.softBudget > p.ponderTime) {
+                searchLimits.hardBudget -= p.ponderTime;
+                searchLimits.softBudget -= p.ponderTime;
+                searchLimits.previousScore = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
+                searchLimits.fresh = false;
                 moveToFront(g.legalMoves, reply);
             } else if (listContains(g.legalMoves, reply)) {
                 showReusedLine(engine);
@@ -336,23 +343,9 @@ std::optional<Reply> think(Engine &engine) {
     }
     loadWorkPosition(g);
     copyRepetitionTable(engine.thread.context->repetitions.table(), g.repetitions->table());
-    SearchLimits searchLimits;
-    searchLimits.softBudget = limits.moveTimeTarget;
-    searchLimits.hardBudget = limits.moveTimeLimit;
-    searchLimits.depth = depth;
-    searchLimits.infinite = limits.moveTimeTarget == UNLIMITED_BUDGET;
-    searchLimits.analysis = engine.analyzeMode.load() != 0;
+    searchLimits.infinite = searchLimits.softBudget == UNLIMITED_BUDGET;
     searchLimits.bookAllowed = engine.config.useBook != 0;
-    searchLimits.previousScore = hint;
-    searchLimits.fresh = fresh != 0;
-    searchLimits.drawScore = engine.config.drawScore;
-    searchLimits.weights = &engine.weights;
-    searchLimits.nodes = limits.nodeLimit;
-    searchLimits.nodeRate = limits.nodeRate;
-    searchLimits.mateMoves = limits.mateMoves;
-    searchLimits.searchMoves = limits.searchMoves;
-    searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
-    searchLimits.threads = engine.config.threads.load();
+    applyEngineSettings(engine, searchLimits);
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     // A lowered strength plays: an analysis, or a search that only a stop ends, shows the full one.
     const double skill = playingSkill(engine.config);
@@ -425,25 +418,18 @@ int ponder(Engine &engine) {
     copyRepetitionTable(searchRecord, g.repetitions->table());
     int draw = recordPosition(searchRecord, side, irreversible, local);
     if (draw == REPETITION_DRAW_COUNT || draw == FIFTY_MOVE_PLIES) return 0;
-    int hint = UNSET_SCORE;
-    int fresh = 1;
+    // Only a stop ends it: no budget, node count or mate, only the go's depth.
+    SearchLimits searchLimits;
+    searchLimits.depth = engine.thread.limits.depth;
+    searchLimits.infinite = true;
+    applyEngineSettings(engine, searchLimits);
     if (p.ponderReply != 0) {
-        fresh = 0;
-        hint = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
+        searchLimits.fresh = false;
+        searchLimits.previousScore = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
         moveToFront(replies, p.ponderReply);
     }
     announcePonderMove(engine, expected);
     uint32_t start = tickCount();
-    SearchLimits searchLimits;
-    searchLimits.depth = engine.thread.limits.depthLimit;
-    searchLimits.infinite = true;
-    searchLimits.analysis = engine.analyzeMode.load() != 0;
-    searchLimits.previousScore = hint;
-    searchLimits.fresh = fresh != 0;
-    searchLimits.drawScore = engine.config.drawScore;
-    searchLimits.weights = &engine.weights;
-    searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
-    searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     const SearchResult result = searchBestMove(*engine.thread.context, searchLimits, side, local, replies, output);
     p.ponderReply = entryMove(replies[0]);

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "board/game.h"
-#include "frontend/time_allocation.h"
 #include "platform/lock.h"
 #include "platform/thread.h"
 #include "platform/wake_signal.h"
 #include "search/helper_pool.h"
 #include "search/search_context.h"
+#include "search/search_limits.h"
 #include "search/time_control.h"
 
 struct Engine;
@@ -50,6 +50,14 @@ struct ResignState {
     int lastReplyScore = 0;
 };
 
+// The limits before any go: a batch search without "-t" has six seconds.
+inline SearchLimits batchSearchLimits() {
+    constexpr int64_t BATCH_SEARCH_MS = 6000;
+    SearchLimits limits;
+    limits.softBudget = limits.hardBudget = BATCH_SEARCH_MS;
+    return limits;
+}
+
 // The engine thread, and what it keeps from one search to the next.
 struct EngineThread {
     EngineThread() = default;
@@ -62,7 +70,7 @@ struct EngineThread {
     // not stop the thread (the board print).
     Lock gameLock;
     // Set by the go before the thread starts.
-    GoLimits limits;
+    SearchLimits limits = batchSearchLimits();
     ReplyRequest request;
     PonderState ponder;
     ResignState resign;

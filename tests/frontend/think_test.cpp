@@ -32,7 +32,7 @@ protected:
     // think and preparePonder work on the engine thread's context.
     PrincipalVariation &pv = engine.thread.context->pv;
     PonderState &ponderState = engine.thread.ponder;
-    GoLimits &limits = engine.thread.limits;
+    SearchLimits &limits = engine.thread.limits;
     // The state a ponder search leaves when the opponent has just played the expected reply.
     void expectTheMovePlayed(Move reply, int64_t ponderTime) {
         ponderState.gameNumber = game.gameNumber;
@@ -45,8 +45,8 @@ protected:
 TEST_F(Think, PonderHitAfterThePlannedTimeAnswersWithThePreparedMove) {
     Move reply = moveOf("e7e5", BLACK);
     expectTheMovePlayed(reply, 80);
-    limits.moveTimeTarget = 50;
-    limits.moveTimeLimit = 75;
+    limits.softBudget = 50;
+    limits.hardBudget = 75;
     ponderState.ponderDepth = 9;
     const std::optional<Reply> result = think(engine);
     ASSERT_TRUE(result);
@@ -59,7 +59,7 @@ TEST_F(Think, PonderHitAfterThePlannedTimeAnswersWithThePreparedMove) {
 
 TEST_F(Think, TheExpectedReplyBelongsToItsGame) {
     expectTheMovePlayed(moveOf("e7e5", BLACK), 80);
-    limits.moveTimeTarget = limits.moveTimeLimit = 1;
+    limits.softBudget = limits.hardBudget = 1;
     ponderState.ponderDepth = 40;
     newGame(game);
     refreshLegalMoves(game);
@@ -72,7 +72,7 @@ TEST_F(Think, TheExpectedReplyBelongsToItsGame) {
 TEST_F(Think, APreparedMoveThatIsNotLegalIsSearchedAfresh) {
     const Move notBlacks = moveOf("e2e4", WHITE);
     expectTheMovePlayed(notBlacks, 80);
-    limits.moveTimeTarget = limits.moveTimeLimit = 1;
+    limits.softBudget = limits.hardBudget = 1;
     const std::optional<Reply> result = think(engine);
     ASSERT_TRUE(result);
     EXPECT_NE(result->move, entryMove(notBlacks));
