@@ -240,18 +240,19 @@ void applyEngineSettings(const Engine &engine, SearchLimits &limits) {
     limits.threads = engine.config.threads.load();
 }
 
-// The move of a lowered strength, one of the ranked lines, goes first in the game's list with its
-// line as the principal variation, which the ponder move and the next search go on from.
-int playSkillChoice(Engine &engine, const SkillLines &skillLines, const SkillPlan &plan, Random &random, int score) {
+// The move of a lowered strength, one of the ranked lines, becomes the reply with its line as the
+// principal variation, which the ponder move and the next search go on from.
+void playSkillChoice(Engine &engine, const SkillLines &skillLines, const SkillPlan &plan, Random &random,
+                     Reply &reply) {
     const std::vector<SkillLines::Line> &lines = skillLines.lines();
-    if (lines.empty()) return score;
+    if (lines.empty()) return;
     std::vector<int> scores;
     for (const SkillLines::Line &line : lines) scores.push_back(line.score);
     const SkillLines::Line &chosen = lines[static_cast<size_t>(chooseSkillScore(scores, plan.spreadCp, random))];
-    if (!listContains(engine.game.legalMoves, chosen.moves[0])) return score;
-    moveToFront(engine.game.legalMoves, chosen.moves[0]);
+    if (!listContains(engine.game.legalMoves, chosen.moves[0])) return;
+    reply.move = entryMove(chosen.moves[0]);
     publishLine(engine.thread.context->pv, chosen.moves);
-    return chosen.score;
+    reply.score = chosen.score;
 }
 
 }  // namespace
@@ -367,15 +368,16 @@ std::optional<Reply> think(Engine &engine) {
         bookMoveAtRoot(engine.book, g, g.legalMoves, g.workPosition, engine.freeText)) {
         recordBookMove(*engine.thread.context, searchLimits, g.legalMoves, g.workPosition, output);
         reply.fromBook = true;
+        reply.move = entryMove(g.legalMoves[0]);
     } else {
         SearchReporter &reporter = lowered ? static_cast<SearchReporter &>(skillLines) : output;
         const SearchResult result =
             searchBestMove(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, g.legalMoves, reporter);
+        reply.move = result.best;
         reply.score = result.score;
         depth = result.depth;
-        if (lowered) reply.score = playSkillChoice(engine, skillLines, plan, skillRandom, reply.score);
+        if (lowered) playSkillChoice(engine, skillLines, plan, skillRandom, reply);
     }
-    reply.move = entryMove(g.legalMoves[0]);
     preparePonder(p, engine.thread.context->pv, g, depth);
     return reply;
 }
@@ -432,9 +434,9 @@ int ponder(Engine &engine) {
     uint32_t start = tickCount();
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     const SearchResult result = searchBestMove(*engine.thread.context, searchLimits, side, local, replies, output);
-    p.ponderReply = entryMove(replies[0]);
+    p.ponderReply = result.best;
     p.ponderTime = tickCount() - start;
     p.ponderDepth = result.depth;
-    p.ponderScore = moveScore(replies[0]);
+    p.ponderScore = result.listedScore;
     return p.ponderReply;
 }

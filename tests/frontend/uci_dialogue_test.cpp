@@ -157,6 +157,20 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
     EXPECT_EQ(limits.softBudget, allocated.softBudget) << "with a clock the depth does not lift the time limit";
 }
 
+// A ponder go searches without a clock and holds the budgets the same line without "PONDER" gives.
+TEST_F(UciClock, APonderGoHoldsItsBudgetsBack) {
+    const SearchLimits timed = readGo("GO WTIME 60000 BTIME 60000");
+    ASSERT_FALSE(request.ponder);
+    ASSERT_LT(timed.hardBudget, UNLIMITED_BUDGET);
+    const SearchLimits pondering = readGo("GO PONDER WTIME 60000 BTIME 60000");
+    EXPECT_TRUE(request.ponder);
+    EXPECT_FALSE(request.infinite);
+    EXPECT_EQ(pondering.softBudget, UNLIMITED_BUDGET);
+    EXPECT_EQ(pondering.hardBudget, UNLIMITED_BUDGET);
+    EXPECT_EQ(request.heldTarget, timed.softBudget);
+    EXPECT_EQ(request.heldLimit, timed.hardBudget);
+}
+
 // The limits beyond time and depth reach the go limits; the root moves named are the legal ones,
 // up to the next keyword, a promotion with its piece.
 TEST_F(UciClock, NodesMateAndSearchMoves) {
