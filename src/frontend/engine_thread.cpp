@@ -325,6 +325,9 @@ std::optional<Reply> think(Engine &engine) {
     if (g.resultState != GAME_ON) return std::nullopt;
     SearchLimits searchLimits = engine.thread.limits;
     int depth = searchLimits.depth;
+    // The game's legal moves in the order this search takes them; the game's own list stays as it is.
+    MoveList rootMoves;
+    std::memcpy(rootMoves, g.legalMoves, sizeof rootMoves);
     if (g.lastMovePlayed != 0 && g.lastMovePlayed == expectedReply(p, g)) {
         int reply = p.ponderReply;
         p.expectedReply = 0;
@@ -334,7 +337,7 @@ std::optional<Reply> think(Engine &engine) {
                 searchLimits.softBudget -= p.ponderTime;
                 searchLimits.previousScore = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
                 searchLimits.fresh = false;
-                moveToFront(g.legalMoves, reply);
+                moveToFront(rootMoves, reply);
             } else if (listContains(g.legalMoves, reply)) {
                 showReusedLine(engine);
                 preparePonder(p, engine.thread.context->pv, g, p.ponderDepth);
@@ -365,14 +368,14 @@ std::optional<Reply> think(Engine &engine) {
     // moves.
     if (searchLimits.bookAllowed && !searchLimits.analysis && !searchLimits.infinite &&
         searchLimits.searchMoves.empty() &&
-        bookMoveAtRoot(engine.book, g, g.legalMoves, g.workPosition, engine.freeText)) {
-        recordBookMove(*engine.thread.context, searchLimits, g.legalMoves, g.workPosition, output);
+        bookMoveAtRoot(engine.book, g, rootMoves, g.workPosition, engine.freeText)) {
+        recordBookMove(*engine.thread.context, searchLimits, rootMoves, g.workPosition, output);
         reply.fromBook = true;
-        reply.move = entryMove(g.legalMoves[0]);
+        reply.move = entryMove(rootMoves[0]);
     } else {
         SearchReporter &reporter = lowered ? static_cast<SearchReporter &>(skillLines) : output;
         const SearchResult result =
-            searchBestMove(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, g.legalMoves, reporter);
+            searchBestMove(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, rootMoves, reporter);
         reply.move = result.best;
         reply.score = result.score;
         depth = result.depth;

@@ -79,6 +79,22 @@ TEST_F(Think, APreparedMoveThatIsNotLegalIsSearchedAfresh) {
     EXPECT_EQ(playMove(game, result->move), 0) << "the searched move is legal";
 }
 
+// The search for the reply takes the prepared move first on a list of its own: the game's list
+// stays in the order the rules gave it.
+TEST_F(Think, TheSearchedReplyLeavesTheGamesListAsItWas) {
+    const Move prepared = moveOf("g8f6", BLACK);
+    expectTheMovePlayed(prepared, 0);
+    limits.softBudget = limits.hardBudget = 50;
+    MoveList before;
+    std::memcpy(before, game.legalMoves, sizeof before);
+    ASSERT_NE(entryMove(before[0]), prepared);
+    const std::optional<Reply> result = think(engine);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->fromBook);
+    EXPECT_EQ(std::memcmp(before, game.legalMoves, sizeof before), 0);
+    EXPECT_TRUE(listContains(game.legalMoves, result->move));
+}
+
 TEST_F(Think, NoSearchWhenTheGameIsOver) {
     game.resultState = GAME_CHECKMATE;
     EXPECT_FALSE(think(engine));
