@@ -1,12 +1,11 @@
-// The UCI side of the command loop: the handshake, positions, the clock fields of "go" and new
+// The UCI side of the command loop: the handshake, positions, the limits of "go" and new
 // games (the options are in uci_options.h).
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "frontend/engine.h"
+#include "search/search_limits.h"
 
 void uciCommand(Engine &engine);
 // A line beginning with "position" (keeps its case); the game is stopped and set up anew. A FEN or

@@ -1,4 +1,5 @@
-// What one search is asked to do: its budgets and depth, and how it goes on from the search before.
+// What one search is asked to do (its budgets and depth, and how it goes on from the search before),
+// and what it answers.
 #pragma once
 
 #include <cstdint>
