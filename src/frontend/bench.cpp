@@ -152,16 +152,16 @@ int threadsCheck(Game &game, SearchContext &context, int threads, int depth) {
         limits.depth = depth;
         limits.threads = threads;
         const auto start = std::chrono::steady_clock::now();
-        const int reached =
-            searchBestMove(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
+        const SearchResult result =
+            searchBestMove(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         context.stops.abort.store(0);
         const uint64_t nodes = searchNodes(context);
         totalNodes += nodes;
         totalSeconds += elapsed;
         char move[16];
-        formatMoveCoord(unmarkedMove(game.legalMoves[0]), move);
-        std::printf("%d %-6s depth %2d nodes %10" PRIu64 " time %7.3f s\n", index, move, reached, nodes, elapsed);
+        formatMoveCoord(unmarkedMove(result.best), move);
+        std::printf("%d %-6s depth %2d nodes %10" PRIu64 " time %7.3f s\n", index, move, result.depth, nodes, elapsed);
     }
     context.helpers = nullptr;
     std::printf("\nThreads: %d\nDepth: %d\nNodes searched: %" PRIu64 "\nTime (s): %.3f\n", threads, depth, totalNodes,
@@ -211,7 +211,7 @@ int runBench(int depth) {
         const int score = result.score, depthWord = result.depth;
         context.stops.abort.store(0);
         char move[16];
-        formatMoveCoord(unmarkedMove(game.legalMoves[0]), move);
+        formatMoveCoord(unmarkedMove(result.best), move);
         const uint64_t nodes = context.nodeCount.load();
         totalNodes += nodes;
         std::printf("%2d %-6s score %6d depth %2d nodes %10" PRIu64 "\n", index, move, score, depthWord, nodes);

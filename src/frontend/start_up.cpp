@@ -25,12 +25,12 @@ void failFile() {
 }
 
 // "-t": the seconds a batch search is given.
-void readSearchTime(GoLimits &limits, const char *value) {
+void readSearchTime(SearchLimits &limits, const char *value) {
     long long seconds = std::strtoll(value, nullptr, 10);
     if (seconds > 0) {
         // Far beyond any game the budget is thirty days, the most the search is ever given.
         const int64_t capped = std::min<int64_t>(seconds, UNLIMITED_BUDGET / MS_PER_SECOND);
-        limits.moveTimeTarget = limits.moveTimeLimit = MS_PER_SECOND * capped;
+        limits.softBudget = limits.hardBudget = MS_PER_SECOND * capped;
     } else {
         std::puts("temps??");
         std::fflush(stdout);

@@ -109,9 +109,10 @@ bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Positi
     return true;
 }
 
-void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root,
+void recordBookMove(SearchContext &ctx, const SearchLimits &limits, const ScoredMove *list, const Position &root,
                     SearchReporter &reporter) {
-    startCounters(ctx, limits.fresh, root);
+    Position counted = root;
+    startCounters(ctx, limits.fresh, counted);
     const int total = entryCount(list);
     ctx.currentRootMove.exchange(entryMove(list[0]));
     {
@@ -134,8 +135,9 @@ struct RootSearch {
     SearchContext &ctx;
     const SearchLimits &limits;
     int side;
-    Position &root;
-    ScoredMove *list;
+    // The search's own root position and legal moves, which it prepares, orders and scores.
+    Position root;
+    MoveList list;
     SearchReporter *reporter;
     int total = 0;
     bool singleReply = false;
@@ -504,6 +506,18 @@ bool searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine>
     return passes;
 }
 
+// The answer from the root moves as ordered and the principal variation.
+SearchResult resultOf(const RootSearch &s, int score, int depth) {
+    SearchResult result;
+    result.best = entryMove(s.list[0]);
+    const Move *line = s.ctx.pv.principal;
+    if (line[0] != 0 && entryMove(line[0]) == result.best) result.ponder = entryMove(line[1]);
+    result.score = score;
+    result.depth = depth;
+    result.listedScore = moveScore(s.list[0]);
+    return result;
+}
+
 // The timer stops and the reporter hears the best move.
 SearchResult finishSearch(RootSearch &s, int depth) {
     s.ctx.stopsDeferred = false;
@@ -512,8 +526,8 @@ SearchResult finishSearch(RootSearch &s, int depth) {
     liftRestriction(s);
     s.ctx.progressReporter = nullptr;
     s.reporter->progress(progressOf(s.ctx));
-    const SearchResult result{s.ctx.bestScore.load(), depth - 1};
-    s.reporter->searchFinished(entryMove(s.list[0]), result.score);
+    const SearchResult result = resultOf(s, s.ctx.bestScore.load(), depth - 1);
+    s.reporter->searchFinished(result.best, result.score);
     return result;
 }
 
@@ -553,11 +567,17 @@ private:
 
 }  // namespace
 
-SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
-                            SearchReporter &reporter) {
-    RootSearch s{ctx, limits, side, root, list, &reporter};
-    if (!prepareSearch(s)) return SearchResult{-INFINITE_SCORE, limits.depth};
-    HelperRun helpers(ctx, limits, side, root, list);
+SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int side, const Position &root,
+                            const MoveList &moves, SearchReporter &reporter) {
+    RootSearch s{ctx, limits, side, root, {}, &reporter};
+    std::memcpy(s.list, moves, sizeof s.list);
+    ScoredMove *const list = s.list;
+    if (!prepareSearch(s)) {
+        SearchResult failed = resultOf(s, -INFINITE_SCORE, limits.depth);
+        failed.ponder = 0;
+        return failed;
+    }
+    HelperRun helpers(ctx, limits, side, s.root, list);
     const int searchable =
         static_cast<int>(std::count_if(list, list + s.total, [](ScoredMove entry) { return !isMarkedIllegal(entry); }));
     s.lineCount = std::clamp(std::min(limits.multiPv, searchable), 1, MAX_MOVES);
@@ -588,7 +608,7 @@ SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int 
             ctx.time.scoreDropping.store(0);
             previous = score;
             ++depth;
-            if (ctx.stops.abort.load() == 0) seedPvMoves(side, root, s.searchLine);
+            if (ctx.stops.abort.load() == 0) seedPvMoves(side, s.root, s.searchLine);
         }
     }
     helpers.stop();

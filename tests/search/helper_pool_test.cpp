@@ -25,10 +25,10 @@ protected:
         limits.depth = depth;
         limits.threads = threads;
         SearchReporter silent;
-        const SearchResult result = searchBestMove(*context, limits, g.sideToMove, g.workPosition, g.legalMoves,
-                                                   reporter != nullptr ? *reporter : silent);
+        lastResult = searchBestMove(*context, limits, g.sideToMove, g.workPosition, g.legalMoves,
+                                    reporter != nullptr ? *reporter : silent);
         context->stops.abort.store(0);
-        return result;
+        return lastResult;
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(HelperPoolTest, HelpersRunWithTheSearchAndEndWithIt) {
     const uint64_t helperNodes = pool.nodes();
     EXPECT_GT(helperNodes, 0u);
     EXPECT_EQ(searchNodes(*context), context->nodeCount.load() + helperNodes);
-    EXPECT_FALSE(isMarkedIllegal(g.legalMoves[0]));
+    EXPECT_FALSE(isMarkedIllegal(result.best));
     EXPECT_TRUE(listContains(g.legalMoves, bestMove()));
     // Stopped and waited for: nothing searches any more.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -35,7 +35,7 @@ protected:
         SearchReporter silent;
         const SearchResult r = searchBestMove(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
         context.stops.abort.store(0);
-        return Answer{r.score, r.depth, entryMove(g.legalMoves[0]), context.nodeCount.load()};
+        return Answer{r.score, r.depth, r.best, context.nodeCount.load()};
     }
 
     // A root as the driver starts from it, taken from the game so that no thread needs one.

@@ -29,8 +29,7 @@ namespace searchtest {
 using ::sq;
 
 // The game's position searched as the engine thread searches it, from a copy of the game's
-// repetition record, silently: the score and the depth reached, with the best move first in the
-// game's list.
+// repetition record, silently.
 inline SearchResult searchGame(SearchContext &context, Game &g, int64_t soft, int64_t hard, int depth,
                                bool fresh = true) {
     copyRepetitionTable(context.repetitions.table(), g.repetitions->table());
@@ -84,19 +83,18 @@ protected:
     }
 
     // Searches the game's position to a fixed depth with budgets that never expire, as the engine
-    // thread does; returns the score with the best move first in the game's list.
+    // thread does; returns the score and keeps the result.
     int searchToDepth(int depth, int fresh = 1) {
         loadWorkPosition(g);
         context->stops.abort.store(0);
-        lastDepth = 0;
-        const SearchResult result = searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh != 0);
-        const int score = result.score;
-        lastDepth = result.depth;
+        lastResult = searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh != 0);
+        lastDepth = lastResult.depth;
         context->stops.abort.store(0);
-        return score;
+        return lastResult.score;
     }
-    Move bestMove() const { return entryMove(g.legalMoves[0]); }
+    Move bestMove() const { return lastResult.best; }
 
+    SearchResult lastResult;
     int lastDepth = 0;
 };
 

@@ -50,7 +50,8 @@ TEST_F(SearchReporterTest, IterationsLinesAndTheFinalMove) {
     EXPECT_EQ(recorder.lineDepths.back(), 6);
     EXPECT_GE(recorder.rootMoves, 5 * 20) << "every root move of every iteration";
     EXPECT_EQ(recorder.finishes, 1);
-    EXPECT_EQ(recorder.finishedMove, entryMove(g.legalMoves[0]));
+    EXPECT_EQ(recorder.finishedMove, result.best);
+    EXPECT_TRUE(listContains(g.legalMoves, result.best));
     EXPECT_EQ(recorder.finishedScore, result.score);
 }
 

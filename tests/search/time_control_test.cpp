@@ -21,7 +21,7 @@ namespace {
 class TimeControlTest : public SearchTest {
 protected:
     ClockSettings clockSettings;
-    GoLimits limits;
+    SearchLimits limits;
     // The clock of the fixture's context.
     TimeControl &time = context->time;
     void TearDown() override {
@@ -37,7 +37,7 @@ protected:
         clockSettings.baseSeconds = baseSeconds;
         clockSettings.incrementMs = incrementMs;
         clockSettings.engineClock = clock;
-        limits.depthLimit = 5;
+        limits.depth = 5;
         allocateTime(clockSettings, currentPly, false, limits);
     }
 };
@@ -78,13 +78,13 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
         allocate(c.movesPerControl, c.baseSeconds, c.incrementMs, c.engineClock, c.currentPly);
         const std::string name = std::to_string(c.movesPerControl) + " " + std::to_string(c.baseSeconds) + " " +
                                  std::to_string(c.incrementMs) + " " + std::to_string(c.engineClock);
-        EXPECT_EQ(limits.moveTimeTarget, c.target) << name;
-        EXPECT_EQ(limits.moveTimeLimit, c.limit) << name;
-        EXPECT_EQ(limits.depthLimit, 999);
+        EXPECT_EQ(limits.softBudget, c.target) << name;
+        EXPECT_EQ(limits.hardBudget, c.limit) << name;
+        EXPECT_EQ(limits.depth, 999);
     }
     allocateTime(clockSettings, 0, true, limits);
-    EXPECT_EQ(limits.moveTimeTarget, UNLIMITED_BUDGET);
-    EXPECT_EQ(limits.moveTimeLimit, UNLIMITED_BUDGET);
+    EXPECT_EQ(limits.softBudget, UNLIMITED_BUDGET);
+    EXPECT_EQ(limits.hardBudget, UNLIMITED_BUDGET);
 }
 
 // Over every clock from nothing to a minute, the hard budget grows with the clock and, on a short
@@ -105,24 +105,24 @@ TEST_F(TimeControlTest, BudgetsShrinkSmoothlyWithTheClock) {
             const std::string name = std::to_string(control.movesPerControl) + " " +
                                      std::to_string(control.baseSeconds) + " " + std::to_string(control.incrementMs) +
                                      " clock " + std::to_string(clock);
-            ASSERT_GE(limits.moveTimeTarget, 1) << name;
-            ASSERT_LE(limits.moveTimeTarget, limits.moveTimeLimit) << name;
-            ASSERT_GE(limits.moveTimeLimit, previous) << name;
-            previous = limits.moveTimeLimit;
+            ASSERT_GE(limits.softBudget, 1) << name;
+            ASSERT_LE(limits.softBudget, limits.hardBudget) << name;
+            ASSERT_GE(limits.hardBudget, previous) << name;
+            previous = limits.hardBudget;
             if (clock > shortClockMs(clockSettings)) continue;
             int64_t ceiling = clock / 2;
             if (control.movesPerControl <= 0) ceiling = std::min(ceiling, clock / 20 + control.incrementMs);
             const int64_t least = std::max<int64_t>(clock / 40, 1);
-            ASSERT_LE(limits.moveTimeLimit, std::max(ceiling - DEFAULT_MOVE_OVERHEAD_MS, least)) << name;
+            ASSERT_LE(limits.hardBudget, std::max(ceiling - DEFAULT_MOVE_OVERHEAD_MS, least)) << name;
         }
     }
     // The margin is a setting: with none, a 2 s clock and 0.1 s a move give the whole ceiling.
     clockSettings.moveOverheadMs = 0;
     allocate(0, 10, 100, 2000, 0);
-    EXPECT_EQ(limits.moveTimeLimit, 200);
+    EXPECT_EQ(limits.hardBudget, 200);
     clockSettings.moveOverheadMs = 100;
     allocate(0, 10, 100, 2000, 0);
-    EXPECT_EQ(limits.moveTimeLimit, 100);
+    EXPECT_EQ(limits.hardBudget, 100);
 }
 
 // The budgets of a normal clock as the formulas give them, step by step, in milliseconds: a share
@@ -166,8 +166,8 @@ TEST_F(TimeControlTest, NormalClocksGetTheFormulasBudgets) {
                                          std::to_string(control.baseSeconds) + " " +
                                          std::to_string(control.incrementMs) + " ply " + std::to_string(ply) +
                                          " clock " + std::to_string(clock);
-                ASSERT_EQ(limits.moveTimeTarget, target) << name;
-                ASSERT_EQ(limits.moveTimeLimit, limit) << name;
+                ASSERT_EQ(limits.softBudget, target) << name;
+                ASSERT_EQ(limits.hardBudget, limit) << name;
             }
         }
     }
@@ -187,8 +187,8 @@ TEST_F(TimeControlTest, NormalClocksGetTheFormulasBudgets) {
         allocate(c.movesPerControl, c.baseSeconds, c.incrementMs, c.engineClock, c.currentPly);
         const std::string name = std::to_string(c.movesPerControl) + " " + std::to_string(c.baseSeconds) + " " +
                                  std::to_string(c.incrementMs) + " " + std::to_string(c.engineClock);
-        EXPECT_EQ(limits.moveTimeTarget, c.target) << name;
-        EXPECT_EQ(limits.moveTimeLimit, c.limit) << name;
+        EXPECT_EQ(limits.softBudget, c.target) << name;
+        EXPECT_EQ(limits.hardBudget, c.limit) << name;
     }
 }
 
@@ -206,8 +206,8 @@ TEST_F(TimeControlTest, MovesPerControlCountTheSidesOwnMoves) {
     };
     for (const auto &c : cases) {
         allocate(40, 300, 0, 10000, c.currentPly);
-        EXPECT_EQ(limits.moveTimeTarget, c.target) << c.move;
-        EXPECT_EQ(limits.moveTimeLimit, c.limit) << c.move;
+        EXPECT_EQ(limits.softBudget, c.target) << c.move;
+        EXPECT_EQ(limits.hardBudget, c.limit) << c.move;
     }
 }
 
