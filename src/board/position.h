@@ -70,13 +70,21 @@ extern const int KindValue[7];
 // Where a side stands on one wing's castling (the castleKingside / castleQueenside words).
 enum CastlingState : int32_t { CASTLING_LOST = -1, CASTLING_POSSIBLE = 0, CASTLED = 1 };
 
-struct Position {
+// Where the pieces stand: each slot's square (-1 off the board), each square's slot (EMPTY if none),
+// each slot's kind and value; index EMPTY of the last two holds -1 and 0. The search's board keeps
+// the same arrays beside its square sets.
+struct PieceArrays {
     int32_t pieceSquare[32];
     int32_t board[64];
     int32_t pieceKind[33];
+    int32_t pieceValue[33];
+};
+
+// The fields of a position that change from move to move besides the pieces: each search node copies
+// its parent's and updates the copy for its own move, so the parent never needs restoring.
+struct NodeState {
     CastlingState castleKingside[2];
     CastlingState castleQueenside[2];
-    int32_t pieceValue[33];
     int32_t pieceCount[2];
     int32_t pawnCount[2];
     uint32_t hashKey[2];  // the index word, then the check word
@@ -90,7 +98,14 @@ struct Position {
     int32_t pawnFiles[2];
     int32_t nonPawnMaterial[2];
 };
+static_assert(sizeof(NodeState) == 88, "the node state is 22 words");
+
+// The position record: the pieces and the node state.
+struct Position : PieceArrays, NodeState {};
 static_assert(sizeof(Position) == 736, "the position record is 184 words");
+
+// The node state of a position: its changing fields.
+inline NodeState nodeStateOf(const Position &position) { return position; }
 
 // Move code: bits 0-5 from, 6-11 to, 12-14 kind; bit 15 marks an illegal list entry.
 using Move = int32_t;

@@ -1,7 +1,5 @@
 #include "eval/search_board.h"
 
-#include <cstring>
-
 void refreshSquareSets(SearchBoard &b) {
     b.sideSquares[0] = b.sideSquares[1] = 0;
     for (uint64_t &set : b.kindSquares) set = 0;
@@ -16,9 +14,6 @@ void refreshSquareSets(SearchBoard &b) {
 }
 
 void fillSearchBoard(SearchBoard &b, const Position &position) {
-    std::memcpy(b.pieceSquare, position.pieceSquare, sizeof b.pieceSquare);
-    std::memcpy(b.board, position.board, sizeof b.board);
-    std::memcpy(b.pieceKind, position.pieceKind, sizeof b.pieceKind);
-    std::memcpy(b.pieceValue, position.pieceValue, sizeof b.pieceValue);
+    static_cast<PieceArrays &>(b) = position;
     refreshSquareSets(b);
 }

@@ -338,7 +338,6 @@ int32_t think(Engine &engine, bool *fromBook) {
             }
         }
     }
-    loadWorkPosition(g);
     copyRepetitionTable(engine.thread.context->repetitions.table(), g.repetitions->table());
     SearchLimits searchLimits;
     searchLimits.softBudget = limits.moveTimeTarget;

@@ -13,7 +13,6 @@
 #include "board/position.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/evaluation_state.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 
 namespace search_detail {

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "platform/shared_word.h"
 #include "search/ordering_tables.h"

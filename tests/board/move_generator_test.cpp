@@ -159,7 +159,7 @@ TEST_F(BoardTest, EnPassantCaptureRemovesThePawnBehind) {
     EXPECT_EQ(pieceOn(p, "e4"), '.');
     EXPECT_EQ(p.pieceSquare[12], -1);
     EXPECT_EQ(pieceOn(p, "e3"), 'p');
-    EXPECT_EQ(p.board[sq("e3")], g.board[sq("d4")]);
+    EXPECT_EQ(p.board[sq("e3")], g.workPosition.board[sq("d4")]);
     EXPECT_EQ(capturedBy(p.lastMove), 12);  // the e-pawn's slot
     EXPECT_EQ(p.materialBalance, balance - PAWN_VALUE);
     EXPECT_EQ(p.pawnCount[WHITE], pawns - 1);

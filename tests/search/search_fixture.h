@@ -86,7 +86,6 @@ protected:
     // Searches the game's position to a fixed depth with budgets that never expire, as the engine
     // thread does; returns the score with the best move first in the game's list.
     int searchToDepth(int depth, int fresh = 1) {
-        loadWorkPosition(g);
         context->stops.abort.store(0);
         lastDepth = 0;
         const SearchResult result = searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh != 0);
