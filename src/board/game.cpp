@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "board/castling_rights.h"
 #include "board/draw_rules.h"
 #include "board/move_generator.h"
 #include "board/move_tables.h"
@@ -256,7 +257,6 @@ int takeBack(Game &g) {
     const HistoryEntry &entry = g.history[g.currentPly];
     const int from = moveFrom(entry.move), to = moveTo(entry.move), kind = moveKind(entry.move);
     const int mover = 1 - g.sideToMove;
-    const int firstRank = mover == WHITE ? 0 : 56;
 
     const int piece = p.board[to];
     p.board[from] = piece;
@@ -267,14 +267,11 @@ int takeBack(Game &g) {
         p.board[square] = entry.captured;
         p.pieceSquare[entry.captured] = square;
     }
-    if (kind == MOVE_CASTLE_KINGSIDE) {
-        p.board[firstRank + 5] = EMPTY;
-        p.board[firstRank + 7] = slotOf(mover, H_ROOK_OFFSET);
-        p.pieceSquare[slotOf(mover, H_ROOK_OFFSET)] = firstRank + 7;
-    } else if (kind == MOVE_CASTLE_QUEENSIDE) {
-        p.board[firstRank + 3] = EMPTY;
-        p.board[firstRank] = slotOf(mover, A_ROOK_OFFSET);
-        p.pieceSquare[slotOf(mover, A_ROOK_OFFSET)] = firstRank;
+    if (kind == MOVE_CASTLE_KINGSIDE || kind == MOVE_CASTLE_QUEENSIDE) {
+        const CastlingRook rook = castlingRookOf(mover, kind == MOVE_CASTLE_KINGSIDE, to);
+        p.board[rook.landing] = EMPTY;
+        p.board[rook.corner] = rook.rook;
+        p.pieceSquare[rook.rook] = rook.corner;
     } else if (isPromotion(entry.move)) {
         p.pieceKind[piece] = mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
     }

@@ -43,6 +43,8 @@ inline constexpr int BLACK_QUEEN = slotOf(BLACK, QUEEN_OFFSET), BLACK_A_ROOK = s
 
 inline constexpr bool isWhiteSlot(int slot) { return slot < 16; }
 inline constexpr bool isBlackSlot(int slot) { return (slot & 0x30) == 0x10; }
+// The side of a slot on the board (not EMPTY).
+inline constexpr int sideOfSlot(int slot) { return isWhiteSlot(slot) ? WHITE : BLACK; }
 
 // Piece kinds.
 inline constexpr int KING = 0;
@@ -54,6 +56,11 @@ inline constexpr int WHITE_PAWN = 5;
 inline constexpr int BLACK_PAWN = 6;
 
 inline constexpr const char *PIECE_LETTERS = "KQRBNPP";
+
+// A pawn promoted to a kind takes the value of the kind's first white slot (indexed by kind, QUEEN
+// to KNIGHT): the slots hold the values the position was set up or prepared with.
+inline constexpr int PROMOTION_VALUE_SLOT[5] = {WHITE_KING_SLOT, WHITE_QUEEN, WHITE_A_ROOK, WHITE_C_BISHOP,
+                                                WHITE_B_KNIGHT};
 
 inline constexpr int KING_VALUE = 4800;
 inline constexpr int QUEEN_VALUE = 4400;
@@ -172,10 +179,12 @@ inline constexpr int BLACK_CASTLE_KEY_BASE = 0x3C0;
 inline constexpr int EN_PASSANT_KEY_BASE = 0x1C8;
 
 // Castling index of a side: base + 2 x (king-side right held) + (queen-side right held).
-inline constexpr int castleKeyIndex(const Position &position, int side) {
-    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) +
-           2 * (position.castleKingside[side] == CASTLING_POSSIBLE) +
-           (position.castleQueenside[side] == CASTLING_POSSIBLE);
+inline constexpr int castleKeyIndex(const CastlingState kingside[2], const CastlingState queenside[2], int side) {
+    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) + 2 * (kingside[side] == CASTLING_POSSIBLE) +
+           (queenside[side] == CASTLING_POSSIBLE);
+}
+inline constexpr int castleKeyIndex(const NodeState &state, int side) {
+    return castleKeyIndex(state.castleKingside, state.castleQueenside, side);
 }
 
 void fillKeyTables();

@@ -8,7 +8,7 @@ void refreshSquareSets(SearchBoard &b) {
         const int s = b.pieceSquare[slot];
         const int kind = b.pieceKind[slot];
         if (s < 0 || kind < KING || kind > BLACK_PAWN) continue;
-        toggleSquareSets(b, slot < 16 ? WHITE : BLACK, kind, s);
+        toggleSquareSets(b, sideOfSlot(slot), kind, s);
         b.identityKey ^= slotSquareKey(slot, s) ^ slotKindKey(slot, kind);
     }
 }

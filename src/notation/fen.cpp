@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "board/castling_rights.h"
 #include "board/move_generator.h"
 #include "notation/line_input.h"
 
@@ -112,8 +112,7 @@ bool reassignSlots(Position &setup) {
     for (int square = 0; square < 64; ++square) {
         const int slot = setup.board[square];
         occupied[square] = slot != EMPTY;
-        if (occupied[square])
-            pieces[square] = {isWhiteSlot(slot) ? WHITE : BLACK, setup.pieceKind[slot], setup.pieceValue[slot]};
+        if (occupied[square]) pieces[square] = {sideOfSlot(slot), setup.pieceKind[slot], setup.pieceValue[slot]};
     }
     for (int square = 0; square < 64; ++square) setup.board[square] = EMPTY;
     for (int slot = 0; slot < 32; ++slot) {
@@ -129,7 +128,7 @@ bool reassignSlots(Position &setup) {
     };
     for (int slot = 0; slot < 32; ++slot) {
         const int square = InitialSquare[slot];
-        const int side = slot < 16 ? WHITE : BLACK;
+        const int side = sideOfSlot(slot);
         if (occupied[square] && pieces[square].side == side && pieces[square].kind == InitialKind[slot]) {
             put(slot, square, pieces[square]);
             occupied[square] = false;
@@ -155,8 +154,8 @@ void inferCastling(const int32_t pieceSquare[32], CastlingState castleKingside[2
         castleQueenside[side] = CASTLING_LOST;
         const int king = pieceSquare[kingSlotOf(side)];
         if (king == homeRank + 4) {
-            if (pieceSquare[slotOf(side, H_ROOK_OFFSET)] == homeRank + 7) castleKingside[side] = CASTLING_POSSIBLE;
-            if (pieceSquare[slotOf(side, A_ROOK_OFFSET)] == homeRank) castleQueenside[side] = CASTLING_POSSIBLE;
+            if (pieceSquare[castlingRookSlot(side, true)] == homeRank + 7) castleKingside[side] = CASTLING_POSSIBLE;
+            if (pieceSquare[castlingRookSlot(side, false)] == homeRank) castleQueenside[side] = CASTLING_POSSIBLE;
         }
         // A king away from home without rights is taken to have castled on its wing.
         if (castleKingside[side] == CASTLING_LOST && castleQueenside[side] == CASTLING_LOST && king >= 0) {

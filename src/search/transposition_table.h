@@ -114,7 +114,7 @@ inline ProbeResult probeTable(OrderingTables &ordering, const SearchBoard &b, co
     if (type == TT_EMPTY || !ttMatches(e, node.hashKey)) return r;
     if (e.move != 0) {
         int slot = b.board[moveFrom(e.move)];
-        bool own = Side == WHITE ? slot < 16 : (slot >= 16 && slot != EMPTY);
+        bool own = Side == WHITE ? isWhiteSlot(slot) : isBlackSlot(slot);
         if (!own) return r;
     }
     const int plies = depth >> 8, ply = node.searchPly;
