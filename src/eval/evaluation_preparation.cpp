@@ -143,7 +143,7 @@ int placementScoreOf(const EvaluationTables &tables, const Position &root) {
         if (square < 0) continue;
         int kind = root.pieceKind[slot];
         if (kind < KING || kind > BLACK_PAWN) continue;
-        if (slot < 16)
+        if (isWhiteSlot(slot))
             placement += tables.pieceSquareTable[WHITE][kind][square];
         else
             placement -= tables.pieceSquareTable[BLACK][kind][square];

@@ -178,7 +178,7 @@ TEST_F(BoardTest, TakingBackCastlingRestoresKingRookAndRights) {
     ASSERT_EQ(takeBack(g), 0);
     EXPECT_TRUE(Snapshot(g) == before);
     EXPECT_EQ(g.workPosition.pieceSquare[WHITE_KING_SLOT], sq("e1"));
-    EXPECT_EQ(g.workPosition.pieceSquare[3], sq("h1"));
+    EXPECT_EQ(g.workPosition.pieceSquare[WHITE_H_ROOK], sq("h1"));
     EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLING_POSSIBLE);
     EXPECT_EQ(g.workPosition.castleQueenside[WHITE], CASTLING_POSSIBLE);
     EXPECT_EQ(g.lastMovePlayed, 0);

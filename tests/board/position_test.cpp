@@ -74,7 +74,8 @@ TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
 
     // A knight move leaves the pawn key alone; a pawn move changes it.
     Position knight = start;
-    knight.board[sq("g1")] = EMPTY, knight.board[sq("f3")] = 7, knight.pieceSquare[7] = sq("f3");
+    knight.board[sq("g1")] = EMPTY, knight.board[sq("f3")] = WHITE_G_KNIGHT,
+    knight.pieceSquare[WHITE_G_KNIGHT] = sq("f3");
     computeKeys(knight);
     EXPECT_EQ(knight.pawnKey[0], start.pawnKey[0]);
     EXPECT_NE(knight.hashKey[0], start.hashKey[0]);

@@ -289,7 +289,7 @@ TEST_F(NotationTest, PositionFileSetsUpThePieces) {
     EXPECT_EQ(slotAt("e8"), BLACK_KING_SLOT);
     EXPECT_EQ(slotAt("d4"), 18);
     EXPECT_EQ(pieceOn(g, "d4"), 'r');
-    EXPECT_EQ(g.workPosition.pieceSquare[17], -1);
+    EXPECT_EQ(g.workPosition.pieceSquare[BLACK_QUEEN], -1);
     EXPECT_EQ(slotAt("e7"), 28);
     EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLING_POSSIBLE);
     EXPECT_EQ(g.workPosition.castleQueenside[WHITE], CASTLING_POSSIBLE);
