@@ -1,4 +1,4 @@
-// The game being played: board, history, legal moves and the work position every search starts from.
+// The game being played: its position record, which every search starts from, history and legal moves.
 #pragma once
 
 #include <cstdint>
