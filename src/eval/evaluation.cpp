@@ -313,7 +313,7 @@ void recordMaterialAndPlacement(const SearchBoard &b, const EvaluationTables &ta
     for (int slot = 0; slot < 32; ++slot) {
         const int square = b.pieceSquare[slot], kind = b.pieceKind[slot];
         if (square < 0 || kind < KING || kind > BLACK_PAWN) continue;
-        const int side = slot < 16 ? WHITE : BLACK;
+        const int side = sideOfSlot(slot);
         if (kind != KING) material[side] += b.pieceValue[slot];
         placement[side] += tables.pieceSquareTable[side][kind][square];
     }

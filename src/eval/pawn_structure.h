@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "board/position.h"
 #include "eval/evaluation_weights.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 
 // Pawn-structure score from White's point of view. Writes each side's leading passer square

@@ -88,11 +88,10 @@ bool setUpPosition(Game &g, const std::string &text) {
     return true;
 }
 
-// Fresh tables and the position on the work record, as before every bench search.
+// Fresh tables and the game's repetitions, as before every bench search.
 void prepareSearch(Game &game, SearchContext &context) {
     clearTranspositionTable();
     clearPawnHashTable();
-    loadWorkPosition(game);
     copyRepetitionTable(context.repetitions.table(), game.repetitions->table());
     context.stops.abort.store(0);
 }

@@ -345,7 +345,6 @@ std::optional<Reply> think(Engine &engine) {
             }
         }
     }
-    loadWorkPosition(g);
     copyRepetitionTable(engine.thread.context->repetitions.table(), g.repetitions->table());
     searchLimits.infinite = searchLimits.softBudget == UNLIMITED_BUDGET;
     searchLimits.bookAllowed = engine.config.useBook != 0;

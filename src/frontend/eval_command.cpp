@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "board/position.h"
 #include "eval/evaluation_breakdown.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/evaluation_state.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "frontend/engine_thread.h"
 

@@ -8,7 +8,6 @@
 #include "board/position.h"
 #include "eval/evaluation_cache.h"
 #include "eval/evaluation_state.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "search/transposition_table.h"
 

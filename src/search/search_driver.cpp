@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "board/game.h"
+#include "board/position.h"
 #include "eval/evaluation_preparation.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "platform/clock.h"
 #include "search/helper_pool.h"

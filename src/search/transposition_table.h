@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "platform/shared_word.h"
 #include "search/ordering_tables.h"
@@ -115,7 +114,7 @@ inline ProbeResult probeTable(OrderingTables &ordering, const SearchBoard &b, co
     if (type == TT_EMPTY || !ttMatches(e, node.hashKey)) return r;
     if (e.move != 0) {
         int slot = b.board[moveFrom(e.move)];
-        bool own = Side == WHITE ? slot < 16 : (slot >= 16 && slot != EMPTY);
+        bool own = Side == WHITE ? isWhiteSlot(slot) : isBlackSlot(slot);
         if (!own) return r;
     }
     const int plies = depth >> 8, ply = node.searchPly;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "board/game.h"
+#include "board/position.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/evaluation_state.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"

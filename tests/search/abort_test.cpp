@@ -25,7 +25,6 @@ TEST_F(SearchAbortTest, AStopAnywhereLeavesTheBoardOnTheRoot) {
         const std::string &moves = cases[i].moves;
         for (int delayMs : {30, 60, 100, 150, 210, 280}) {
             setUp(cases[i]);
-            loadWorkPosition(g);
             context->stops.abort.store(0);
             std::thread stopper([delayMs, &stops = context->stops] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));

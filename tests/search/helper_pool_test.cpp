@@ -18,7 +18,6 @@ protected:
     HelperPool pool;
 
     SearchResult search(int threads, int depth, SearchReporter *reporter = nullptr) {
-        loadWorkPosition(g);
         copyRepetitionTable(context->repetitions.table(), g.repetitions->table());
         context->stops.abort.store(0);
         SearchLimits limits;

@@ -24,7 +24,6 @@ protected:
 
     // Puts the game's position on the search board as the driver does before a root move.
     void prepare() {
-        loadWorkPosition(g);
         copyRepetitionTable(context->repetitions.table(), g.repetitions->table());
         rootPosition = g.workPosition;
         computeKeys(rootPosition);
@@ -217,7 +216,6 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     // The enemy king en prise: the move that led here was illegal.
     setUp("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
     ASSERT_EQ(readFen(g, "4k2R/8/8/8/8/8/8/4K3 w - - 0 1"), ILLEGAL_MOVE);
-    loadWorkPosition(g);
     rootPosition = g.workPosition;
     computeKeys(rootPosition);
     prepareEvaluation(eval, rootPosition);

@@ -25,7 +25,6 @@ protected:
     };
     Answer searchOn(SearchContext &context, const char *fen, int depth) {
         setUp(fen);
-        loadWorkPosition(g);
         copyRepetitionTable(context.repetitions.table(), g.repetitions->table());
         clearTranspositionTable();
         clearPawnHashTable();
@@ -46,7 +45,6 @@ protected:
     };
     Root rootOf(const char *fen) {
         setUp(fen);
-        loadWorkPosition(g);
         ScoredMove *end = std::find(std::begin(g.legalMoves), std::end(g.legalMoves), ScoredMove{0});
         return Root{g.workPosition, g.sideToMove, std::vector<ScoredMove>(std::begin(g.legalMoves), end + 1)};
     }

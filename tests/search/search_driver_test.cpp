@@ -67,7 +67,6 @@ TEST_F(SearchDriverTest, SingleReplyIsSearchedSixPliesBeyond) {
 
 TEST_F(SearchDriverTest, DepthLimitEndsTheSearchAndIsReportedBack) {
     setUp("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    loadWorkPosition(g);
     EXPECT_EQ(searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, 5).depth, 5);
     EXPECT_NE(context->stops.abort.load(), 0) << "the driver raises the stop itself and leaves it raised";
 }

@@ -85,7 +85,6 @@ protected:
     // Searches the game's position to a fixed depth with budgets that never expire, as the engine
     // thread does; returns the score and keeps the result.
     int searchToDepth(int depth, int fresh = 1) {
-        loadWorkPosition(g);
         context->stops.abort.store(0);
         lastResult = searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh != 0);
         lastDepth = lastResult.depth;

@@ -35,7 +35,6 @@ class SearchReporterTest : public SearchTest {};
 
 TEST_F(SearchReporterTest, IterationsLinesAndTheFinalMove) {
     setUp("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    loadWorkPosition(g);
     copyRepetitionTable(context->repetitions.table(), g.repetitions->table());
     SearchLimits limits;
     limits.depth = 6;

@@ -304,10 +304,7 @@ void runSearch(void *raw) {
     s->done.store(1);
 }
 
-void startOnEngineStack(ThreadedSearch &s) {
-    loadWorkPosition(*s.g);
-    ASSERT_TRUE(startThread(runSearch, &s, s.stackBytes));
-}
+void startOnEngineStack(ThreadedSearch &s) { ASSERT_TRUE(startThread(runSearch, &s, s.stackBytes)); }
 
 void waitForSearch(ThreadedSearch &s) {
     for (int i = 0; i < 6000 && s.done.load() == 0; ++i) sleepMs(10);

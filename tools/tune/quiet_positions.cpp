@@ -19,7 +19,6 @@ QuietnessProbe::QuietnessProbe() : context(std::make_unique<SearchContext>()) {}
 QuietnessProbe::~QuietnessProbe() = default;
 
 bool QuietnessProbe::isQuiet(Game &g) {
-    loadWorkPosition(g);
     const int side = g.sideToMove;
     Position root = g.workPosition;
     if (squareAttacked(root, root.pieceSquare[side == WHITE ? 0 : 16], side ^ 1)) return false;
@@ -92,10 +91,10 @@ ExtractCounts extractQuietPositions(std::FILE *pgn, const ExtractOptions &option
             std::snprintf(counters, sizeof counters, " %d %d", int(g.workPosition.halfmoveClock), int(ply + 1) / 2 + 1);
             fen += counters;
             std::string castled;
-            if (g.castleKingside[WHITE] == CASTLED) castled += 'K';
-            if (g.castleQueenside[WHITE] == CASTLED) castled += 'Q';
-            if (g.castleKingside[BLACK] == CASTLED) castled += 'k';
-            if (g.castleQueenside[BLACK] == CASTLED) castled += 'q';
+            if (g.workPosition.castleKingside[WHITE] == CASTLED) castled += 'K';
+            if (g.workPosition.castleQueenside[WHITE] == CASTLED) castled += 'Q';
+            if (g.workPosition.castleKingside[BLACK] == CASTLED) castled += 'k';
+            if (g.workPosition.castleQueenside[BLACK] == CASTLED) castled += 'q';
             // Quiet as the tuner will see it: set up from its line, whose pieces may sit in other
             // slots than the game's, which the evaluation's patterns tell apart.
             if (!record.load(fen, castled) || !probe.isQuiet(record.game())) continue;
