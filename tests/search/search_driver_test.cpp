@@ -75,7 +75,6 @@ TEST_F(SearchDriverTest, DepthLimitEndsTheSearchAndIsReportedBack) {
 // included, come back as they went in, and the answer carries the move and the reply it expects.
 TEST_F(SearchDriverTest, TheCallersRootIsLeftAsItWasAndTheResultAnswers) {
     setUp("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    loadWorkPosition(g);
     const Position root = g.workPosition;
     MoveList moves;
     std::memcpy(moves, g.legalMoves, sizeof moves);
