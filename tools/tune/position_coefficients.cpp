@@ -3,7 +3,6 @@
 #include "eval/evaluation_breakdown.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/node_state.h"
-#include "eval/pawn_hash_table.h"
 #include "eval/search_board.h"
 #include "notation/fen.h"
 #include "weight_vector.h"
@@ -25,8 +24,6 @@ namespace {
 
 EvaluationBreakdown breakdownOf(EvaluationState &state, const Position &root, int side,
                                 const EvaluationWeights &weights) {
-    // A pawn table would hand back scores made under other weights.
-    if (pawnHashTable != nullptr) zeroPawnHashTable();
     state.weights = weights;
     Position p = root;
     computeKeys(p);
