@@ -12,6 +12,7 @@
 
 #include "board/draw_rules.h"
 #include "board/game.h"
+#include "frontend/engine_tables.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "search/helper_pool.h"
@@ -19,7 +20,6 @@
 #include "search/search_driver.h"
 #include "search/search_progress.h"
 #include "search/time_control.h"
-#include "search/transposition_table.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ bool setUpPosition(Game &g, const std::string &text) {
 
 // Fresh tables and the game's repetitions, as before every bench search.
 void prepareSearch(Game &game, SearchContext &context) {
-    clearTranspositionTable();
-    clearPawnHashTable();
+    context.table->clear();
+    context.eval.pawnTable->clear();
     copyRepetitionTable(context.repetitions.table(), game.repetitions->table());
     context.stops.abort.store(0);
 }
@@ -171,8 +171,10 @@ int threadsCheck(Game &game, SearchContext &context, int threads, int depth) {
 
 // The game and the tables every measurement starts from; false when the table cannot be had.
 struct BenchSetUp {
+    BenchSetUp() { attachTables(tables, *context); }
     ScopedGame scoped;
-    bool ready = allocateTables(TABLE_BYTES) >= 0;
+    EngineTables tables;
+    bool ready = resizeTables(tables, TABLE_BYTES) >= 0;
     std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
 };
 

@@ -22,6 +22,7 @@ void evalCommand(Engine &engine) {
     // A state of its own, as a search has: a running search keeps its board and tables.
     auto state = std::make_unique<EvaluationState>();
     state->weights = engine.weights;
+    state->pawnTable = &engine.tables.pawns;
     computeKeys(root);
     prepareEvaluation(*state, root);
     state->tables.setRootDrawScore(side, engine.config.drawScore);

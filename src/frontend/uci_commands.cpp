@@ -10,6 +10,7 @@
 #include "board/game.h"
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
+#include "frontend/engine_tables.h"
 #include "frontend/engine_thread.h"
 #include "frontend/time_allocation.h"
 #include "frontend/uci_options.h"
@@ -17,7 +18,6 @@
 #include "notation/move_text.h"
 #include "platform/free_text.h"
 #include "search/time_control.h"
-#include "search/transposition_table.h"
 
 namespace {
 
@@ -194,8 +194,7 @@ void positionCommand(Engine &engine, const std::string &line) {
 
 void uciNewGameCommand(Engine &engine) {
     stopAndWait(engine.thread);
-    clearTranspositionTable();
-    clearPawnHashTable();
+    clearTables(engine.tables);
     engine.uciNewGame = true;
 }
 

@@ -49,8 +49,9 @@ void resetScores(ScoredMove *list) {
 SearchLine shownLine(const SearchContext &ctx, int score, int depth, ScoreBound bound = ScoreBound::EXACT) {
     const uint32_t ms = elapsedMs(ctx);
     // The display variation has no other writer than this thread.
-    return SearchLine{score,          ms, depth,           searchNodes(ctx), ctx.pv.display, bound,
-                      ctx.deepestPly, 1,  tableFullness(), ctx.tbHits};
+    const int hashfull = ctx.table->hashfull();
+    return SearchLine{score,          ms, depth,    searchNodes(ctx), ctx.pv.display, bound,
+                      ctx.deepestPly, 1,  hashfull, ctx.tbHits};
 }
 
 // Counters and lines as every search starts them.
@@ -266,7 +267,7 @@ bool prepareSearch(RootSearch &s) {
         liftRestriction(s);
         return false;
     }
-    advanceAge();
+    ctx.table->newSearch();
     clearOrderingTables(ctx.ordering);
     ctx.eval.tables.setRootDrawScore(s.side, s.limits.drawScore);
     s.root.searchPly = 0;
@@ -281,7 +282,7 @@ bool prepareSearch(RootSearch &s) {
         s.record.easyMove = orderRootMoves(ctx, s.side, list, s.root);
     }
     if (!s.limits.fresh && ctx.pv.principal[0] != 0) moveToFront(list, ctx.pv.principal[0]);
-    if (!s.limits.fresh) seedPvMoves(s.side, s.root, ctx.pv.principal);
+    if (!s.limits.fresh) ctx.table->seedPvMoves(s.side, s.root, ctx.pv.principal);
     s.searchLine = ctx.searchLine;
     std::memcpy(s.searchLine, ctx.pv.principal, sizeof ctx.searchLine);
     ctx.progressReporter = s.reporter;
@@ -295,7 +296,7 @@ void settleMove(RootSearch &s, Iteration &it, ScoredMove &entry, int v) {
     s.ctx.time.failHighPending.store(0);
     s.ctx.time.scoreDropping.store(it.change <= -SCORE_DROP ? 1 : 0);
     copyRootLine(s.ctx.pv, s.searchLine);
-    seedPvMoves(s.side, s.root, s.searchLine);
+    s.ctx.table->seedPvMoves(s.side, s.root, s.searchLine);
     setEntryScore(entry, v);
 }
 
@@ -314,7 +315,7 @@ void searchFirstMove(RootSearch &s, Iteration &it, ScoredMove &firstEntry) {
     const Move firstMove = entryMove(firstEntry);
     const int alpha = it.alpha, beta = it.beta;
     int v = searchRootMove(ctx, s.side, firstMove, FIRST_MOVE, it.depth, alpha, beta, s.root);
-    if (v <= alpha || v >= beta) seedPvMoves(s.side, s.root, s.searchLine);
+    if (v <= alpha || v >= beta) ctx.table->seedPvMoves(s.side, s.root, s.searchLine);
     ScoreBound bound = ScoreBound::EXACT;
     if (v <= alpha) {
         setEntryScore(firstEntry, v);
@@ -350,7 +351,7 @@ void searchLaterMove(RootSearch &s, Iteration &it, ScoredMove &entry) {
         const uint32_t ms = elapsedMs(ctx);
         it.boundShown =
             s.reporter->rootMoveBound(SearchLine{v, ms, it.depth, searchNodes(ctx), alone, ScoreBound::LOWER,
-                                                 ctx.deepestPly, 1, tableFullness(), ctx.tbHits});
+                                                 ctx.deepestPly, 1, ctx.table->hashfull(), ctx.tbHits});
     }
     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + s.limits.halfWidth;
     const int keptScore = ctx.bestScore.load();
@@ -369,7 +370,7 @@ void searchLaterMove(RootSearch &s, Iteration &it, ScoredMove &entry) {
             it.bestBound = ScoreBound::LOWER;
             it.promoted = true;
         }
-        seedPvMoves(s.side, s.root, s.searchLine);
+        ctx.table->seedPvMoves(s.side, s.root, s.searchLine);
         v = searchRootMove(ctx, s.side, move, FIRST_MOVE, it.depth, b2, INFINITE_SCORE, s.root);
     }
     settleMove(s, it, entry, v);
@@ -501,7 +502,7 @@ bool searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine>
     for (int i = 0; i < settled; ++i) {
         lines[i].previous = lines[i].score;
         s.linesShown->bestLine(SearchLine{lines[i].score, ms, first.depth, searchNodes(ctx), lines[i].line,
-                                          lines[i].bound, ctx.deepestPly, i + 1, tableFullness(), ctx.tbHits});
+                                          lines[i].bound, ctx.deepestPly, i + 1, ctx.table->hashfull(), ctx.tbHits});
     }
     return passes;
 }
@@ -552,6 +553,8 @@ public:
         job->nodeLimit = ctx.nodeLimit;
         job->mainSearch = &ctx;
         job->mainStops = &ctx.stops;
+        job->table = ctx.table;
+        job->pawnTable = ctx.eval.pawnTable;
         pool_->start(limits.threads - 1, *job);
     }
     HelperRun(const HelperRun &) = delete;
@@ -608,7 +611,7 @@ SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int 
             ctx.time.scoreDropping.store(0);
             previous = score;
             ++depth;
-            if (ctx.stops.abort.load() == 0) seedPvMoves(side, s.root, s.searchLine);
+            if (ctx.stops.abort.load() == 0) ctx.table->seedPvMoves(side, s.root, s.searchLine);
         }
     }
     helpers.stop();

@@ -91,10 +91,16 @@ protected:
     // The board, root tables and evaluation cache the test evaluates with.
     std::unique_ptr<EvaluationState> ownedState = std::make_unique<EvaluationState>();
     EvaluationState &eval = *ownedState;
+    // The pawn table of the tests that evaluate through one; the state has none until attached.
+    PawnHashTable pawnTable;
 
     void SetUp() override {
         constructGame(g);
         eval.tables.whiteDrawScore = 0;
+    }
+    void attachPawnTable() {
+        ASSERT_TRUE(pawnTable.resize(1024 * sizeof(PawnHashSlot)));
+        eval.pawnTable = &pawnTable;
     }
     void TearDown() override { destroyGame(g); }
 

@@ -17,7 +17,7 @@ class Think : public ::testing::Test {
 protected:
     void SetUp() override {
         constructGame(game);
-        allocateTables(int64_t{12} << 16);
+        resizeTables(engine.tables, int64_t{12} << 16);
         engine.thread.context->stops.abort = 0;
         // A book beside the test binary would answer 1.e4 before any search.
         engine.config.useBook = 0;
@@ -127,10 +127,11 @@ TEST(TakeBackMove, RenewsTheTableAgeOnlyWhenAMoveWasTakenBack) {
     Game &game = scoped.game;
     Engine engine{game};
     ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);
-    tableAge = 7;
+    TranspositionTable &table = engine.tables.transposition;
+    for (int i = 0; i < 7; ++i) table.newSearch();
     EXPECT_EQ(takeBackMove(engine), 0);
-    EXPECT_EQ(tableAge, 0);
-    tableAge = 7;
+    EXPECT_EQ(table.age(), 0);
+    for (int i = 0; i < 7; ++i) table.newSearch();
     EXPECT_EQ(takeBackMove(engine), 1) << "nothing left to take back";
-    EXPECT_EQ(tableAge, 7);
+    EXPECT_EQ(table.age(), 7);
 }

@@ -39,8 +39,8 @@ TEST_F(HelperPoolTest, OneThreadSearchesAsAContextWithoutHelpers) {
     const uint64_t alone = context->nodeCount.load();
     const Move move = bestMove();
     context->helpers = &pool;
-    clearTranspositionTable();
-    clearPawnHashTable();
+    tables.transposition.clear();
+    tables.pawns.clear();
     setUp(MIDDLE_GAME);
     search(1, 7);
     EXPECT_EQ(context->nodeCount.load(), alone);
@@ -91,7 +91,7 @@ TEST_F(HelperPoolTest, MainIterationsRiseToTheDepthLimit) {
     };
     context->helpers = &pool;
     for (int threads : {2, 8}) {
-        clearTranspositionTable();
+        tables.transposition.clear();
         setUp(MIDDLE_GAME);
         Depths depths;
         const SearchResult result = search(threads, 9, &depths);

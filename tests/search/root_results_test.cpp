@@ -77,7 +77,7 @@ TEST_F(RootResultsTest, AStopBeforeTheLastSearchPlaysTheMoveThatBeatTheBest) {
     StopBeforeTheLastSearch::stops = &context->stops;
     for (const char *fen : fens) {
         setUp(fen);
-        clearTranspositionTable();
+        tables.transposition.clear();
         StopBeforeTheLastSearch::nullWindowMove = 0;
         const int score = searchToDepth(10);
         if (StopBeforeTheLastSearch::beatingMove == 0) continue;

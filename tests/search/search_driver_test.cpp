@@ -31,7 +31,7 @@ TEST_F(SearchDriverTest, FindsForcedMatesWithTheirExactScores) {
         for (const MateCase &c : cases) {
             if (beyondTheSearch(c.fen)) continue;
             setUp(c.fen);
-            clearTranspositionTable();
+            tables.transposition.clear();
             const int score = searchToDepth(2 * c.moves + 1);
             // A mate given at ply p scores 32700 - p; mate in n moves is ply 2n - 1.
             EXPECT_EQ(score, 32700 - (2 * c.moves - 1)) << c.fen;

@@ -283,13 +283,14 @@ int threadCount() {
 
 struct ThreadedSearch {
     Game *g;
+    EngineTables *tables;
     int64_t soft, hard;
     size_t stackBytes = TORVANE_ENGINE_STACK;
     int score = 0;
     uint32_t elapsed = 0;
     int depth = 0;
     std::atomic<int> done{0};
-    // The context searched on; one of the search's own when none is given.
+    // The context searched on; one of the search's own, on the tables, when none is given.
     SearchContext *context = nullptr;
 };
 
@@ -297,7 +298,7 @@ void runSearch(void *raw) {
     auto *s = static_cast<ThreadedSearch *>(raw);
     const uint32_t start = tickCount();
     const SearchResult result = s->context != nullptr ? searchGame(*s->context, *s->g, s->soft, s->hard, 999)
-                                                      : searchGame(*s->g, s->soft, s->hard, 999);
+                                                      : searchGame(*s->tables, *s->g, s->soft, s->hard, 999);
     s->score = result.score;
     s->elapsed = tickCount() - start;
     s->depth = result.depth;
@@ -321,12 +322,12 @@ void searchOnEngineStack(ThreadedSearch &s) {
 // and so make any one search late; a search that keeps its budget is on time in one of a few tries,
 // while one that waits for something (the timer's tick) never is. Returns the quickest of up to
 // five searches with these budgets, fresh tables for each, stopping at the first within the bound.
-uint32_t quickestSearch(Game &g, int64_t soft, int64_t hard, uint32_t bound) {
+uint32_t quickestSearch(Game &g, EngineTables &tables, int64_t soft, int64_t hard, uint32_t bound) {
     uint32_t quickest = UINT32_MAX;
     for (int tries = 0; tries < 5 && quickest >= bound; ++tries) {
         // Each try searches on a context of its own, so the last search's stop cannot end this one.
-        clearTranspositionTable();
-        ThreadedSearch s{&g, soft, hard};
+        tables.transposition.clear();
+        ThreadedSearch s{&g, &tables, soft, hard};
         searchOnEngineStack(s);
         EXPECT_NE(s.score, NO_SCORE);
         if (hard != UNLIMITED_BUDGET) {
@@ -342,7 +343,7 @@ const char *const MIDDLE_GAME = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PP
 TEST_F(TimeControlTest, HardBudgetEndsTheSearchInTimeAndTheTimerIsGone) {
     setUp(MIDDLE_GAME);
     const int before = threadCount();
-    EXPECT_LT(quickestSearch(g, UNLIMITED_BUDGET, 1000, 1200), 1200u);
+    EXPECT_LT(quickestSearch(g, tables, UNLIMITED_BUDGET, 1000, 1200), 1200u);
     EXPECT_FALSE(isMarkedIllegal(g.legalMoves[0]));
     int after = threadCount();
     for (int i = 0; i < 100 && after != before; ++i) {
@@ -355,13 +356,13 @@ TEST_F(TimeControlTest, HardBudgetEndsTheSearchInTimeAndTheTimerIsGone) {
 // The search looks at the clock itself, so a budget shorter than the timer's period is kept.
 TEST_F(TimeControlTest, BudgetsShorterThanATickAreKept) {
     setUp(MIDDLE_GAME);
-    EXPECT_LT(quickestSearch(g, UNLIMITED_BUDGET, 30, 80), 80u);
-    EXPECT_LT(quickestSearch(g, 20, UNLIMITED_BUDGET, 80), 80u) << "stopped before the first tick";
+    EXPECT_LT(quickestSearch(g, tables, UNLIMITED_BUDGET, 30, 80), 80u);
+    EXPECT_LT(quickestSearch(g, tables, 20, UNLIMITED_BUDGET, 80), 80u) << "stopped before the first tick";
 }
 
 TEST_F(TimeControlTest, SoftBudgetStopsBetweenRootMoves) {
     setUp(MIDDLE_GAME);
-    ThreadedSearch s{&g, 300, UNLIMITED_BUDGET};
+    ThreadedSearch s{&g, &tables, 300, UNLIMITED_BUDGET};
     searchOnEngineStack(s);
     EXPECT_LT(s.elapsed, 3000u);
     EXPECT_GE(s.elapsed, 300u);
@@ -381,7 +382,7 @@ TEST_F(TimeControlTest, ASoftBudgetOfNothingStillCompletesTheFirstIteration) {
         if (!isMarkedIllegal(g.legalMoves[i])) ++legal;
     firstIterationSearches.store(0);
     context->rootObserver = countFirstIteration;
-    ThreadedSearch s{&g, 0, UNLIMITED_BUDGET};
+    ThreadedSearch s{&g, &tables, 0, UNLIMITED_BUDGET};
     s.context = context.get();
     searchOnEngineStack(s);
     context->rootObserver = nullptr;
@@ -399,8 +400,8 @@ TEST_F(TimeControlTest, RestartedBudgetsRunFromTheRestart) {
     for (int tries = 0; tries < 3 && quickest >= 250; ++tries) {
         // The last try's stop would end this one after its first iteration.
         context->stops.abort.store(0);
-        clearTranspositionTable();
-        ThreadedSearch s{&g, UNLIMITED_BUDGET, UNLIMITED_BUDGET};
+        tables.transposition.clear();
+        ThreadedSearch s{&g, &tables, UNLIMITED_BUDGET, UNLIMITED_BUDGET};
         s.context = context.get();
         startOnEngineStack(s);
         // Not a wait for output: the search is to run a while before its budgets restart, so that
@@ -422,15 +423,14 @@ TEST_F(TimeControlTest, DeepestLinesFitTheEngineStack) {
     // is then repeated on a stack cut down in proportion to the deepest ply it reached, so that a
     // search reaching ply 59 fits the engine thread's stack.
     setUp("7k/8/8/8/8/8/8/K7 w - - 0 1");
-    ThreadedSearch first{&g, UNLIMITED_BUDGET, 30000};
+    ThreadedSearch first{&g, &tables, UNLIMITED_BUDGET, 30000};
     first.context = context.get();
     searchOnEngineStack(first);
     const int deepest = context->deepestPly;
     ASSERT_GE(deepest, 30);
     ASSERT_LE(deepest, 59);
-    clearTranspositionTable();
-    clearPawnHashTable();
-    ThreadedSearch again{&g, UNLIMITED_BUDGET, 30000};
+    clearTables(tables);
+    ThreadedSearch again{&g, &tables, UNLIMITED_BUDGET, 30000};
     again.context = context.get();
     again.stackBytes = static_cast<size_t>(TORVANE_ENGINE_STACK) * static_cast<size_t>(deepest) / 59;
     searchOnEngineStack(again);
@@ -439,7 +439,7 @@ TEST_F(TimeControlTest, DeepestLinesFitTheEngineStack) {
 
     // Many pieces bearing on the same squares: long capture sequences below the horizon.
     setUp("1r1q1rk1/1b1nbppp/pp1ppn2/8/2PNP3/1PN1BP2/P2QB1PP/1R1R2K1 w - - 0 14");
-    ThreadedSearch captures{&g, UNLIMITED_BUDGET, 2000};
+    ThreadedSearch captures{&g, &tables, UNLIMITED_BUDGET, 2000};
     searchOnEngineStack(captures);
     EXPECT_NE(captures.score, NO_SCORE);
 }

@@ -3,7 +3,6 @@
 #include "board/position.h"
 #include "eval/evaluation_breakdown.h"
 #include "eval/evaluation_preparation.h"
-#include "eval/pawn_hash_table.h"
 #include "eval/search_board.h"
 #include "notation/fen.h"
 #include "weight_vector.h"
@@ -24,8 +23,6 @@ namespace {
 
 EvaluationBreakdown breakdownOf(EvaluationState &state, const Position &root, int side,
                                 const EvaluationWeights &weights) {
-    // A pawn table would hand back scores made under other weights.
-    if (pawnHashTable != nullptr) zeroPawnHashTable();
     state.weights = weights;
     Position p = root;
     computeKeys(p);

@@ -1,5 +1,6 @@
 #include "quiet_positions.h"
 
+#include <new>
 #include <random>
 #include <string>
 
@@ -9,13 +10,17 @@
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/search_board.h"
+#include "frontend/engine_tables.h"
 #include "notation/fen.h"
 #include "position_coefficients.h"
 #include "search/quiescence.h"
 #include "search/search_context.h"
-#include "search/transposition_table.h"
 
-QuietnessProbe::QuietnessProbe() : context(std::make_unique<SearchContext>()) {}
+QuietnessProbe::QuietnessProbe()
+    : tables(std::make_unique<EngineTables>()), context(std::make_unique<SearchContext>()) {
+    if (resizeTables(*tables, 0) < 0) throw std::bad_alloc();
+    attachTables(*tables, *context);
+}
 QuietnessProbe::~QuietnessProbe() = default;
 
 bool QuietnessProbe::isQuiet(Game &g) {
@@ -25,7 +30,7 @@ bool QuietnessProbe::isQuiet(Game &g) {
     // The root as the search driver prepares it.
     SearchContext &ctx = *context;
     // What earlier positions left in the transposition table would steer the search.
-    clearTranspositionTable();
+    ctx.table->clear();
     computeKeys(root);
     prepareEvaluation(ctx.eval, root);
     root.searchPly = 0;
