@@ -5,7 +5,7 @@ void recordCastlingRooks(CastlingRooks &rooks, const Position &position) {
         const CastlingState states[2] = {position.castleKingside[side], position.castleQueenside[side]};
         for (int wing : {KINGSIDE_WING, QUEENSIDE_WING}) {
             const int corner = homeRankBase(side) + (wing == KINGSIDE_WING ? 7 : 0);
-            const int square = position.pieceSquare[castlingRookSlot(side, wing)];
+            const int square = position.pieceSquare[wingRookSlot(side, wing)];
             rooks.square[side][wing] = static_cast<int8_t>(states[wing] == CASTLING_POSSIBLE ? square : corner);
         }
     }

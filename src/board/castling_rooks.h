@@ -7,14 +7,13 @@
 #include <array>
 #include <cstdint>
 
+#include "board/castling_rights.h"
 #include "board/position.h"
 
 enum CastlingWing : int { KINGSIDE_WING = 0, QUEENSIDE_WING = 1 };
 
 // The rook slot that castles on a wing: a held right means it still stands on its start square.
-inline constexpr int castlingRookSlot(int side, int wing) {
-    return slotOf(side, wing == KINGSIDE_WING ? H_ROOK_OFFSET : A_ROOK_OFFSET);
-}
+inline constexpr int wingRookSlot(int side, int wing) { return castlingRookSlot(side, wing == KINGSIDE_WING); }
 inline constexpr int homeRankBase(int side) { return side == WHITE ? 0 : 56; }
 // Where king and rook land: g and f, or c and d, of their first rank.
 inline constexpr int castlingKingTarget(int side, int wing) {

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "board/castling_rights.h"
 #include "board/castling_rooks.h"
 #include "board/move_tables.h"
 
@@ -26,7 +27,7 @@ inline bool pathClear(const Position &p, int from, int to, int d) {
 
 template <int Attacker>
 bool attackedBy(const Position &p, int target) {
-    for (int slot = kingSlotOf(Attacker); slot < kingSlotOf(Attacker) + 16; ++slot) {
+    for (int slot = kingSlotOf(Attacker); slot < kingSlotOf(Attacker) + SIDE_SLOTS; ++slot) {
         int from = p.pieceSquare[slot];
         if (from < 0) continue;
         int d = DirectionTable[from][target];
@@ -71,10 +72,7 @@ inline void removeCaptured(Position &p, int captured) {
         --p.pieceCount[Enemy];
         p.nonPawnMaterial[Enemy] -= value;
     }
-    if (captured == slotOf(Enemy, H_ROOK_OFFSET) && p.castleKingside[Enemy] == CASTLING_POSSIBLE)
-        p.castleKingside[Enemy] = CASTLING_LOST;
-    else if (captured == slotOf(Enemy, A_ROOK_OFFSET) && p.castleQueenside[Enemy] == CASTLING_POSSIBLE)
-        p.castleQueenside[Enemy] = CASTLING_LOST;
+    castlingPieceTaken<Enemy>(p, captured);
 }
 
 // Plays a castling of Mover: king and rook leave their squares before either lands, since in
@@ -87,7 +85,7 @@ bool applyCastling(Position &p, Move move) {
     constexpr int Enemy = 1 - Mover;
     constexpr int King = kingSlotOf(Mover);
     const int wing = castlingWingOf(move);
-    const int rook = castlingRookSlot(Mover, wing);
+    const int rook = wingRookSlot(Mover, wing);
     const int kingFrom = p.pieceSquare[King], rookFrom = p.pieceSquare[rook];
     const int kingTo = castlingKingTarget(Mover, wing), rookTo = castlingRookTarget(Mover, wing);
     for (uint64_t path = castlingKingPath(Mover, wing, kingFrom); path != 0; path &= path - 1)
@@ -98,8 +96,7 @@ bool applyCastling(Position &p, Move move) {
     p.board[rookTo] = rook;
     p.pieceSquare[King] = kingTo;
     p.pieceSquare[rook] = rookTo;
-    p.castleKingside[Mover] = wing == KINGSIDE_WING ? CASTLED : CASTLING_LOST;
-    p.castleQueenside[Mover] = wing == KINGSIDE_WING ? CASTLING_LOST : CASTLED;
+    markCastled<Mover>(p, wing == KINGSIDE_WING);
     if (attackedBy<Enemy>(p, kingTo)) return false;
     p.lastMove = lastMoveWord(EMPTY, move);
     return true;
@@ -109,7 +106,6 @@ bool applyCastling(Position &p, Move move) {
 template <int Mover>
 bool applyMove(Position &p, Move move) {
     constexpr int Enemy = 1 - Mover;
-    constexpr int Base = kingSlotOf(Mover);
     const int from = moveFrom(move), to = moveTo(move), kindBits = moveKind(move);
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) return applyCastling<Mover>(p, move);
 
@@ -122,14 +118,7 @@ bool applyMove(Position &p, Move move) {
 
     switch (kindBits) {
         case MOVE_ORDINARY:
-            if (piece == Base) {
-                if (p.castleKingside[Mover] == CASTLING_POSSIBLE) p.castleKingside[Mover] = CASTLING_LOST;
-                if (p.castleQueenside[Mover] == CASTLING_POSSIBLE) p.castleQueenside[Mover] = CASTLING_LOST;
-            } else if (piece == slotOf(Mover, H_ROOK_OFFSET)) {
-                if (p.castleKingside[Mover] == CASTLING_POSSIBLE) p.castleKingside[Mover] = CASTLING_LOST;
-            } else if (piece == slotOf(Mover, A_ROOK_OFFSET)) {
-                if (p.castleQueenside[Mover] == CASTLING_POSSIBLE) p.castleQueenside[Mover] = CASTLING_LOST;
-            }
+            castlingPieceMoved<Mover>(p, piece);
             break;
         case MOVE_EN_PASSANT: {
             const int behind = Mover == WHITE ? to - 8 : to + 8;
@@ -140,9 +129,8 @@ bool applyMove(Position &p, Move move) {
         }
         default: {
             // Promotion: the pawn keeps its slot and takes the kind and the value of the new piece.
-            constexpr int ValueSlot[5] = {0, 1, 2, 4, 6};
             const int newKind = (kindBits >> 12) - 3;
-            const int newValue = p.pieceValue[ValueSlot[newKind]];
+            const int newValue = p.pieceValue[PROMOTION_VALUE_SLOT[newKind]];
             p.nonPawnMaterial[Mover] += newValue;
             --p.pawnCount[Mover];
             ++p.pieceCount[Mover];
@@ -154,7 +142,7 @@ bool applyMove(Position &p, Move move) {
         }
     }
 
-    if (attackedBy<Enemy>(p, p.pieceSquare[Base])) return false;
+    if (attackedBy<Enemy>(p, p.pieceSquare[kingSlotOf(Mover)])) return false;
     p.lastMove = lastMoveWord(captured, move);
     return true;
 }
@@ -162,7 +150,7 @@ bool applyMove(Position &p, Move move) {
 bool insufficient(const Position &p) {
     int count[2] = {0, 0}, last[2] = {EMPTY, EMPTY};
     for (int side = 0; side < 2; ++side)
-        for (int slot = kingSlotOf(side) + 1; slot < kingSlotOf(side) + 16; ++slot)
+        for (int slot = kingSlotOf(side) + 1; slot < kingSlotOf(side) + SIDE_SLOTS; ++slot)
             if (p.pieceSquare[slot] >= 0) {
                 if (++count[side] >= 2) return false;
                 last[side] = slot;
@@ -194,7 +182,7 @@ void listPieceMoves(const Position &p, MoveWriter &out) {
     constexpr int Mover = 1 - Side;
     constexpr int OwnPawn = pawnKind(Side);
     auto enemyOn = [&](int square) { return ownsSlot<Mover>(p.board[square]); };
-    for (int slot = kingSlotOf(Side); slot < kingSlotOf(Side) + 16; ++slot) {
+    for (int slot = kingSlotOf(Side); slot < kingSlotOf(Side) + SIDE_SLOTS; ++slot) {
         const int from = p.pieceSquare[slot];
         if (from < 0) continue;
         const int kind = p.pieceKind[slot];
@@ -263,7 +251,7 @@ void listCastling(const Position &p, MoveWriter &out) {
     const CastlingState states[2] = {p.castleKingside[Side], p.castleQueenside[Side]};
     for (int wing : {KINGSIDE_WING, QUEENSIDE_WING}) {
         if (states[wing] != CASTLING_POSSIBLE) continue;
-        const uint64_t needed = castlingEmptySquares(Side, wing, king, p.pieceSquare[castlingRookSlot(Side, wing)]);
+        const uint64_t needed = castlingEmptySquares(Side, wing, king, p.pieceSquare[wingRookSlot(Side, wing)]);
         bool empty = true;
         for (uint64_t squares = needed; squares != 0 && empty; squares &= squares - 1)
             empty = p.board[std::countr_zero(squares)] == EMPTY;

@@ -6,28 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "board/castling_rights.h"
 #include "board/move_generator.h"
 #include "notation/line_input.h"
 
-void loadSetupBoard(SetupBoard &setup, const Game &g) {
-    std::memcpy(setup.pieceSquare, g.pieceSquare, sizeof setup.pieceSquare);
-    std::memcpy(setup.board, g.board, sizeof setup.board);
-    std::memcpy(setup.pieceKind, g.pieceKind, sizeof setup.pieceKind);
-    std::memcpy(setup.pieceValue, g.pieceValue, sizeof setup.pieceValue);
-    std::memcpy(setup.castleKingside, g.castleKingside, sizeof setup.castleKingside);
-    std::memcpy(setup.castleQueenside, g.castleQueenside, sizeof setup.castleQueenside);
-}
-
-void commitSetupBoard(const SetupBoard &setup, Game &g) {
-    std::memcpy(g.pieceSquare, setup.pieceSquare, sizeof setup.pieceSquare);
-    std::memcpy(g.board, setup.board, sizeof setup.board);
-    std::memcpy(g.pieceKind, setup.pieceKind, sizeof setup.pieceKind);
-    std::memcpy(g.pieceValue, setup.pieceValue, sizeof setup.pieceValue);
-    std::memcpy(g.castleKingside, setup.castleKingside, sizeof setup.castleKingside);
-    std::memcpy(g.castleQueenside, setup.castleQueenside, sizeof setup.castleQueenside);
-}
-
-static void emptySquares(SetupBoard &setup) {
+static void emptySquares(Position &setup) {
     for (int square = 0; square < 64; ++square) setup.board[square] = EMPTY;
     for (int slot = 0; slot < 32; ++slot) {
         setup.pieceSquare[slot] = -1;
@@ -37,28 +20,28 @@ static void emptySquares(SetupBoard &setup) {
     setup.pieceValue[32] = 0;
 }
 
-void clearSetupBoard(SetupBoard &setup) {
+void clearSetupBoard(Position &setup) {
     emptySquares(setup);
     for (int slot = 0; slot < 32; ++slot) setup.pieceKind[slot] = 0;
 }
 
-void removePiece(SetupBoard &setup, int square) {
+void removePiece(Position &setup, int square) {
     int slot = setup.board[square];
     if (slot == EMPTY) return;
     setup.board[square] = EMPTY;
     setup.pieceSquare[slot] = -1;
 }
 
-static bool isFree(const SetupBoard &setup, int slot) { return setup.pieceSquare[slot] == -1; }
+static bool isFree(const Position &setup, int slot) { return setup.pieceSquare[slot] == -1; }
 
 // First free of 15, 14, ... 8 (plus 16 for Black): where extra pieces live.
-static int highestFreePawnSlot(const SetupBoard &setup, int base) {
+static int highestFreePawnSlot(const Position &setup, int base) {
     for (int slot = base + SIDE_SLOTS - 1; slot >= base + FIRST_PAWN_OFFSET; --slot)
         if (isFree(setup, slot)) return slot;
     return -1;
 }
 
-static int pieceSlot(const SetupBoard &setup, int base, int first, int second) {
+static int pieceSlot(const Position &setup, int base, int first, int second) {
     if (isFree(setup, base + first)) return base + first;
     if (isFree(setup, base + second)) return base + second;
     return highestFreePawnSlot(setup, base);
@@ -67,7 +50,7 @@ static int pieceSlot(const SetupBoard &setup, int base, int first, int second) {
 // A pawn takes the slot of its own file or of a file close by; when those are all taken (doubled
 // pawns crowding one wing of a legal position) it takes the highest free pawn slot, as an extra
 // piece does, so that only a ninth user of the pawn slots is refused.
-static int pawnSlot(const SetupBoard &setup, int base, int file) {
+static int pawnSlot(const Position &setup, int base, int file) {
     static const int Offsets[5] = {0, -1, 1, -2, 2};
     for (int offset : Offsets) {
         int f = file + offset;
@@ -76,7 +59,7 @@ static int pawnSlot(const SetupBoard &setup, int base, int file) {
     return highestFreePawnSlot(setup, base);
 }
 
-static int findSlot(const SetupBoard &setup, int side, int kind, int square) {
+static int findSlot(const Position &setup, int side, int kind, int square) {
     const int base = kingSlotOf(side);
     const int file = fileOf(square);
     const int rank = rankOf(square);
@@ -104,7 +87,7 @@ static int findSlot(const SetupBoard &setup, int side, int kind, int square) {
     }
 }
 
-int placePiece(SetupBoard &setup, int side, int kind, int square) {
+int placePiece(Position &setup, int side, int kind, int square) {
     const int replaced = setup.board[square];
     removePiece(setup, square);
     const int slot = findSlot(setup, side, kind, square);
@@ -122,7 +105,7 @@ int placePiece(SetupBoard &setup, int side, int kind, int square) {
     return slot;
 }
 
-bool reassignSlots(SetupBoard &setup) {
+bool reassignSlots(Position &setup) {
     struct Piece {
         int side, kind, value;
     };
@@ -131,8 +114,7 @@ bool reassignSlots(SetupBoard &setup) {
     for (int square = 0; square < 64; ++square) {
         const int slot = setup.board[square];
         occupied[square] = slot != EMPTY;
-        if (occupied[square])
-            pieces[square] = {isWhiteSlot(slot) ? WHITE : BLACK, setup.pieceKind[slot], setup.pieceValue[slot]};
+        if (occupied[square]) pieces[square] = {sideOfSlot(slot), setup.pieceKind[slot], setup.pieceValue[slot]};
     }
     for (int square = 0; square < 64; ++square) setup.board[square] = EMPTY;
     for (int slot = 0; slot < 32; ++slot) {
@@ -148,7 +130,7 @@ bool reassignSlots(SetupBoard &setup) {
     };
     for (int slot = 0; slot < 32; ++slot) {
         const int square = InitialSquare[slot];
-        const int side = slot < 16 ? WHITE : BLACK;
+        const int side = sideOfSlot(slot);
         if (occupied[square] && pieces[square].side == side && pieces[square].kind == InitialKind[slot]) {
             put(slot, square, pieces[square]);
             occupied[square] = false;
@@ -174,8 +156,8 @@ void inferCastling(const int32_t pieceSquare[32], CastlingState castleKingside[2
         castleQueenside[side] = CASTLING_LOST;
         const int king = pieceSquare[kingSlotOf(side)];
         if (king == homeRank + 4) {
-            if (pieceSquare[slotOf(side, H_ROOK_OFFSET)] == homeRank + 7) castleKingside[side] = CASTLING_POSSIBLE;
-            if (pieceSquare[slotOf(side, A_ROOK_OFFSET)] == homeRank) castleQueenside[side] = CASTLING_POSSIBLE;
+            if (pieceSquare[castlingRookSlot(side, true)] == homeRank + 7) castleKingside[side] = CASTLING_POSSIBLE;
+            if (pieceSquare[castlingRookSlot(side, false)] == homeRank) castleQueenside[side] = CASTLING_POSSIBLE;
         }
         // A king away from home without rights is taken to have castled on its wing.
         if (castleKingside[side] == CASTLING_LOST && castleQueenside[side] == CASTLING_LOST && king >= 0) {
@@ -218,7 +200,7 @@ static bool endsField(char c) { return c == '\0' || isBlank(c) || c == '\r' || c
 
 // The castling field keeps a right only where it names it; a text that ends before the
 // field keeps every inferred right.
-static const char *applyCastlingField(const char *p, SetupBoard &setup) {
+static const char *applyCastlingField(const char *p, Position &setup) {
     if (endsField(*p)) return p;
     bool named[4] = {false, false, false, false};
     for (; !endsField(*p); ++p) {
@@ -248,7 +230,7 @@ static const char *applyCastlingField(const char *p, SetupBoard &setup) {
 
 // Gives the rook on the square the slot that castles on the wing, trading slots with whatever rook
 // held it (both slots keep a rook, so their kinds stay right).
-static void takeCastlingSlot(SetupBoard &setup, int square, int slot) {
+static void takeCastlingSlot(Position &setup, int square, int slot) {
     const int held = setup.board[square];
     if (held == slot) return;
     std::swap(setup.pieceSquare[held], setup.pieceSquare[slot]);
@@ -262,7 +244,7 @@ static void takeCastlingSlot(SetupBoard &setup, int square, int slot) {
 // file letter (Shredder-FEN's, or X-FEN's where the outermost is not meant) the rook on that file.
 // A letter without a rook of its side there, or a king off its first rank, names nothing. Only the
 // rights named are held, each by the rook it names, which takes its wing's slot.
-static const char *applyChess960CastlingField(const char *p, SetupBoard &setup) {
+static const char *applyChess960CastlingField(const char *p, Position &setup) {
     if (endsField(*p)) return p;
     bool named[2][2] = {{false, false}, {false, false}};
     for (; !endsField(*p); ++p) {
@@ -287,7 +269,7 @@ static const char *applyChess960CastlingField(const char *p, SetupBoard &setup) 
         }
         if (file < 0) continue;
         const int wing = file > fileOf(king) ? KINGSIDE_WING : QUEENSIDE_WING;
-        takeCastlingSlot(setup, home + file, castlingRookSlot(side, wing));
+        takeCastlingSlot(setup, home + file, wingRookSlot(side, wing));
         named[side][wing] = true;
     }
     for (int side : {WHITE, BLACK}) {
@@ -314,14 +296,8 @@ static int readEnPassantField(const char *p, int side) {
 }
 
 // The side not to move stands in check on the set-up board.
-static bool sideNotToMoveInCheck(const Game &g, const SetupBoard &setup, int side) {
-    Position probe = g.workPosition;
-    std::memcpy(probe.pieceSquare, setup.pieceSquare, sizeof probe.pieceSquare);
-    std::memcpy(probe.board, setup.board, sizeof probe.board);
-    std::memcpy(probe.pieceKind, setup.pieceKind, sizeof probe.pieceKind);
-    std::memcpy(probe.pieceValue, setup.pieceValue, sizeof probe.pieceValue);
-    std::memcpy(probe.castleKingside, setup.castleKingside, sizeof probe.castleKingside);
-    std::memcpy(probe.castleQueenside, setup.castleQueenside, sizeof probe.castleQueenside);
+static bool sideNotToMoveInCheck(const Position &setup, int side) {
+    Position probe = setup;
     const int status =
         side == WHITE ? makeAndGenerateWhite(nullptr, 0, probe) : makeAndGenerateBlack(nullptr, 0, probe);
     return (status & ILLEGAL_MOVE) != 0;
@@ -330,7 +306,7 @@ static bool sideNotToMoveInCheck(const Game &g, const SetupBoard &setup, int sid
 // The board field: eight ranks of eight squares each, rank 8 first, separated by "/" (the position
 // text's "/" after the last rank is taken too). Anything else is refused rather than read as a board
 // with squares shifted or missing. False when refused; p is left at the field's end.
-static bool readBoardField(const char *&p, SetupBoard &setup) {
+static bool readBoardField(const char *&p, Position &setup) {
     int ranksRead = 0;
     int file = 0;
     for (; *p != '\0' && !isBlank(*p); ++p) {
@@ -357,8 +333,7 @@ static bool readBoardField(const char *&p, SetupBoard &setup) {
 }
 
 int readFen(Game &g, const char *text, IllegalPosition illegal) {
-    SetupBoard setup;
-    loadSetupBoard(setup, g);
+    Position setup = g.workPosition;
     clearSetupBoard(setup);
 
     const char *p = skipBlanks(text);
@@ -378,8 +353,8 @@ int readFen(Game &g, const char *text, IllegalPosition illegal) {
     p = skipBlanks(p);
     const int epTarget = readEnPassantField(p, side);
 
-    if (illegal == IllegalPosition::Refuse && sideNotToMoveInCheck(g, setup, side)) return ILLEGAL_MOVE;
-    commitSetupBoard(setup, g);
+    if (illegal == IllegalPosition::Refuse && sideNotToMoveInCheck(setup, side)) return ILLEGAL_MOVE;
+    g.workPosition = setup;
     const int result = finishSetup(g, side);
     if (result == 0 && epTarget >= 0) addEnPassantTarget(g, epTarget);
     return result;
@@ -389,8 +364,7 @@ int readPositionFile(Game &g, const char *fileName) {
     std::FILE *file = std::fopen(fileName, "r");
     if (file == nullptr) return -1;
 
-    SetupBoard setup;
-    loadSetupBoard(setup, g);
+    Position setup = g.workPosition;
     emptySquares(setup);
 
     int colour = WHITE;
@@ -441,7 +415,7 @@ int readPositionFile(Game &g, const char *fileName) {
         !reassignSlots(setup))
         return -2;
     inferCastling(setup.pieceSquare, setup.castleKingside, setup.castleQueenside);
-    commitSetupBoard(setup, g);
+    g.workPosition = setup;
     // The last colour named is the side that has just moved.
     finishSetup(g, colour == BLACK ? WHITE : BLACK);
     return 0;
@@ -454,13 +428,14 @@ static char *writeSquare(char *out, int square) {
 }
 
 std::string castlingField(const Game &g, CastlingField notation) {
+    const Position &position = g.workPosition;
     std::string field;
     for (int side : {WHITE, BLACK}) {
-        const CastlingState states[2] = {g.castleKingside[side], g.castleQueenside[side]};
+        const CastlingState states[2] = {position.castleKingside[side], position.castleQueenside[side]};
         const int home = side == WHITE ? 0 : 56;
         for (int wing : {KINGSIDE_WING, QUEENSIDE_WING}) {
             if (states[wing] != CASTLING_POSSIBLE) continue;
-            const int rook = g.pieceSquare[castlingRookSlot(side, wing)];
+            const int rook = position.pieceSquare[wingRookSlot(side, wing)];
             char letter = wing == KINGSIDE_WING ? 'K' : 'Q';
             if (notation == CastlingField::Shredder) {
                 letter = static_cast<char>('A' + fileOf(rook));
@@ -468,8 +443,8 @@ std::string castlingField(const Game &g, CastlingField notation) {
                 // The file only where another rook of the side stands beyond this one on its wing.
                 const int step = wing == KINGSIDE_WING ? 1 : -1;
                 for (int square = rook + step; square >= home && square <= home + 7; square += step) {
-                    const int slot = g.board[square];
-                    if (slot != EMPTY && (side == WHITE) == isWhiteSlot(slot) && g.pieceKind[slot] == ROOK)
+                    const int slot = position.board[square];
+                    if (slot != EMPTY && (side == WHITE) == isWhiteSlot(slot) && position.pieceKind[slot] == ROOK)
                         letter = static_cast<char>('A' + fileOf(rook));
                 }
             }
@@ -483,7 +458,7 @@ void writePositionText(const Game &g, char *out) {
     for (int rank = 7; rank >= 0; --rank) {
         int empties = 0;
         for (int file = 0; file < 8; ++file) {
-            const int slot = g.board[rank * 8 + file];
+            const int slot = g.workPosition.board[rank * 8 + file];
             if (slot == EMPTY) {
                 ++empties;
                 continue;
@@ -492,7 +467,7 @@ void writePositionText(const Game &g, char *out) {
                 *out++ = static_cast<char>('0' + empties);
                 empties = 0;
             }
-            const char letter = PIECE_LETTERS[g.pieceKind[slot]];
+            const char letter = PIECE_LETTERS[g.workPosition.pieceKind[slot]];
             *out++ = isWhiteSlot(slot) ? letter : static_cast<char>(std::tolower(letter));
         }
         if (empties > 0) *out++ = static_cast<char>('0' + empties);

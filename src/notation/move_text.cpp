@@ -57,9 +57,9 @@ Move parseGameMove(char *text, const Game &g) {
     int wing = -1;
     if (isCastling(parsed)) {
         wing = castlingWingOf(parsed);
-    } else if (moveFrom(parsed) == g.pieceSquare[kingSlotOf(side)] && moveKind(parsed) == MOVE_ORDINARY) {
+    } else if (moveFrom(parsed) == g.workPosition.pieceSquare[kingSlotOf(side)] && moveKind(parsed) == MOVE_ORDINARY) {
         for (int w : {KINGSIDE_WING, QUEENSIDE_WING})
-            if (g.board[moveTo(parsed)] == castlingRookSlot(side, w) &&
+            if (g.workPosition.board[moveTo(parsed)] == wingRookSlot(side, w) &&
                 moveTo(parsed) == g.castlingRooks.square[side][w])
                 wing = w;
         if (wing < 0) return parsed;
@@ -70,7 +70,7 @@ Move parseGameMove(char *text, const Game &g) {
     // castling is played only by its exact code.
     for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry)
         if (isCastling(*entry) && castlingWingOf(*entry) == wing) return unmarkedMove(*entry);
-    return castlingMove(side, wing, g.pieceSquare[kingSlotOf(side)]);
+    return castlingMove(side, wing, g.workPosition.pieceSquare[kingSlotOf(side)]);
 }
 
 static char *writeSquare(char *out, int square) {

@@ -9,7 +9,6 @@
 #include "board/castling_rooks.h"
 #include "board/move_tables.h"
 #include "board/position.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 
 namespace search_detail {
@@ -31,7 +30,7 @@ inline bool holdsEnemy(int slot) {
 // passage is tested when the move is played.
 template <int Side, int Wing>
 inline ScoredMove *addCastling(const SearchBoard &b, ScoredMove *out) {
-    const int king = b.pieceSquare[kingSlotOf(Side)], rook = b.pieceSquare[castlingRookSlot(Side, Wing)];
+    const int king = b.pieceSquare[kingSlotOf(Side)], rook = b.pieceSquare[wingRookSlot(Side, Wing)];
     if ((castlingEmptySquares(Side, Wing, king, rook) & (b.sideSquares[WHITE] | b.sideSquares[BLACK])) == 0)
         *out++ = castlingMove(Side, Wing, king);
     return out;

@@ -10,12 +10,12 @@
 #include <cstdlib>
 
 #include "board/attack_sets.h"
+#include "board/castling_rights.h"
 #include "board/castling_rooks.h"
 #include "board/move_tables.h"
 #include "board/position.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/evaluation_state.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 
 namespace search_detail {
@@ -27,7 +27,7 @@ struct CastlingSquares {
 };
 inline CastlingSquares castlingSquaresOf(const SearchBoard &b, int side, Move move) {
     const int wing = castlingWingOf(move);
-    return {castlingRookSlot(side, wing), moveFrom(move), castlingKingTarget(side, wing), b.castling.square[side][wing],
+    return {wingRookSlot(side, wing), moveFrom(move), castlingKingTarget(side, wing), b.castling.square[side][wing],
             castlingRookTarget(side, wing)};
 }
 
@@ -59,11 +59,6 @@ inline void xorKey(NodeState &node, int index) {
 inline void xorPawnKey(NodeState &node, int index) {
     node.pawnKey[0] ^= KeyTableA[index];
     node.pawnKey[1] ^= KeyTableB[index];
-}
-
-inline int castleIndex(const CastlingState kingside[2], const CastlingState queenside[2], int side) {
-    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) + 2 * (kingside[side] == 0) +
-           (queenside[side] == 0);
 }
 
 // Placement of one piece of the colour, signed from White's point of view.
@@ -150,7 +145,6 @@ template <int Mover>
 inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, PlayedMove &played) {
     using namespace search_detail;
     constexpr int Enemy = Mover ^ 1;
-    constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
     constexpr int enemyKing = Mover == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT;
     constexpr int sign = Mover == WHITE ? 1 : -1;
     SearchBoard &b = state.board;
@@ -162,19 +156,17 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
         const CastlingSquares c = castlingSquaresOf(b, Mover, move);
-        const int before = castleIndex(node.castleKingside, node.castleQueenside, Mover);
+        const int before = castleKeyIndex(node, Mover);
         shiftCastlingPieces(b, Mover, c, true);
-        xorKey(node, keyIndex(KING, ownKing, c.kingFrom));
-        xorKey(node, keyIndex(KING, ownKing, c.kingTo));
+        xorKey(node, keyIndex(KING, kingSlotOf(Mover), c.kingFrom));
+        xorKey(node, keyIndex(KING, kingSlotOf(Mover), c.kingTo));
         xorKey(node, keyIndex(ROOK, c.rook, c.rookFrom));
         xorKey(node, keyIndex(ROOK, c.rook, c.rookTo));
         node.placementScore +=
             placementOf<Mover>(tables, KING, c.kingTo) - placementOf<Mover>(tables, KING, c.kingFrom) +
             placementOf<Mover>(tables, ROOK, c.rookTo) - placementOf<Mover>(tables, ROOK, c.rookFrom);
-        const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
-        node.castleKingside[Mover] = kingside ? CASTLED : CASTLING_LOST;
-        node.castleQueenside[Mover] = kingside ? CASTLING_LOST : CASTLED;
-        const int after = castleIndex(node.castleKingside, node.castleQueenside, Mover);
+        markCastled<Mover>(node, kindBits == MOVE_CASTLE_KINGSIDE);
+        const int after = castleKeyIndex(node, Mover);
         if (before != after) {
             xorKey(node, before);
             xorKey(node, after);
@@ -226,11 +218,7 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
             --node.pieceCount[Enemy];
             node.nonPawnMaterial[Enemy] -= cv;
         }
-        if (c == slotOf(Enemy, H_ROOK_OFFSET)) {
-            if (node.castleKingside[Enemy] == CASTLING_POSSIBLE) node.castleKingside[Enemy] = CASTLING_LOST;
-        } else if (c == slotOf(Enemy, A_ROOK_OFFSET)) {
-            if (node.castleQueenside[Enemy] == CASTLING_POSSIBLE) node.castleQueenside[Enemy] = CASTLING_LOST;
-        }
+        castlingPieceTaken<Enemy>(node, c);
         if (pawnMove) {
             node.pawnFiles[Mover] |= 1 << fileOf(t);
             refreshPawnFile(b, node, Mover, fileOf(f));
@@ -241,21 +229,13 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
     switch (kindBits) {
         case MOVE_ORDINARY:
         case MOVE_EN_PASSANT:
-            if (p == ownKing) {
-                if (node.castleKingside[Mover] == CASTLING_POSSIBLE) node.castleKingside[Mover] = CASTLING_LOST;
-                if (node.castleQueenside[Mover] == CASTLING_POSSIBLE) node.castleQueenside[Mover] = CASTLING_LOST;
-            } else if (p == slotOf(Mover, H_ROOK_OFFSET)) {
-                if (node.castleKingside[Mover] == CASTLING_POSSIBLE) node.castleKingside[Mover] = CASTLING_LOST;
-            } else if (p == slotOf(Mover, A_ROOK_OFFSET)) {
-                if (node.castleQueenside[Mover] == CASTLING_POSSIBLE) node.castleQueenside[Mover] = CASTLING_LOST;
-            }
+            castlingPieceMoved<Mover>(node, p);
             break;
         default: {  // promotion: the pawn keeps its slot with the new kind
             static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
-            static constexpr int valueSlot[4] = {1, 2, 4, 6};
             const int index = (kindBits >> 12) - 4;
             const int newKind = promotedKind[index];
-            const int newValue = b.pieceValue[valueSlot[index]];
+            const int newValue = b.pieceValue[PROMOTION_VALUE_SLOT[newKind]];
             const int oldValue = b.pieceValue[p];
             b.pieceKind[p] = newKind;
             b.pieceValue[p] = newValue;
@@ -280,8 +260,8 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
         node.castleQueenside[0] == oldQueenside[0] && node.castleQueenside[1] == oldQueenside[1])
         return true;
     for (int side = 0; side < 2; ++side) {
-        int before = castleIndex(oldKingside, oldQueenside, side);
-        int after = castleIndex(node.castleKingside, node.castleQueenside, side);
+        int before = castleKeyIndex(oldKingside, oldQueenside, side);
+        int after = castleKeyIndex(node.castleKingside, node.castleQueenside, side);
         if (before != after) {
             xorKey(node, before);
             xorKey(node, after);
@@ -370,13 +350,12 @@ inline void replayBoardOnly(SearchBoard &b, Move move) {
     b.identityKey ^= slotSquareKey(p, f) ^ slotSquareKey(p, t);
     if (isPromotion(move)) {
         static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
-        static constexpr int valueSlot[4] = {1, 2, 4, 6};
         const int index = (kindBits >> 12) - 4;
         b.kindSquares[b.pieceKind[p]] ^= uint64_t{1} << t;
         b.kindSquares[promotedKind[index]] ^= uint64_t{1} << t;
         b.identityKey ^= slotKindKey(p, b.pieceKind[p]) ^ slotKindKey(p, promotedKind[index]);
         b.pieceKind[p] = promotedKind[index];
-        b.pieceValue[p] = b.pieceValue[valueSlot[index]];
+        b.pieceValue[p] = b.pieceValue[PROMOTION_VALUE_SLOT[promotedKind[index]]];
     }
 }
 

@@ -44,8 +44,7 @@ TEST_F(Chess960Test, PerftOfThePublishedPositionsMatchesTheTable) {
     for (const PerftCase &c : cases) {
         ASSERT_EQ(readFen(g, c.fen.c_str()), 0) << c.fen;
         for (size_t d = 1; d <= c.counts.size() && c.counts[d - 1] <= SUITE_LEAF_LIMIT; ++d)
-            EXPECT_EQ(countLeavesBulk(g.legalMoves, g.workPosition, g.sideToMove, static_cast<int>(d)),
-                      c.counts[d - 1])
+            EXPECT_EQ(countLeavesBulk(g.legalMoves, g.workPosition, g.sideToMove, static_cast<int>(d)), c.counts[d - 1])
                 << c.fen << " depth " << d;
     }
 }
@@ -90,8 +89,7 @@ TEST_F(Chess960Test, CastlingMovesKingAndRookFromAnyFiles) {
         {"the king does not move", "4k3/8/8/8/8/8/8/6KR w K - 0 1", "g1h1", "4k3/8/8/8/8/8/8/5RK1/ b - -"},
         {"the rook does not move", "4k3/8/8/8/8/8/8/4KR2 w K - 0 1", "e1f1", "4k3/8/8/8/8/8/8/5RK1/ b - -"},
         {"king and rook trade squares", "4k3/8/8/8/8/8/8/2RK4 w Q - 0 1", "d1c1", "4k3/8/8/8/8/8/8/2KR4/ b - -"},
-        {"the king passes the rook's square", "4k3/8/8/8/8/8/8/1KR5 w K - 0 1", "b1c1",
-         "4k3/8/8/8/8/8/8/5RK1/ b - -"},
+        {"the king passes the rook's square", "4k3/8/8/8/8/8/8/1KR5 w K - 0 1", "b1c1", "4k3/8/8/8/8/8/8/5RK1/ b - -"},
         {"the rook passes the king's square", "4k3/8/8/8/8/8/8/RK6 w Q - 0 1", "b1a1", "4k3/8/8/8/8/8/8/2KR4/ b - -"},
         {"O-O-O", "1r2k1r1/8/8/8/8/8/8/4K3 b kq - 0 1", "O-O-O", "2kr2r1/8/8/8/8/8/8/4K3/ w - -"},
         {"the usual start, written e1h1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1", "e1h1",
