@@ -33,8 +33,9 @@ std::string fenOfLine(const std::string &line) {
     return fen;
 }
 
-void readEpd(std::istream &in, std::vector<Opening> &openings, int &skipped) {
+void readEpd(std::istream &in, bool chess960, std::vector<Opening> &openings, int &skipped) {
     Arbiter board;
+    board.setChess960(chess960);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
@@ -94,8 +95,9 @@ std::vector<std::string> moveTokens(const std::string &text) {
     return tokens;
 }
 
-void readPgn(std::istream &in, int plies, std::vector<Opening> &openings, int &skipped) {
+void readPgn(std::istream &in, int plies, bool chess960, std::vector<Opening> &openings, int &skipped) {
     Arbiter board;
+    board.setChess960(chess960);
     std::string fen = START_FEN, movetext;
     bool inGame = false;
     auto finish = [&] {
@@ -114,7 +116,7 @@ void readPgn(std::istream &in, int plies, std::vector<Opening> &openings, int &s
                     legal = false;
                     break;
                 }
-                opening.moves.push_back(Arbiter::coordinate(move));
+                opening.moves.push_back(board.coordinate(move));
                 board.play(move);
             }
             // An opening must leave a game to play.
@@ -173,9 +175,9 @@ bool loadOpenings(const OpeningSpec &spec, std::vector<Opening> &openings, int &
     std::string format = spec.format;
     if (format.empty()) format = endsWith(spec.file, ".pgn") ? "pgn" : "epd";
     if (format == "pgn")
-        readPgn(in, spec.plies, openings, skipped);
+        readPgn(in, spec.plies, spec.chess960, openings, skipped);
     else
-        readEpd(in, openings, skipped);
+        readEpd(in, spec.chess960, openings, skipped);
     if (openings.empty()) {
         error = "no opening in " + spec.file;
         return false;

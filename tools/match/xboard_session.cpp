@@ -228,7 +228,10 @@ SessionFailure XboardSession::newGame(const Arbiter &board, FaultCounts &faults,
 }
 
 void XboardSession::sendMove(const std::string &coordinate, const std::string &san) {
-    const std::string text = feature("san", false) ? san : coordinate;
+    // Chess960's castling goes to xboard engines as O-O or O-O-O in either notation.
+    const bool castling = spec_.chess960 && san.compare(0, 3, "O-O") == 0;
+    std::string text = feature("san", false) || castling ? san : coordinate;
+    if (castling) text = san.compare(0, 5, "O-O-O") == 0 ? "O-O-O" : "O-O";
     send(feature("usermove", false) ? "usermove " + text : text);
 }
 

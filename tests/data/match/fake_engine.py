@@ -7,7 +7,8 @@ for). It plays the moves of a fixed line, whatever side it has, and misbehaves o
 LINE: "scholar" (1. e4 e5 2. Bc4 Nc6 3. Qh5 Nf6 4. Qxf7#), "repeat" (the knights out and back
 twice: a threefold repetition) or "pawns" (pawn steps, legal from any Chess960 start; it plays them
 only when set up for Chess960, with a position whose castling field is not empty, and otherwise an
-illegal move). FAULT, at the move of ply PLY (0 the first) that it is to play:
+illegal move) or "castle960" (both sides castle short as Chess960 writes it, and expect the
+opponent's castling so: an illegal move, or "Illegal move" over xboard, otherwise). FAULT, at the move of ply PLY (0 the first) that it is to play:
 illegal (an illegal move), crash (exits), crashonce (exits unless the file "crashed" is in its
 folder, which it leaves), silent (answers nothing more), slow (waits SECONDS, then moves), claim (an
 xboard claim of "1-0"), resign, garbage (lines no protocol knows before every move, and moves on),
@@ -24,7 +25,10 @@ LINES = {
     "scholar": "e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7".split(),
     "repeat": "g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6".split(),
     "pawns": "a2a3 a7a6 b2b3 b7b6 c2c3 c7c6 d2d3 d7d6 g2g3 g7g6 h2h3 h7h6".split(),
+    "castle960": "e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1h1 e8h8 a2a3 a7a6 b2b3 b7b6".split(),
 }
+# Chess960 castling as each protocol writes it: UCI's king taking its rook, xboard's O-O.
+XBOARD_CASTLING = {"e1h1": "O-O", "e8h8": "O-O"}
 # What the engine was told of the variant and of the position's castling rights.
 chess960 = {"variant": False, "castling": False}
 line = LINES[sys.argv[1]]
@@ -66,8 +70,10 @@ def reply(ply, uci):
         if fault == "resign":
             return say("resign")
     move = line[ply] if ply < len(line) else "a2a3"
-    if sys.argv[1] == "pawns" and not (chess960["variant"] and chess960["castling"]):
+    if sys.argv[1] in ("pawns", "castle960") and not (chess960["variant"] and chess960["castling"]):
         move = "e2e5"
+    if not uci:
+        move = XBOARD_CASTLING.get(move, move) if sys.argv[1] == "castle960" else move
     if uci:
         say("info depth 3 score cp 12 pv " + move)
         say("bestmove " + move)
@@ -99,6 +105,9 @@ def uci():
         elif words[0] == "position":
             ply = len(words) - words.index("moves") - 1 if "moves" in words else 0
             chess960["castling"] = words[1] == "fen" and len(words) > 4 and words[4] != "-"
+            played = words[words.index("moves") + 1:] if "moves" in words else []
+            if sys.argv[1] == "castle960" and played != line[:len(played)]:
+                chess960["variant"] = False
         elif words[0] == "go":
             reply(ply, True)
         elif words[0] == "quit":
@@ -137,7 +146,9 @@ def xboard():
         elif head == "force":
             forced = True
         elif head == "usermove":
-            if fault == "reject" and ply == fault_ply:
+            expected = line[ply] if ply < len(line) else words[1]
+            if fault == "reject" and ply == fault_ply or \
+                    sys.argv[1] == "castle960" and words[1] != XBOARD_CASTLING.get(expected, expected):
                 say("Illegal move: " + words[1])
                 continue
             ply += 1
