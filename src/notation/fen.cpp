@@ -273,12 +273,8 @@ static const char *applyChess960CastlingField(const char *p, Position &setup) {
         named[side][wing] = true;
     }
     for (int side : {WHITE, BLACK}) {
-        if (!named[side][KINGSIDE_WING] && !named[side][QUEENSIDE_WING]) {
-            // No right: the inferred state stands (castled, or lost), but for a right it inferred.
-            if (setup.castleKingside[side] == CASTLING_POSSIBLE) setup.castleKingside[side] = CASTLING_LOST;
-            if (setup.castleQueenside[side] == CASTLING_POSSIBLE) setup.castleQueenside[side] = CASTLING_LOST;
-            continue;
-        }
+        // Only the rights named; a king without any is not taken to have castled, as the standard
+        // game's set-up takes one away from e1: in Chess960 g1 or c1 may be where it started.
         setup.castleKingside[side] = named[side][KINGSIDE_WING] ? CASTLING_POSSIBLE : CASTLING_LOST;
         setup.castleQueenside[side] = named[side][QUEENSIDE_WING] ? CASTLING_POSSIBLE : CASTLING_LOST;
     }

@@ -73,6 +73,10 @@ TEST_F(Chess960Test, CastlingFieldsAreReadAndWrittenInBothNotations) {
         EXPECT_EQ(castlingField(g, CastlingField::XFen), c.xfen) << c.fen;
         EXPECT_EQ(castlingField(g, CastlingField::Shredder), c.shredder) << c.fen;
     }
+    // A king on g1 without rights may stand where it started: it is not taken to have castled (the
+    // evaluation rewards a castled king).
+    ASSERT_EQ(readFen(g, "4k3/8/8/8/8/8/8/6K1 w - - 0 1"), 0);
+    EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLING_LOST);
     // Without Chess960 the field keeps its standard meaning, and the standard game writes KQkq.
     g.castlingRooks.chess960 = false;
     ASSERT_EQ(readFen(g, "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9"), 0);
