@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,6 +14,7 @@
 
 #include "board/game.h"
 #include "board/move_generator.h"
+#include "notation/edit_mode.h"
 #include "notation/fen.h"
 #include "support/chess_terms.h"
 #include "support/coordinate_moves.h"
@@ -87,12 +88,33 @@ std::string differences(const Game &g, const Game &ref, bool sameSlots, bool sam
     expect(g.resultState == ref.resultState, "resultState");
     expect(insufficientMaterial(p) == insufficientMaterial(r), "insufficient material");
     expect(positionTextOf(g) == positionTextOf(ref), "position text");
-    if (sameSlots) expect(g.currentPly == ref.currentPly, "currentPly");
+    if (sameSlots) {
+        expect(g.currentPly == ref.currentPly, "currentPly");
+        bool sameList = true;
+        for (int i = 0; sameList && (g.legalMoves[i] != 0 || ref.legalMoves[i] != 0); ++i)
+            sameList = g.legalMoves[i] == ref.legalMoves[i];
+        expect(sameList, "legal list order");
+    }
     if (sameClock) {
         expect(p.halfmoveClock == r.halfmoveClock, "halfmoveClock");
         expect(g.claimableDraw == ref.claimableDraw, "claimableDraw");
     }
     return out.str();
+}
+
+// The xboard edit lines that place the position's pieces on a cleared board.
+std::string editLines(const Position &p) {
+    std::string lines = "#\n";
+    for (int side = 0; side < 2; ++side) {
+        if (side == BLACK) lines += "c\n";
+        for (int square = 0; square < 64; ++square) {
+            const int slot = p.board[square];
+            if (slot == EMPTY || sideOfSlot(slot) != side) continue;
+            lines += PIECE_LETTERS[p.pieceKind[slot]];
+            lines += squareName(square) + "\n";
+        }
+    }
+    return lines + ".\n";
 }
 
 // How much more often the random games pick a move of each kind than a quiet one.
@@ -171,12 +193,25 @@ void playAndCompare(const char *startFen, unsigned seed, Tally &tally) {
             ASSERT_EQ(takeBack(g), line.empty() ? 1 : 0);
             if (!line.empty()) line.pop_back(), ++tally.takeBacks;
             trail.push_back("remove");
-        } else {
+        } else if (roll < 95) {
             setupText = positionTextOf(g);
             ASSERT_EQ(readFen(g, setupText.c_str()), 0) << setupText;
             line.clear();
             takenBack = false;
             trail.push_back("setboard " + setupText);
+        } else {
+            // The edit dialogue infers castling and offers no en passant: its own text is the set-up.
+            std::FILE *input = std::tmpfile();
+            std::fputs(editLines(g.workPosition).c_str(), input);
+            std::rewind(input);
+            const int side = g.sideToMove;
+            const int answer = editPosition(g, side, input);
+            std::fclose(input);
+            ASSERT_EQ(answer, 0);
+            setupText = positionTextOf(g);
+            line.clear();
+            takenBack = false;
+            trail.push_back("edit " + setupText);
         }
 
         ASSERT_EQ(readFen(replayed.game, setupText.c_str()), 0);
@@ -189,7 +224,8 @@ void playAndCompare(const char *startFen, unsigned seed, Tally &tally) {
         ASSERT_EQ(differences(g, replayed.game, true, !takenBack), "")
             << "against the replay, step " << step << " after: " << lastSteps << "\nset up from " << setupText;
         ASSERT_EQ(differences(g, fresh.game, false), "")
-            << "against its own text, step " << step << " after: " << lastSteps << "\n" << text;
+            << "against its own text, step " << step << " after: " << lastSteps << "\n"
+            << text;
     }
 }
 
