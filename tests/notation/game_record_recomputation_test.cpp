@@ -1,7 +1,7 @@
-// Random games played through the game's own operations (moves, one- and two-move take-backs,
-// set-ups from the engine's own position text), with the game's record compared after every step
-// against the same position set up afresh from its text and reached by replaying the line from the
-// last set-up.
+// Random games played through the game's own operations (moves, one- and two-move take-backs as
+// undo and remove do, set-ups from the engine's own position text and through the edit dialogue),
+// with the game's record compared after every step against the same position set up afresh from
+// its text and reached by replaying the line from the last set-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
