@@ -233,6 +233,9 @@ MoveStatus playMove(Game &g, Move move) {
     g.sideToMove = 1 - mover;
     g.claimableDraw = MOVE_OK;
 
+    // The repetition record keys the position when the game goes on; a game that ends here is keyed
+    // as well, as the record of a position set up there is (the skill seed reads the key).
+    if (status == MATED || status == STALEMATE || status == INSUFFICIENT_MATERIAL) computeKeys(g.workPosition);
     if (status == MATED) {
         g.resultState = GAME_CHECKMATE;
         return MOVE_CHECKMATE;
