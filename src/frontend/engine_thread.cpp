@@ -99,13 +99,13 @@ void startHeldBudgetFromNow(const EngineThread &t, int64_t soft, int64_t hard) {
 // The reply that the principal variation expects to the move, when it is legal after it.
 Move legalPonderMove(const PonderState &p, const Game &g, Move move) {
     const Move reply = expectedReply(p, g);
-    if (reply == 0) return 0;
+    if (reply == NO_MOVE) return NO_MOVE;
     Position after = g.workPosition;
     MoveList replies;
     int status =
         g.sideToMove == WHITE ? makeAndGenerateBlack(replies, move, after) : makeAndGenerateWhite(replies, move, after);
-    if ((status & ILLEGAL_MOVE) != 0) return 0;
-    return listContains(replies, reply) ? entryMove(reply) : 0;
+    if ((status & ILLEGAL_MOVE) != 0) return NO_MOVE;
+    return listContains(replies, reply) ? reply : NO_MOVE;
 }
 
 // The pongs held while the thread thought go out, and later pings are answered at once. Called
@@ -141,12 +141,12 @@ void uciReply(Engine &engine, int32_t result) {
     }
     holdUciReply(engine.thread);
     giveReplyUnlessDropped(engine.thread, [&] {
-        logMove(engine.log, engine.game, result, engine.thread.context.get());
-        Move move = entryMove(result);
+        const Move move = thoughtMove(result);
+        logMove(engine.log, engine.game, move, engine.thread.context.get());
         char coord[8];
         formatMoveUci(move, coord);
         Move ponderMove = legalPonderMove(engine.thread.ponder, engine.game, move);
-        if (ponderMove == 0) {
+        if (ponderMove == NO_MOVE) {
             std::printf("bestmove %s\n", coord);
         } else {
             char ponderCoord[8];
@@ -160,8 +160,8 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
     EngineThread &t = engine.thread;
     if (fromBook && t.request.bookPause) pauseBeforeBookReply(t);
     giveReplyUnlessDropped(t, [&] {
-        logMove(engine.log, engine.game, result, engine.thread.context.get());
-        Move move = entryMove(result);
+        const Move move = thoughtMove(result);
+        logMove(engine.log, engine.game, move, engine.thread.context.get());
         int status;
         {
             LockGuard guard(t.gameLock);
@@ -173,7 +173,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
             std::printf("move %s\n", coord);
             claimResult(engine, status, coord);
         } else {
-            int score = moveScore(result);
+            int score = thoughtScore(result);
             status = replyStatus(t.resign, engine.game, engine.config, score, fromBook);
             std::printf("move %s\n", coord);
             if (status == MOVE_RESIGN) reportResult(engine, status, coord);
@@ -309,7 +309,7 @@ void ponderHit(EngineThread &thread) {
 }
 
 Move expectedReply(const PonderState &ponder, const Game &g) {
-    return ponder.gameNumber == g.gameNumber ? ponder.expectedReply : 0;
+    return ponder.gameNumber == g.gameNumber ? ponder.expectedReply : NO_MOVE;
 }
 
 int32_t think(Engine &engine, bool *fromBook) {
@@ -321,10 +321,10 @@ int32_t think(Engine &engine, bool *fromBook) {
     int hint = UNSET_SCORE;
     int fresh = 1;
     int depth = limits.depthLimit;
-    if (g.lastMovePlayed != 0 && g.lastMovePlayed == expectedReply(p, g)) {
-        int reply = p.ponderReply;
-        p.expectedReply = 0;
-        if (reply != 0) {
+    if (g.lastMovePlayed != NO_MOVE && g.lastMovePlayed == expectedReply(p, g)) {
+        const Move reply = p.ponderReply;
+        p.expectedReply = NO_MOVE;
+        if (reply != NO_MOVE) {
             if (limits.moveTimeTarget > p.ponderTime) {
                 limits.moveTimeLimit -= p.ponderTime;
                 limits.moveTimeTarget -= p.ponderTime;
@@ -334,7 +334,7 @@ int32_t think(Engine &engine, bool *fromBook) {
             } else if (listContains(g.legalMoves, reply)) {
                 showReusedLine(engine);
                 preparePonder(p, engine.thread.context->pv, g, p.ponderDepth);
-                return entryMove(reply);
+                return reply.code();
             }
         }
     }
@@ -388,50 +388,51 @@ int32_t think(Engine &engine, bool *fromBook) {
         if (lowered) score = playSkillChoice(engine, skillLines, plan, skillRandom, score);
     }
     preparePonder(p, engine.thread.context->pv, g, depth);
-    return withScore(g.legalMoves[0], score);
+    return static_cast<int32_t>(static_cast<uint32_t>(score) << 16 |
+                                static_cast<uint32_t>(g.legalMoves[0].move.code()));
 }
 
 void preparePonder(PonderState &p, PrincipalVariation &pv, const Game &g, int depth) {
     p.gameNumber = g.gameNumber;
     p.ponderTime = 0;
-    p.ponderReply = 0;
-    p.expectedReply = 0;
+    p.ponderReply = NO_MOVE;
+    p.expectedReply = NO_MOVE;
     p.ponderScore = UNSET_SCORE;
     p.ponderDepth = depth - 1;
-    if (pv.principal[0] != 0 && pv.principal[1] != 0) {
-        p.expectedReply = entryMove(pv.principal[1]);
-        if (pv.principal[2] != 0) p.ponderReply = entryMove(pv.principal[2]);
+    if (pv.principal[0] != NO_MOVE && pv.principal[1] != NO_MOVE) {
+        p.expectedReply = pv.principal[1];
+        if (pv.principal[2] != NO_MOVE) p.ponderReply = pv.principal[2];
     }
-    if (entryMove(pv.principal[0]) != 0) {
+    if (pv.principal[0] != NO_MOVE) {
         dropFirstPvMove(pv);
-        if (entryMove(pv.principal[0]) != 0) dropFirstPvMove(pv);
+        if (pv.principal[0] != NO_MOVE) dropFirstPvMove(pv);
     }
 }
 
-int ponder(Engine &engine) {
+Move ponder(Engine &engine) {
     const Game &g = engine.game;
     PonderState &p = engine.thread.ponder;
-    if (g.resultState != GAME_ON) return 0;
+    if (g.resultState != GAME_ON) return NO_MOVE;
     // Its reply would be the full engine's, with none of the lowered strength's choice.
-    if (playingSkill(engine.config) < SKILL_LEVEL_MAX && !engine.analyzeMode.load()) return 0;
+    if (playingSkill(engine.config) < SKILL_LEVEL_MAX && !engine.analyzeMode.load()) return NO_MOVE;
     const Move expected = expectedReply(p, g);
-    if (expected == 0) return p.ponderReply;
+    if (expected == NO_MOVE) return p.ponderReply;
     Position local = g.workPosition;
-    if (!listContains(g.legalMoves, expected)) return 0;
+    if (!listContains(g.legalMoves, expected)) return NO_MOVE;
     bool irreversible = local.pieceKind[local.board[moveFrom(expected)]] >= WHITE_PAWN ||
-                        local.board[moveTo(expected)] != EMPTY || moveKind(expected) != 0;
+                        local.board[moveTo(expected)] != EMPTY || moveKind(expected) != MOVE_ORDINARY;
     MoveList replies;
     int generated = g.sideToMove == WHITE ? makeAndGenerateBlack(replies, expected, local)
                                           : makeAndGenerateWhite(replies, expected, local);
-    if ((generated & (ILLEGAL_MOVE | MATED | STALEMATE)) != 0) return 0;
+    if ((generated & (ILLEGAL_MOVE | MATED | STALEMATE)) != 0) return NO_MOVE;
     int side = g.sideToMove ^ 1;
     RepetitionTable searchRecord = engine.thread.context->repetitions.table();
     copyRepetitionTable(searchRecord, g.repetitions->table());
     int draw = recordPosition(searchRecord, side, irreversible, local);
-    if (draw == REPETITION_DRAW_COUNT || draw == FIFTY_MOVE_PLIES) return 0;
+    if (draw == REPETITION_DRAW_COUNT || draw == FIFTY_MOVE_PLIES) return NO_MOVE;
     int hint = UNSET_SCORE;
     int fresh = 1;
-    if (p.ponderReply != 0) {
+    if (p.ponderReply != NO_MOVE) {
         fresh = 0;
         hint = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
         moveToFront(replies, p.ponderReply);
@@ -450,9 +451,9 @@ int ponder(Engine &engine) {
     searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     const SearchResult result = searchBestMove(*engine.thread.context, searchLimits, side, local, replies, output);
-    p.ponderReply = entryMove(replies[0]);
+    p.ponderReply = replies[0].move;
     p.ponderTime = tickCount() - start;
     p.ponderDepth = result.depth;
-    p.ponderScore = moveScore(replies[0]);
+    p.ponderScore = replies[0].score;
     return p.ponderReply;
 }

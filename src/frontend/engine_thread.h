@@ -30,13 +30,13 @@ struct ReplyRequest {
     int64_t heldLimit = 0;
 };
 
-// What the last search expects of the game: the opponent's reply to its move (0 for none), the
+// What the last search expects of the game: the opponent's reply to its move (NO_MOVE for none), the
 // answer prepared to that reply, and what a ponder search on it found. It holds for the game whose
 // number it took; a take-back drops the expected reply.
 struct PonderState {
     uint32_t gameNumber = 0;
-    Move expectedReply = 0;
-    Move ponderReply = 0;
+    Move expectedReply{};
+    Move ponderReply{};
     int64_t ponderTime = 0;  // milliseconds the last ponder search ran
     int ponderDepth = 0;
     int ponderScore = 0;
@@ -121,10 +121,12 @@ void ponderHit(EngineThread &thread);
 // its score in the high 16 bits; -1 when the game is over. fromBook, when given, tells whether the
 // move came from the book.
 int32_t think(Engine &engine, bool *fromBook = nullptr);
+inline Move thoughtMove(int32_t result) { return Move(result & 0xFFFF); }
+inline int thoughtScore(int32_t result) { return static_cast<int16_t>(static_cast<uint32_t>(result) >> 16); }
 // The reply the last search expects to its move, while the game is the one it was expected in;
-// 0 for none.
+// NO_MOVE for none.
 Move expectedReply(const PonderState &ponder, const Game &g);
 // Takes the expected reply and the prepared answer from the principal variation.
 void preparePonder(PonderState &ponder, PrincipalVariation &pv, const Game &g, int depth);
 // Searches the position after the expected reply until stopped; returns the answer found.
-int ponder(Engine &engine);
+Move ponder(Engine &engine);

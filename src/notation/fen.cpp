@@ -265,7 +265,7 @@ static bool sideNotToMoveInCheck(const Game &g, const SetupBoard &setup, int sid
     std::memcpy(probe.castleKingside, setup.castleKingside, sizeof probe.castleKingside);
     std::memcpy(probe.castleQueenside, setup.castleQueenside, sizeof probe.castleQueenside);
     const int status =
-        side == WHITE ? makeAndGenerateWhite(nullptr, 0, probe) : makeAndGenerateBlack(nullptr, 0, probe);
+        side == WHITE ? makeAndGenerateWhite(nullptr, NO_MOVE, probe) : makeAndGenerateBlack(nullptr, NO_MOVE, probe);
     return (status & ILLEGAL_MOVE) != 0;
 }
 

@@ -34,7 +34,7 @@ struct PrincipalVariation {
 inline void startLine(PrincipalVariation &pv, int parentPly, Move move) {
     PvNode *head = pv.lines[parentPly];
     head->move = move;
-    if (head->next != nullptr) head->next->move = 0;
+    if (head->next != nullptr) head->next->move = NO_MOVE;
 }
 
 // The node at ply parentPly + 1 takes the line of its child: the two tails exchange places, so

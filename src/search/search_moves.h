@@ -139,7 +139,7 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
 
     played.move = move;
     played.captured = EMPTY;
-    if (move == 0) return true;
+    if (move == NO_MOVE) return true;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     if (b.board[t] == enemyKing) return false;
 
@@ -265,7 +265,7 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
 // The board part of taking a move of Mover back (the node state is discarded with the node).
 template <int Mover>
 inline void takeBackSearchMove(SearchBoard &b, Move move, int captured) {
-    if (move == 0) return;
+    if (move == NO_MOVE) return;
     constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
     constexpr int Enemy = Mover ^ 1;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
@@ -319,7 +319,7 @@ inline void takeBackBoardOnly(SearchBoard &b, Move move, int captured) {
 
 template <int Mover>
 inline void replayBoardOnly(SearchBoard &b, Move move) {
-    if (move == 0) return;
+    if (move == NO_MOVE) return;
     constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     const int p = b.board[f];

@@ -87,7 +87,7 @@ void seedPvMoves(int side, const Position &root, const Move *line) {
     if (transpositionTable == nullptr) return;
     Position copy = root;
     MoveList replies;
-    for (int i = 0; i < PV_LENGTH && line[i] != 0; ++i) {
+    for (int i = 0; i < PV_LENGTH && line[i] != NO_MOVE; ++i) {
         const Move move = line[i];
         computeKeys(copy);
         TTSlot &slot = ttSlotOf(copy.hashKey, side);
@@ -95,7 +95,7 @@ void seedPvMoves(int side, const Position &root, const Move *line) {
         e.info = static_cast<uint16_t>(TT_MOVE_ONLY | (tableAge & 63) << 9 | (e.info & TT_PV_MARK));
         e.check = static_cast<uint32_t>(copy.hashKey[1]);
         e.tag = keyTag(copy.hashKey);
-        e.move = static_cast<uint16_t>(entryMove(move));
+        e.move = move;
         e.score = 0;
         storeEntry(slot, e);
         int status =

@@ -35,7 +35,7 @@ protected:
         SearchReporter silent;
         const SearchResult r = searchBestMove(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
         context.stops.abort.store(0);
-        return Answer{r.score, r.depth, entryMove(g.legalMoves[0]), context.nodeCount.load()};
+        return Answer{r.score, r.depth, g.legalMoves[0].move, context.nodeCount.load()};
     }
 
     // A root as the driver starts from it, taken from the game so that no thread needs one.
@@ -47,7 +47,7 @@ protected:
     Root rootOf(const char *fen) {
         setUp(fen);
         loadWorkPosition(g);
-        ScoredMove *end = std::find(std::begin(g.legalMoves), std::end(g.legalMoves), ScoredMove{0});
+        ScoredMove *end = std::find(std::begin(g.legalMoves), std::end(g.legalMoves), ScoredMove{});
         return Root{g.workPosition, g.sideToMove, std::vector<ScoredMove>(std::begin(g.legalMoves), end + 1)};
     }
     // The root's quiescence pass on the context: every root move scored, the list sorted, and the
@@ -136,7 +136,7 @@ TEST_F(SearchContextTest, QuiescencePassesOnTwoThreadsAtOnceAnswerAsOneAfterTheO
     EXPECT_TRUE(secondSeen == secondExpected);
     for (const Pass &pass : firstExpected) EXPECT_GT(pass.nodes, 20u);
     // The best move of the pass stands first, scored.
-    EXPECT_NE(entryMove(firstExpected[0].moves[0]), 0u);
+    EXPECT_NE(firstExpected[0].moves[0].move, NO_MOVE);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ protected:
         context->stops.abort.store(0);
         return score;
     }
-    Move bestMove() const { return entryMove(g.legalMoves[0]); }
+    Move bestMove() const { return g.legalMoves[0].move; }
 
     int lastDepth = 0;
 };
