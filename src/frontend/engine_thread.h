@@ -121,6 +121,7 @@ void ponderHit(EngineThread &thread);
 // its score in the high 16 bits; -1 when the game is over. fromBook, when given, tells whether the
 // move came from the book.
 int32_t think(Engine &engine, bool *fromBook = nullptr);
+// The two halves of think's answer.
 inline Move thoughtMove(int32_t result) { return Move(result & 0xFFFF); }
 inline int thoughtScore(int32_t result) { return static_cast<int16_t>(static_cast<uint32_t>(result) >> 16); }
 // The reply the last search expects to its move, while the game is the one it was expected in;

@@ -51,7 +51,7 @@ inline void pushKiller(OrderingTables &t, int side, int ply, Move move) {
     t.killer[side][ply] = (t.killer[side][ply] << 16) | static_cast<uint32_t>(move.code());
 }
 
-// Writes the ordering score of every entry of a full-width node's list into its high half, for the
+// Sets the ordering score of every entry of a full-width node's list, for the
 // side to move Side, on the node's board. firstMove is the hash or principal-variation move, previousMove the
 // opponent's move into the node (NO_MOVE for none).
 template <int Side>

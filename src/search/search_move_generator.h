@@ -47,8 +47,8 @@ inline ScoredMove *addEnPassantCaptures(const SearchBoard &b, ScoredMove *out, M
     return out;
 }
 
-// Fills the list (room for MAX_MOVES, which no position exceeds) and ends it with 0; returns the
-// number of moves. incoming is the opponent's move into the node (0 for none).
+// Fills the list (room for MAX_MOVES, which no position exceeds) and ends it with an empty entry; returns the
+// number of moves. incoming is the opponent's move into the node (NO_MOVE for none).
 template <int Side>
 inline int generateSearchMoves(const SearchBoard &b, ScoredMove *list, Move incoming, const NodeState &node) {
     using namespace search_detail;
@@ -111,7 +111,7 @@ inline constexpr int EN_PASSANT_SCORE = 10;
 
 // The captures and queen promotions of Side in the order of the move tables (slot by slot, ray by
 // ray, the nearest piece on each), then en passant, each with its ordering score; incoming as for
-// generateSearchMoves. Fills the list and ends it with 0; returns the end, or null as soon as a
+// generateSearchMoves. Fills the list and ends it with an empty entry; returns the end, or null as soon as a
 // capture would take the enemy king (the move into the node was illegal).
 template <int Side>
 inline ScoredMove *generateCaptures(const SearchBoard &b, ScoredMove *list, Move incoming) {

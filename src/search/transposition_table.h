@@ -207,5 +207,5 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
     storeEntry(slot, e);
 }
 
-// Writes a line (at most 60 moves, ended by 0) into the table as move hints, from the root.
+// Writes a line (at most 60 moves, ended by NO_MOVE) into the table as move hints, from the root.
 void seedPvMoves(int side, const Position &root, const Move *line);

@@ -43,7 +43,7 @@ int promotionKindOfLetter(char letter) {
 bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
 bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
 
-// The only legal entry of the given kind, or 0.
+// The only legal entry of the given kind, or NO_MOVE.
 Move uniqueMove(const Game &g, int kind) {
     Move found = NO_MOVE;
     for (const ScoredMove *entry = g.legalMoves; !isListEnd(*entry); ++entry) {
