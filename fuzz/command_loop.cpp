@@ -17,10 +17,10 @@
 #include "frontend/command_loop.h"
 #include "frontend/configuration.h"
 #include "frontend/engine.h"
+#include "frontend/engine_tables.h"
 #include "frontend/engine_thread.h"
 #include "frontend/game_log.h"
 #include "frontend/shared_flags.h"
-#include "search/transposition_table.h"
 #include "support/fuzz_support.h"
 
 namespace {
@@ -65,7 +65,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/torvane-fuzz-loop-" + std::to_string(getpid());
     std::string make = "mkdir -p '" + scratchDirectory + "'";
     if (std::system(make.c_str()) != 0 || chdir(scratchDirectory.c_str()) != 0) fuzzFail("no scratch directory");
-    allocateTables(1048576);
     return 0;
 }
 
@@ -85,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ScopedGame fresh;
     Game &game = fresh.game;
     const auto engine = std::make_unique<Engine>(game);
+    resizeTables(engine->tables, 1048576);
     const std::string input = "NEW\n" + script;
     const std::string &path = writeInputFile(reinterpret_cast<const uint8_t *>(input.data()), input.size());
     if (std::freopen(path.c_str(), "r", stdin) == nullptr) fuzzFail("cannot read the script as standard input");

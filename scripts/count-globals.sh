@@ -8,8 +8,7 @@
 #   - const data: a definition whose object cannot change (constexpr, const, a const pointer or a
 #     reference), and what the compiler makes itself (vtables, type information, guard variables);
 #   - tables filled once at start-up and only read after (the STARTUP list below);
-#   - the shared tables and their own fields: transposition table, pawn table and the tablebase
-#     kit (SHARED);
+#   - the tablebase kit's shared tables and their own fields (SHARED);
 #   - the atomics of the stop protocol (STOP): the command loop's stop request and the engine
 #     thread's busy flag.
 # A name in none of the lists is counted, so a renamed table shows up rather than hides.
@@ -22,8 +21,8 @@ STARTUP="BishopLookup RankAttacks FileAttacks bishopTable RookGather BishopGathe
 bishopGatherTable DirectionTable StepKind KingDistance
 PawnFileTable PieceMoveTable PawnMoveTable KeyTableA KeyTableB PvLines sharedTablesBuilt
 evaluationKnowledgeOn"
-SHARED="transpositionTable ttMask ttEntries tableAge pawnHashTable pawnHashMask registered
-cacheWords cacheBits libraryPaths libraryOn libraryCacheOn found tbReady tbMaxPieces cacheBlock"
+SHARED="registered cacheWords cacheBits libraryPaths libraryOn libraryCacheOn found tbReady tbMaxPieces
+cacheBlock"
 STOP="stopRequested engineBusy"
 
 work=$(mktemp -d)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "board/castling_rights.h"
 #include "board/draw_rules.h"
 #include "board/move_generator.h"
 #include "board/move_tables.h"
@@ -35,7 +36,6 @@ int playFor(int side, ScoredMove *list, Move move, Position &position) {
 
 // Lists the moves of the side to move on the game's board; an illegal set-up gets an empty list.
 int generateLegalMoves(Game &g) {
-    loadWorkPosition(g);
     int status = g.sideToMove == WHITE ? makeAndGenerateWhite(g.legalMoves, NO_MOVE, g.workPosition)
                                        : makeAndGenerateBlack(g.legalMoves, NO_MOVE, g.workPosition);
     if (status & ILLEGAL_MOVE) g.legalMoves[0] = {};
@@ -73,15 +73,15 @@ void regenerateAfterTakeBack(Game &g) {
     }
     const Move last = g.history[g.currentPly].move;
     const int from = moveFrom(last), to = moveTo(last);
-    const int piece = g.board[to];
-    const bool doubleStep = moveKind(last) == MOVE_ORDINARY && (from - to == 16 || to - from == 16) &&
-                            (g.pieceKind[piece] == WHITE_PAWN || g.pieceKind[piece] == BLACK_PAWN);
+    const int piece = g.workPosition.board[to];
+    const bool doubleStep =
+        moveKind(last) == MOVE_ORDINARY && (from - to == 16 || to - from == 16) &&
+        (g.workPosition.pieceKind[piece] == WHITE_PAWN || g.workPosition.pieceKind[piece] == BLACK_PAWN);
     if (!doubleStep) {
         generateLegalMoves(g);
         return;
     }
     // Replay the double step from the position before it.
-    loadWorkPosition(g);
     Position &p = g.workPosition;
     p.board[to] = EMPTY;
     p.board[from] = piece;
@@ -89,11 +89,15 @@ void regenerateAfterTakeBack(Game &g) {
     const int mover = 1 - g.sideToMove;
     int status = playFor(mover, g.legalMoves, last, p);
     if (status & ILLEGAL_MOVE) {
-        generateLegalMoves(g);  // cannot happen for a move that was played; keep the list sound anyway
+        // Cannot happen for a move that was played; put the pawn back and keep the list sound anyway.
+        p.board[from] = EMPTY;
+        p.board[to] = piece;
+        p.pieceSquare[piece] = to;
+        generateLegalMoves(g);
         return;
     }
     computeKeys(p);
-    g.epSquare = enPassantTarget(g.board, g.pieceKind, g.pieceKind[piece], last);
+    g.epSquare = enPassantTarget(g.workPosition.board, g.workPosition.pieceKind, g.workPosition.pieceKind[piece], last);
 }
 
 // The position a game starts from, or stands in after a take-back, is its first occurrence: it
@@ -138,20 +142,20 @@ void destroyGame(Game &g) {
 }
 
 void newGame(Game &g) {
-    for (int &slot : g.board) slot = EMPTY;
-    for (int slot = 0; slot < 32; ++slot) {
-        g.pieceSquare[slot] = InitialSquare[slot];
-        g.board[InitialSquare[slot]] = slot;
-        g.pieceKind[slot] = InitialKind[slot];
-        g.pieceValue[slot] = KindValue[InitialKind[slot]];
-    }
-    g.pieceKind[EMPTY] = -1;
-    g.pieceValue[EMPTY] = 0;
-    g.sideToMove = WHITE;
-    g.castleKingside[WHITE] = g.castleKingside[BLACK] = CASTLING_POSSIBLE;
-    g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = CASTLING_POSSIBLE;
-    clearResult(g);
     Position &p = g.workPosition;
+    for (int &slot : p.board) slot = EMPTY;
+    for (int slot = 0; slot < 32; ++slot) {
+        p.pieceSquare[slot] = InitialSquare[slot];
+        p.board[InitialSquare[slot]] = slot;
+        p.pieceKind[slot] = InitialKind[slot];
+        p.pieceValue[slot] = KindValue[InitialKind[slot]];
+    }
+    p.pieceKind[EMPTY] = -1;
+    p.pieceValue[EMPTY] = 0;
+    g.sideToMove = WHITE;
+    p.castleKingside[WHITE] = p.castleKingside[BLACK] = CASTLING_POSSIBLE;
+    p.castleQueenside[WHITE] = p.castleQueenside[BLACK] = CASTLING_POSSIBLE;
+    clearResult(g);
     p.materialBalance = 0;
     p.gameStage = 0;
     p.pieceCount[WHITE] = p.pieceCount[BLACK] = 0;
@@ -164,10 +168,7 @@ void newGame(Game &g) {
     resetHistory(g);
     g.epSquare = 0;
     g.setupEpSquare = 0;
-    if (g.repetitions != nullptr) {
-        loadWorkPosition(g);
-        recordPosition(g.repetitions->table(), WHITE, 1, g.workPosition);
-    }
+    if (g.repetitions != nullptr) recordPosition(g.repetitions->table(), WHITE, 1, g.workPosition);
 }
 
 void refreshLegalMoves(Game &g) { generateLegalMoves(g); }
@@ -203,21 +204,21 @@ MoveStatus playMove(Game &g, Move move) {
     g.historyLast = g.currentPly;
     ++g.currentPly;
     if (g.currentPly >= g.historyCapacity) growHistory(g);
-    int captured = g.board[to];
-    if (moveKind(chosen) == MOVE_EN_PASSANT) captured = g.board[mover == WHITE ? to - 8 : to + 8];
-    const int castling = (g.castleKingside[WHITE] + 1) | (g.castleQueenside[WHITE] + 1) << 2 |
-                         (g.castleKingside[BLACK] + 1) << 4 | (g.castleQueenside[BLACK] + 1) << 6;
+    int captured = g.workPosition.board[to];
+    if (moveKind(chosen) == MOVE_EN_PASSANT) captured = g.workPosition.board[mover == WHITE ? to - 8 : to + 8];
+    const int castling = (g.workPosition.castleKingside[WHITE] + 1) | (g.workPosition.castleQueenside[WHITE] + 1) << 2 |
+                         (g.workPosition.castleKingside[BLACK] + 1) << 4 |
+                         (g.workPosition.castleQueenside[BLACK] + 1) << 6;
     g.history[g.currentPly] = {chosen, static_cast<uint16_t>(captured), static_cast<uint16_t>(castling)};
     g.historyLast = g.currentPly;
 
-    loadWorkPosition(g);
     g.legalMoves[index] = {chosen, 0};
     g.lastMovePlayed = chosen;
 
-    const int movingKind = g.pieceKind[g.board[from]];
-    const int irreversible = movingKind == WHITE_PAWN || movingKind == BLACK_PAWN || g.board[to] != EMPTY ||
-                             moveKind(chosen) != MOVE_ORDINARY;
-    g.epSquare = enPassantTarget(g.board, g.pieceKind, movingKind, chosen);
+    const int movingKind = g.workPosition.pieceKind[g.workPosition.board[from]];
+    const int irreversible = movingKind == WHITE_PAWN || movingKind == BLACK_PAWN ||
+                             g.workPosition.board[to] != EMPTY || moveKind(chosen) != MOVE_ORDINARY;
+    g.epSquare = enPassantTarget(g.workPosition.board, g.workPosition.pieceKind, movingKind, chosen);
 
     const int status = playFor(mover, g.legalMoves, chosen, g.workPosition);
     if (status & ILLEGAL_MOVE) {
@@ -228,7 +229,6 @@ MoveStatus playMove(Game &g, Move move) {
         return MOVE_INTERNAL_ERROR;
     }
 
-    storeWorkPosition(g);
     g.sideToMove = 1 - mover;
     g.claimableDraw = MOVE_OK;
 
@@ -252,42 +252,39 @@ MoveStatus playMove(Game &g, Move move) {
 
 int takeBack(Game &g) {
     if (g.currentPly < 0) return 1;
+    Position &p = g.workPosition;
     const HistoryEntry &entry = g.history[g.currentPly];
     const int from = moveFrom(entry.move), to = moveTo(entry.move), kind = moveKind(entry.move);
     const int mover = 1 - g.sideToMove;
-    const int firstRank = mover == WHITE ? 0 : 56;
 
-    const int piece = g.board[to];
-    g.board[from] = piece;
-    g.pieceSquare[piece] = from;
-    g.board[to] = EMPTY;
+    const int piece = p.board[to];
+    p.board[from] = piece;
+    p.pieceSquare[piece] = from;
+    p.board[to] = EMPTY;
     if (entry.captured != EMPTY) {
         const int square = kind == MOVE_EN_PASSANT ? (mover == WHITE ? to - 8 : to + 8) : to;
-        g.board[square] = entry.captured;
-        g.pieceSquare[entry.captured] = square;
+        p.board[square] = entry.captured;
+        p.pieceSquare[entry.captured] = square;
     }
-    if (kind == MOVE_CASTLE_KINGSIDE) {
-        g.board[firstRank + 5] = EMPTY;
-        g.board[firstRank + 7] = slotOf(mover, H_ROOK_OFFSET);
-        g.pieceSquare[slotOf(mover, H_ROOK_OFFSET)] = firstRank + 7;
-    } else if (kind == MOVE_CASTLE_QUEENSIDE) {
-        g.board[firstRank + 3] = EMPTY;
-        g.board[firstRank] = slotOf(mover, A_ROOK_OFFSET);
-        g.pieceSquare[slotOf(mover, A_ROOK_OFFSET)] = firstRank;
+    if (kind == MOVE_CASTLE_KINGSIDE || kind == MOVE_CASTLE_QUEENSIDE) {
+        const CastlingRook rook = castlingRookOf(mover, kind == MOVE_CASTLE_KINGSIDE, to);
+        p.board[rook.landing] = EMPTY;
+        p.board[rook.corner] = rook.rook;
+        p.pieceSquare[rook.rook] = rook.corner;
     } else if (isPromotion(entry.move)) {
-        g.pieceKind[piece] = mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
+        p.pieceKind[piece] = mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
     }
     g.sideToMove = mover;
     // Each state was stored plus one in two bits.
     auto stateAt = [&entry](int shift) { return static_cast<CastlingState>((entry.castling >> shift & 3) - 1); };
-    g.castleKingside[WHITE] = stateAt(0);
-    g.castleQueenside[WHITE] = stateAt(2);
-    g.castleKingside[BLACK] = stateAt(4);
-    g.castleQueenside[BLACK] = stateAt(6);
+    p.castleKingside[WHITE] = stateAt(0);
+    p.castleQueenside[WHITE] = stateAt(2);
+    p.castleKingside[BLACK] = stateAt(4);
+    p.castleQueenside[BLACK] = stateAt(6);
     --g.currentPly;
 
     if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());
-    g.workPosition.halfmoveClock = 0;
+    p.halfmoveClock = 0;
     clearResult(g);
     if (g.currentPly < 20) g.bookMissAllowance = BOOK_MISSES;
     regenerateAfterTakeBack(g);
@@ -297,20 +294,21 @@ int takeBack(Game &g) {
 }
 
 int finishSetup(Game &g, int side) {
+    Position &p = g.workPosition;
     int balance = 0;
     for (int slot = 0; slot < 32; ++slot) {
-        if (g.pieceSquare[slot] < 0) continue;
-        g.board[g.pieceSquare[slot]] = slot;
-        balance += isWhiteSlot(slot) ? g.pieceValue[slot] : -g.pieceValue[slot];
+        if (p.pieceSquare[slot] < 0) continue;
+        p.board[p.pieceSquare[slot]] = slot;
+        balance += isWhiteSlot(slot) ? p.pieceValue[slot] : -p.pieceValue[slot];
     }
-    g.pieceKind[EMPTY] = -1;
-    g.pieceValue[EMPTY] = 0;
-    g.workPosition.materialBalance = balance;
-    g.workPosition.gameStage = 0;
+    p.pieceKind[EMPTY] = -1;
+    p.pieceValue[EMPTY] = 0;
+    p.materialBalance = balance;
+    p.gameStage = 0;
 
     clearResult(g);
     g.sideToMove = side;
-    g.workPosition.halfmoveClock = 0;
+    p.halfmoveClock = 0;
     g.currentPly = -1;
     g.bookMissAllowance = BOOK_MISSES;
     resetHistory(g);
@@ -334,26 +332,26 @@ int finishSetup(Game &g, int side) {
 
 int addEnPassantTarget(Game &g, int target) {
     if (g.resultState == GAME_ILLEGAL_SETUP || target <= 0 || target >= 64) return 0;
+    Position &p = g.workPosition;
     const int side = g.sideToMove;
     // The target lies on the 3rd rank after White's double step (Black to move), the 6th after Black's.
     if (rankOf(target) != (side == BLACK ? 2 : 5)) return 0;
     const int pawnSquare = side == BLACK ? target + 8 : target - 8;
     const int startSquare = side == BLACK ? target - 8 : target + 8;
-    const int doubled = g.board[pawnSquare];
+    const int doubled = p.board[pawnSquare];
     const int enemyPawn = side == BLACK ? WHITE_PAWN : BLACK_PAWN;
     const int ownPawn = side == BLACK ? BLACK_PAWN : WHITE_PAWN;
     if (doubled == EMPTY || (side == BLACK ? !isWhiteSlot(doubled) : !isBlackSlot(doubled))) return 0;
-    if (g.pieceKind[doubled] != enemyPawn || g.board[target] != EMPTY || g.board[startSquare] != EMPTY) return 0;
+    if (p.pieceKind[doubled] != enemyPawn || p.board[target] != EMPTY || p.board[startSquare] != EMPTY) return 0;
 
-    loadWorkPosition(g);
     int n = 0;
     while (!isListEnd(g.legalMoves[n])) ++n;
     int appended = 0, legal = 0;
     for (int beside : {pawnSquare - 1, pawnSquare + 1}) {
         if (fileOf(beside) != fileOf(pawnSquare) - 1 && fileOf(beside) != fileOf(pawnSquare) + 1) continue;
-        const int slot = g.board[beside];
+        const int slot = p.board[beside];
         if (slot == EMPTY || (side == WHITE ? !isWhiteSlot(slot) : !isBlackSlot(slot))) continue;
-        if (g.pieceKind[slot] != ownPawn) continue;
+        if (p.pieceKind[slot] != ownPawn) continue;
         const Move capture = makeMove(beside, target, MOVE_EN_PASSANT);
         if (listContains(g.legalMoves, capture) || listContains(g.legalMoves, markedIllegal(capture))) continue;
         if (n >= MAX_MOVES - 1) break;
@@ -371,26 +369,6 @@ int addEnPassantTarget(Game &g, int target) {
     }
     if (legal > 0 && (g.resultState == GAME_CHECKMATE || g.resultState == GAME_STALEMATE)) g.resultState = GAME_ON;
     return appended;
-}
-
-void loadWorkPosition(Game &g) {
-    Position &p = g.workPosition;
-    std::memcpy(p.pieceSquare, g.pieceSquare, sizeof p.pieceSquare);
-    std::memcpy(p.board, g.board, sizeof p.board);
-    std::memcpy(p.pieceKind, g.pieceKind, sizeof p.pieceKind);
-    std::memcpy(p.castleKingside, g.castleKingside, sizeof p.castleKingside);
-    std::memcpy(p.castleQueenside, g.castleQueenside, sizeof p.castleQueenside);
-    std::memcpy(p.pieceValue, g.pieceValue, sizeof p.pieceValue);
-}
-
-void storeWorkPosition(Game &g) {
-    const Position &p = g.workPosition;
-    std::memcpy(g.pieceSquare, p.pieceSquare, sizeof p.pieceSquare);
-    std::memcpy(g.board, p.board, sizeof p.board);
-    std::memcpy(g.pieceKind, p.pieceKind, sizeof p.pieceKind);
-    std::memcpy(g.castleKingside, p.castleKingside, sizeof p.castleKingside);
-    std::memcpy(g.castleQueenside, p.castleQueenside, sizeof p.castleQueenside);
-    std::memcpy(g.pieceValue, p.pieceValue, sizeof p.pieceValue);
 }
 
 int countLegalMoves(const ScoredMove *list) {

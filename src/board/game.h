@@ -1,4 +1,4 @@
-// The game being played: board, history, legal moves and the work position every search starts from.
+// The game being played: its position record, which every search starts from, history and legal moves.
 #pragma once
 
 #include <cstdint>
@@ -45,14 +45,10 @@ struct Game {
     int historyLast = -1;
     int currentPly = -1;
     int epSquare = 0;
-    int32_t pieceSquare[32];
-    int32_t board[64];
-    int32_t pieceKind[33];
-    int32_t pieceValue[33];
     int sideToMove = WHITE;
-    CastlingState castleKingside[2];
-    CastlingState castleQueenside[2];
     MoveList legalMoves;
+    // The position the game stands in, which every search starts from; the rules play the game's
+    // moves on it.
     Position workPosition;
     ResultState resultState = GAME_ON;
     // The draw the position the game stands in can be claimed by: MOVE_REPETITION or MOVE_FIFTY_MOVES
@@ -86,8 +82,6 @@ void refreshLegalMoves(Game &g);
 MoveStatus playMove(Game &g, Move move);
 int takeBack(Game &g);
 int finishSetup(Game &g, int side);
-void loadWorkPosition(Game &g);
-void storeWorkPosition(Game &g);
 
 // For a set-up position whose last move was a double step onto the square beyond target (3rd rank:
 // White moved, 6th rank: Black moved): appends the en-passant captures of the side to move's pawns

@@ -1,5 +1,6 @@
 #include "board/move_generator.h"
 
+#include "board/castling_rights.h"
 #include "board/move_tables.h"
 
 namespace {
@@ -23,7 +24,7 @@ inline bool pathClear(const Position &p, int from, int to, int d) {
 
 template <int Attacker>
 bool attackedBy(const Position &p, int target) {
-    for (int slot = kingSlotOf(Attacker); slot < kingSlotOf(Attacker) + 16; ++slot) {
+    for (int slot = kingSlotOf(Attacker); slot < kingSlotOf(Attacker) + SIDE_SLOTS; ++slot) {
         int from = p.pieceSquare[slot];
         if (from < 0) continue;
         int d = DirectionTable[from][target];
@@ -68,17 +69,13 @@ inline void removeCaptured(Position &p, int captured) {
         --p.pieceCount[Enemy];
         p.nonPawnMaterial[Enemy] -= value;
     }
-    if (captured == slotOf(Enemy, H_ROOK_OFFSET) && p.castleKingside[Enemy] == CASTLING_POSSIBLE)
-        p.castleKingside[Enemy] = CASTLING_LOST;
-    else if (captured == slotOf(Enemy, A_ROOK_OFFSET) && p.castleQueenside[Enemy] == CASTLING_POSSIBLE)
-        p.castleQueenside[Enemy] = CASTLING_LOST;
+    castlingPieceTaken<Enemy>(p, captured);
 }
 
 // Plays a move of Mover on p; false when it leaves Mover's king attacked (p is then garbage).
 template <int Mover>
 bool applyMove(Position &p, Move move) {
     constexpr int Enemy = 1 - Mover;
-    constexpr int Base = kingSlotOf(Mover);
     const int from = moveFrom(move), to = moveTo(move), kindBits = moveKind(move);
 
     const int piece = p.board[from];
@@ -90,31 +87,16 @@ bool applyMove(Position &p, Move move) {
 
     switch (kindBits) {
         case MOVE_ORDINARY:
-            if (piece == Base) {
-                if (p.castleKingside[Mover] == CASTLING_POSSIBLE) p.castleKingside[Mover] = CASTLING_LOST;
-                if (p.castleQueenside[Mover] == CASTLING_POSSIBLE) p.castleQueenside[Mover] = CASTLING_LOST;
-            } else if (piece == slotOf(Mover, H_ROOK_OFFSET)) {
-                if (p.castleKingside[Mover] == CASTLING_POSSIBLE) p.castleKingside[Mover] = CASTLING_LOST;
-            } else if (piece == slotOf(Mover, A_ROOK_OFFSET)) {
-                if (p.castleQueenside[Mover] == CASTLING_POSSIBLE) p.castleQueenside[Mover] = CASTLING_LOST;
-            }
+            castlingPieceMoved<Mover>(p, piece);
             break;
-        case MOVE_CASTLE_KINGSIDE: {
-            constexpr int h = Mover == WHITE ? 7 : 63;
-            p.board[h] = EMPTY;
-            p.board[h - 2] = slotOf(Mover, H_ROOK_OFFSET);
-            p.pieceSquare[slotOf(Mover, H_ROOK_OFFSET)] = h - 2;
-            p.castleKingside[Mover] = CASTLED;
-            p.castleQueenside[Mover] = CASTLING_LOST;
-            break;
-        }
+        case MOVE_CASTLE_KINGSIDE:
         case MOVE_CASTLE_QUEENSIDE: {
-            constexpr int a = Mover == WHITE ? 0 : 56;
-            p.board[a] = EMPTY;
-            p.board[a + 3] = slotOf(Mover, A_ROOK_OFFSET);
-            p.pieceSquare[slotOf(Mover, A_ROOK_OFFSET)] = a + 3;
-            p.castleQueenside[Mover] = CASTLED;
-            p.castleKingside[Mover] = CASTLING_LOST;
+            const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
+            const CastlingRook rook = castlingRookOf(Mover, kingside, to);
+            p.board[rook.corner] = EMPTY;
+            p.board[rook.landing] = rook.rook;
+            p.pieceSquare[rook.rook] = rook.landing;
+            markCastled<Mover>(p, kingside);
             break;
         }
         case MOVE_EN_PASSANT: {
@@ -126,9 +108,8 @@ bool applyMove(Position &p, Move move) {
         }
         default: {
             // Promotion: the pawn keeps its slot and takes the kind and the value of the new piece.
-            constexpr int ValueSlot[5] = {0, 1, 2, 4, 6};
             const int newKind = (kindBits >> 12) - 3;
-            const int newValue = p.pieceValue[ValueSlot[newKind]];
+            const int newValue = p.pieceValue[PROMOTION_VALUE_SLOT[newKind]];
             p.nonPawnMaterial[Mover] += newValue;
             --p.pawnCount[Mover];
             ++p.pieceCount[Mover];
@@ -143,7 +124,7 @@ bool applyMove(Position &p, Move move) {
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
         const int passed = kindBits == MOVE_CASTLE_KINGSIDE ? to - 1 : to + 1;
         if (attackedBy<Enemy>(p, to) || attackedBy<Enemy>(p, passed) || attackedBy<Enemy>(p, from)) return false;
-    } else if (attackedBy<Enemy>(p, p.pieceSquare[Base])) {
+    } else if (attackedBy<Enemy>(p, p.pieceSquare[kingSlotOf(Mover)])) {
         return false;
     }
     p.lastMove = lastMoveWord(captured, move);
@@ -153,7 +134,7 @@ bool applyMove(Position &p, Move move) {
 bool insufficient(const Position &p) {
     int count[2] = {0, 0}, last[2] = {EMPTY, EMPTY};
     for (int side = 0; side < 2; ++side)
-        for (int slot = kingSlotOf(side) + 1; slot < kingSlotOf(side) + 16; ++slot)
+        for (int slot = kingSlotOf(side) + 1; slot < kingSlotOf(side) + SIDE_SLOTS; ++slot)
             if (p.pieceSquare[slot] >= 0) {
                 if (++count[side] >= 2) return false;
                 last[side] = slot;
@@ -185,7 +166,7 @@ void listPieceMoves(const Position &p, MoveWriter &out) {
     constexpr int Mover = 1 - Side;
     constexpr int OwnPawn = pawnKind(Side);
     auto enemyOn = [&](int square) { return ownsSlot<Mover>(p.board[square]); };
-    for (int slot = kingSlotOf(Side); slot < kingSlotOf(Side) + 16; ++slot) {
+    for (int slot = kingSlotOf(Side); slot < kingSlotOf(Side) + SIDE_SLOTS; ++slot) {
         const int from = p.pieceSquare[slot];
         if (from < 0) continue;
         const int kind = p.pieceKind[slot];

@@ -44,6 +44,8 @@ inline constexpr int BLACK_QUEEN = slotOf(BLACK, QUEEN_OFFSET), BLACK_A_ROOK = s
 
 inline constexpr bool isWhiteSlot(int slot) { return slot < 16; }
 inline constexpr bool isBlackSlot(int slot) { return (slot & 0x30) == 0x10; }
+// The side of a slot on the board (not EMPTY).
+inline constexpr int sideOfSlot(int slot) { return isWhiteSlot(slot) ? WHITE : BLACK; }
 
 // Piece kinds.
 inline constexpr int KING = 0;
@@ -55,6 +57,11 @@ inline constexpr int WHITE_PAWN = 5;
 inline constexpr int BLACK_PAWN = 6;
 
 inline constexpr const char *PIECE_LETTERS = "KQRBNPP";
+
+// A pawn promoted to a kind takes the value of the kind's first white slot (indexed by kind, QUEEN
+// to KNIGHT): the slots hold the values the position was set up or prepared with.
+inline constexpr int PROMOTION_VALUE_SLOT[5] = {WHITE_KING_SLOT, WHITE_QUEEN, WHITE_A_ROOK, WHITE_C_BISHOP,
+                                                WHITE_B_KNIGHT};
 
 inline constexpr int KING_VALUE = 4800;
 inline constexpr int QUEEN_VALUE = 4400;
@@ -71,13 +78,21 @@ extern const int KindValue[7];
 // Where a side stands on one wing's castling (the castleKingside / castleQueenside words).
 enum CastlingState : int32_t { CASTLING_LOST = -1, CASTLING_POSSIBLE = 0, CASTLED = 1 };
 
-struct Position {
+// Where the pieces stand: each slot's square (-1 off the board), each square's slot (EMPTY if none),
+// each slot's kind and value; index EMPTY of the last two holds -1 and 0. The search's board keeps
+// the same arrays beside its square sets.
+struct PieceArrays {
     int32_t pieceSquare[32];
     int32_t board[64];
     int32_t pieceKind[33];
+    int32_t pieceValue[33];
+};
+
+// The fields of a position that change from move to move besides the pieces: each search node copies
+// its parent's and updates the copy for its own move, so the parent never needs restoring.
+struct NodeState {
     CastlingState castleKingside[2];
     CastlingState castleQueenside[2];
-    int32_t pieceValue[33];
     int32_t pieceCount[2];
     int32_t pawnCount[2];
     uint32_t hashKey[2];  // the index word, then the check word
@@ -91,7 +106,14 @@ struct Position {
     int32_t pawnFiles[2];
     int32_t nonPawnMaterial[2];
 };
+static_assert(sizeof(NodeState) == 88, "the node state is 22 words");
+
+// The position record: the pieces and the node state.
+struct Position : PieceArrays, NodeState {};
 static_assert(sizeof(Position) == 736, "the position record is 184 words");
+
+// The node state of a position: its changing fields.
+inline NodeState nodeStateOf(const Position &position) { return position; }
 
 // Move code: bits 0-5 from, 6-11 to, 12-14 kind; bit 15 marks an illegal list entry.
 inline constexpr int MOVE_ORDINARY = 0x0000;
@@ -188,10 +210,12 @@ inline constexpr int BLACK_CASTLE_KEY_BASE = 0x3C0;
 inline constexpr int EN_PASSANT_KEY_BASE = 0x1C8;
 
 // Castling index of a side: base + 2 x (king-side right held) + (queen-side right held).
-inline constexpr int castleKeyIndex(const Position &position, int side) {
-    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) +
-           2 * (position.castleKingside[side] == CASTLING_POSSIBLE) +
-           (position.castleQueenside[side] == CASTLING_POSSIBLE);
+inline constexpr int castleKeyIndex(const CastlingState kingside[2], const CastlingState queenside[2], int side) {
+    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) + 2 * (kingside[side] == CASTLING_POSSIBLE) +
+           (queenside[side] == CASTLING_POSSIBLE);
+}
+inline constexpr int castleKeyIndex(const NodeState &state, int side) {
+    return castleKeyIndex(state.castleKingside, state.castleQueenside, side);
 }
 
 void fillKeyTables();

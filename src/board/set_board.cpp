@@ -197,7 +197,7 @@ SetBoard setBoardOf(const Position &p, int side, Move incoming) {
         const int q = p.pieceSquare[slot];
         if (q < 0) continue;
         const uint64_t bit = squareBit(q);
-        b.side[slot < 16 ? WHITE : BLACK] |= bit;
+        b.side[sideOfSlot(slot)] |= bit;
         switch (p.pieceKind[slot]) {
             case KING:
                 b.kings |= bit;

@@ -13,16 +13,16 @@ int polyglotPiece(int kind, bool white) {
 uint64_t polyglotKey(const Game &g) {
     uint64_t key = 0;
     for (int square = 0; square < 64; ++square) {
-        int slot = g.board[square];
+        int slot = g.workPosition.board[square];
         if (slot == EMPTY) continue;
-        int kind = g.pieceKind[slot];
+        int kind = g.workPosition.pieceKind[slot];
         if (kind < KING || kind > BLACK_PAWN) continue;
         key ^= PolyglotRandom[64 * polyglotPiece(kind, isWhiteSlot(slot)) + square];
     }
-    if (g.castleKingside[WHITE] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 0];
-    if (g.castleQueenside[WHITE] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 1];
-    if (g.castleKingside[BLACK] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 2];
-    if (g.castleQueenside[BLACK] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 3];
+    if (g.workPosition.castleKingside[WHITE] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 0];
+    if (g.workPosition.castleQueenside[WHITE] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 1];
+    if (g.workPosition.castleKingside[BLACK] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 2];
+    if (g.workPosition.castleQueenside[BLACK] == CASTLING_POSSIBLE) key ^= PolyglotRandom[POLYGLOT_CASTLE_BASE + 3];
     if (g.epSquare != 0) key ^= PolyglotRandom[POLYGLOT_EN_PASSANT_BASE + fileOf(g.epSquare)];
     if (g.sideToMove == WHITE) key ^= PolyglotRandom[POLYGLOT_WHITE_TO_MOVE];
     return key;
@@ -41,8 +41,8 @@ Move polyglotMoveToMove(const Game &g, unsigned polyglotMove) {
     int from = (polyglotMove >> 6) & 63;
     int promotion = (polyglotMove >> 12) & 7;
     // Castling: the king "takes" its rook on the corner; our code is the king's two-square move.
-    int fromSlot = g.board[from];
-    if (fromSlot != EMPTY && g.pieceKind[fromSlot] == KING) {
+    int fromSlot = g.workPosition.board[from];
+    if (fromSlot != EMPTY && g.workPosition.pieceKind[fromSlot] == KING) {
         if (from == 4 && to == 7)
             to = 6;
         else if (from == 4 && to == 0)

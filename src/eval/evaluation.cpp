@@ -313,7 +313,7 @@ void recordMaterialAndPlacement(const SearchBoard &b, const EvaluationTables &ta
     for (int slot = 0; slot < 32; ++slot) {
         const int square = b.pieceSquare[slot], kind = b.pieceKind[slot];
         if (square < 0 || kind < KING || kind > BLACK_PAWN) continue;
-        const int side = slot < 16 ? WHITE : BLACK;
+        const int side = sideOfSlot(slot);
         if (kind != KING) material[side] += b.pieceValue[slot];
         placement[side] += tables.pieceSquareTable[side][kind][square];
     }
@@ -388,7 +388,7 @@ EvaluationSums collectSums(const EvaluationState &state, int blackToMove, NodeSt
 
     int whitePasser = 0, blackPasser = 0;
     if (stage <= 4) {
-        sums.pawns = evaluatePawns(b, node, blackToMove, whitePasser, blackPasser, w);
+        sums.pawns = evaluatePawns(b, node, blackToMove, whitePasser, blackPasser, w, state.pawnTable);
         if constexpr (Sink::detailed) recordPawnStructure(b, node, blackToMove, w, sink);
     }
     const int pawnScore = sums.pawns;
@@ -473,7 +473,7 @@ int finishEvaluation(const EvaluationSums &sums, int stage, int blackToMove) {
 
 EvaluationSums evaluationSums(const EvaluationState &state, int blackToMove, NodeState &node) {
     // The pawn entry is read after the pattern terms; fetch it now.
-    if (pawnHashTable != nullptr) __builtin_prefetch(&pawnHashSlotOf(node.pawnKey, blackToMove));
+    if (state.pawnTable != nullptr) __builtin_prefetch(&state.pawnTable->slotOf(node.pawnKey, blackToMove));
     classifyStage(node, state.weights);
     EvaluationSums sums;
     SumsOnly sink{sums};

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "board/position.h"
 #include "eval/evaluation_weights.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 
 struct EvaluationState;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "eval/node_state.h"
+#include "board/position.h"
 #include "eval/search_board.h"
 
 struct EvaluationCacheEntry {

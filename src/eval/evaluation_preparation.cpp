@@ -56,10 +56,10 @@ void countPieces(EvaluationTables &tables, Position &root) {
 // The first eight slots of a side always hold their home kinds; then the values, the material
 // balance and the officers' material follow from the kinds.
 void settleMaterial(Position &root, const EvaluationWeights &w) {
-    static constexpr int homeKinds[8] = {KING, QUEEN, ROOK, ROOK, BISHOP, BISHOP, KNIGHT, KNIGHT};
-    for (int i = 0; i < 8; ++i) {
-        root.pieceKind[i] = homeKinds[i];
-        root.pieceKind[16 + i] = homeKinds[i];
+    static constexpr int homeKinds[FIRST_PAWN_OFFSET] = {KING, QUEEN, ROOK, ROOK, BISHOP, BISHOP, KNIGHT, KNIGHT};
+    for (int i = 0; i < FIRST_PAWN_OFFSET; ++i) {
+        root.pieceKind[kingSlotOf(WHITE) + i] = homeKinds[i];
+        root.pieceKind[kingSlotOf(BLACK) + i] = homeKinds[i];
     }
     root.materialBalance = 0;
     root.nonPawnMaterial[WHITE] = root.nonPawnMaterial[BLACK] = 0;
@@ -67,7 +67,7 @@ void settleMaterial(Position &root, const EvaluationWeights &w) {
         int kind = root.pieceKind[slot];
         root.pieceValue[slot] = valueOfKind(w, kind);
         if (root.pieceSquare[slot] < 0 || kind == KING) continue;
-        int side = slot < 16 ? WHITE : BLACK;
+        int side = sideOfSlot(slot);
         root.materialBalance += side == WHITE ? root.pieceValue[slot] : -root.pieceValue[slot];
         if (kind >= QUEEN && kind <= KNIGHT) root.nonPawnMaterial[side] += root.pieceValue[slot];
     }
@@ -79,7 +79,7 @@ void settleMaterial(Position &root, const EvaluationWeights &w) {
 void markPawnFiles(Position &root) {
     root.pawnFiles[WHITE] = root.pawnFiles[BLACK] = 0;
     for (int i = 0; i < 8; ++i) {
-        int w = 8 + i, b = 24 + i;
+        int w = slotOf(WHITE, FIRST_PAWN_OFFSET) + i, b = slotOf(BLACK, FIRST_PAWN_OFFSET) + i;
         if (root.pieceSquare[w] >= 0 && root.pieceKind[w] == WHITE_PAWN)
             root.pawnFiles[WHITE] |= 1 << fileOf(root.pieceSquare[w]);
         if (root.pieceSquare[b] >= 0 && root.pieceKind[b] == BLACK_PAWN)
@@ -143,7 +143,7 @@ int placementScoreOf(const EvaluationTables &tables, const Position &root) {
         if (square < 0) continue;
         int kind = root.pieceKind[slot];
         if (kind < KING || kind > BLACK_PAWN) continue;
-        if (slot < 16)
+        if (isWhiteSlot(slot))
             placement += tables.pieceSquareTable[WHITE][kind][square];
         else
             placement -= tables.pieceSquareTable[BLACK][kind][square];

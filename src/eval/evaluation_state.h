@@ -6,6 +6,7 @@
 #include "eval/evaluation_cache.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/evaluation_weights.h"
+#include "eval/pawn_hash_table.h"
 #include "eval/search_board.h"
 
 struct EvaluationState {
@@ -14,4 +15,6 @@ struct EvaluationState {
     EvaluationWeights weights = BUILTIN_WEIGHTS;
     EvaluationTables tables;
     EvaluationCache cache;
+    // The pawn entries every search shares, owned by whoever sized them; null for none.
+    PawnHashTable *pawnTable = nullptr;
 };

@@ -82,8 +82,8 @@ int castlingState(const NodeState &node, const EvaluationWeights &w) {
 
 int queenNearKings(const SearchBoard &b, int side, const EvaluationWeights &w) {
     if (!evaluationKnowledgeOn) return 0;
-    int wq = b.pieceSquare[1];
-    int bq = b.pieceSquare[17];
+    int wq = b.pieceSquare[WHITE_QUEEN];
+    int bq = b.pieceSquare[BLACK_QUEEN];
     if (wq == -1 || bq == -1) return 0;
     int queen = side == WHITE ? wq : bq;
     // 14 is the largest sum of the two distances: a queen next to both kings gets the most.
@@ -93,8 +93,8 @@ int queenNearKings(const SearchBoard &b, int side, const EvaluationWeights &w) {
 
 int queensAgainstKings(const SearchBoard &b, const NodeState &, const EvaluationWeights &w) {
     if (!evaluationKnowledgeOn) return 0;
-    int wq = b.pieceSquare[1];
-    int bq = b.pieceSquare[17];
+    int wq = b.pieceSquare[WHITE_QUEEN];
+    int bq = b.pieceSquare[BLACK_QUEEN];
     if (wq == -1 || bq == -1) return 0;
     int wk = b.pieceSquare[WHITE_KING_SLOT];
     int bk = b.pieceSquare[BLACK_KING_SLOT];
@@ -130,7 +130,7 @@ int attackOnKing(const SearchBoard &b, int attacker, const NodeState &node, cons
     if (advance >= 2) score += advance * w.kingAdvance;
 
     // The defender's queen far away on the other wing.
-    int queen = b.pieceSquare[defender == BLACK ? 17 : 1];
+    int queen = b.pieceSquare[slotOf(defender, QUEEN_OFFSET)];
     if (queen != -1) {
         int queenFile = fileOf(queen);
         int kingFile = fileOf(king);

@@ -3,8 +3,8 @@
 // point of view, for stages 0..2.
 #pragma once
 
+#include "board/position.h"
 #include "eval/evaluation_weights.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 
 // The built-in weights' threshold: the attacker needs more piece material than this.

@@ -162,9 +162,9 @@ inline bool atomHolds(const SearchBoard &b) {
         else
             holds = ((b.kindSquares[kind] & b.sideSquares[1]) >> A.square) & 1;
     } else if constexpr (A.test == TEST_WHITE_KING_NEAR) {
-        holds = KingDistance[b.pieceSquare[0]][A.square] == 1;
+        holds = KingDistance[b.pieceSquare[WHITE_KING_SLOT]][A.square] == 1;
     } else if constexpr (A.test == TEST_BLACK_KING_NEAR) {
-        holds = KingDistance[b.pieceSquare[16]][A.square] == 1;
+        holds = KingDistance[b.pieceSquare[BLACK_KING_SLOT]][A.square] == 1;
     } else {
         holds = b.pieceSquare[A.test - TEST_SLOT_PRESENT] != -1;
     }
@@ -184,12 +184,12 @@ inline bool rowHolds(const SearchBoard &b, std::index_sequence<I...>) {
 // The side a row speaks of: the colour of the piece its first condition names first.
 constexpr int rowSide(const PatternRow &row) {
     const PatternAtom &a = row.conditions[0].alternatives[0];
-    if (a.test < TEST_WHITE_KIND_ON) return a.test - TEST_SLOT_ON < 16 ? 0 : 1;
+    if (a.test < TEST_WHITE_KIND_ON) return sideOfSlot(a.test - TEST_SLOT_ON);
     if (a.test < TEST_BLACK_KIND_ON) return 0;
     if (a.test < TEST_WHITE_KING_NEAR) return 1;
     if (a.test == TEST_WHITE_KING_NEAR) return 0;
     if (a.test == TEST_BLACK_KING_NEAR) return 1;
-    return a.test - TEST_SLOT_PRESENT < 16 ? 0 : 1;
+    return sideOfSlot(a.test - TEST_SLOT_PRESENT);
 }
 
 // Side -1 sums every row; 0 or 1 only the rows of that side.

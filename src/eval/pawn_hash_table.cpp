@@ -1,18 +1,28 @@
 #include "eval/pawn_hash_table.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/large_block.h"
 
-PawnHashSlot *pawnHashTable = nullptr;
-uint64_t pawnHashMask = 0;
+PawnHashTable::~PawnHashTable() { freeLargeBlock(table_, entries() * sizeof(PawnHashSlot)); }
 
-void installPawnHashTable(PawnHashSlot *table, uint64_t entries) {
-    if (pawnHashTable != nullptr) freeLargeBlock(pawnHashTable, (pawnHashMask + 1) * sizeof(PawnHashSlot));
-    pawnHashTable = table;
-    pawnHashMask = entries - 1;
+void PawnHashTable::swap(PawnHashTable &other) noexcept {
+    std::swap(table_, other.table_);
+    std::swap(mask_, other.mask_);
 }
 
-void zeroPawnHashTable() {
-    if (pawnHashTable != nullptr) std::memset(pawnHashTable, 0, (pawnHashMask + 1) * sizeof(PawnHashSlot));
+bool PawnHashTable::resize(int64_t bytes) {
+    uint64_t count = 1;
+    while (static_cast<int64_t>(count * 2 * sizeof(PawnHashSlot)) <= bytes) count *= 2;
+    auto *table = static_cast<PawnHashSlot *>(allocateLargeBlock(count * sizeof(PawnHashSlot)));
+    if (table == nullptr) return false;
+    freeLargeBlock(table_, entries() * sizeof(PawnHashSlot));
+    table_ = table;
+    mask_ = count - 1;
+    return true;
+}
+
+void PawnHashTable::clear() {
+    if (table_ != nullptr) std::memset(table_, 0, entries() * sizeof(PawnHashSlot));
 }

@@ -23,14 +23,6 @@ struct PawnHashSlot {
 };
 static_assert(sizeof(PawnHashSlot) == 12, "a pawn entry is 12 bytes");
 
-extern PawnHashSlot *pawnHashTable;
-extern uint64_t pawnHashMask;  // entry count - 1
-
-// The side to move picks the even or odd entry of a pair.
-inline PawnHashSlot &pawnHashSlotOf(const uint32_t pawnKey[2], int side) {
-    return pawnHashTable[((pawnKey[0] & ~1u) | static_cast<uint32_t>(side)) & pawnHashMask];
-}
-
 inline PawnHashEntry loadPawnEntry(const PawnHashSlot &slot) {
     const uint32_t data = loadSharedWord(slot.words[1]), extra = loadSharedWord(slot.words[2]);
     return PawnHashEntry{loadSharedWord(slot.words[0]) ^ data ^ extra,
@@ -51,7 +43,32 @@ inline void storePawnEntry(PawnHashSlot &slot, const PawnHashEntry &e) {
     storeSharedWord(slot.words[0], e.check ^ data ^ extra);
 }
 
-// Takes over a zeroed block of the given entries (a power of two) from allocateLargeBlock and gives
-// the previous table back.
-void installPawnHashTable(PawnHashSlot *table, uint64_t entries);
-void zeroPawnHashTable();
+// The table of pawn entries the searching threads share, a power of two of them. Whoever owns it
+// sizes it; the evaluation reaches it through its state.
+class PawnHashTable {
+public:
+    PawnHashTable() = default;
+    PawnHashTable(PawnHashTable &&other) noexcept { swap(other); }
+    PawnHashTable &operator=(PawnHashTable &&other) noexcept {
+        swap(other);
+        return *this;
+    }
+    ~PawnHashTable();
+
+    // Sizes the table from a byte count to the most entries it holds, at least one, cleared;
+    // false when memory ran out (the previous table then stays).
+    bool resize(int64_t bytes);
+    void clear();
+    uint64_t entries() const { return table_ == nullptr ? 0 : mask_ + 1; }
+
+    // The side to move picks the even or odd entry of a pair.
+    PawnHashSlot &slotOf(const uint32_t pawnKey[2], int side) const {
+        return table_[((pawnKey[0] & ~1u) | static_cast<uint32_t>(side)) & mask_];
+    }
+
+private:
+    void swap(PawnHashTable &other) noexcept;
+
+    PawnHashSlot *table_ = nullptr;
+    uint64_t mask_ = 0;  // entry count - 1
+};

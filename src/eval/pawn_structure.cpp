@@ -185,7 +185,7 @@ int PawnStructureParts::total() const {
 }
 
 int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser,
-                  const EvaluationWeights &w) {
+                  const EvaluationWeights &w, const PawnHashTable *table) {
     whitePasser = blackPasser = 0;
     if (!evaluationKnowledgeOn) return 0;
 
@@ -195,8 +195,8 @@ int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, 
     uint8_t pieceCounts = static_cast<uint8_t>(node.pieceCount[BLACK] * 16 + node.pieceCount[WHITE]);
     uint32_t check = node.pawnKey[1];
     PawnHashSlot *slot = nullptr;
-    if (pawnHashTable != nullptr) {
-        slot = &pawnHashSlotOf(node.pawnKey, blackToMove);
+    if (table != nullptr) {
+        slot = &table->slotOf(node.pawnKey, blackToMove);
         const PawnHashEntry entry = loadPawnEntry(*slot);
         // Without a side down to two pieces the king squares cannot matter (the square rule and the
         // pawn-ending terms need a side without pieces), so such entries serve across king moves.

@@ -4,14 +4,16 @@
 
 #include <cstdint>
 
+#include "board/position.h"
 #include "eval/evaluation_weights.h"
-#include "eval/node_state.h"
+#include "eval/pawn_hash_table.h"
 #include "eval/search_board.h"
 
 // Pawn-structure score from White's point of view. Writes each side's leading passer square
-// (0 when the side has none). Reads the board and the node's counts, keys, files and stage.
+// (0 when the side has none). Reads the board and the node's counts, keys, files and stage, and
+// the entry of the pawn table when there is one (null: none).
 int evaluatePawns(const SearchBoard &b, const NodeState &node, int blackToMove, int &whitePasser, int &blackPasser,
-                  const EvaluationWeights &w = BUILTIN_WEIGHTS);
+                  const EvaluationWeights &w = BUILTIN_WEIGHTS, const PawnHashTable *table = nullptr);
 
 // The score's parts, worked out afresh without the pawn table; each side's from its own point of
 // view, [colour]. The pawn-file table weighs both sides' files at once and belongs to neither.

@@ -3,8 +3,8 @@
 // corner and for bringing its own king closer. From White's point of view, not rounded.
 #pragma once
 
+#include "board/position.h"
 #include "eval/evaluation_weights.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 
 // Distance of a square from the nearest edge: 0 on the edge, 3 on the four centre squares.

@@ -2,8 +2,8 @@
 // known squares. Each group returns its part of the pattern score, from White's point of view.
 #pragma once
 
+#include "board/position.h"
 #include "eval/evaluation_weights.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 
 // Blocked centre bishops, rooks shut in by their own king and minor pieces, fianchettoes, bishops in

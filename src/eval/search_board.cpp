@@ -1,7 +1,5 @@
 #include "eval/search_board.h"
 
-#include <cstring>
-
 void refreshSquareSets(SearchBoard &b) {
     b.sideSquares[0] = b.sideSquares[1] = 0;
     for (uint64_t &set : b.kindSquares) set = 0;
@@ -10,15 +8,12 @@ void refreshSquareSets(SearchBoard &b) {
         const int s = b.pieceSquare[slot];
         const int kind = b.pieceKind[slot];
         if (s < 0 || kind < KING || kind > BLACK_PAWN) continue;
-        toggleSquareSets(b, slot < 16 ? WHITE : BLACK, kind, s);
+        toggleSquareSets(b, sideOfSlot(slot), kind, s);
         b.identityKey ^= slotSquareKey(slot, s) ^ slotKindKey(slot, kind);
     }
 }
 
 void fillSearchBoard(SearchBoard &b, const Position &position) {
-    std::memcpy(b.pieceSquare, position.pieceSquare, sizeof b.pieceSquare);
-    std::memcpy(b.board, position.board, sizeof b.board);
-    std::memcpy(b.pieceKind, position.pieceKind, sizeof b.pieceKind);
-    std::memcpy(b.pieceValue, position.pieceValue, sizeof b.pieceValue);
+    static_cast<PieceArrays &>(b) = position;
     refreshSquareSets(b);
 }

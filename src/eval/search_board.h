@@ -5,15 +5,11 @@
 
 #include "board/position.h"
 
-// The piece arrays of a position, with the same meaning and sentinels. Filled from the root before
-// every root move; between fills only the search's play and take-back operations change it.
-// Beside the arrays the same pieces as square sets, kept in step by the same operations, for the
-// attack tests and the evaluation's mask work.
-struct SearchBoard {
-    int32_t pieceSquare[32];
-    int32_t board[64];
-    int32_t pieceKind[33];
-    int32_t pieceValue[33];
+// The piece arrays of a position, filled from the root before every root move; between fills only
+// the search's play and take-back operations change them. Beside the arrays the same pieces as
+// square sets, kept in step by the same operations, for the attack tests and the evaluation's mask
+// work.
+struct SearchBoard : PieceArrays {
     uint64_t sideSquares[2];  // [colour]: every piece of the side
     uint64_t kindSquares[7];  // [kind]: both sides' pieces of the kind (the pawn kinds are one colour each)
     // Every slot's square and kind folded into one word: equal words, equal piece arrays (but for

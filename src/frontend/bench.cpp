@@ -12,6 +12,7 @@
 
 #include "board/draw_rules.h"
 #include "board/game.h"
+#include "frontend/engine_tables.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "search/helper_pool.h"
@@ -19,7 +20,6 @@
 #include "search/search_driver.h"
 #include "search/search_progress.h"
 #include "search/time_control.h"
-#include "search/transposition_table.h"
 
 namespace {
 
@@ -88,11 +88,10 @@ bool setUpPosition(Game &g, const std::string &text) {
     return true;
 }
 
-// Fresh tables and the position on the work record, as before every bench search.
+// Fresh tables and the game's repetitions, as before every bench search.
 void prepareSearch(Game &game, SearchContext &context) {
-    clearTranspositionTable();
-    clearPawnHashTable();
-    loadWorkPosition(game);
+    context.table->clear();
+    context.eval.pawnTable->clear();
     copyRepetitionTable(context.repetitions.table(), game.repetitions->table());
     context.stops.abort.store(0);
 }
@@ -152,16 +151,16 @@ int threadsCheck(Game &game, SearchContext &context, int threads, int depth) {
         limits.depth = depth;
         limits.threads = threads;
         const auto start = std::chrono::steady_clock::now();
-        const int reached =
-            searchBestMove(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent).depth;
+        const SearchResult result =
+            searchBestMove(context, limits, game.sideToMove, game.workPosition, game.legalMoves, silent);
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         context.stops.abort.store(0);
         const uint64_t nodes = searchNodes(context);
         totalNodes += nodes;
         totalSeconds += elapsed;
         char move[16];
-        formatMoveCoord(unmarkedMove(game.legalMoves[0]), move);
-        std::printf("%d %-6s depth %2d nodes %10" PRIu64 " time %7.3f s\n", index, move, reached, nodes, elapsed);
+        formatMoveCoord(unmarkedMove(result.best), move);
+        std::printf("%d %-6s depth %2d nodes %10" PRIu64 " time %7.3f s\n", index, move, result.depth, nodes, elapsed);
     }
     context.helpers = nullptr;
     std::printf("\nThreads: %d\nDepth: %d\nNodes searched: %" PRIu64 "\nTime (s): %.3f\n", threads, depth, totalNodes,
@@ -172,8 +171,10 @@ int threadsCheck(Game &game, SearchContext &context, int threads, int depth) {
 
 // The game and the tables every measurement starts from; false when the table cannot be had.
 struct BenchSetUp {
+    BenchSetUp() { attachTables(tables, *context); }
     ScopedGame scoped;
-    bool ready = allocateTables(TABLE_BYTES) >= 0;
+    EngineTables tables;
+    bool ready = resizeTables(tables, TABLE_BYTES) >= 0;
     std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
 };
 
@@ -211,7 +212,7 @@ int runBench(int depth) {
         const int score = result.score, depthWord = result.depth;
         context.stops.abort.store(0);
         char move[16];
-        formatMoveCoord(unmarkedMove(game.legalMoves[0]), move);
+        formatMoveCoord(unmarkedMove(result.best), move);
         const uint64_t nodes = context.nodeCount.load();
         totalNodes += nodes;
         std::printf("%2d %-6s score %6d depth %2d nodes %10" PRIu64 "\n", index, move, score, depthWord, nodes);

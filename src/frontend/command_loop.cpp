@@ -11,6 +11,7 @@
 #include "board/game.h"
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
+#include "frontend/engine_tables.h"
 #include "frontend/engine_thread.h"
 #include "frontend/eval_command.h"
 #include "frontend/game_log.h"
@@ -28,7 +29,6 @@
 #include "notation/line_input.h"
 #include "notation/move_text.h"
 #include "platform/free_text.h"
-#include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
 
 namespace {
@@ -179,8 +179,7 @@ void newWord(Engine &engine, const std::string &) {
     engine.forceMode = false;
     newGame(engine.game);
     refreshLegalMoves(engine.game);
-    clearTranspositionTable();
-    clearPawnHashTable();
+    clearTables(engine.tables);
     engine.clock.fixedMoveMs = 0;
     engine.clock.fixedDepth = 0;
     engine.clock.nodeRate = 0;
@@ -268,7 +267,7 @@ void memoryWord(Engine &engine, const std::string &line) {
     // least it works with.
     const long cacheMegabytes = std::max(megabytes / TB_CACHE_SHARE_OF_MEMORY, TB_CACHE_LEAST_MEGABYTES);
     engine.config.tablebaseCacheBytes = cacheMegabytes * MEBIBYTE;
-    resizeTableMegabytes(megabytes);
+    resizeTableMegabytes(engine, megabytes);
 }
 
 void egtpathWord(Engine &engine, const std::string &line) {
@@ -401,13 +400,13 @@ int takeBackMove(Engine &engine) {
     int result = takeBack(engine.game);
     if (result != 0) return result;
     engine.thread.ponder.expectedReply = NO_MOVE;
-    resetAge();
+    engine.tables.transposition.resetAge();
     return 0;
 }
 
-void resizeTableMegabytes(long megabytes) {
+void resizeTableMegabytes(Engine &engine, long megabytes) {
     // The table caps itself at what the machine holds; this only keeps the byte count in range.
-    allocateTables(int64_t{clampValue(megabytes, 0, MAX_TABLE_MEGABYTES)} * MEBIBYTE);
+    resizeTables(engine.tables, int64_t{clampValue(megabytes, 0, MAX_TABLE_MEGABYTES)} * MEBIBYTE);
 }
 
 void applyCaseStep(std::string &line) {

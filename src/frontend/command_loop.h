@@ -28,4 +28,4 @@ int takeBackMove(Engine &engine);
 inline constexpr int32_t MAX_TABLE_MEGABYTES = 1 << 30;
 
 // The transposition-table resize of "MEMORY" and of the UCI Hash option.
-void resizeTableMegabytes(long megabytes);
+void resizeTableMegabytes(Engine &engine, long megabytes);

@@ -10,12 +10,13 @@
 #include "eval/evaluation_weights.h"
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
+#include "frontend/engine_tables.h"
 #include "frontend/engine_thread.h"
 #include "frontend/game_log.h"
 #include "platform/free_text.h"
 
 struct Engine {
-    explicit Engine(Game &played) : game(played) {}
+    explicit Engine(Game &played) : game(played) { attachTables(tables, *thread.context); }
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
 
@@ -30,6 +31,8 @@ struct Engine {
     // Notices and errors, held from the start-up until the first command tells the protocol.
     FreeText freeText;
     OpeningBook book;
+    // The tables the engine thread's searches share; they outlive the thread.
+    EngineTables tables;
     EngineThread thread;
     // Set by "uci": from then on the dialogue, the thinking output and the replies are UCI's.
     std::atomic<bool> uciMode{false};

@@ -35,8 +35,6 @@ constexpr int MATED_SCORE_LIMIT = -MATE_RANGE;
 // configured resign score.
 constexpr int MATED_REPLIES_TO_RESIGN = 7;
 constexpr int LOST_REPLIES_TO_RESIGN = 3;
-// A book move's score: a marker, not a score.
-constexpr int BOOK_MOVE_SCORE = 1;
 // What recording a position answers when the game is drawn by repetition there.
 constexpr int REPETITION_DRAW_COUNT = 3;
 
@@ -59,8 +57,9 @@ void showReusedLine(Engine &engine) {
                                ScoreBound::EXACT});
 }
 
-int replyStatus(ResignState &r, const Game &g, const Configuration &config, int score, bool fromBook) {
-    if (fromBook || score == NO_SCORE) return 0;
+int replyStatus(ResignState &r, const Game &g, const Configuration &config, const Reply &reply) {
+    const int score = reply.score;
+    if (reply.fromBook || score == NO_SCORE) return 0;
     if (r.gameNumber != g.gameNumber) r = ResignState{g.gameNumber};  // a new game counts anew
     int status = 0;
     if (score < MATED_SCORE_LIMIT) {
@@ -128,8 +127,8 @@ void giveReplyUnlessDropped(EngineThread &t, Reply reply) {
     std::fflush(stdout);
 }
 
-void uciReply(Engine &engine, int32_t result) {
-    if (result == -1) {
+void uciReply(Engine &engine, const std::optional<Reply> &reply) {
+    if (!reply) {
         // No move to search: the side to move is mated or stalemated (or the set-up was refused).
         if (engine.game.resultState == GAME_CHECKMATE || engine.game.resultState == GAME_STALEMATE) {
             std::printf("info depth 0 score %s\n", engine.game.resultState == GAME_CHECKMATE ? "mate 0" : "cp 0");
@@ -141,8 +140,8 @@ void uciReply(Engine &engine, int32_t result) {
     }
     holdUciReply(engine.thread);
     giveReplyUnlessDropped(engine.thread, [&] {
-        const Move move = thoughtMove(result);
-        logMove(engine.log, engine.game, move, engine.thread.context.get());
+        logMove(engine.log, engine.game, reply->move, engine.thread.context.get());
+        const Move move = reply->move;
         char coord[8];
         formatMoveUci(move, coord);
         Move ponderMove = legalPonderMove(engine.thread.ponder, engine.game, move);
@@ -156,12 +155,12 @@ void uciReply(Engine &engine, int32_t result) {
     });
 }
 
-void xboardReply(Engine &engine, int32_t result, bool fromBook) {
+void xboardReply(Engine &engine, const Reply &reply) {
     EngineThread &t = engine.thread;
-    if (fromBook && t.request.bookPause) pauseBeforeBookReply(t);
+    if (reply.fromBook && t.request.bookPause) pauseBeforeBookReply(t);
     giveReplyUnlessDropped(t, [&] {
-        const Move move = thoughtMove(result);
-        logMove(engine.log, engine.game, move, engine.thread.context.get());
+        logMove(engine.log, engine.game, reply.move, engine.thread.context.get());
+        const Move move = reply.move;
         int status;
         {
             LockGuard guard(t.gameLock);
@@ -173,8 +172,7 @@ void xboardReply(Engine &engine, int32_t result, bool fromBook) {
             std::printf("move %s\n", coord);
             claimResult(engine, status, coord);
         } else {
-            int score = thoughtScore(result);
-            status = replyStatus(t.resign, engine.game, engine.config, score, fromBook);
+            status = replyStatus(t.resign, engine.game, engine.config, reply);
             std::printf("move %s\n", coord);
             if (status == MOVE_RESIGN) reportResult(engine, status, coord);
         }
@@ -209,15 +207,14 @@ void engineMain(void *argument) {
     EngineThread &t = engine.thread;
     engineBusy.exchange(1);
     engine.book.random.seedWithTime();
-    bool fromBook = false;
-    int32_t result = think(engine, &fromBook);
+    const std::optional<Reply> reply = think(engine);
     t.searchEnded.store(1);
     t.context->time.timerStarted.raise();
     if (!engine.analyzeMode.load()) {
         if (engine.uciMode.load()) {
-            uciReply(engine, result);
-        } else if (result != -1) {
-            xboardReply(engine, result, fromBook);
+            uciReply(engine, reply);
+        } else if (reply) {
+            xboardReply(engine, *reply);
             // On a node clock every node searched is the engine's own time, and the interface
             // charges the nodes of the last line shown, a ponder search's too: no pondering.
             if (engine.ponderEnabled.load() && t.replyGiven.load() != 0 && t.limits.nodeRate == 0 &&
@@ -234,18 +231,28 @@ void engineMain(void *argument) {
     engineBusy.exchange(0);
 }
 
-// The move of a lowered strength, one of the ranked lines, goes first in the game's list with its
-// line as the principal variation, which the ponder move and the next search go on from.
-int playSkillChoice(Engine &engine, const SkillLines &skillLines, const SkillPlan &plan, Random &random, int score) {
+// What every search of the thread takes from the engine's settings.
+void applyEngineSettings(const Engine &engine, SearchLimits &limits) {
+    limits.analysis = engine.analyzeMode.load() != 0;
+    limits.drawScore = engine.config.drawScore;
+    limits.weights = &engine.weights;
+    limits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
+    limits.threads = engine.config.threads.load();
+}
+
+// The move of a lowered strength, one of the ranked lines, becomes the reply with its line as the
+// principal variation, which the ponder move and the next search go on from.
+void playSkillChoice(Engine &engine, const SkillLines &skillLines, const SkillPlan &plan, Random &random,
+                     Reply &reply) {
     const std::vector<SkillLines::Line> &lines = skillLines.lines();
-    if (lines.empty()) return score;
+    if (lines.empty()) return;
     std::vector<int> scores;
     for (const SkillLines::Line &line : lines) scores.push_back(line.score);
     const SkillLines::Line &chosen = lines[static_cast<size_t>(chooseSkillScore(scores, plan.spreadCp, random))];
-    if (!listContains(engine.game.legalMoves, chosen.moves[0])) return score;
-    moveToFront(engine.game.legalMoves, chosen.moves[0]);
+    if (!listContains(engine.game.legalMoves, chosen.moves[0])) return;
+    reply.move = chosen.moves[0];
     publishLine(engine.thread.context->pv, chosen.moves);
-    return chosen.score;
+    reply.score = chosen.score;
 }
 
 }  // namespace
@@ -312,51 +319,36 @@ Move expectedReply(const PonderState &ponder, const Game &g) {
     return ponder.gameNumber == g.gameNumber ? ponder.expectedReply : NO_MOVE;
 }
 
-int32_t think(Engine &engine, bool *fromBook) {
+std::optional<Reply> think(Engine &engine) {
     Game &g = engine.game;
-    GoLimits &limits = engine.thread.limits;
     PonderState &p = engine.thread.ponder;
-    if (fromBook != nullptr) *fromBook = false;
-    if (g.resultState != GAME_ON) return -1;
-    int hint = UNSET_SCORE;
-    int fresh = 1;
-    int depth = limits.depthLimit;
+    if (g.resultState != GAME_ON) return std::nullopt;
+    SearchLimits searchLimits = engine.thread.limits;
+    int depth = searchLimits.depth;
+    // The game's legal moves in the order this search takes them; the game's own list stays as it is.
+    MoveList rootMoves;
+    std::memcpy(rootMoves, g.legalMoves, sizeof rootMoves);
     if (g.lastMovePlayed != NO_MOVE && g.lastMovePlayed == expectedReply(p, g)) {
         const Move reply = p.ponderReply;
         p.expectedReply = NO_MOVE;
         if (reply != NO_MOVE) {
-            if (limits.moveTimeTarget > p.ponderTime) {
-                limits.moveTimeLimit -= p.ponderTime;
-                limits.moveTimeTarget -= p.ponderTime;
-                hint = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
-                fresh = 0;
-                moveToFront(g.legalMoves, reply);
+            if (searchLimits.softBudget > p.ponderTime) {
+                searchLimits.hardBudget -= p.ponderTime;
+                searchLimits.softBudget -= p.ponderTime;
+                searchLimits.previousScore = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
+                searchLimits.fresh = false;
+                moveToFront(rootMoves, reply);
             } else if (listContains(g.legalMoves, reply)) {
                 showReusedLine(engine);
                 preparePonder(p, engine.thread.context->pv, g, p.ponderDepth);
-                return reply.code();
+                return Reply{reply};
             }
         }
     }
-    loadWorkPosition(g);
     copyRepetitionTable(engine.thread.context->repetitions.table(), g.repetitions->table());
-    SearchLimits searchLimits;
-    searchLimits.softBudget = limits.moveTimeTarget;
-    searchLimits.hardBudget = limits.moveTimeLimit;
-    searchLimits.depth = depth;
-    searchLimits.infinite = limits.moveTimeTarget == UNLIMITED_BUDGET;
-    searchLimits.analysis = engine.analyzeMode.load() != 0;
+    searchLimits.infinite = searchLimits.softBudget == UNLIMITED_BUDGET;
     searchLimits.bookAllowed = engine.config.useBook != 0;
-    searchLimits.previousScore = hint;
-    searchLimits.fresh = fresh != 0;
-    searchLimits.drawScore = engine.config.drawScore;
-    searchLimits.weights = &engine.weights;
-    searchLimits.nodes = limits.nodeLimit;
-    searchLimits.nodeRate = limits.nodeRate;
-    searchLimits.mateMoves = limits.mateMoves;
-    searchLimits.searchMoves = limits.searchMoves;
-    searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
-    searchLimits.threads = engine.config.threads.load();
+    applyEngineSettings(engine, searchLimits);
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     // A lowered strength plays: an analysis, or a search that only a stop ends, shows the full one.
     const double skill = playingSkill(engine.config);
@@ -370,26 +362,26 @@ int32_t think(Engine &engine, bool *fromBook) {
         searchLimits.depth = std::min(searchLimits.depth, plan.depth);
         searchLimits.multiPv = std::max(searchLimits.multiPv, plan.lines);
     }
-    int score;
+    Reply reply;
     // The book is not asked while analysing, in a search that only a stop ends, nor among chosen root
     // moves.
     if (searchLimits.bookAllowed && !searchLimits.analysis && !searchLimits.infinite &&
         searchLimits.searchMoves.empty() &&
-        bookMoveAtRoot(engine.book, g, g.legalMoves, g.workPosition, engine.freeText)) {
-        recordBookMove(*engine.thread.context, searchLimits, g.legalMoves, g.workPosition, output);
-        if (fromBook != nullptr) *fromBook = true;
-        score = BOOK_MOVE_SCORE;
+        bookMoveAtRoot(engine.book, g, rootMoves, g.workPosition, engine.freeText)) {
+        recordBookMove(*engine.thread.context, searchLimits, rootMoves, g.workPosition, output);
+        reply.fromBook = true;
+        reply.move = rootMoves[0].move;
     } else {
         SearchReporter &reporter = lowered ? static_cast<SearchReporter &>(skillLines) : output;
         const SearchResult result =
-            searchBestMove(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, g.legalMoves, reporter);
-        score = result.score;
+            searchBestMove(*engine.thread.context, searchLimits, g.sideToMove, g.workPosition, rootMoves, reporter);
+        reply.move = result.best;
+        reply.score = result.score;
         depth = result.depth;
-        if (lowered) score = playSkillChoice(engine, skillLines, plan, skillRandom, score);
+        if (lowered) playSkillChoice(engine, skillLines, plan, skillRandom, reply);
     }
     preparePonder(p, engine.thread.context->pv, g, depth);
-    return static_cast<int32_t>(static_cast<uint32_t>(score) << 16 |
-                                static_cast<uint32_t>(g.legalMoves[0].move.code()));
+    return reply;
 }
 
 void preparePonder(PonderState &p, PrincipalVariation &pv, const Game &g, int depth) {
@@ -430,30 +422,23 @@ Move ponder(Engine &engine) {
     copyRepetitionTable(searchRecord, g.repetitions->table());
     int draw = recordPosition(searchRecord, side, irreversible, local);
     if (draw == REPETITION_DRAW_COUNT || draw == FIFTY_MOVE_PLIES) return NO_MOVE;
-    int hint = UNSET_SCORE;
-    int fresh = 1;
+    // Only a stop ends it: no budget, node count or mate, only the go's depth.
+    SearchLimits searchLimits;
+    searchLimits.depth = engine.thread.limits.depth;
+    searchLimits.infinite = true;
+    applyEngineSettings(engine, searchLimits);
     if (p.ponderReply != NO_MOVE) {
-        fresh = 0;
-        hint = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
+        searchLimits.fresh = false;
+        searchLimits.previousScore = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
         moveToFront(replies, p.ponderReply);
     }
     announcePonderMove(engine, expected);
     uint32_t start = tickCount();
-    SearchLimits searchLimits;
-    searchLimits.depth = engine.thread.limits.depthLimit;
-    searchLimits.infinite = true;
-    searchLimits.analysis = engine.analyzeMode.load() != 0;
-    searchLimits.previousScore = hint;
-    searchLimits.fresh = fresh != 0;
-    searchLimits.drawScore = engine.config.drawScore;
-    searchLimits.weights = &engine.weights;
-    searchLimits.multiPv = engine.uciMode.load() ? engine.multiPv : 1;
-    searchLimits.threads = engine.config.threads.load();
     ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
     const SearchResult result = searchBestMove(*engine.thread.context, searchLimits, side, local, replies, output);
-    p.ponderReply = replies[0].move;
+    p.ponderReply = result.best;
     p.ponderTime = tickCount() - start;
     p.ponderDepth = result.depth;
-    p.ponderScore = replies[0].score;
+    p.ponderScore = result.listedScore;
     return p.ponderReply;
 }

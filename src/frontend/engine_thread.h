@@ -4,15 +4,16 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/game.h"
-#include "frontend/time_allocation.h"
 #include "platform/lock.h"
 #include "platform/thread.h"
 #include "platform/wake_signal.h"
 #include "search/helper_pool.h"
 #include "search/search_context.h"
+#include "search/search_limits.h"
 #include "search/time_control.h"
 
 struct Engine;
@@ -49,6 +50,14 @@ struct ResignState {
     int lastReplyScore = 0;
 };
 
+// The limits before any go: a batch search without "-t" has six seconds.
+inline SearchLimits batchSearchLimits() {
+    constexpr int64_t BATCH_SEARCH_MS = 6000;
+    SearchLimits limits;
+    limits.softBudget = limits.hardBudget = BATCH_SEARCH_MS;
+    return limits;
+}
+
 // The engine thread, and what it keeps from one search to the next.
 struct EngineThread {
     EngineThread() = default;
@@ -61,7 +70,7 @@ struct EngineThread {
     // not stop the thread (the board print).
     Lock gameLock;
     // Set by the go before the thread starts.
-    GoLimits limits;
+    SearchLimits limits = batchSearchLimits();
     ReplyRequest request;
     PonderState ponder;
     ResignState resign;
@@ -117,13 +126,16 @@ bool holdPong(EngineThread &thread, const std::string &pong);
 // UCI "ponderhit": the running ponder search becomes the timed search its go line asked for.
 void ponderHit(EngineThread &thread);
 
-// The search for the game's side to move within the thread's limits: the move in the low 16 bits,
-// its score in the high 16 bits; -1 when the game is over. fromBook, when given, tells whether the
-// move came from the book.
-int32_t think(Engine &engine, bool *fromBook = nullptr);
-// The two halves of think's answer.
-inline Move thoughtMove(int32_t result) { return Move(result & 0xFFFF); }
-inline int thoughtScore(int32_t result) { return static_cast<int16_t>(static_cast<uint32_t>(result) >> 16); }
+// What the engine answers on its move: the move, its score from the mover's view (0 when it was not
+// searched) and whether it came from the book, whose moves have no score that counts.
+struct Reply {
+    Move move = NO_MOVE;
+    int score = 0;
+    bool fromBook = false;
+};
+
+// The search for the game's side to move within the thread's limits; nothing when the game is over.
+std::optional<Reply> think(Engine &engine);
 // The reply the last search expects to its move, while the game is the one it was expected in;
 // NO_MOVE for none.
 Move expectedReply(const PonderState &ponder, const Game &g);

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "board/position.h"
 #include "eval/evaluation_breakdown.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/evaluation_state.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "frontend/engine_thread.h"
 
@@ -22,6 +22,7 @@ void evalCommand(Engine &engine) {
     // A state of its own, as a search has: a running search keeps its board and tables.
     auto state = std::make_unique<EvaluationState>();
     state->weights = engine.weights;
+    state->pawnTable = &engine.tables.pawns;
     computeKeys(root);
     prepareEvaluation(*state, root);
     state->tables.setRootDrawScore(side, engine.config.drawScore);

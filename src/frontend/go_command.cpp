@@ -1,6 +1,7 @@
 #include "frontend/go_command.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "board/game.h"
 #include "frontend/clock_settings.h"
@@ -16,25 +17,13 @@ namespace {
 // The pause before a book reply costs nothing worth counting above half a minute.
 constexpr int64_t BOOK_PAUSE_CLOCK_MS = 30000;
 
-// A UCI go line's limits over the time allocation. A ponder go holds its budgets back: the
-// interface's clock runs only from the ponderhit, and until then no budget counts.
-void applyUciGo(GoLimits &goLimits, const UciSearchLimits &limits, ReplyRequest &request) {
-    applyUciSearchLimits(goLimits, limits);
-    request.infinite = limits.infinite;
-    if (!limits.ponder) return;
-    request.ponder = true;
-    request.heldTarget = goLimits.moveTimeTarget;
-    request.heldLimit = goLimits.moveTimeLimit;
-    goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
-}
-
 // xboard's fixed searches over the time allocation; they stand until "level" or "new". So does a
 // node clock, until "new".
-void applyXboardGo(const ClockSettings &clock, GoLimits &goLimits, ReplyRequest &request) {
+void applyXboardGo(const ClockSettings &clock, SearchLimits &limits, ReplyRequest &request) {
     if (clock.fixedMoveMs > 0)
-        goLimits.moveTimeTarget = goLimits.moveTimeLimit = fixedMoveBudget(clock.fixedMoveMs, clock.moveOverheadMs);
-    if (clock.fixedDepth > 0) goLimits.depthLimit = clock.fixedDepth;
-    goLimits.nodeRate = clock.nodeRate;
+        limits.softBudget = limits.hardBudget = fixedMoveBudget(clock.fixedMoveMs, clock.moveOverheadMs);
+    if (clock.fixedDepth > 0) limits.depth = clock.fixedDepth;
+    limits.nodeRate = clock.nodeRate;
     request.bookPause = clock.engineClock > BOOK_PAUSE_CLOCK_MS;
 }
 
@@ -64,18 +53,16 @@ void goCommand(Engine &engine, const std::string &line) {
             return;
         }
     }
-    UciSearchLimits limits;
-    if (uci) limits = readUciClock(engine, line);
+    ReplyRequest request;
+    SearchLimits limits;
+    if (uci) {
+        limits = readUciGo(engine, line, request);
+    } else {
+        allocateTime(engine.clock, engine.game.currentPly, engine.analyzeMode.load(), limits);
+        if (!engine.analyzeMode.load()) applyXboardGo(engine.clock, limits, request);  // an analysis stays unlimited
+    }
     engine.forceMode = false;
     engine.thread.context->stops.abort.store(0);
-    GoLimits &goLimits = engine.thread.limits;
-    goLimits = GoLimits{};
-    allocateTime(engine.clock, engine.game.currentPly, engine.analyzeMode.load(), goLimits);
-    ReplyRequest request;
-    if (uci) {
-        applyUciGo(goLimits, limits, request);
-    } else if (!engine.analyzeMode.load()) {
-        applyXboardGo(engine.clock, goLimits, request);  // an analysis stays unlimited
-    }
+    engine.thread.limits = std::move(limits);
     startEngineThread(engine, request);
 }

@@ -7,11 +7,11 @@
 #include "board/game.h"
 #include "frontend/clock_settings.h"
 #include "frontend/configuration.h"
+#include "frontend/engine_tables.h"
 #include "frontend/engine_thread.h"
 #include "frontend/weights_choice.h"
 #include "notation/fen.h"
 #include "notation/game_file.h"
-#include "search/transposition_table.h"
 #include "tablebase/tablebase_glue.h"
 
 namespace {
@@ -25,12 +25,12 @@ void failFile() {
 }
 
 // "-t": the seconds a batch search is given.
-void readSearchTime(GoLimits &limits, const char *value) {
+void readSearchTime(SearchLimits &limits, const char *value) {
     long long seconds = std::strtoll(value, nullptr, 10);
     if (seconds > 0) {
         // Far beyond any game the budget is thirty days, the most the search is ever given.
         const int64_t capped = std::min<int64_t>(seconds, UNLIMITED_BUDGET / MS_PER_SECOND);
-        limits.moveTimeTarget = limits.moveTimeLimit = MS_PER_SECOND * capped;
+        limits.softBudget = limits.hardBudget = MS_PER_SECOND * capped;
     } else {
         std::puts("temps??");
         std::fflush(stdout);
@@ -61,7 +61,7 @@ bool readCommandLine(Engine &engine, int argc, char **argv, bool &tableSized) {
                 break;
             case 'f':
                 // The table is sized with the exponent known at this point; a later "-h" comes too late.
-                allocateTables(tableRequestBytes(config));
+                resizeTables(engine.tables, tableRequestBytes(config));
                 tableSized = true;
                 if (loadGameFile(engine.game, value) < 0) failFile();
                 batch = true;
@@ -93,7 +93,7 @@ void startUp(Engine &engine, int argc, char **argv) {
     readConfig(engine.config);
     bool tableSized = false;
     const bool batch = readCommandLine(engine, argc, argv, tableSized);
-    if (!tableSized && allocateTables(tableRequestBytes(engine.config)) < 0) std::exit(1);
+    if (!tableSized && resizeTables(engine.tables, tableRequestBytes(engine.config)) < 0) std::exit(1);
     if (!engine.config.weightsFile.empty() && !chooseWeightsFile(engine, engine.config.weightsFile))
         engine.config.weightsFile.clear();
     if (batch) searchOnce(engine);

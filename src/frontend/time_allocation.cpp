@@ -56,24 +56,24 @@ int64_t fixedMoveBudget(int64_t moveMs, int64_t moveOverheadMs) {
     return atLeastOne(moveMs - moveOverheadMs - moveMs / FIXED_MOVE_MARGIN_DIVISOR);
 }
 
-void allocateTime(const ClockSettings &c, int currentPly, bool analysing, GoLimits &limits) {
-    limits.depthLimit = NO_DEPTH_LIMIT;
+void allocateTime(const ClockSettings &c, int currentPly, bool analysing, SearchLimits &limits) {
+    limits.depth = NO_DEPTH_LIMIT;
     if (analysing) {
-        limits.moveTimeTarget = limits.moveTimeLimit = UNLIMITED_BUDGET;
+        limits.softBudget = limits.hardBudget = UNLIMITED_BUDGET;
         return;
     }
     const int64_t clock = c.engineClock;
     if (clock <= 0) {
         // No clock given, or none left: the smallest budget the 100 ms timer alone could keep.
-        limits.moveTimeTarget = limits.moveTimeLimit = UNKNOWN_CLOCK_BUDGET;
+        limits.softBudget = limits.hardBudget = UNKNOWN_CLOCK_BUDGET;
         return;
     }
     int64_t target, limit;
     if (clock > shortClockMs(c)) {
         // Two seconds kept back cover the interface's latency many times over.
         clockBudgets(c, currentPly, clock, CLOCK_RESERVE_MS, target, limit);
-        limits.moveTimeTarget = target;
-        limits.moveTimeLimit = limit;
+        limits.softBudget = target;
+        limits.hardBudget = limit;
         return;
     }
     clockBudgets(c, currentPly, clock, std::min(CLOCK_RESERVE_MS, clock / 4), target, limit);
@@ -88,6 +88,6 @@ void allocateTime(const ClockSettings &c, int currentPly, bool analysing, GoLimi
     const int64_t knee = 40 * c.moveOverheadMs;
     const int64_t least = clock < knee ? clock * clock / (40 * knee) : clock / 40;
     ceiling = std::max(ceiling - c.moveOverheadMs, atLeastOne(least));
-    limits.moveTimeLimit = std::min(limit, ceiling);
-    limits.moveTimeTarget = std::min(target, limits.moveTimeLimit);
+    limits.hardBudget = std::min(limit, ceiling);
+    limits.softBudget = std::min(target, limits.hardBudget);
 }

@@ -10,6 +10,7 @@
 #include "board/game.h"
 #include "frontend/clock_settings.h"
 #include "frontend/command_loop.h"
+#include "frontend/engine_tables.h"
 #include "frontend/engine_thread.h"
 #include "frontend/time_allocation.h"
 #include "frontend/uci_options.h"
@@ -17,7 +18,6 @@
 #include "notation/move_text.h"
 #include "platform/free_text.h"
 #include "search/time_control.h"
-#include "search/transposition_table.h"
 
 namespace {
 
@@ -142,22 +142,26 @@ void readSearchMoves(const Game &game, const std::string &line, std::vector<Move
     }
 }
 
-// "INFINITE", "PONDER", "MOVETIME", "DEPTH", "NODES" and "MATE" of a go line.
-void readSearchFields(const ClockSettings &clock, const std::string &line, UciSearchLimits &limits) {
+// "INFINITE", "MOVETIME", "DEPTH", "NODES" and "MATE" of a go line over the time allocation;
+// clockField tells whether the line gave a clock.
+void readSearchFields(const ClockSettings &clock, const std::string &line, bool clockField, SearchLimits &limits) {
     long value = 0;
-    limits.infinite = line.find("INFINITE") != std::string::npos;
-    limits.ponder = line.find("PONDER") != std::string::npos;
+    if (line.find("INFINITE") != std::string::npos) limits.softBudget = limits.hardBudget = UNLIMITED_BUDGET;
+    bool moveTime = false, depth = false;
     if (valueAfter(line, "MOVETIME", value)) {
         // The interface's latency is paid out of the same time.
-        limits.hasMoveTime = true;
-        limits.moveTimeMs = fixedMoveBudget(clampClock(value), clock.moveOverheadMs);
+        moveTime = true;
+        limits.softBudget = limits.hardBudget = fixedMoveBudget(clampClock(value), clock.moveOverheadMs);
     }
     if (valueAfter(line, "DEPTH", value)) {
-        limits.hasDepth = true;
+        depth = true;
         limits.depth = clampToInt32(value);
     }
     if (valueAfter(line, "NODES", value) && value > 0) limits.nodes = static_cast<uint64_t>(value);
     if (valueAfter(line, "MATE", value) && value > 0) limits.mateMoves = clampToInt32(value);
+    // A search bounded otherwise than by time has no clock unless the line gives one.
+    if ((depth || limits.nodes > 0 || limits.mateMoves > 0) && !clockField && !moveTime)
+        limits.softBudget = limits.hardBudget = UNLIMITED_BUDGET;
 }
 
 }  // namespace
@@ -190,30 +194,25 @@ void positionCommand(Engine &engine, const std::string &line) {
 
 void uciNewGameCommand(Engine &engine) {
     stopAndWait(engine.thread);
-    clearTranspositionTable();
-    clearPawnHashTable();
+    clearTables(engine.tables);
     engine.uciNewGame = true;
 }
 
 void ponderHitCommand(Engine &engine) { ponderHit(engine.thread); }
 
-UciSearchLimits readUciClock(Engine &engine, const std::string &line) {
-    UciSearchLimits limits;
-    limits.clockField = readClockFields(engine, line);
+SearchLimits readUciGo(Engine &engine, const std::string &line, ReplyRequest &request) {
+    const bool clockField = readClockFields(engine, line);
     engine.uciNewGame = false;
-    readSearchFields(engine.clock, line, limits);
+    SearchLimits limits;
+    allocateTime(engine.clock, engine.game.currentPly, engine.analyzeMode.load(), limits);
+    readSearchFields(engine.clock, line, clockField, limits);
     readSearchMoves(engine.game, line, limits.searchMoves);
+    request.infinite = line.find("INFINITE") != std::string::npos;
+    if (line.find("PONDER") != std::string::npos) {
+        request.ponder = true;
+        request.heldTarget = limits.softBudget;
+        request.heldLimit = limits.hardBudget;
+        limits.softBudget = limits.hardBudget = UNLIMITED_BUDGET;
+    }
     return limits;
-}
-
-void applyUciSearchLimits(GoLimits &goLimits, const UciSearchLimits &limits) {
-    if (limits.infinite) goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
-    if (limits.hasMoveTime) goLimits.moveTimeTarget = goLimits.moveTimeLimit = limits.moveTimeMs;
-    if (limits.hasDepth) goLimits.depthLimit = limits.depth;
-    goLimits.nodeLimit = limits.nodes;
-    goLimits.mateMoves = limits.mateMoves;
-    goLimits.searchMoves = limits.searchMoves;
-    // A search bounded otherwise than by time has no clock unless the line gives one.
-    if ((limits.hasDepth || limits.nodes > 0 || limits.mateMoves > 0) && !limits.clockField && !limits.hasMoveTime)
-        goLimits.moveTimeTarget = goLimits.moveTimeLimit = UNLIMITED_BUDGET;
 }

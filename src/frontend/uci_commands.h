@@ -1,27 +1,11 @@
-// The UCI side of the command loop: the handshake, positions, the clock fields of "go" and new
+// The UCI side of the command loop: the handshake, positions, the limits of "go" and new
 // games (the options are in uci_options.h).
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "frontend/engine.h"
-
-// What a go line asks beyond the clocks.
-struct UciSearchLimits {
-    bool infinite = false;
-    bool hasMoveTime = false;
-    int64_t moveTimeMs = 0;
-    bool hasDepth = false;
-    int32_t depth = 0;
-    bool clockField = false;
-    bool ponder = false;
-    // "NODES", "MATE" and "SEARCHMOVES" (the legal moves named); 0 and empty when not given.
-    uint64_t nodes = 0;
-    int32_t mateMoves = 0;
-    std::vector<Move> searchMoves;
-};
+#include "search/search_limits.h"
 
 void uciCommand(Engine &engine);
 // A line beginning with "position" (keeps its case); the game is stopped and set up anew. A FEN or
@@ -31,8 +15,9 @@ void positionCommand(Engine &engine, const std::string &line);
 void uciNewGameCommand(Engine &engine);
 void ponderHitCommand(Engine &engine);
 
-// Reads the clocks, increment and moves to go of an upper-case go line into the Engine's clock
-// settings.
-UciSearchLimits readUciClock(Engine &engine, const std::string &line);
-// Puts "INFINITE", "MOVETIME", "DEPTH", "NODES", "MATE" and "SEARCHMOVES" over the limits that the time allocation set.
-void applyUciSearchLimits(GoLimits &goLimits, const UciSearchLimits &limits);
+// Reads an upper-case go line: its clocks, increment and moves to go into the Engine's clock
+// settings, and the limits of the search, which are the time allocation's with "INFINITE",
+// "MOVETIME", "DEPTH", "NODES", "MATE" and "SEARCHMOVES" (the legal moves named) over them. A ponder
+// go holds its budgets back in the request: the interface's clock runs only from the ponderhit, and
+// until then no budget counts.
+SearchLimits readUciGo(Engine &engine, const std::string &line, ReplyRequest &request);

@@ -45,14 +45,16 @@ std::string spin(int64_t value, int64_t low, int64_t high) {
 }
 
 // The table grows in powers of two: what the largest request gets is the most the machine serves.
-int64_t largestHashMegabytes() { return tableBytesFor(int64_t{MAX_TABLE_MEGABYTES} * MEBIBYTE) / MEBIBYTE; }
+int64_t largestHashMegabytes() {
+    return TranspositionTable::bytesFor(int64_t{MAX_TABLE_MEGABYTES} * MEBIBYTE) / MEBIBYTE;
+}
 
 // The advertised minimum: below it the table would shrink to its 8 entries.
 constexpr long HASH_MIN_MEGABYTES = 1;
 
-std::string describeHash(const Engine &) {
+std::string describeHash(const Engine &engine) {
     // A table below 1 MiB (the 8 entries of a start without configuration) still shows as 1.
-    int64_t inUse = std::max<int64_t>(1, ttEntries * static_cast<int64_t>(sizeof(TTSlot)) / MEBIBYTE);
+    int64_t inUse = std::max<int64_t>(1, engine.tables.transposition.bytes() / MEBIBYTE);
     return spin(inUse, HASH_MIN_MEGABYTES, std::max<int64_t>(HASH_MIN_MEGABYTES, largestHashMegabytes()));
 }
 
@@ -64,15 +66,14 @@ void applyHash(Engine &engine, const std::string &value) {
                                HASH_MIN_MEGABYTES);
         megabytes = HASH_MIN_MEGABYTES;
     }
-    resizeTableMegabytes(std::max(megabytes, HASH_MIN_MEGABYTES));
+    resizeTableMegabytes(engine, std::max(megabytes, HASH_MIN_MEGABYTES));
 }
 
 std::string describeButton(const Engine &) { return "button"; }
 
-void applyClearHash(Engine &, const std::string &) {
+void applyClearHash(Engine &engine, const std::string &) {
     // As a new game clears them, so that the next search starts from nothing it learnt before.
-    clearTranspositionTable();
-    clearPawnHashTable();
+    clearTables(engine.tables);
 }
 
 // The interface ponders through "go ponder" and "ponderhit"; the option only tells it may.

@@ -1,8 +1,8 @@
 #include "frontend/weights_choice.h"
 
 #include "eval/weights_file.h"
+#include "frontend/engine_tables.h"
 #include "frontend/engine_thread.h"
-#include "search/transposition_table.h"
 
 bool chooseWeightsFile(Engine &engine, const std::string &name) {
     EvaluationWeights weights = BUILTIN_WEIGHTS;
@@ -14,7 +14,6 @@ bool chooseWeightsFile(Engine &engine, const std::string &name) {
     stopAndWait(engine.thread);
     engine.weights = weights;
     engine.config.weightsFile = name;
-    clearTranspositionTable();
-    clearPawnHashTable();
+    clearTables(engine.tables);
     return true;
 }

@@ -5,10 +5,10 @@ void printBoard(const Game &g, std::FILE *out) {
     for (int rank = 7; rank >= 0; --rank) {
         char text[10];
         for (int file = 0; file < 8; ++file) {
-            const int slot = g.board[rank * 8 + file];
+            const int slot = g.workPosition.board[rank * 8 + file];
             char c = '.';
             if (slot != EMPTY) {
-                c = Letters[g.pieceKind[slot]];
+                c = Letters[g.workPosition.pieceKind[slot]];
                 if (!isWhiteSlot(slot)) c = static_cast<char>(c - 'a' + 'A');
             }
             text[file] = c;

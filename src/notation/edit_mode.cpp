@@ -12,8 +12,7 @@ static int squareOfLine(const std::string &line) {
 }
 
 int editPosition(Game &g, int side, std::FILE *input) {
-    SetupBoard setup;
-    loadSetupBoard(setup, g);
+    Position setup = g.workPosition;
     int colour = WHITE;
     std::string line;
     while (readLine(input, line)) {
@@ -72,6 +71,6 @@ int editPosition(Game &g, int side, std::FILE *input) {
     if (setup.pieceSquare[WHITE_KING_SLOT] < 0 || setup.pieceSquare[BLACK_KING_SLOT] < 0 || !reassignSlots(setup))
         return -2;
     inferCastling(setup.pieceSquare, setup.castleKingside, setup.castleQueenside);
-    commitSetupBoard(setup, g);
+    g.workPosition = setup;
     return finishSetup(g, side);
 }

@@ -2,31 +2,13 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "board/castling_rights.h"
 #include "board/move_generator.h"
 #include "notation/line_input.h"
 
-void loadSetupBoard(SetupBoard &setup, const Game &g) {
-    std::memcpy(setup.pieceSquare, g.pieceSquare, sizeof setup.pieceSquare);
-    std::memcpy(setup.board, g.board, sizeof setup.board);
-    std::memcpy(setup.pieceKind, g.pieceKind, sizeof setup.pieceKind);
-    std::memcpy(setup.pieceValue, g.pieceValue, sizeof setup.pieceValue);
-    std::memcpy(setup.castleKingside, g.castleKingside, sizeof setup.castleKingside);
-    std::memcpy(setup.castleQueenside, g.castleQueenside, sizeof setup.castleQueenside);
-}
-
-void commitSetupBoard(const SetupBoard &setup, Game &g) {
-    std::memcpy(g.pieceSquare, setup.pieceSquare, sizeof setup.pieceSquare);
-    std::memcpy(g.board, setup.board, sizeof setup.board);
-    std::memcpy(g.pieceKind, setup.pieceKind, sizeof setup.pieceKind);
-    std::memcpy(g.pieceValue, setup.pieceValue, sizeof setup.pieceValue);
-    std::memcpy(g.castleKingside, setup.castleKingside, sizeof setup.castleKingside);
-    std::memcpy(g.castleQueenside, setup.castleQueenside, sizeof setup.castleQueenside);
-}
-
-static void emptySquares(SetupBoard &setup) {
+static void emptySquares(Position &setup) {
     for (int square = 0; square < 64; ++square) setup.board[square] = EMPTY;
     for (int slot = 0; slot < 32; ++slot) {
         setup.pieceSquare[slot] = -1;
@@ -36,28 +18,28 @@ static void emptySquares(SetupBoard &setup) {
     setup.pieceValue[32] = 0;
 }
 
-void clearSetupBoard(SetupBoard &setup) {
+void clearSetupBoard(Position &setup) {
     emptySquares(setup);
     for (int slot = 0; slot < 32; ++slot) setup.pieceKind[slot] = 0;
 }
 
-void removePiece(SetupBoard &setup, int square) {
+void removePiece(Position &setup, int square) {
     int slot = setup.board[square];
     if (slot == EMPTY) return;
     setup.board[square] = EMPTY;
     setup.pieceSquare[slot] = -1;
 }
 
-static bool isFree(const SetupBoard &setup, int slot) { return setup.pieceSquare[slot] == -1; }
+static bool isFree(const Position &setup, int slot) { return setup.pieceSquare[slot] == -1; }
 
 // First free of 15, 14, ... 8 (plus 16 for Black): where extra pieces live.
-static int highestFreePawnSlot(const SetupBoard &setup, int base) {
+static int highestFreePawnSlot(const Position &setup, int base) {
     for (int slot = base + SIDE_SLOTS - 1; slot >= base + FIRST_PAWN_OFFSET; --slot)
         if (isFree(setup, slot)) return slot;
     return -1;
 }
 
-static int pieceSlot(const SetupBoard &setup, int base, int first, int second) {
+static int pieceSlot(const Position &setup, int base, int first, int second) {
     if (isFree(setup, base + first)) return base + first;
     if (isFree(setup, base + second)) return base + second;
     return highestFreePawnSlot(setup, base);
@@ -66,7 +48,7 @@ static int pieceSlot(const SetupBoard &setup, int base, int first, int second) {
 // A pawn takes the slot of its own file or of a file close by; when those are all taken (doubled
 // pawns crowding one wing of a legal position) it takes the highest free pawn slot, as an extra
 // piece does, so that only a ninth user of the pawn slots is refused.
-static int pawnSlot(const SetupBoard &setup, int base, int file) {
+static int pawnSlot(const Position &setup, int base, int file) {
     static const int Offsets[5] = {0, -1, 1, -2, 2};
     for (int offset : Offsets) {
         int f = file + offset;
@@ -75,7 +57,7 @@ static int pawnSlot(const SetupBoard &setup, int base, int file) {
     return highestFreePawnSlot(setup, base);
 }
 
-static int findSlot(const SetupBoard &setup, int side, int kind, int square) {
+static int findSlot(const Position &setup, int side, int kind, int square) {
     const int base = kingSlotOf(side);
     const int file = fileOf(square);
     const int rank = rankOf(square);
@@ -103,7 +85,7 @@ static int findSlot(const SetupBoard &setup, int side, int kind, int square) {
     }
 }
 
-int placePiece(SetupBoard &setup, int side, int kind, int square) {
+int placePiece(Position &setup, int side, int kind, int square) {
     const int replaced = setup.board[square];
     removePiece(setup, square);
     const int slot = findSlot(setup, side, kind, square);
@@ -121,7 +103,7 @@ int placePiece(SetupBoard &setup, int side, int kind, int square) {
     return slot;
 }
 
-bool reassignSlots(SetupBoard &setup) {
+bool reassignSlots(Position &setup) {
     struct Piece {
         int side, kind, value;
     };
@@ -130,8 +112,7 @@ bool reassignSlots(SetupBoard &setup) {
     for (int square = 0; square < 64; ++square) {
         const int slot = setup.board[square];
         occupied[square] = slot != EMPTY;
-        if (occupied[square])
-            pieces[square] = {isWhiteSlot(slot) ? WHITE : BLACK, setup.pieceKind[slot], setup.pieceValue[slot]};
+        if (occupied[square]) pieces[square] = {sideOfSlot(slot), setup.pieceKind[slot], setup.pieceValue[slot]};
     }
     for (int square = 0; square < 64; ++square) setup.board[square] = EMPTY;
     for (int slot = 0; slot < 32; ++slot) {
@@ -147,7 +128,7 @@ bool reassignSlots(SetupBoard &setup) {
     };
     for (int slot = 0; slot < 32; ++slot) {
         const int square = InitialSquare[slot];
-        const int side = slot < 16 ? WHITE : BLACK;
+        const int side = sideOfSlot(slot);
         if (occupied[square] && pieces[square].side == side && pieces[square].kind == InitialKind[slot]) {
             put(slot, square, pieces[square]);
             occupied[square] = false;
@@ -173,8 +154,8 @@ void inferCastling(const int32_t pieceSquare[32], CastlingState castleKingside[2
         castleQueenside[side] = CASTLING_LOST;
         const int king = pieceSquare[kingSlotOf(side)];
         if (king == homeRank + 4) {
-            if (pieceSquare[slotOf(side, H_ROOK_OFFSET)] == homeRank + 7) castleKingside[side] = CASTLING_POSSIBLE;
-            if (pieceSquare[slotOf(side, A_ROOK_OFFSET)] == homeRank) castleQueenside[side] = CASTLING_POSSIBLE;
+            if (pieceSquare[castlingRookSlot(side, true)] == homeRank + 7) castleKingside[side] = CASTLING_POSSIBLE;
+            if (pieceSquare[castlingRookSlot(side, false)] == homeRank) castleQueenside[side] = CASTLING_POSSIBLE;
         }
         // A king away from home without rights is taken to have castled on its wing.
         if (castleKingside[side] == CASTLING_LOST && castleQueenside[side] == CASTLING_LOST && king >= 0) {
@@ -217,7 +198,7 @@ static bool endsField(char c) { return c == '\0' || isBlank(c) || c == '\r' || c
 
 // The castling field keeps a right only where it names it; a text that ends before the
 // field keeps every inferred right.
-static const char *applyCastlingField(const char *p, SetupBoard &setup) {
+static const char *applyCastlingField(const char *p, Position &setup) {
     if (endsField(*p)) return p;
     bool named[4] = {false, false, false, false};
     for (; !endsField(*p); ++p) {
@@ -256,14 +237,8 @@ static int readEnPassantField(const char *p, int side) {
 }
 
 // The side not to move stands in check on the set-up board.
-static bool sideNotToMoveInCheck(const Game &g, const SetupBoard &setup, int side) {
-    Position probe = g.workPosition;
-    std::memcpy(probe.pieceSquare, setup.pieceSquare, sizeof probe.pieceSquare);
-    std::memcpy(probe.board, setup.board, sizeof probe.board);
-    std::memcpy(probe.pieceKind, setup.pieceKind, sizeof probe.pieceKind);
-    std::memcpy(probe.pieceValue, setup.pieceValue, sizeof probe.pieceValue);
-    std::memcpy(probe.castleKingside, setup.castleKingside, sizeof probe.castleKingside);
-    std::memcpy(probe.castleQueenside, setup.castleQueenside, sizeof probe.castleQueenside);
+static bool sideNotToMoveInCheck(const Position &setup, int side) {
+    Position probe = setup;
     const int status =
         side == WHITE ? makeAndGenerateWhite(nullptr, NO_MOVE, probe) : makeAndGenerateBlack(nullptr, NO_MOVE, probe);
     return (status & ILLEGAL_MOVE) != 0;
@@ -272,7 +247,7 @@ static bool sideNotToMoveInCheck(const Game &g, const SetupBoard &setup, int sid
 // The board field: eight ranks of eight squares each, rank 8 first, separated by "/" (the position
 // text's "/" after the last rank is taken too). Anything else is refused rather than read as a board
 // with squares shifted or missing. False when refused; p is left at the field's end.
-static bool readBoardField(const char *&p, SetupBoard &setup) {
+static bool readBoardField(const char *&p, Position &setup) {
     int ranksRead = 0;
     int file = 0;
     for (; *p != '\0' && !isBlank(*p); ++p) {
@@ -299,8 +274,7 @@ static bool readBoardField(const char *&p, SetupBoard &setup) {
 }
 
 int readFen(Game &g, const char *text, IllegalPosition illegal) {
-    SetupBoard setup;
-    loadSetupBoard(setup, g);
+    Position setup = g.workPosition;
     clearSetupBoard(setup);
 
     const char *p = skipBlanks(text);
@@ -320,8 +294,8 @@ int readFen(Game &g, const char *text, IllegalPosition illegal) {
     p = skipBlanks(p);
     const int epTarget = readEnPassantField(p, side);
 
-    if (illegal == IllegalPosition::Refuse && sideNotToMoveInCheck(g, setup, side)) return ILLEGAL_MOVE;
-    commitSetupBoard(setup, g);
+    if (illegal == IllegalPosition::Refuse && sideNotToMoveInCheck(setup, side)) return ILLEGAL_MOVE;
+    g.workPosition = setup;
     const int result = finishSetup(g, side);
     if (result == 0 && epTarget >= 0) addEnPassantTarget(g, epTarget);
     return result;
@@ -331,8 +305,7 @@ int readPositionFile(Game &g, const char *fileName) {
     std::FILE *file = std::fopen(fileName, "r");
     if (file == nullptr) return -1;
 
-    SetupBoard setup;
-    loadSetupBoard(setup, g);
+    Position setup = g.workPosition;
     emptySquares(setup);
 
     int colour = WHITE;
@@ -383,7 +356,7 @@ int readPositionFile(Game &g, const char *fileName) {
         !reassignSlots(setup))
         return -2;
     inferCastling(setup.pieceSquare, setup.castleKingside, setup.castleQueenside);
-    commitSetupBoard(setup, g);
+    g.workPosition = setup;
     // The last colour named is the side that has just moved.
     finishSetup(g, colour == BLACK ? WHITE : BLACK);
     return 0;
@@ -399,7 +372,7 @@ void writePositionText(const Game &g, char *out) {
     for (int rank = 7; rank >= 0; --rank) {
         int empties = 0;
         for (int file = 0; file < 8; ++file) {
-            const int slot = g.board[rank * 8 + file];
+            const int slot = g.workPosition.board[rank * 8 + file];
             if (slot == EMPTY) {
                 ++empties;
                 continue;
@@ -408,7 +381,7 @@ void writePositionText(const Game &g, char *out) {
                 *out++ = static_cast<char>('0' + empties);
                 empties = 0;
             }
-            const char letter = PIECE_LETTERS[g.pieceKind[slot]];
+            const char letter = PIECE_LETTERS[g.workPosition.pieceKind[slot]];
             *out++ = isWhiteSlot(slot) ? letter : static_cast<char>(std::tolower(letter));
         }
         if (empties > 0) *out++ = static_cast<char>('0' + empties);
@@ -418,10 +391,10 @@ void writePositionText(const Game &g, char *out) {
     *out++ = g.sideToMove == WHITE ? 'w' : 'b';
     *out++ = ' ';
     const char *rights = out;
-    if (g.castleKingside[WHITE] == CASTLING_POSSIBLE) *out++ = 'K';
-    if (g.castleQueenside[WHITE] == CASTLING_POSSIBLE) *out++ = 'Q';
-    if (g.castleKingside[BLACK] == CASTLING_POSSIBLE) *out++ = 'k';
-    if (g.castleQueenside[BLACK] == CASTLING_POSSIBLE) *out++ = 'q';
+    if (g.workPosition.castleKingside[WHITE] == CASTLING_POSSIBLE) *out++ = 'K';
+    if (g.workPosition.castleQueenside[WHITE] == CASTLING_POSSIBLE) *out++ = 'Q';
+    if (g.workPosition.castleKingside[BLACK] == CASTLING_POSSIBLE) *out++ = 'k';
+    if (g.workPosition.castleQueenside[BLACK] == CASTLING_POSSIBLE) *out++ = 'q';
     if (out == rights) *out++ = '-';
     *out++ = ' ';
     if (g.epSquare == 0)

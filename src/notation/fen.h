@@ -6,37 +6,26 @@
 
 #include "board/game.h"
 
-// The board fields of a game while a set-up is being built: reading works on one of these
-// and writes it to the game only when the text was accepted.
-struct SetupBoard {
-    int32_t pieceSquare[32];
-    int32_t board[64];
-    int32_t pieceKind[33];
-    int32_t pieceValue[33];
-    CastlingState castleKingside[2];
-    CastlingState castleQueenside[2];
-};
-
-void loadSetupBoard(SetupBoard &setup, const Game &g);
-void commitSetupBoard(const SetupBoard &setup, Game &g);
+// A set-up is built on a copy of the game's position, which replaces the game's only when the text
+// was accepted.
 
 // Every slot off the board with kind 0 and value 0, every square empty.
-void clearSetupBoard(SetupBoard &setup);
+void clearSetupBoard(Position &setup);
 
 // Takes the piece off the square, if any.
-void removePiece(SetupBoard &setup, int square);
+void removePiece(Position &setup, int square);
 
 // Places a piece of the side on the square by the slot rules, replacing whatever stands
 // there. The kind is KING..KNIGHT or either pawn kind (the side decides which pawn kind is
 // stored). Returns the slot, or -1 when the piece finds no slot (a second king, no free
 // slot, a pawn on its own last rank); the set-up is then as it was.
-int placePiece(SetupBoard &setup, int side, int kind, int square);
+int placePiece(Position &setup, int side, int kind, int square);
 
 // Hands the slots out again for the pieces standing on the set-up board: every piece on its
 // initial square takes its initial slot, then the others take theirs by the slot rules, each
 // colour read from its own first rank on (file a first), so that a position and its colour mirror
 // get mirrored slots. False when a piece finds no slot.
-bool reassignSlots(SetupBoard &setup);
+bool reassignSlots(Position &setup);
 
 // Castling states from where kings and rooks stand: a right is held exactly when king and
 // rook of that wing stand on their initial squares in their initial slots.

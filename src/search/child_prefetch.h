@@ -8,7 +8,6 @@
 #include "board/position.h"
 #include "eval/evaluation_cache.h"
 #include "eval/evaluation_state.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "search/transposition_table.h"
 
@@ -25,11 +24,12 @@ inline void prefetchChildEvaluation(EvaluationState &state, const NodeState &nod
 
 // The transposition table slot of the position after the move; Side as above.
 template <int Side>
-inline void prefetchChildTableSlot(const SearchBoard &b, const NodeState &node, int from, int to) {
+inline void prefetchChildTableSlot(const TranspositionTable &table, const SearchBoard &b, const NodeState &node,
+                                   int from, int to) {
     const int piece = b.board[from], victim = b.board[to];
     const int kind = b.pieceKind[piece];
     uint32_t word = node.hashKey[0] ^ KeyTableA[keyIndex(kind, piece, from)] ^ KeyTableA[keyIndex(kind, piece, to)];
     if (victim != EMPTY) word ^= KeyTableA[keyIndex(b.pieceKind[victim], victim, to)];
     const uint32_t childKey[2] = {word, 0};
-    __builtin_prefetch(&ttSlotOf(childKey, Side));
+    __builtin_prefetch(&table.slotOf(childKey, Side));
 }

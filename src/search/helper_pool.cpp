@@ -104,6 +104,8 @@ int HelperPool::start(int count, const HelperStart &job) {
         h.ctx.stops.abort.store(0);
         h.ctx.mainStops = job.mainStops != nullptr ? job.mainStops : &h.ctx.stops;
         h.ctx.helperSearch = true;
+        h.ctx.table = job.table;
+        h.ctx.eval.pawnTable = job.pawnTable;
         h.ctx.nodeLimit = job.mainSearch != nullptr ? job.nodeLimit : UINT64_MAX;
         h.ctx.mainSearch = job.mainSearch != nullptr ? job.mainSearch : &h.ctx;
         if (job.repetitions != nullptr) copyRepetitionTable(h.ctx.repetitions.table(), job.repetitions);

@@ -30,6 +30,9 @@ struct HelperStart {
     const SearchContext *mainSearch = nullptr;
     // The main search's stops, which a helper raises when the node limit is reached.
     StopSignals *mainStops = nullptr;
+    // The tables the main search works on, which the helpers share.
+    TranspositionTable *table = nullptr;
+    PawnHashTable *pawnTable = nullptr;
 };
 
 class HelperPool {

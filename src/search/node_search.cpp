@@ -147,6 +147,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     EvaluationState &state = ctx.eval;
     const SearchBoard &b = state.board;
     const EvaluationTables &tables = state.tables;
+    TranspositionTable &table = *ctx.table;
 
     // Step 1. Repetition and the fifty-move rule
     RepetitionEntry *entry = nullptr;
@@ -193,7 +194,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     }
 
     // Step 3. Transposition table probe
-    const ProbeResult probe = probeTable<Side>(ctx.ordering, b, node, depth, a, beta);
+    const ProbeResult probe = table.probe<Side>(ctx.ordering, b, node, depth, a, beta);
     if (probe.answered) return probe.score;
     Move hashMove = probe.hashMove;
 
@@ -210,7 +211,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                     : r > 0 ? 2 * r - ply - TABLEBASE_MATE_BASE
                             : 2 * r + ply + TABLEBASE_MATE_BASE - 1;
             const int storeDepth = std::min(depth + TABLEBASE_STORE_BONUS, DEEPEST_STORED_DEPTH);
-            storeTable<Side>(TT_TABLEBASE, s, NO_MOVE, storeDepth, true, node);
+            table.store<Side>(TT_TABLEBASE, s, NO_MOVE, storeDepth, true, node);
             return s;
         }
     }
@@ -236,7 +237,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                 *kept++ = *m;
         *kept = {};
         if (kept == list) {
-            storeTable<Side>(TT_EXACT, ply - MATE_SCORE, NO_MOVE, depth, true, node);
+            table.store<Side>(TT_EXACT, ply - MATE_SCORE, NO_MOVE, depth, true, node);
             return ply - MATE_SCORE;
         }
     }
@@ -269,7 +270,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
             }
             searchNode<Side>(ctx, move, flags, (pliesOf(depthArgument) / IID_DIVISOR) * ONE_PLY, a, beta, parent);
         }
-        hashMove = ttEntryOf(node.hashKey, Side).move;
+        hashMove = table.entryOf(node.hashKey, Side).move;
         generateSearchMoves<Side>(b, list, move, node);  // the inner search used this ply's storage
     }
 
@@ -339,7 +340,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
             childFlags |= EVAL_FETCHED;
             prefetchChildEvaluation<Enemy>(state, node, from, to);
         } else {
-            prefetchChildTableSlot<Enemy>(b, node, from, to);
+            prefetchChildTableSlot<Enemy>(table, b, node, from, to);
         }
 
         // Step 15. The first move with the full window, the others with a null window, searched
@@ -371,7 +372,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                     }
                     if (!nullLine) pushKiller(ctx.ordering, Side, ply, m);
                 }
-                storeTable<Side>(TT_LOWER, v, m, depth, openWindow, node);
+                table.store<Side>(TT_LOWER, v, m, depth, openWindow, node);
                 return v;
             }
             if (moveKind(m) == MOVE_PROMOTE_QUEEN) queenPromotionSquares = moveSquares(m);
@@ -383,14 +384,14 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     // Step 17. No legal move is stalemate, unless moves were pruned; the result goes to the table
     if (searched == 0 && !pruned) {
         const int draw = drawValue<Side>(tables);
-        storeTable<Side>(TT_EXACT, draw, NO_MOVE, depth, true, node);
+        table.store<Side>(TT_EXACT, draw, NO_MOVE, depth, true, node);
         return draw;
     }
     if (alpha == alphaArgument) {
-        storeTable<Side>(TT_UPPER, alpha, probe.hashMove, depth, openWindow, node);
+        table.store<Side>(TT_UPPER, alpha, probe.hashMove, depth, openWindow, node);
         return alpha;
     }
-    storeTable<Side>(TT_EXACT, alpha, best, depth, openWindow, node);
+    table.store<Side>(TT_EXACT, alpha, best, depth, openWindow, node);
     return alpha;
 }
 
@@ -427,13 +428,13 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     // The table and repetition entries of a node that will read them are fetched while the node's
     // first tests run.
     if (depth >= 0 && !(flags & TEST_ONLY)) {
-        __builtin_prefetch(&ttSlotOf(node.hashKey, Side));
+        __builtin_prefetch(&ctx.table->slotOf(node.hashKey, Side));
         __builtin_prefetch(&ctx.repetitions.table()[repetitionIndex(node.hashKey[0], Side)]);
     }
     // Near the horizon the node evaluates: its cache entry and pawn entry too.
     if (depth < NEAR_HORIZON_DEPTH && !(flags & TEST_ONLY)) {
         if (!(flags & EVAL_FETCHED)) __builtin_prefetch(&state.cache.entry(state.cache.key(state.board, node, Side)));
-        if (pawnHashTable != nullptr) __builtin_prefetch(&pawnHashSlotOf(node.pawnKey, Side));
+        if (state.pawnTable != nullptr) __builtin_prefetch(&state.pawnTable->slotOf(node.pawnKey, Side));
     }
     struct TakeBack {
         SearchBoard &board;

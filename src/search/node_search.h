@@ -7,7 +7,6 @@
 
 #include "board/position.h"
 #include "eval/evaluation_preparation.h"
-#include "eval/node_state.h"
 #include "search/score.h"
 
 struct SearchContext;

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 
 inline constexpr int KILLER_PLIES = 60;

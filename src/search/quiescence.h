@@ -2,7 +2,6 @@
 #pragma once
 
 #include "board/position.h"
-#include "eval/node_state.h"
 
 struct SearchContext;
 

@@ -1,7 +1,7 @@
-// What one search works on besides the shared tables: the move lists of its plies, its
-// move-ordering memory, its evaluation state (board, root tables and evaluation cache), its
-// repetition record, its clock, its lines and its counters. A context serves one search at a
-// time; searches on two contexts share only the transposition and pawn tables and the stop flags.
+// What one search works on besides the shared tables (which it reaches through pointers): the move lists of its plies,
+// its move-ordering memory, its evaluation state (board, root tables and evaluation cache), its repetition record, its
+// clock, its lines and its counters. A context serves one search at a time; searches on two contexts share only the
+// transposition and pawn tables and the stop flags.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "search/search_reporter.h"
 #include "search/stop_signals.h"
 #include "search/time_control.h"
+#include "search/transposition_table.h"
 
 class HelperPool;
 
@@ -37,6 +38,9 @@ inline int extensionPlyLimitFor(int depth) {
 using RootSearchObserver = void (*)(int depth, Move move, int flags, int alpha, int beta, int score);
 
 struct SearchContext {
+    // The transposition table every search shares, owned by whoever sized it (the pawn table beside
+    // it is the evaluation state's).
+    TranspositionTable *table = nullptr;
     // Move storage of the node at each ply, so that no list lives on the searching thread's stack.
     ScoredMove plyMoves[MAX_PLY + 1][MAX_MOVES];
     OrderingTables ordering;

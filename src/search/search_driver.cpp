@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "board/game.h"
+#include "board/position.h"
 #include "eval/evaluation_preparation.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "platform/clock.h"
 #include "search/helper_pool.h"
@@ -49,8 +49,9 @@ void resetScores(ScoredMove *list) {
 SearchLine shownLine(const SearchContext &ctx, int score, int depth, ScoreBound bound = ScoreBound::EXACT) {
     const uint32_t ms = elapsedMs(ctx);
     // The display variation has no other writer than this thread.
-    return SearchLine{score,          ms, depth,           searchNodes(ctx), ctx.pv.display, bound,
-                      ctx.deepestPly, 1,  tableFullness(), ctx.tbHits};
+    const int hashfull = ctx.table->hashfull();
+    return SearchLine{score,          ms, depth,    searchNodes(ctx), ctx.pv.display, bound,
+                      ctx.deepestPly, 1,  hashfull, ctx.tbHits};
 }
 
 // Counters and lines as every search starts them.
@@ -109,9 +110,10 @@ bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Positi
     return true;
 }
 
-void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root,
+void recordBookMove(SearchContext &ctx, const SearchLimits &limits, const ScoredMove *list, const Position &root,
                     SearchReporter &reporter) {
-    startCounters(ctx, limits.fresh, root);
+    Position counted = root;
+    startCounters(ctx, limits.fresh, counted);
     const int total = entryCount(list);
     ctx.currentRootMove.exchange(list[0].move);
     {
@@ -134,8 +136,9 @@ struct RootSearch {
     SearchContext &ctx;
     const SearchLimits &limits;
     int side;
-    Position &root;
-    ScoredMove *list;
+    // The search's own root position and legal moves, which it prepares, orders and scores.
+    Position root;
+    MoveList list;
     SearchReporter *reporter;
     int total = 0;
     bool singleReply = false;
@@ -264,7 +267,7 @@ bool prepareSearch(RootSearch &s) {
         liftRestriction(s);
         return false;
     }
-    advanceAge();
+    ctx.table->newSearch();
     clearOrderingTables(ctx.ordering);
     ctx.eval.tables.setRootDrawScore(s.side, s.limits.drawScore);
     s.root.searchPly = 0;
@@ -279,7 +282,7 @@ bool prepareSearch(RootSearch &s) {
         s.record.easyMove = orderRootMoves(ctx, s.side, list, s.root);
     }
     if (!s.limits.fresh && ctx.pv.principal[0] != NO_MOVE) moveToFront(list, ctx.pv.principal[0]);
-    if (!s.limits.fresh) seedPvMoves(s.side, s.root, ctx.pv.principal);
+    if (!s.limits.fresh) ctx.table->seedPvMoves(s.side, s.root, ctx.pv.principal);
     s.searchLine = ctx.searchLine;
     std::memcpy(s.searchLine, ctx.pv.principal, sizeof ctx.searchLine);
     ctx.progressReporter = s.reporter;
@@ -293,7 +296,7 @@ void settleMove(RootSearch &s, Iteration &it, ScoredMove &entry, int v) {
     s.ctx.time.failHighPending.store(0);
     s.ctx.time.scoreDropping.store(it.change <= -SCORE_DROP ? 1 : 0);
     copyRootLine(s.ctx.pv, s.searchLine);
-    seedPvMoves(s.side, s.root, s.searchLine);
+    s.ctx.table->seedPvMoves(s.side, s.root, s.searchLine);
     setEntryScore(entry, v);
 }
 
@@ -312,7 +315,7 @@ void searchFirstMove(RootSearch &s, Iteration &it, ScoredMove &firstEntry) {
     const Move firstMove = firstEntry.move;
     const int alpha = it.alpha, beta = it.beta;
     int v = searchRootMove(ctx, s.side, firstMove, FIRST_MOVE, it.depth, alpha, beta, s.root);
-    if (v <= alpha || v >= beta) seedPvMoves(s.side, s.root, s.searchLine);
+    if (v <= alpha || v >= beta) ctx.table->seedPvMoves(s.side, s.root, s.searchLine);
     ScoreBound bound = ScoreBound::EXACT;
     if (v <= alpha) {
         setEntryScore(firstEntry, v);
@@ -348,7 +351,7 @@ void searchLaterMove(RootSearch &s, Iteration &it, ScoredMove &entry) {
         const uint32_t ms = elapsedMs(ctx);
         it.boundShown =
             s.reporter->rootMoveBound(SearchLine{v, ms, it.depth, searchNodes(ctx), alone, ScoreBound::LOWER,
-                                                 ctx.deepestPly, 1, tableFullness(), ctx.tbHits});
+                                                 ctx.deepestPly, 1, ctx.table->hashfull(), ctx.tbHits});
     }
     const int b2 = isMateScore(score) ? INFINITE_SCORE : score + s.limits.halfWidth;
     const int keptScore = ctx.bestScore.load();
@@ -367,7 +370,7 @@ void searchLaterMove(RootSearch &s, Iteration &it, ScoredMove &entry) {
             it.bestBound = ScoreBound::LOWER;
             it.promoted = true;
         }
-        seedPvMoves(s.side, s.root, s.searchLine);
+        ctx.table->seedPvMoves(s.side, s.root, s.searchLine);
         v = searchRootMove(ctx, s.side, move, FIRST_MOVE, it.depth, b2, INFINITE_SCORE, s.root);
     }
     settleMove(s, it, entry, v);
@@ -499,9 +502,21 @@ bool searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine>
     for (int i = 0; i < settled; ++i) {
         lines[i].previous = lines[i].score;
         s.linesShown->bestLine(SearchLine{lines[i].score, ms, first.depth, searchNodes(ctx), lines[i].line,
-                                          lines[i].bound, ctx.deepestPly, i + 1, tableFullness(), ctx.tbHits});
+                                          lines[i].bound, ctx.deepestPly, i + 1, ctx.table->hashfull(), ctx.tbHits});
     }
     return passes;
+}
+
+// The answer from the root moves as ordered and the principal variation.
+SearchResult resultOf(const RootSearch &s, int score, int depth) {
+    SearchResult result;
+    result.best = s.list[0].move;
+    const Move *line = s.ctx.pv.principal;
+    if (line[0] != NO_MOVE && line[0] == result.best) result.ponder = line[1];
+    result.score = score;
+    result.depth = depth;
+    result.listedScore = s.list[0].score;
+    return result;
 }
 
 // The timer stops and the reporter hears the best move.
@@ -512,8 +527,8 @@ SearchResult finishSearch(RootSearch &s, int depth) {
     liftRestriction(s);
     s.ctx.progressReporter = nullptr;
     s.reporter->progress(progressOf(s.ctx));
-    const SearchResult result{s.ctx.bestScore.load(), depth - 1};
-    s.reporter->searchFinished(s.list[0].move, result.score);
+    const SearchResult result = resultOf(s, s.ctx.bestScore.load(), depth - 1);
+    s.reporter->searchFinished(result.best, result.score);
     return result;
 }
 
@@ -538,6 +553,8 @@ public:
         job->nodeLimit = ctx.nodeLimit;
         job->mainSearch = &ctx;
         job->mainStops = &ctx.stops;
+        job->table = ctx.table;
+        job->pawnTable = ctx.eval.pawnTable;
         pool_->start(limits.threads - 1, *job);
     }
     HelperRun(const HelperRun &) = delete;
@@ -553,11 +570,17 @@ private:
 
 }  // namespace
 
-SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
-                            SearchReporter &reporter) {
-    RootSearch s{ctx, limits, side, root, list, &reporter};
-    if (!prepareSearch(s)) return SearchResult{-INFINITE_SCORE, limits.depth};
-    HelperRun helpers(ctx, limits, side, root, list);
+SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int side, const Position &root,
+                            const MoveList &moves, SearchReporter &reporter) {
+    RootSearch s{ctx, limits, side, root, {}, &reporter};
+    std::memcpy(s.list, moves, sizeof s.list);
+    ScoredMove *const list = s.list;
+    if (!prepareSearch(s)) {
+        SearchResult failed = resultOf(s, -INFINITE_SCORE, limits.depth);
+        failed.ponder = NO_MOVE;
+        return failed;
+    }
+    HelperRun helpers(ctx, limits, side, s.root, list);
     const int searchable =
         static_cast<int>(std::count_if(list, list + s.total, [](ScoredMove entry) { return !isMarkedIllegal(entry); }));
     s.lineCount = std::clamp(std::min(limits.multiPv, searchable), 1, MAX_MOVES);
@@ -588,7 +611,7 @@ SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int 
             ctx.time.scoreDropping.store(0);
             previous = score;
             ++depth;
-            if (ctx.stops.abort.load() == 0) seedPvMoves(side, root, s.searchLine);
+            if (ctx.stops.abort.load() == 0) ctx.table->seedPvMoves(side, s.root, s.searchLine);
         }
     }
     helpers.stop();

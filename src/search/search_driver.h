@@ -10,13 +10,14 @@
 #include "search/search_reporter.h"
 
 // Iterative deepening on the context from the root position (side to move and record) over its
-// legal moves in list; returns the best score with the best move first in the list.
-SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int side, Position &root, ScoredMove *list,
-                            SearchReporter &reporter);
+// legal moves; the search works on copies of both, and answers the best move, its expected reply,
+// the score and the depth.
+SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int side, const Position &root,
+                            const MoveList &moves, SearchReporter &reporter);
 
 // The figures and lines of a search that the caller answered from the book, with the book move
 // first in the list: shown as a line of its own, of depth 0 and scored 0.
-void recordBookMove(SearchContext &ctx, const SearchLimits &limits, ScoredMove *list, Position &root,
+void recordBookMove(SearchContext &ctx, const SearchLimits &limits, const ScoredMove *list, const Position &root,
                     SearchReporter &reporter);
 
 // Stable sort of the list by the signed score in the high halves, best first.

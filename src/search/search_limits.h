@@ -1,4 +1,5 @@
-// What one search is asked to do: its budgets and depth, and how it goes on from the search before.
+// What one search is asked to do (its budgets and depth, and how it goes on from the search before),
+// and what it answers.
 #pragma once
 
 #include <cstdint>
@@ -48,10 +49,17 @@ struct SearchLimits {
     int threads = 1;
 };
 
-// What a search answers besides the root list, which it leaves sorted with the best move first.
+// What a search answers.
 struct SearchResult {
-    // The best score from the root side's view; UNSET_SCORE when the timer could not be started.
-    int score;
+    // The move to play: the first of the root moves as the search left them ordered.
+    Move best = NO_MOVE;
+    // The reply that the best line expects to it; NO_MOVE for none.
+    Move ponder = NO_MOVE;
+    // The best score from the root side's view; -INFINITE_SCORE when the timer could not be started.
+    int score = 0;
     // The last iteration the search finished, or reached.
-    int depth;
+    int depth = 0;
+    // The best move's own score in the root list: the score, unless a stop left a bound there in an
+    // iteration it cut short.
+    int listedScore = 0;
 };

@@ -8,7 +8,6 @@
 #include "board/attack_sets.h"
 #include "board/move_tables.h"
 #include "board/position.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 
 namespace search_detail {

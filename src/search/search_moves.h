@@ -9,23 +9,14 @@
 #include <cstdlib>
 
 #include "board/attack_sets.h"
+#include "board/castling_rights.h"
 #include "board/move_tables.h"
 #include "board/position.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/evaluation_state.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 
 namespace search_detail {
-
-// The rook of a castling whose king lands on kingTarget: its slot, its corner and where it lands.
-struct CastlingRook {
-    int rook, corner, landing;
-};
-inline CastlingRook castlingRookOf(int ownKing, bool kingside, int kingTarget) {
-    return {ownKing + (kingside ? 3 : 2), kingside ? kingTarget + 1 : kingTarget - 2,
-            kingside ? kingTarget - 1 : kingTarget + 1};
-}
 
 // The castling rook's move on the board, its square sets and its identity key, from one square to
 // the other: corner to landing when castling is played, back when it is taken back.
@@ -45,11 +36,6 @@ inline void xorKey(NodeState &node, int index) {
 inline void xorPawnKey(NodeState &node, int index) {
     node.pawnKey[0] ^= KeyTableA[index];
     node.pawnKey[1] ^= KeyTableB[index];
-}
-
-inline int castleIndex(const CastlingState kingside[2], const CastlingState queenside[2], int side) {
-    return (side == WHITE ? WHITE_CASTLE_KEY_BASE : BLACK_CASTLE_KEY_BASE) + 2 * (kingside[side] == 0) +
-           (queenside[side] == 0);
 }
 
 // Placement of one piece of the colour, signed from White's point of view.
@@ -131,7 +117,6 @@ template <int Mover>
 inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, PlayedMove &played) {
     using namespace search_detail;
     constexpr int Enemy = Mover ^ 1;
-    constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
     constexpr int enemyKing = Mover == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT;
     constexpr int sign = Mover == WHITE ? 1 : -1;
     SearchBoard &b = state.board;
@@ -186,11 +171,7 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
             --node.pieceCount[Enemy];
             node.nonPawnMaterial[Enemy] -= cv;
         }
-        if (c == slotOf(Enemy, H_ROOK_OFFSET)) {
-            if (node.castleKingside[Enemy] == CASTLING_POSSIBLE) node.castleKingside[Enemy] = CASTLING_LOST;
-        } else if (c == slotOf(Enemy, A_ROOK_OFFSET)) {
-            if (node.castleQueenside[Enemy] == CASTLING_POSSIBLE) node.castleQueenside[Enemy] = CASTLING_LOST;
-        }
+        castlingPieceTaken<Enemy>(node, c);
         if (pawnMove) {
             node.pawnFiles[Mover] |= 1 << fileOf(t);
             refreshPawnFile(b, node, Mover, fileOf(f));
@@ -201,33 +182,24 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
     switch (kindBits) {
         case MOVE_ORDINARY:
         case MOVE_EN_PASSANT:
-            if (p == ownKing) {
-                if (node.castleKingside[Mover] == CASTLING_POSSIBLE) node.castleKingside[Mover] = CASTLING_LOST;
-                if (node.castleQueenside[Mover] == CASTLING_POSSIBLE) node.castleQueenside[Mover] = CASTLING_LOST;
-            } else if (p == slotOf(Mover, H_ROOK_OFFSET)) {
-                if (node.castleKingside[Mover] == CASTLING_POSSIBLE) node.castleKingside[Mover] = CASTLING_LOST;
-            } else if (p == slotOf(Mover, A_ROOK_OFFSET)) {
-                if (node.castleQueenside[Mover] == CASTLING_POSSIBLE) node.castleQueenside[Mover] = CASTLING_LOST;
-            }
+            castlingPieceMoved<Mover>(node, p);
             break;
         case MOVE_CASTLE_KINGSIDE:
         case MOVE_CASTLE_QUEENSIDE: {
             const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
-            const auto [rook, corner, landing] = castlingRookOf(ownKing, kingside, t);
+            const auto [rook, corner, landing] = castlingRookOf(Mover, kingside, t);
             shiftCastlingRook(b, Mover, rook, corner, landing);
             xorKey(node, keyIndex(ROOK, rook, corner));
             xorKey(node, keyIndex(ROOK, rook, landing));
             node.placementScore += placementOf<Mover>(tables, ROOK, landing) - placementOf<Mover>(tables, ROOK, corner);
-            node.castleKingside[Mover] = kingside ? CASTLED : CASTLING_LOST;
-            node.castleQueenside[Mover] = kingside ? CASTLING_LOST : CASTLED;
+            markCastled<Mover>(node, kingside);
             break;
         }
         default: {  // promotion: the pawn keeps its slot with the new kind
             static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
-            static constexpr int valueSlot[4] = {1, 2, 4, 6};
             const int index = (kindBits >> 12) - 4;
             const int newKind = promotedKind[index];
-            const int newValue = b.pieceValue[valueSlot[index]];
+            const int newValue = b.pieceValue[PROMOTION_VALUE_SLOT[newKind]];
             const int oldValue = b.pieceValue[p];
             b.pieceKind[p] = newKind;
             b.pieceValue[p] = newValue;
@@ -252,8 +224,8 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
         node.castleQueenside[0] == oldQueenside[0] && node.castleQueenside[1] == oldQueenside[1])
         return true;
     for (int side = 0; side < 2; ++side) {
-        int before = castleIndex(oldKingside, oldQueenside, side);
-        int after = castleIndex(node.castleKingside, node.castleQueenside, side);
+        int before = castleKeyIndex(oldKingside, oldQueenside, side);
+        int after = castleKeyIndex(node.castleKingside, node.castleQueenside, side);
         if (before != after) {
             xorKey(node, before);
             xorKey(node, after);
@@ -266,7 +238,6 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
 template <int Mover>
 inline void takeBackSearchMove(SearchBoard &b, Move move, int captured) {
     if (move == NO_MOVE) return;
-    constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
     constexpr int Enemy = Mover ^ 1;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     const int p = b.board[t];
@@ -288,7 +259,7 @@ inline void takeBackSearchMove(SearchBoard &b, Move move, int captured) {
         }
         case MOVE_CASTLE_KINGSIDE:
         case MOVE_CASTLE_QUEENSIDE: {
-            const auto c = search_detail::castlingRookOf(ownKing, kindBits == MOVE_CASTLE_KINGSIDE, t);
+            const auto c = castlingRookOf(Mover, kindBits == MOVE_CASTLE_KINGSIDE, t);
             search_detail::shiftCastlingRook(b, Mover, c.rook, c.landing, c.corner);
             break;
         }
@@ -320,7 +291,6 @@ inline void takeBackBoardOnly(SearchBoard &b, Move move, int captured) {
 template <int Mover>
 inline void replayBoardOnly(SearchBoard &b, Move move) {
     if (move == NO_MOVE) return;
-    constexpr int ownKing = Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     const int p = b.board[f];
     int c = b.board[t];
@@ -341,17 +311,16 @@ inline void replayBoardOnly(SearchBoard &b, Move move) {
     moveSquareSets(b, Mover, b.pieceKind[p], f, t);
     b.identityKey ^= slotSquareKey(p, f) ^ slotSquareKey(p, t);
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
-        const auto c = search_detail::castlingRookOf(ownKing, kindBits == MOVE_CASTLE_KINGSIDE, t);
+        const auto c = castlingRookOf(Mover, kindBits == MOVE_CASTLE_KINGSIDE, t);
         search_detail::shiftCastlingRook(b, Mover, c.rook, c.corner, c.landing);
     } else if (isPromotion(move)) {
         static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
-        static constexpr int valueSlot[4] = {1, 2, 4, 6};
         const int index = (kindBits >> 12) - 4;
         b.kindSquares[b.pieceKind[p]] ^= uint64_t{1} << t;
         b.kindSquares[promotedKind[index]] ^= uint64_t{1} << t;
         b.identityKey ^= slotKindKey(p, b.pieceKind[p]) ^ slotKindKey(p, promotedKind[index]);
         b.pieceKind[p] = promotedKind[index];
-        b.pieceValue[p] = b.pieceValue[valueSlot[index]];
+        b.pieceValue[p] = b.pieceValue[PROMOTION_VALUE_SLOT[promotedKind[index]]];
     }
 }
 

@@ -166,7 +166,7 @@ std::string compareWithRecomputation(const EvaluationState &state, const NodeSta
     for (int slot = 0; slot < 32; ++slot) {
         const int s = b.pieceSquare[slot];
         if (s < 0) continue;
-        const int side = slot < 16 ? WHITE : BLACK, kind = b.pieceKind[slot];
+        const int side = sideOfSlot(slot), kind = b.pieceKind[slot];
         placement += side == WHITE ? table[WHITE][kind][s] : -table[BLACK][kind][s];
         if (kind == KING) continue;
         material += side == WHITE ? b.pieceValue[slot] : -b.pieceValue[slot];

@@ -8,7 +8,6 @@
 
 #include "board/game.h"
 #include "board/position.h"
-#include "eval/node_state.h"
 
 struct EvaluationState;
 

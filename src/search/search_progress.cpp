@@ -14,7 +14,7 @@ uint32_t elapsedMs(const SearchContext &ctx) { return tickCount() - ctx.startTim
 
 SearchProgress progressOf(const SearchContext &ctx) {
     return SearchProgress{elapsedMs(ctx),   ctx.iterationDepth.load(), ctx.deepestPly,
-                          searchNodes(ctx), tableFullness(),           ctx.tbHits};
+                          searchNodes(ctx), ctx.table->hashfull(),     ctx.tbHits};
 }
 
 void reportProgressWhenDue(SearchContext &ctx) {

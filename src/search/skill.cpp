@@ -13,15 +13,14 @@ namespace {
 // Ratings and the levels that play at them, from games against Stockfish 15.1 at its own UCI_Elo.
 // At 10 s + 0.1 s level 4 scored as 1160, 7 as 1430, 9 as 1510, 14 and 18 as 1850 to 1950, the full
 // engine as about 1970; at 30 s + 0.3 s levels 8.5, 11.5 and 15.5 as 1600, 1810 and 1830, then 7.1
-// and 10.0 as 1485 and 1560. Above the full engine's own rating no level reaches it: the top levels
-// play it.
+// and 10.0 as 1485 and 1560. The scale ends at the full engine's own rating, which no level
+// passes.
 struct EloPoint {
     int elo;
     double skill;
 };
 constexpr EloPoint ELO_TABLE[] = {
-    {SKILL_ELO_MIN, 1.5}, {1200, 4.0},  {1450, 6.5},  {1500, 7.1},
-    {1700, 10.8},         {1900, 16.8}, {2000, 18.5}, {SKILL_ELO_MAX, 19.9},
+    {SKILL_ELO_MIN, 1.5}, {1200, 4.0}, {1450, 6.5}, {1500, 7.1}, {1700, 10.8}, {1900, 16.8}, {SKILL_ELO_MAX, 18.5},
 };
 
 // A uniform draw in [0, 1) from two of the generator's 15-bit values.

@@ -13,7 +13,9 @@
 
 inline constexpr int SKILL_LEVEL_MAX = 20;
 inline constexpr int SKILL_ELO_MIN = 1000;
-inline constexpr int SKILL_ELO_MAX = 2400;
+// The full engine plays at about this rating on the scale the table is fitted to: a higher one
+// could not be kept.
+inline constexpr int SKILL_ELO_MAX = 2000;
 inline constexpr int SKILL_ELO_DEFAULT = 1500;
 // The most root moves a choice is made among: the lower levels weigh this many.
 inline constexpr int SKILL_LINES = 4;

@@ -1,17 +1,13 @@
 #include "search/transposition_table.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "board/move_generator.h"
-#include "eval/pawn_hash_table.h"
 #include "platform/large_block.h"
 #include "platform/physical_memory.h"
 #include "search/principal_variation.h"
-
-TTSlot *transpositionTable = nullptr;
-uint64_t ttMask = 0;
-int64_t ttEntries = 0;
-int32_t tableAge = 0;
 
 namespace {
 
@@ -37,62 +33,56 @@ int64_t entriesFor(int64_t bytes) {
 
 }  // namespace
 
-int64_t tableBytesFor(int64_t bytes) { return entriesFor(bytes) * static_cast<int64_t>(sizeof(TTSlot)); }
+int64_t TranspositionTable::bytesFor(int64_t bytes) { return entriesFor(bytes) * static_cast<int64_t>(sizeof(TTSlot)); }
 
-int64_t allocateTables(int64_t bytes) {
+TranspositionTable::~TranspositionTable() { freeLargeBlock(table_, static_cast<size_t>(entries_) * sizeof(TTSlot)); }
+
+void TranspositionTable::swap(TranspositionTable &other) noexcept {
+    std::swap(table_, other.table_);
+    std::swap(mask_, other.mask_);
+    std::swap(entries_, other.entries_);
+    std::swap(age_, other.age_);
+}
+
+int64_t TranspositionTable::resize(int64_t bytes) {
     const int64_t count = entriesFor(bytes);
-    const int64_t pawnCount = count / 8;
     const size_t tableBytes = static_cast<size_t>(count) * sizeof(TTSlot);
     auto *table = static_cast<TTSlot *>(allocateLargeBlock(tableBytes));
-    const size_t pawnBytes = static_cast<size_t>(pawnCount) * sizeof(PawnHashSlot);
-    auto *pawns = static_cast<PawnHashSlot *>(allocateLargeBlock(pawnBytes));
-    if (table == nullptr || pawns == nullptr) {
-        freeLargeBlock(table, tableBytes);
-        freeLargeBlock(pawns, pawnBytes);
-        return -1;
-    }
-    freeLargeBlock(transpositionTable, static_cast<size_t>(ttEntries) * sizeof(TTSlot));
-    transpositionTable = table;
-    ttEntries = count;
-    ttMask = static_cast<uint64_t>(count - 1);
-    tableAge = 0;
-    installPawnHashTable(pawns, static_cast<uint64_t>(pawnCount));
+    if (table == nullptr) return -1;
+    freeLargeBlock(table_, static_cast<size_t>(entries_) * sizeof(TTSlot));
+    table_ = table;
+    entries_ = count;
+    mask_ = static_cast<uint64_t>(count - 1);
+    age_ = 0;
     return count * static_cast<int64_t>(sizeof(TTSlot));
 }
 
-void clearTranspositionTable() {
-    if (transpositionTable != nullptr)
-        std::memset(transpositionTable, 0, static_cast<size_t>(ttEntries) * sizeof(TTSlot));
-    tableAge = 0;
+void TranspositionTable::clear() {
+    if (table_ != nullptr) std::memset(table_, 0, static_cast<size_t>(entries_) * sizeof(TTSlot));
+    age_ = 0;
 }
 
-void clearPawnHashTable() { zeroPawnHashTable(); }
-
-void resetAge() { tableAge = 0; }
-
-int tableFullness() {
-    if (transpositionTable == nullptr || ttEntries <= 0) return 0;
-    const int64_t sample = std::min<int64_t>(1000, ttEntries);
+int TranspositionTable::hashfull() const {
+    if (table_ == nullptr || entries_ <= 0) return 0;
+    const int64_t sample = std::min<int64_t>(1000, entries_);
     int64_t written = 0;
     for (int64_t i = 0; i < sample; ++i) {
-        const TTEntry e = loadEntry(transpositionTable[i]);
-        if (ttType(e) != TT_EMPTY && ttAge(e) == tableAge) ++written;
+        const TTEntry e = loadEntry(table_[i]);
+        if (ttType(e) != TT_EMPTY && ttAge(e) == age_) ++written;
     }
     return static_cast<int>(written * 1000 / sample);
 }
 
-void advanceAge() { tableAge = tableAge == 63 ? 1 : tableAge + 1; }
-
-void seedPvMoves(int side, const Position &root, const Move *line) {
-    if (transpositionTable == nullptr) return;
+void TranspositionTable::seedPvMoves(int side, const Position &root, const Move *line) {
+    if (table_ == nullptr) return;
     Position copy = root;
     MoveList replies;
     for (int i = 0; i < PV_LENGTH && line[i] != NO_MOVE; ++i) {
         const Move move = line[i];
         computeKeys(copy);
-        TTSlot &slot = ttSlotOf(copy.hashKey, side);
+        TTSlot &slot = slotOf(copy.hashKey, side);
         TTEntry e = loadEntry(slot);
-        e.info = static_cast<uint16_t>(TT_MOVE_ONLY | (tableAge & 63) << 9 | (e.info & TT_PV_MARK));
+        e.info = static_cast<uint16_t>(TT_MOVE_ONLY | (age_ & 63) << 9 | (e.info & TT_PV_MARK));
         e.check = static_cast<uint32_t>(copy.hashKey[1]);
         e.tag = keyTag(copy.hashKey);
         e.move = move;

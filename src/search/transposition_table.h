@@ -1,10 +1,9 @@
-// Transposition table and pawn hash table (sizes, clears, age), probe and store.
+// The transposition table: its entries, its sizes, clears and age, probe and store.
 #pragma once
 
 #include <cstdint>
 
 #include "board/position.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "platform/shared_word.h"
 #include "search/ordering_tables.h"
@@ -53,46 +52,15 @@ enum TTType : int {
 };
 inline constexpr int TT_PV_MARK = 0x8000;
 
-extern TTSlot *transpositionTable;
-extern uint64_t ttMask;  // entry count - 1
-extern int64_t ttEntries;
-
-// Age of the running search, 0 after a clear; the game's take-back resets it.
-extern int32_t tableAge;
-
-// Sizes both tables from a byte count; returns the bytes granted, or -1 when memory ran out (the
-// previous tables then stay). A request below 96 bytes gets the minimum of 8 entries.
-int64_t allocateTables(int64_t bytes);
-// The transposition table's bytes that a request would get: a power of two of entries, at most
-// what the machine holds.
-int64_t tableBytesFor(int64_t bytes);
-void clearTranspositionTable();
-// Per mille of the table's first thousand entries (all of a smaller table) that the running search
-// has written.
-int tableFullness();
-void clearPawnHashTable();
-void advanceAge();
-// The age of a fresh table: after a take-back the entries of the searches before are as good as new.
-void resetAge();
-
 inline int ttType(const TTEntry &e) { return e.info & 7; }
 inline int ttDepth(const TTEntry &e) { return (e.info >> 3) & 63; }
 inline int ttAge(const TTEntry &e) { return (e.info >> 9) & 63; }
-
-// The side to move picks the even or odd entry of a pair.
-inline TTSlot &ttSlotOf(const uint32_t hashKey[2], int side) {
-    uint64_t index = ((static_cast<uint32_t>(hashKey[0]) & ttMask) & ~uint64_t{1}) | static_cast<uint64_t>(side);
-    return transpositionTable[index];
-}
 
 // The entry keeps the second key word whole and the high half of the first, whose low bits
 // already chose the slot.
 inline constexpr uint16_t keyTag(const uint32_t hashKey[2]) {
     return static_cast<uint16_t>(static_cast<uint32_t>(hashKey[0]) >> 16);
 }
-
-// What the slot of the key and side holds now, whichever position it belongs to.
-inline TTEntry ttEntryOf(const uint32_t hashKey[2], int side) { return loadEntry(ttSlotOf(hashKey, side)); }
 
 inline bool ttMatches(const TTEntry &e, const uint32_t hashKey[2]) {
     return e.check == static_cast<uint32_t>(hashKey[1]) && e.tag == keyTag(hashKey);
@@ -105,17 +73,77 @@ struct ProbeResult {
     bool nullAllowed;
 };
 
-// Probe at a full-width node of the side to move Side, depth in 1/256 ply, window (a, beta).
+// The table the searching threads share: a power of two of entries, in pairs whose even entry is
+// White's to move and odd Black's, and the age of the running search. Whoever owns it sizes it;
+// the searches reach it through their context.
+class TranspositionTable {
+public:
+    TranspositionTable() = default;
+    TranspositionTable(TranspositionTable &&other) noexcept { swap(other); }
+    TranspositionTable &operator=(TranspositionTable &&other) noexcept {
+        swap(other);
+        return *this;
+    }
+    ~TranspositionTable();
+
+    // The bytes that a request would get: a power of two of entries, at least 8 (a request below
+    // 96 bytes), at most what the machine holds.
+    static int64_t bytesFor(int64_t bytes);
+    // Sizes the table from a byte count, cleared and at age 0; returns the bytes granted, or -1 when
+    // memory ran out (the previous table then stays).
+    int64_t resize(int64_t bytes);
+    void clear();
+    // The age of the next search: entries of the searches before count as older.
+    void newSearch() { age_ = age_ == 63 ? 1 : age_ + 1; }
+    // The age of a fresh table: after a take-back the entries of the searches before are as good
+    // as new.
+    void resetAge() { age_ = 0; }
+    // Age of the running search, 0 after a clear.
+    int32_t age() const { return age_; }
+    int64_t entries() const { return entries_; }
+    int64_t bytes() const { return entries_ * static_cast<int64_t>(sizeof(TTSlot)); }
+    // Per mille of the table's first thousand entries (all of a smaller table) that the running
+    // search has written.
+    int hashfull() const;
+
+    // The side to move picks the even or odd entry of a pair.
+    TTSlot &slotOf(const uint32_t hashKey[2], int side) const {
+        uint64_t index = ((static_cast<uint32_t>(hashKey[0]) & mask_) & ~uint64_t{1}) | static_cast<uint64_t>(side);
+        return table_[index];
+    }
+    // What the slot of the key and side holds now, whichever position it belongs to.
+    TTEntry entryOf(const uint32_t hashKey[2], int side) const { return loadEntry(slotOf(hashKey, side)); }
+
+    // Probe at a full-width node of the side to move Side, depth in 1/256 ply, window (a, beta).
+    template <int Side>
+    ProbeResult probe(OrderingTables &ordering, const SearchBoard &b, const NodeState &node, int depth, int a,
+                      int beta) const;
+    // Stores a node's result: type, score, move (NO_MOVE for none), depth in 1/256 ply, the
+    // principal-variation mark (open window) and the node's keys and ply.
+    template <int Side>
+    void store(int type, int score, Move move, int depth, bool mark, const NodeState &node);
+    // Writes a line (at most 60 moves, ended by NO_MOVE) into the table as move hints, from the root.
+    void seedPvMoves(int side, const Position &root, const Move *line);
+
+private:
+    void swap(TranspositionTable &other) noexcept;
+
+    TTSlot *table_ = nullptr;
+    uint64_t mask_ = 0;  // entry count - 1
+    int64_t entries_ = 0;
+    int32_t age_ = 0;
+};
+
 template <int Side>
-inline ProbeResult probeTable(OrderingTables &ordering, const SearchBoard &b, const NodeState &node, int depth, int a,
-                              int beta) {
+inline ProbeResult TranspositionTable::probe(OrderingTables &ordering, const SearchBoard &b, const NodeState &node,
+                                             int depth, int a, int beta) const {
     ProbeResult r{false, 0, NO_MOVE, true};
-    const TTEntry e = ttEntryOf(node.hashKey, Side);
+    const TTEntry e = entryOf(node.hashKey, Side);
     const int type = ttType(e);
     if (type == TT_EMPTY || !ttMatches(e, node.hashKey)) return r;
     if (e.move != NO_MOVE) {
         int slot = b.board[moveFrom(e.move)];
-        bool own = Side == WHITE ? slot < 16 : (slot >= 16 && slot != EMPTY);
+        bool own = Side == WHITE ? isWhiteSlot(slot) : isBlackSlot(slot);
         if (!own) return r;
     }
     const int plies = depth >> 8, ply = node.searchPly;
@@ -172,11 +200,9 @@ inline ProbeResult probeTable(OrderingTables &ordering, const SearchBoard &b, co
     return r;
 }
 
-// Stores a node's result: type, score, move (NO_MOVE for none), depth in 1/256 ply, the
-// principal-variation mark (open window) and the node's keys and ply.
 template <int Side>
-inline void storeTable(int type, int score, Move move, int depth, bool mark, const NodeState &node) {
-    TTSlot &slot = ttSlotOf(node.hashKey, Side);
+inline void TranspositionTable::store(int type, int score, Move move, int depth, bool mark, const NodeState &node) {
+    TTSlot &slot = slotOf(node.hashKey, Side);
     TTEntry e = loadEntry(slot);
     const int plies = depth >> 8;
     // A deeper entry of the running search keeps its place, except a mere bound of this very
@@ -184,7 +210,7 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
     // node again without a record (after a change of the root score, deep endgame searches then
     // grow without end).
     const bool sameBound = ttMatches(e, node.hashKey) && (ttType(e) == TT_LOWER || ttType(e) == TT_UPPER);
-    if (ttType(e) != TT_EMPTY && ttDepth(e) > plies && ttAge(e) == tableAge && !sameBound) {
+    if (ttType(e) != TT_EMPTY && ttDepth(e) > plies && ttAge(e) == age_ && !sameBound) {
         if (ttMatches(e, node.hashKey) && e.move == NO_MOVE) {
             e.move = move;
             storeEntry(slot, e);
@@ -203,9 +229,6 @@ inline void storeTable(int type, int score, Move move, int depth, bool mark, con
     e.tag = keyTag(node.hashKey);
     e.score = static_cast<int16_t>(s);
     e.move = move != NO_MOVE ? move : keptMove;
-    e.info = static_cast<uint16_t>(type | (plies & 63) << 3 | (tableAge & 63) << 9 | (mark ? TT_PV_MARK : 0));
+    e.info = static_cast<uint16_t>(type | (plies & 63) << 3 | (age_ & 63) << 9 | (mark ? TT_PV_MARK : 0));
     storeEntry(slot, e);
 }
-
-// Writes a line (at most 60 moves, ended by NO_MOVE) into the table as move hints, from the root.
-void seedPvMoves(int side, const Position &root, const Move *line);

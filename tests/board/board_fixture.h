@@ -54,11 +54,11 @@ inline std::string listText(const ScoredMove *list) {
 // file's slot, then the highest free pawn slot. Castling letters "KQkq" grant those rights ("-" none);
 // the caller keeps them consistent with where kings and rooks stand. Values are the kinds' values.
 inline int setUp(Game &g, const std::string &placement, int side, const std::string &castling = "-") {
-    for (int &s : g.board) s = EMPTY;
+    for (int &s : g.workPosition.board) s = EMPTY;
     for (int slot = 0; slot < 32; ++slot) {
-        g.pieceSquare[slot] = -1;
-        g.pieceKind[slot] = 0;
-        g.pieceValue[slot] = 0;
+        g.workPosition.pieceSquare[slot] = -1;
+        g.workPosition.pieceKind[slot] = 0;
+        g.workPosition.pieceValue[slot] = 0;
     }
     auto freeSlot = [&](int base, int kind, int square) {
         const int rookWing = fileOf(square) >= 4 ? 3 : 2, knightWing = fileOf(square) >= 4 ? 7 : 6;
@@ -87,10 +87,10 @@ inline int setUp(Game &g, const std::string &placement, int side, const std::str
                 break;
         }
         for (int c : candidates)
-            if (c >= 0 && g.pieceSquare[base + c] < 0) return base + c;
+            if (c >= 0 && g.workPosition.pieceSquare[base + c] < 0) return base + c;
         if (kind == KING) return -1;
         for (int s = 15; s >= 8; --s)
-            if (g.pieceSquare[base + s] < 0) return base + s;
+            if (g.workPosition.pieceSquare[base + s] < 0) return base + s;
         return -1;
     };
     int rank = 7, file = 0;
@@ -111,14 +111,14 @@ inline int setUp(Game &g, const std::string &placement, int side, const std::str
         const int square = rank * 8 + file++;
         const int slot = freeSlot(side_ == WHITE ? 0 : 16, pieceKind, square);
         if (slot < 0) return -2;
-        g.pieceSquare[slot] = square;
-        g.pieceKind[slot] = pieceKind;
-        g.pieceValue[slot] = KindValue[pieceKind];
+        g.workPosition.pieceSquare[slot] = square;
+        g.workPosition.pieceKind[slot] = pieceKind;
+        g.workPosition.pieceValue[slot] = KindValue[pieceKind];
     }
-    g.castleKingside[WHITE] = castling.find('K') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
-    g.castleQueenside[WHITE] = castling.find('Q') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
-    g.castleKingside[BLACK] = castling.find('k') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
-    g.castleQueenside[BLACK] = castling.find('q') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
+    g.workPosition.castleKingside[WHITE] = castling.find('K') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
+    g.workPosition.castleQueenside[WHITE] = castling.find('Q') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
+    g.workPosition.castleKingside[BLACK] = castling.find('k') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
+    g.workPosition.castleQueenside[BLACK] = castling.find('q') != std::string::npos ? CASTLING_POSSIBLE : CASTLING_LOST;
     return finishSetup(g, side);
 }
 

@@ -20,11 +20,11 @@ struct Snapshot {
     std::string list;
     explicit Snapshot(const Game &g) {
         auto add = [this](const auto *p, int n) { fields.insert(fields.end(), p, p + n); };
-        add(g.pieceSquare, 32);
-        add(g.board, 64);
-        add(g.pieceKind, 33);
-        add(g.castleKingside, 2);
-        add(g.castleQueenside, 2);
+        add(g.workPosition.pieceSquare, 32);
+        add(g.workPosition.board, 64);
+        add(g.workPosition.pieceKind, 33);
+        add(g.workPosition.castleKingside, 2);
+        add(g.workPosition.castleQueenside, 2);
         fields.push_back(g.sideToMove);
         fields.push_back(g.epSquare);
         fields.push_back(g.currentPly);
@@ -35,24 +35,22 @@ struct Snapshot {
 
 // The game's state checked against a recomputation from its board alone.
 void expectConsistent(const Game &g, bool keysCurrent) {
+    const Position &p = g.workPosition;
     for (int slot = 0; slot < 32; ++slot)
-        if (g.pieceSquare[slot] >= 0) {
-            ASSERT_EQ(g.board[g.pieceSquare[slot]], slot);
+        if (p.pieceSquare[slot] >= 0) {
+            ASSERT_EQ(p.board[p.pieceSquare[slot]], slot);
         }
     int occupied = 0, balance = 0;
     for (int square = 0; square < 64; ++square) {
-        const int slot = g.board[square];
+        const int slot = p.board[square];
         if (slot == EMPTY) continue;
         ++occupied;
-        ASSERT_EQ(g.pieceSquare[slot], square);
-        balance += isWhiteSlot(slot) ? g.pieceValue[slot] : -g.pieceValue[slot];
+        ASSERT_EQ(p.pieceSquare[slot], square);
+        balance += isWhiteSlot(slot) ? p.pieceValue[slot] : -p.pieceValue[slot];
     }
     int placed = 0;
-    for (int slot = 0; slot < 32; ++slot) placed += g.pieceSquare[slot] >= 0;
+    for (int slot = 0; slot < 32; ++slot) placed += p.pieceSquare[slot] >= 0;
     ASSERT_EQ(occupied, placed);
-    const Position &p = g.workPosition;
-    ASSERT_EQ(std::memcmp(p.board, g.board, sizeof g.board), 0);
-    ASSERT_EQ(std::memcmp(p.pieceKind, g.pieceKind, sizeof g.pieceKind), 0);
     ASSERT_EQ(p.materialBalance, balance);
     if (keysCurrent) {
         Position fresh = p;
@@ -175,14 +173,14 @@ TEST_F(BoardTest, TakingBackCastlingRestoresKingRookAndRights) {
     EXPECT_EQ(playMove(g, mv("e1g1")), MOVE_OK);
     EXPECT_EQ(pieceOn(g, "f1"), 'R');
     EXPECT_EQ(pieceOn(g, "h1"), '.');
-    EXPECT_EQ(g.castleKingside[WHITE], CASTLED);
-    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_LOST);
+    EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLED);
+    EXPECT_EQ(g.workPosition.castleQueenside[WHITE], CASTLING_LOST);
     ASSERT_EQ(takeBack(g), 0);
     EXPECT_TRUE(Snapshot(g) == before);
-    EXPECT_EQ(g.pieceSquare[WHITE_KING_SLOT], sq("e1"));
-    EXPECT_EQ(g.pieceSquare[3], sq("h1"));
-    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
-    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.pieceSquare[WHITE_KING_SLOT], sq("e1"));
+    EXPECT_EQ(g.workPosition.pieceSquare[WHITE_H_ROOK], sq("h1"));
+    EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.castleQueenside[WHITE], CASTLING_POSSIBLE);
     EXPECT_EQ(g.lastMovePlayed, NO_MOVE);
 }
 

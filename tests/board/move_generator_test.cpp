@@ -95,7 +95,7 @@ TEST_F(BoardTest, CastlingMovesTheRookAndSettlesBothRights) {
     MoveList list;
     makeAndGenerateWhite(list, BLACK_CASTLE_QUEENSIDE, p);
     EXPECT_EQ(pieceOn(p, "d8"), 'r');
-    EXPECT_EQ(p.pieceSquare[18], sq("d8"));
+    EXPECT_EQ(p.pieceSquare[BLACK_A_ROOK], sq("d8"));
     EXPECT_EQ(pieceOn(p, "a8"), '.');
     EXPECT_EQ(p.castleQueenside[BLACK], CASTLED);
     EXPECT_EQ(p.castleKingside[BLACK], CASTLING_LOST);
@@ -134,7 +134,7 @@ TEST_F(BoardTest, PromotionsComeInFourAndKeepTheSlot) {
     // Clear the way for the b-pawn: move it to b7 and empty b8.
     p.board[sq("b2")] = EMPTY, p.board[sq("b7")] = 9, p.pieceSquare[9] = sq("b7");
     p.pieceSquare[25] = -1;
-    p.board[sq("b8")] = EMPTY, p.pieceSquare[22] = -1;
+    p.board[sq("b8")] = EMPTY, p.pieceSquare[BLACK_B_KNIGHT] = -1;
     MoveList list;
     ASSERT_FALSE(makeAndGenerateBlack(list, mv("b7b8q"), p) & ILLEGAL_MOVE);
     EXPECT_EQ(p.board[sq("b8")], 9);
@@ -159,7 +159,7 @@ TEST_F(BoardTest, EnPassantCaptureRemovesThePawnBehind) {
     EXPECT_EQ(pieceOn(p, "e4"), '.');
     EXPECT_EQ(p.pieceSquare[12], -1);
     EXPECT_EQ(pieceOn(p, "e3"), 'p');
-    EXPECT_EQ(p.board[sq("e3")], g.board[sq("d4")]);
+    EXPECT_EQ(p.board[sq("e3")], g.workPosition.board[sq("d4")]);
     EXPECT_EQ(capturedBy(p.lastMove), 12);  // the e-pawn's slot
     EXPECT_EQ(p.materialBalance, balance - PAWN_VALUE);
     EXPECT_EQ(p.pawnCount[WHITE], pawns - 1);

@@ -14,20 +14,20 @@ TEST_F(BoardTest, NewGameHasTheInitialSlotsAndRights) {
     const int white[16] = {4, 3, 0, 7, 2, 5, 1, 6, 8, 9, 10, 11, 12, 13, 14, 15};
     const int black[16] = {60, 59, 56, 63, 58, 61, 57, 62, 48, 49, 50, 51, 52, 53, 54, 55};
     for (int s = 0; s < 16; ++s) {
-        EXPECT_EQ(g.pieceSquare[s], white[s]) << s;
-        EXPECT_EQ(g.pieceSquare[16 + s], black[s]) << s;
-        EXPECT_EQ(g.board[white[s]], s);
-        EXPECT_EQ(g.pieceKind[s], InitialKind[s]);
-        EXPECT_EQ(g.pieceValue[16 + s], KindValue[InitialKind[16 + s]]);
+        EXPECT_EQ(g.workPosition.pieceSquare[s], white[s]) << s;
+        EXPECT_EQ(g.workPosition.pieceSquare[16 + s], black[s]) << s;
+        EXPECT_EQ(g.workPosition.board[white[s]], s);
+        EXPECT_EQ(g.workPosition.pieceKind[s], InitialKind[s]);
+        EXPECT_EQ(g.workPosition.pieceValue[16 + s], KindValue[InitialKind[16 + s]]);
     }
     for (int side : {WHITE, BLACK}) {
-        EXPECT_EQ(g.castleKingside[side], CASTLING_POSSIBLE);
-        EXPECT_EQ(g.castleQueenside[side], CASTLING_POSSIBLE);
+        EXPECT_EQ(g.workPosition.castleKingside[side], CASTLING_POSSIBLE);
+        EXPECT_EQ(g.workPosition.castleQueenside[side], CASTLING_POSSIBLE);
     }
     EXPECT_EQ(g.workPosition.materialBalance, 0);
     // An empty square reads as kind -1 and value 0 through the pseudo-slot.
-    EXPECT_EQ(g.pieceKind[g.board[sq("e4")]], -1);
-    EXPECT_EQ(g.pieceValue[g.board[sq("e4")]], 0);
+    EXPECT_EQ(g.workPosition.pieceKind[g.workPosition.board[sq("e4")]], -1);
+    EXPECT_EQ(g.workPosition.pieceValue[g.workPosition.board[sq("e4")]], 0);
     EXPECT_EQ(g.currentPly, -1);
     EXPECT_EQ(g.sideToMove, WHITE);
 }
@@ -46,12 +46,12 @@ TEST_F(BoardTest, SlotNamesNameTheirStartingPieces) {
         {BLACK_B_KNIGHT, KNIGHT, "b8"}, {BLACK_G_KNIGHT, KNIGHT, "g8"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(g.board[sq(c.square)], c.slot) << c.square;
+        EXPECT_EQ(g.workPosition.board[sq(c.square)], c.slot) << c.square;
         EXPECT_EQ(InitialKind[c.slot], c.kind) << c.square;
     }
     for (int side : {WHITE, BLACK})
         for (int file = 0; file < 8; ++file)
-            EXPECT_EQ(g.board[(side == WHITE ? 8 : 48) + file], slotOf(side, FIRST_PAWN_OFFSET) + file);
+            EXPECT_EQ(g.workPosition.board[(side == WHITE ? 8 : 48) + file], slotOf(side, FIRST_PAWN_OFFSET) + file);
 }
 
 TEST_F(BoardTest, KeyTablesAreRepeatableAndDistinct) {
@@ -74,7 +74,8 @@ TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
 
     // A knight move leaves the pawn key alone; a pawn move changes it.
     Position knight = start;
-    knight.board[sq("g1")] = EMPTY, knight.board[sq("f3")] = 7, knight.pieceSquare[7] = sq("f3");
+    knight.board[sq("g1")] = EMPTY, knight.board[sq("f3")] = WHITE_G_KNIGHT,
+    knight.pieceSquare[WHITE_G_KNIGHT] = sq("f3");
     computeKeys(knight);
     EXPECT_EQ(knight.pawnKey[0], start.pawnKey[0]);
     EXPECT_NE(knight.hashKey[0], start.hashKey[0]);

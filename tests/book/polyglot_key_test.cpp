@@ -16,40 +16,43 @@ namespace {
 struct HandBoard {
     Game g;
     HandBoard() {
-        for (int square = 0; square < 64; ++square) g.board[square] = EMPTY;
+        for (int square = 0; square < 64; ++square) g.workPosition.board[square] = EMPTY;
         for (int slot = 0; slot < 32; ++slot) {
-            g.pieceKind[slot] = InitialKind[slot];
-            g.pieceSquare[slot] = InitialSquare[slot];
-            g.board[InitialSquare[slot]] = slot;
+            g.workPosition.pieceKind[slot] = InitialKind[slot];
+            g.workPosition.pieceSquare[slot] = InitialSquare[slot];
+            g.workPosition.board[InitialSquare[slot]] = slot;
         }
-        g.pieceKind[EMPTY] = -1;
-        g.castleKingside[WHITE] = g.castleKingside[BLACK] = CASTLING_POSSIBLE;
-        g.castleQueenside[WHITE] = g.castleQueenside[BLACK] = CASTLING_POSSIBLE;
+        g.workPosition.pieceKind[EMPTY] = -1;
+        g.workPosition.castleKingside[WHITE] = g.workPosition.castleKingside[BLACK] = CASTLING_POSSIBLE;
+        g.workPosition.castleQueenside[WHITE] = g.workPosition.castleQueenside[BLACK] = CASTLING_POSSIBLE;
         g.sideToMove = WHITE;
         g.epSquare = 0;
     }
     void play(const std::string &move) {
         const int from = sq(move.c_str()), to = sq(move.c_str() + 2);
-        int slot = g.board[from];
-        int kind = g.pieceKind[slot];
+        int slot = g.workPosition.board[from];
+        int kind = g.workPosition.pieceKind[slot];
         int side = g.sideToMove;
         bool pawn = kind >= WHITE_PAWN;
-        if (pawn && fileOf(from) != fileOf(to) && g.board[to] == EMPTY) {
+        if (pawn && fileOf(from) != fileOf(to) && g.workPosition.board[to] == EMPTY) {
             int behind = side == WHITE ? to - 8 : to + 8;  // en passant
-            g.pieceSquare[g.board[behind]] = -1;
-            g.board[behind] = EMPTY;
+            g.workPosition.pieceSquare[g.workPosition.board[behind]] = -1;
+            g.workPosition.board[behind] = EMPTY;
         }
-        if (g.board[to] != EMPTY) g.pieceSquare[g.board[to]] = -1;
-        g.board[to] = slot;
-        g.board[from] = EMPTY;
-        g.pieceSquare[slot] = to;
-        if (kind == KING) g.castleKingside[side] = g.castleQueenside[side] = CASTLING_LOST;
-        if (slot == 2 || slot == 18) g.castleQueenside[side] = CASTLING_LOST;
-        if (slot == 3 || slot == 19) g.castleKingside[side] = CASTLING_LOST;
+        if (g.workPosition.board[to] != EMPTY) g.workPosition.pieceSquare[g.workPosition.board[to]] = -1;
+        g.workPosition.board[to] = slot;
+        g.workPosition.board[from] = EMPTY;
+        g.workPosition.pieceSquare[slot] = to;
+        if (kind == KING) g.workPosition.castleKingside[side] = g.workPosition.castleQueenside[side] = CASTLING_LOST;
+        if (slot == 2 || slot == 18) g.workPosition.castleQueenside[side] = CASTLING_LOST;
+        if (slot == 3 || slot == 19) g.workPosition.castleKingside[side] = CASTLING_LOST;
         g.epSquare = 0;
         if (pawn && (to - from == 16 || from - to == 16)) {
             int enemyPawn = side == WHITE ? BLACK_PAWN : WHITE_PAWN;
-            auto enemyAt = [&](int s) { return g.board[s] != EMPTY && g.pieceKind[g.board[s]] == enemyPawn; };
+            auto enemyAt = [&](int s) {
+                return g.workPosition.board[s] != EMPTY &&
+                       g.workPosition.pieceKind[g.workPosition.board[s]] == enemyPawn;
+            };
             if ((fileOf(to) > 0 && enemyAt(to - 1)) || (fileOf(to) < 7 && enemyAt(to + 1)))
                 g.epSquare = (from < to ? from : to) + 8;
         }

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "board/game.h"
+#include "board/position.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/evaluation_state.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
@@ -91,10 +91,16 @@ protected:
     // The board, root tables and evaluation cache the test evaluates with.
     std::unique_ptr<EvaluationState> ownedState = std::make_unique<EvaluationState>();
     EvaluationState &eval = *ownedState;
+    // The pawn table of the tests that evaluate through one; the state has none until attached.
+    PawnHashTable pawnTable;
 
     void SetUp() override {
         constructGame(g);
         eval.tables.whiteDrawScore = 0;
+    }
+    void attachPawnTable() {
+        ASSERT_TRUE(pawnTable.resize(1024 * sizeof(PawnHashSlot)));
+        eval.pawnTable = &pawnTable;
     }
     void TearDown() override { destroyGame(g); }
 

@@ -6,7 +6,6 @@
 #include "eval/evaluation_breakdown.h"
 #include "eval/pawn_hash_table.h"
 #include "eval_fixture.h"
-#include "search/transposition_table.h"
 
 using namespace evaltest;
 
@@ -14,12 +13,15 @@ namespace {
 
 TEST(EvaluationBreakdown, TermsAddUpToTheSearchEvaluationOnGamePositions) {
     auto eval = std::make_unique<EvaluationState>();
+    PawnHashTable pawnTable;
+    ASSERT_TRUE(pawnTable.resize(1024 * sizeof(PawnHashSlot)));
+    eval->pawnTable = &pawnTable;
     int stagesSeen[6] = {};
     int64_t largestRounding = 0;
     for (const SidedPosition &p : gamePositions()) {
         for (int blackToMove = 0; blackToMove < 2; ++blackToMove) {
             NodeState node = putOnBoard(*eval, p.position);
-            clearPawnHashTable();
+            pawnTable.clear();
             const int score = evaluate(*eval, blackToMove, node);
             NodeState again = putOnBoard(*eval, p.position);
             const EvaluationBreakdown b = evaluationBreakdown(*eval, blackToMove, again);

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "board/game.h"
+#include "board/position.h"
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/evaluation_state.h"
-#include "eval/node_state.h"
 #include "eval/search_board.h"
 #include "notation/fen.h"
 #include "support/chess_terms.h"

@@ -24,7 +24,6 @@
 
 #include "eval/king_safety.h"
 #include "eval/mobility.h"
-#include "eval/pawn_hash_table.h"
 #include "eval/pawn_structure.h"
 #include "eval/pawnless_ending.h"
 #include "eval/piece_patterns.h"
@@ -458,20 +457,9 @@ void compareWithRecord(const std::vector<std::string> &kinds, const std::vector<
                               << RewriteVariable << "=1 and say \"Evaluation record rewritten\" in the commit message";
 }
 
+// Without a pawn table every call computes the pawn terms afresh.
 class EvaluationRecord : public EvalTest {
 protected:
-    PawnHashSlot *savedTable = nullptr;
-    // Without the pawn cache every call computes the pawn terms afresh.
-    void SetUp() override {
-        EvalTest::SetUp();
-        savedTable = pawnHashTable;
-        pawnHashTable = nullptr;
-    }
-    void TearDown() override {
-        pawnHashTable = savedTable;
-        EvalTest::TearDown();
-    }
-
     std::vector<NamedPosition> fenPositions(const char *prefix, const char *const *fens, size_t count) {
         std::vector<NamedPosition> positions;
         for (size_t i = 0; i < count; ++i) {

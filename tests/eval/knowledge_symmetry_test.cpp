@@ -3,11 +3,11 @@
 // every position of a few hundred random games, where the twins' code for the two colours must agree.
 #include "eval/king_safety.h"
 #include "eval/mobility.h"
+#include "eval/pawn_hash_table.h"
 #include "eval/pawn_structure.h"
 #include "eval/pawnless_ending.h"
 #include "eval/piece_patterns.h"
 #include "eval_fixture.h"
-#include "search/transposition_table.h"
 
 using namespace evaltest;
 
@@ -19,10 +19,10 @@ struct GroupScores {
 
 GroupScores scoresOf(EvaluationState &eval, const Position &position, int blackToMove) {
     NodeState n = putOnBoard(eval, position);
-    clearPawnHashTable();
+    eval.pawnTable->clear();
     GroupScores s{};
     int w = 0, b = 0;
-    s.values[0] = evaluatePawns(eval.board, n, blackToMove, w, b);
+    s.values[0] = evaluatePawns(eval.board, n, blackToMove, w, b, BUILTIN_WEIGHTS, eval.pawnTable);
     s.values[1] = w;
     s.values[2] = b;
     s.values[3] = developmentPatterns(eval.board, n);
@@ -46,9 +46,11 @@ TEST(KnowledgeSymmetry, MirroredPositionsScoreNegated) {
     std::vector<SidedPosition> positions = gamePositions();
     ASSERT_GT(positions.size(), 1000u);
     // The pawn table is cleared before every call; a zero draw score keeps draws symmetric.
-    allocateTables(12 * 8192);
     const auto state = std::make_unique<EvaluationState>();
     EvaluationState &eval = *state;
+    PawnHashTable pawnTable;
+    ASSERT_TRUE(pawnTable.resize(1024 * sizeof(PawnHashSlot)));
+    eval.pawnTable = &pawnTable;
     eval.tables.whiteDrawScore = 0;
     int failures = 0;
     for (size_t i = 0; i < positions.size() && failures < 5; ++i) {

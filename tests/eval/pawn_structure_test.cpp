@@ -2,7 +2,6 @@
 
 #include "eval/pawn_hash_table.h"
 #include "eval_fixture.h"
-#include "search/transposition_table.h"
 
 using namespace evaltest;
 
@@ -21,11 +20,11 @@ class PawnStructureTest : public EvalTest {
 protected:
     void SetUp() override {
         EvalTest::SetUp();
-        allocateTables(12 * 8192);  // 1024 pawn entries
+        attachPawnTable();
     }
     int pawns(int blackToMove, int *white = nullptr, int *black = nullptr) {
         int w = -1, b = -1;
-        int score = evaluatePawns(eval.board, node, blackToMove, w, b);
+        int score = evaluatePawns(eval.board, node, blackToMove, w, b, BUILTIN_WEIGHTS, &pawnTable);
         if (white) *white = w;
         if (black) *black = b;
         return score;
@@ -70,7 +69,7 @@ TEST_F(PawnStructureTest, SkeletonScoresAndLeadingPassers) {
     };
     for (const PawnCase &c : cases) {
         setUp(c.fen);
-        clearPawnHashTable();
+        pawnTable.clear();
         int btm = g.sideToMove == BLACK;
         int white, black;
         EXPECT_EQ(pawns(btm, &white, &black), c.score) << c.fen;
@@ -110,9 +109,9 @@ TEST_F(PawnStructureTest, EntryReuseAcrossKingMoves) {
     const int16_t sentinel = 12345;
     for (const auto &c : cases) {
         setUp(c.fen);
-        clearPawnHashTable();
+        pawnTable.clear();
         pawns(0);
-        PawnHashSlot &slot = pawnHashSlotOf(node.pawnKey, 0);
+        PawnHashSlot &slot = pawnTable.slotOf(node.pawnKey, 0);
         PawnHashEntry entry = loadPawnEntry(slot);
         ASSERT_EQ(entry.check, node.pawnKey[1]);
         entry.score = sentinel;
@@ -132,13 +131,13 @@ TEST_F(PawnStructureTest, EntryReuseAcrossKingMoves) {
 TEST_F(PawnStructureTest, CachedEvaluationEqualsFreshEvaluation) {
     std::vector<SidedPosition> positions = gamePositions();
     ASSERT_GT(positions.size(), 1000u);
-    clearPawnHashTable();
+    pawnTable.clear();
     std::vector<int> cached;
     for (const SidedPosition &p : positions)
         for (int btm = 0; btm < 2; ++btm) {
             NodeState n = putOnBoard(eval, p.position);
             int w, b;
-            int score = evaluatePawns(eval.board, n, btm, w, b);
+            int score = evaluatePawns(eval.board, n, btm, w, b, BUILTIN_WEIGHTS, &pawnTable);
             cached.push_back(evaluate(eval, btm, n));
             cached.push_back(score * 4096 + w * 64 + b);
         }
@@ -147,10 +146,10 @@ TEST_F(PawnStructureTest, CachedEvaluationEqualsFreshEvaluation) {
     for (const SidedPosition &p : positions)
         for (int btm = 0; btm < 2; ++btm) {
             NodeState n = putOnBoard(eval, p.position);
-            clearPawnHashTable();
+            pawnTable.clear();
             int w, b;
-            int score = evaluatePawns(eval.board, n, btm, w, b);
-            clearPawnHashTable();
+            int score = evaluatePawns(eval.board, n, btm, w, b, BUILTIN_WEIGHTS, &pawnTable);
+            pawnTable.clear();
             int full = evaluate(eval, btm, n);
             if (full != cached[i] || score * 4096 + w * 64 + b != cached[i + 1]) ++mismatches;
             i += 2;

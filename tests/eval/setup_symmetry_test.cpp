@@ -8,7 +8,6 @@
 
 #include "book/book_record.h"
 #include "eval_fixture.h"
-#include "search/transposition_table.h"
 
 using namespace evaltest;
 
@@ -52,7 +51,7 @@ struct SetupScore {
 bool scoreOf(EvaluationState &eval, Game &g, const std::string &fen, SetupScore &score) {
     if (readFen(g, fen.c_str()) != 0) return false;
     NodeState node = putOnBoard(eval, g.workPosition);
-    clearPawnHashTable();
+    eval.pawnTable->clear();
     score.sums = evaluationSums(eval, g.sideToMove, node);
     score.stage = node.gameStage;
     // The early sorties charge a black rook on the sixth rank (White's are charged from their fourth
@@ -141,7 +140,7 @@ class SetupSymmetryTest : public EvalTest {
 protected:
     void SetUp() override {
         EvalTest::SetUp();
-        allocateTables(12 * 8192);
+        attachPawnTable();
         eval.tables.whiteDrawScore = 0;
     }
 };

@@ -2,7 +2,7 @@
 
 #include "configuration_fixture.h"
 #include "frontend/configuration.h"
-#include "search/transposition_table.h"
+#include "frontend/engine_tables.h"
 #include "support/engine_process.h"
 
 namespace {
@@ -67,15 +67,15 @@ TEST_F(ConfigFile, TheDefaultFileBesideTheEngineAsksForA96MiBTable) {
     ASSERT_TRUE(readConfigFile(config, std::string(TORVANE_BESIDE_DATA) + "/torvane.cfg"));
     EXPECT_EQ(config.hashExponent, 23);
     EXPECT_EQ(tableRequestBytes(config), int64_t{96} << 20);
-    ASSERT_GT(allocateTables(tableRequestBytes(config)), 0);
-    EXPECT_EQ(ttEntries * int64_t{sizeof(TTSlot)}, int64_t{96} << 20);
+    EngineTables tables;
+    ASSERT_GT(resizeTables(tables, tableRequestBytes(config)), 0);
+    EXPECT_EQ(tables.transposition.bytes(), int64_t{96} << 20);
     EXPECT_EQ(config.useBook, 1);
     EXPECT_EQ(config.resignEnabled, 1);
     EXPECT_EQ(config.drawScore, 0);
     EXPECT_EQ(config.threads.load(), 1);
     EXPECT_EQ(config.tablebasePath, "");
     EXPECT_EQ(config.tablebaseCacheBytes, DEFAULT_TB_CACHE_BYTES);
-    allocateTables(12 << 10);
 }
 
 }  // namespace

@@ -195,13 +195,13 @@ TEST(SkillDialogue, TheConfigurationSetsTheStartingStrength) {
     dir.write("torvane.cfg", "LIMIT_STRENGTH=1\nELO=99999\nSKILL_LEVEL=-3\nSKILL_SEED=77\n");
     const std::string uci = runEngine("uci\n", dir).out;
     for (const char *line : {"option name UCI_LimitStrength type check default true",
-                             "option name UCI_Elo type spin default 2400 min 1000 max 2400",
+                             "option name UCI_Elo type spin default 2000 min 1000 max 2000",
                              "option name Skill Level type spin default 0 min 0 max 20",
                              "option name Skill Seed type spin default 77 min 0 max 2147483647"})
         EXPECT_NE(uci.find(line), std::string::npos) << line << "\n" << uci;
     const std::string xboard =
         runEngine("xboard\noption UCI_LimitStrength=0\noption UCI_Elo=1234\noption Skill Level=7\nprotover 2\n", dir)
             .out;
-    for (const char *line : {"UCI_LimitStrength -check 0", "UCI_Elo -spin 1234 1000 2400", "Skill Level -spin 7 0 20"})
+    for (const char *line : {"UCI_LimitStrength -check 0", "UCI_Elo -spin 1234 1000 2000", "Skill Level -spin 7 0 20"})
         EXPECT_NE(xboard.find(line), std::string::npos) << line << "\n" << xboard;
 }

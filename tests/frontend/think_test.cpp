@@ -17,7 +17,7 @@ class Think : public ::testing::Test {
 protected:
     void SetUp() override {
         constructGame(game);
-        allocateTables(int64_t{12} << 16);
+        resizeTables(engine.tables, int64_t{12} << 16);
         engine.thread.context->stops.abort = 0;
         // A book beside the test binary would answer 1.e4 before any search.
         engine.config.useBook = 0;
@@ -32,7 +32,7 @@ protected:
     // think and preparePonder work on the engine thread's context.
     PrincipalVariation &pv = engine.thread.context->pv;
     PonderState &ponderState = engine.thread.ponder;
-    GoLimits &limits = engine.thread.limits;
+    SearchLimits &limits = engine.thread.limits;
     // The state a ponder search leaves when the opponent has just played the expected reply.
     void expectTheMovePlayed(Move reply, int64_t ponderTime) {
         ponderState.gameNumber = game.gameNumber;
@@ -45,19 +45,21 @@ protected:
 TEST_F(Think, PonderHitAfterThePlannedTimeAnswersWithThePreparedMove) {
     Move reply = moveOf("e7e5", BLACK);
     expectTheMovePlayed(reply, 80);
-    limits.moveTimeTarget = 50;
-    limits.moveTimeLimit = 75;
+    limits.softBudget = 50;
+    limits.hardBudget = 75;
     ponderState.ponderDepth = 9;
-    int32_t result = think(engine);
-    EXPECT_EQ(thoughtMove(result), reply);
-    EXPECT_EQ(thoughtScore(result), 0) << "answered without a search, scored 0";
+    const std::optional<Reply> result = think(engine);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->move, reply);
+    EXPECT_EQ(result->score, 0) << "answered without a search, scored 0";
+    EXPECT_FALSE(result->fromBook);
     EXPECT_EQ(ponderState.ponderDepth, 8) << "the ponder bookkeeping starts again from the known depth";
     EXPECT_EQ(ponderState.expectedReply, NO_MOVE);
 }
 
 TEST_F(Think, TheExpectedReplyBelongsToItsGame) {
     expectTheMovePlayed(moveOf("e7e5", BLACK), 80);
-    limits.moveTimeTarget = limits.moveTimeLimit = 1;
+    limits.softBudget = limits.hardBudget = 1;
     ponderState.ponderDepth = 40;
     newGame(game);
     refreshLegalMoves(game);
@@ -70,16 +72,32 @@ TEST_F(Think, TheExpectedReplyBelongsToItsGame) {
 TEST_F(Think, APreparedMoveThatIsNotLegalIsSearchedAfresh) {
     const Move notBlacks = moveOf("e2e4", WHITE);
     expectTheMovePlayed(notBlacks, 80);
-    limits.moveTimeTarget = limits.moveTimeLimit = 1;
-    int32_t result = think(engine);
-    EXPECT_NE(result, -1);
-    EXPECT_NE(thoughtMove(result), notBlacks);
-    EXPECT_EQ(playMove(game, thoughtMove(result)), 0) << "the searched move is legal";
+    limits.softBudget = limits.hardBudget = 1;
+    const std::optional<Reply> result = think(engine);
+    ASSERT_TRUE(result);
+    EXPECT_NE(result->move, notBlacks);
+    EXPECT_EQ(playMove(game, result->move), 0) << "the searched move is legal";
+}
+
+// The search for the reply takes the prepared move first on a list of its own: the game's list
+// stays in the order the rules gave it.
+TEST_F(Think, TheSearchedReplyLeavesTheGamesListAsItWas) {
+    const Move prepared = moveOf("g8f6", BLACK);
+    expectTheMovePlayed(prepared, 0);
+    limits.softBudget = limits.hardBudget = 50;
+    MoveList before;
+    std::memcpy(before, game.legalMoves, sizeof before);
+    ASSERT_NE(before[0].move, prepared);
+    const std::optional<Reply> result = think(engine);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->fromBook);
+    EXPECT_EQ(std::memcmp(before, game.legalMoves, sizeof before), 0);
+    EXPECT_TRUE(listContains(game.legalMoves, result->move));
 }
 
 TEST_F(Think, NoSearchWhenTheGameIsOver) {
     game.resultState = GAME_CHECKMATE;
-    EXPECT_EQ(think(engine), -1);
+    EXPECT_FALSE(think(engine));
     EXPECT_EQ(ponder(engine), NO_MOVE);
 }
 
@@ -109,10 +127,11 @@ TEST(TakeBackMove, RenewsTheTableAgeOnlyWhenAMoveWasTakenBack) {
     Game &game = scoped.game;
     Engine engine{game};
     ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);
-    tableAge = 7;
+    TranspositionTable &table = engine.tables.transposition;
+    for (int i = 0; i < 7; ++i) table.newSearch();
     EXPECT_EQ(takeBackMove(engine), 0);
-    EXPECT_EQ(tableAge, 0);
-    tableAge = 7;
+    EXPECT_EQ(table.age(), 0);
+    for (int i = 0; i < 7; ++i) table.newSearch();
     EXPECT_EQ(takeBackMove(engine), 1) << "nothing left to take back";
-    EXPECT_EQ(tableAge, 7);
+    EXPECT_EQ(table.age(), 7);
 }

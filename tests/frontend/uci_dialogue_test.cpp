@@ -92,11 +92,13 @@ protected:
     Game game;
     Engine engine{game};
     ClockSettings &clockSettings = engine.clock;
+    ReplyRequest request;
+    SearchLimits readGo(const std::string &line) { return readUciGo(engine, line, request); }
 };
 
 TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
     engine.uciNewGame = true;
-    readUciClock(engine, "GO WTIME 60000 BTIME 50000 WINC 1000 BINC 2000");
+    readGo("GO WTIME 60000 BTIME 50000 WINC 1000 BINC 2000");
     EXPECT_EQ(clockSettings.engineClock, 60000);
     EXPECT_EQ(clockSettings.opponentClock, 50000);
     EXPECT_EQ(clockSettings.incrementMs, 1000) << "WINC is taken whichever side moves";
@@ -105,7 +107,7 @@ TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
     EXPECT_FALSE(engine.uciNewGame);
 
     game.sideToMove = BLACK;
-    readUciClock(engine, "GO WTIME 30000 BTIME 20050 BINC 15");
+    readGo("GO WTIME 30000 BTIME 20050 BINC 15");
     EXPECT_EQ(clockSettings.engineClock, 20050) << "milliseconds are kept";
     EXPECT_EQ(clockSettings.opponentClock, 30000);
     EXPECT_EQ(clockSettings.incrementMs, 15);
@@ -113,15 +115,15 @@ TEST_F(UciClock, ClocksAndIncrementsOfTheSideToMove) {
 }
 
 TEST_F(UciClock, MovesToGoCountsFromTheCurrentMove) {
-    readUciClock(engine, "GO WTIME 60000 BTIME 60000 MOVESTOGO 20");
+    readGo("GO WTIME 60000 BTIME 60000 MOVESTOGO 20");
     EXPECT_EQ(clockSettings.movesPerControl, 20) << "read without a preceding ucinewgame too";
     game.currentPly = 9;  // ten plies played: the side to move has made five moves
-    readUciClock(engine, "GO WTIME 60000 BTIME 60000 MOVESTOGO 15");
+    readGo("GO WTIME 60000 BTIME 60000 MOVESTOGO 15");
     EXPECT_EQ(clockSettings.movesPerControl, 20);
-    readUciClock(engine, "GO WTIME 60000 BTIME 60000 MOVESTOGO 0");
+    readGo("GO WTIME 60000 BTIME 60000 MOVESTOGO 0");
     EXPECT_EQ(clockSettings.movesPerControl, 0);
     clockSettings.movesPerControl = 7;
-    readUciClock(engine, "GO DEPTH 3");
+    readGo("GO DEPTH 3");
     EXPECT_EQ(clockSettings.movesPerControl, 7) << "a go line without clocks leaves the control";
 }
 
@@ -143,43 +145,47 @@ TEST_F(UciClock, FixedSearchesOverrideTheAllocation) {
         {"GO NODES 5000 MOVETIME 1000", 960, 960, NO_DEPTH_LIMIT},
     };
     for (const auto &c : cases) {
-        UciSearchLimits limits = readUciClock(engine, c.line);
-        GoLimits goLimits;
-        allocateTime(clockSettings, game.currentPly, false, goLimits);
-        applyUciSearchLimits(goLimits, limits);
-        EXPECT_EQ(goLimits.moveTimeTarget, c.target) << c.line;
-        EXPECT_EQ(goLimits.moveTimeLimit, c.limit) << c.line;
-        EXPECT_EQ(goLimits.depthLimit, c.depth) << c.line;
+        const SearchLimits limits = readGo(c.line);
+        EXPECT_EQ(limits.softBudget, c.target) << c.line;
+        EXPECT_EQ(limits.hardBudget, c.limit) << c.line;
+        EXPECT_EQ(limits.depth, c.depth) << c.line;
     }
-    UciSearchLimits limits = readUciClock(engine, "GO WTIME 100000 BTIME 100000 DEPTH 6");
-    GoLimits goLimits;
-    allocateTime(clockSettings, game.currentPly, false, goLimits);
-    int64_t target = goLimits.moveTimeTarget;
-    applyUciSearchLimits(goLimits, limits);
-    EXPECT_EQ(goLimits.depthLimit, 6);
-    EXPECT_EQ(goLimits.moveTimeTarget, target) << "with a clock the depth does not lift the time limit";
+    const SearchLimits limits = readGo("GO WTIME 100000 BTIME 100000 DEPTH 6");
+    SearchLimits allocated;
+    allocateTime(clockSettings, game.currentPly, false, allocated);
+    EXPECT_EQ(limits.depth, 6);
+    EXPECT_EQ(limits.softBudget, allocated.softBudget) << "with a clock the depth does not lift the time limit";
+}
+
+// A ponder go searches without a clock and holds the budgets the same line without "PONDER" gives.
+TEST_F(UciClock, APonderGoHoldsItsBudgetsBack) {
+    const SearchLimits timed = readGo("GO WTIME 60000 BTIME 60000");
+    ASSERT_FALSE(request.ponder);
+    ASSERT_LT(timed.hardBudget, UNLIMITED_BUDGET);
+    const SearchLimits pondering = readGo("GO PONDER WTIME 60000 BTIME 60000");
+    EXPECT_TRUE(request.ponder);
+    EXPECT_FALSE(request.infinite);
+    EXPECT_EQ(pondering.softBudget, UNLIMITED_BUDGET);
+    EXPECT_EQ(pondering.hardBudget, UNLIMITED_BUDGET);
+    EXPECT_EQ(request.heldTarget, timed.softBudget);
+    EXPECT_EQ(request.heldLimit, timed.hardBudget);
 }
 
 // The limits beyond time and depth reach the go limits; the root moves named are the legal ones,
 // up to the next keyword, a promotion with its piece.
 TEST_F(UciClock, NodesMateAndSearchMoves) {
     ASSERT_EQ(readFen(game, "4k3/P7/8/8/8/8/8/4K2R w K - 0 1"), 0);
-    UciSearchLimits limits =
-        readUciClock(engine, "GO NODES 123456 MATE 4 SEARCHMOVES A7A8N A7A8 E1G1 E1E3 H1H5 DEPTH 9");
-    GoLimits goLimits;
-    allocateTime(clockSettings, game.currentPly, false, goLimits);
-    applyUciSearchLimits(goLimits, limits);
-    EXPECT_EQ(goLimits.nodeLimit, 123456u);
+    SearchLimits goLimits = readGo("GO NODES 123456 MATE 4 SEARCHMOVES A7A8N A7A8 E1G1 E1E3 H1H5 DEPTH 9");
+    EXPECT_EQ(goLimits.nodes, 123456u);
     EXPECT_EQ(goLimits.mateMoves, 4);
-    EXPECT_EQ(goLimits.depthLimit, 9);
+    EXPECT_EQ(goLimits.depth, 9);
     ASSERT_EQ(goLimits.searchMoves.size(), 3u);
     EXPECT_EQ(goLimits.searchMoves[0], mv("a7a8n"));
     EXPECT_EQ(goLimits.searchMoves[1], WHITE_CASTLE_KINGSIDE);
     EXPECT_EQ(goLimits.searchMoves[2], mv("h1h5"));
 
-    limits = readUciClock(engine, "GO DEPTH 3");
-    applyUciSearchLimits(goLimits, limits);
-    EXPECT_EQ(goLimits.nodeLimit, 0u) << "each go line sets its own";
+    goLimits = readGo("GO DEPTH 3");
+    EXPECT_EQ(goLimits.nodes, 0u) << "each go line sets its own";
     EXPECT_EQ(goLimits.mateMoves, 0);
     EXPECT_TRUE(goLimits.searchMoves.empty());
 }

@@ -90,7 +90,7 @@ protected:
 
 TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
     const std::string LIMIT_STRENGTH = "option name UCI_LimitStrength type check default false";
-    const std::string ELO = "option name UCI_Elo type spin default 1500 min 1000 max 2400";
+    const std::string ELO = "option name UCI_Elo type spin default 1500 min 1000 max 2000";
     const std::string SKILL_LEVEL = "option name Skill Level type spin default 20 min 0 max 20";
     const std::string SKILL_SEED = "option name Skill Seed type spin default 0 min 0 max 2147483647";
     const std::string book = "option name BookFile type string default " + dir.file("Torvane.bo2");

@@ -21,7 +21,7 @@ TEST_F(XboardDialogue, HandshakeAnswersWithTheFeatureLines) {
               "feature option=\"Draw Value -spin 0 -8000 8000\"\n"
               "feature option=\"WeightsFile -string \"\n"
               "feature option=\"UCI_LimitStrength -check 0\"\n"
-              "feature option=\"UCI_Elo -spin 1500 1000 2400\"\n"
+              "feature option=\"UCI_Elo -spin 1500 1000 2000\"\n"
               "feature option=\"Skill Level -spin 20 0 20\"\n"
               "feature option=\"Skill Seed -spin 0 0 2147483647\"\n"
               "feature done=1\n");

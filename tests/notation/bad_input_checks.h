@@ -13,19 +13,19 @@
 // kings stand; the legal list ends within its room.
 inline ::testing::AssertionResult boardHoldsTogether(const Game &g) {
     for (int slot = 0; slot < 32; ++slot) {
-        const int square = g.pieceSquare[slot];
+        const int square = g.workPosition.pieceSquare[slot];
         if (square == -1) continue;
-        if (square < 0 || square > 63 || g.board[square] != slot)
+        if (square < 0 || square > 63 || g.workPosition.board[square] != slot)
             return ::testing::AssertionFailure() << "slot " << slot << " is not on its square " << square;
-        if (g.pieceKind[slot] < KING || g.pieceKind[slot] > BLACK_PAWN)
-            return ::testing::AssertionFailure() << "slot " << slot << " has kind " << g.pieceKind[slot];
+        if (g.workPosition.pieceKind[slot] < KING || g.workPosition.pieceKind[slot] > BLACK_PAWN)
+            return ::testing::AssertionFailure() << "slot " << slot << " has kind " << g.workPosition.pieceKind[slot];
     }
     for (int square = 0; square < 64; ++square) {
-        const int slot = g.board[square];
-        if (slot != EMPTY && (slot < 0 || slot > 31 || g.pieceSquare[slot] != square))
+        const int slot = g.workPosition.board[square];
+        if (slot != EMPTY && (slot < 0 || slot > 31 || g.workPosition.pieceSquare[slot] != square))
             return ::testing::AssertionFailure() << "square " << square << " names slot " << slot;
     }
-    if (g.pieceSquare[WHITE_KING_SLOT] < 0 || g.pieceSquare[BLACK_KING_SLOT] < 0)
+    if (g.workPosition.pieceSquare[WHITE_KING_SLOT] < 0 || g.workPosition.pieceSquare[BLACK_KING_SLOT] < 0)
         return ::testing::AssertionFailure() << "a king is missing";
     int entries = 0;
     while (entries < MAX_MOVES && !isListEnd(g.legalMoves[entries])) ++entries;

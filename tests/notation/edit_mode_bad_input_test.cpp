@@ -43,8 +43,8 @@ TEST_F(EditBadInput, DialogueCutAtEveryLength) {
     std::string rest;
     ASSERT_EQ(edit(whole, rest), 0);
     EXPECT_EQ(rest, "after\n");
-    EXPECT_EQ(g.board[sq("h1")], 3);
-    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.board[sq("h1")], 3);
+    EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLING_POSSIBLE);
 }
 
 TEST_F(EditBadInput, OversizedLinesAndStrayBytes) {

@@ -28,7 +28,7 @@ TEST_F(EditMode, BuildsAPositionFromAnEmptyBoard) {
     EXPECT_EQ(pieceOn(g, "e7"), 'p');
     for (int square = 0; square < 64; ++square) {
         if (square != sq("e1") && square != sq("e8") && square != sq("e7")) {
-            EXPECT_EQ(g.board[square], EMPTY) << squareName(square);
+            EXPECT_EQ(g.workPosition.board[square], EMPTY) << squareName(square);
         }
     }
     EXPECT_EQ(g.sideToMove, WHITE);
@@ -44,10 +44,10 @@ TEST_F(EditMode, LowerCaseLinesAndCastlingFromTheRooks) {
     EXPECT_EQ(slotAt("h1"), 3);
     EXPECT_EQ(slotAt("a1"), 2);
     EXPECT_EQ(slotAt("a8"), 18);
-    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
-    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
-    EXPECT_EQ(g.castleKingside[BLACK], CASTLING_LOST);
-    EXPECT_EQ(g.castleQueenside[BLACK], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.castleQueenside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.castleKingside[BLACK], CASTLING_LOST);
+    EXPECT_EQ(g.workPosition.castleQueenside[BLACK], CASTLING_POSSIBLE);
     EXPECT_TRUE(hasLegal(WHITE_CASTLE_KINGSIDE));
 }
 
@@ -61,30 +61,30 @@ TEST_F(EditMode, FaultyLinesArePassedOver) {
               0);
     EXPECT_EQ(slotAt("e1"), WHITE_KING_SLOT);
     EXPECT_EQ(slotAt("e8"), BLACK_KING_SLOT);
-    EXPECT_EQ(g.board[sq("d4")], 1);
-    EXPECT_EQ(g.board[sq("d5")], EMPTY);
-    EXPECT_EQ(g.board[sq("a8")], EMPTY);
+    EXPECT_EQ(g.workPosition.board[sq("d4")], 1);
+    EXPECT_EQ(g.workPosition.board[sq("d5")], EMPTY);
+    EXPECT_EQ(g.workPosition.board[sq("a8")], EMPTY);
     EXPECT_EQ(slotAt("h2"), 31);
     int pieces = 0;
-    for (int square = 0; square < 64; ++square) pieces += g.board[square] != EMPTY;
+    for (int square = 0; square < 64; ++square) pieces += g.workPosition.board[square] != EMPTY;
     EXPECT_EQ(pieces, 4);
 }
 
 TEST_F(EditMode, EditsTheCurrentBoard) {
     // no "#": the initial position is changed; a piece on an occupied square replaces it
     ASSERT_EQ(edit("xe2\nPE4\nQD2\nxh1\nxh5\nc\nNE7", BLACK), 0);
-    EXPECT_EQ(g.board[sq("e2")], EMPTY);
+    EXPECT_EQ(g.workPosition.board[sq("e2")], EMPTY);
     // the end hands the slots out afresh, each colour from its own first rank on: the d2 queen
     // finds the queen slot taken and takes the highest free pawn slot, the e-pawn then its left
     // neighbour's
     EXPECT_EQ(slotAt("d2"), 12);
-    EXPECT_EQ(g.pieceKind[12], QUEEN);
+    EXPECT_EQ(g.workPosition.pieceKind[12], QUEEN);
     EXPECT_EQ(slotAt("e4"), 11);
-    EXPECT_EQ(g.board[sq("h1")], EMPTY);
-    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_LOST);
-    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.board[sq("h1")], EMPTY);
+    EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLING_LOST);
+    EXPECT_EQ(g.workPosition.castleQueenside[WHITE], CASTLING_POSSIBLE);
     EXPECT_EQ(slotAt("e7"), 28);
-    EXPECT_EQ(g.pieceKind[28], KNIGHT);
+    EXPECT_EQ(g.workPosition.pieceKind[28], KNIGHT);
     // the end of input ends the dialogue; the side passed in moves
     EXPECT_EQ(g.sideToMove, BLACK);
     EXPECT_EQ(g.resultState, GAME_ON);

@@ -8,13 +8,13 @@ TEST_F(NotationTest, StartFenSetsUpTheInitialPosition) {
     play({"e2e4", "c7c5"});
     ASSERT_EQ(readFen(g, START_FEN), 0);
     for (int slot = 0; slot < 32; ++slot) {
-        EXPECT_EQ(g.pieceSquare[slot], InitialSquare[slot]) << slot;
-        EXPECT_EQ(g.pieceKind[slot], InitialKind[slot]) << slot;
+        EXPECT_EQ(g.workPosition.pieceSquare[slot], InitialSquare[slot]) << slot;
+        EXPECT_EQ(g.workPosition.pieceKind[slot], InitialKind[slot]) << slot;
     }
-    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
-    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
-    EXPECT_EQ(g.castleKingside[BLACK], CASTLING_POSSIBLE);
-    EXPECT_EQ(g.castleQueenside[BLACK], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.castleQueenside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.castleKingside[BLACK], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.castleQueenside[BLACK], CASTLING_POSSIBLE);
     EXPECT_EQ(g.sideToMove, WHITE);
     EXPECT_EQ(g.resultState, GAME_ON);
     EXPECT_EQ(g.currentPly, -1);
@@ -158,10 +158,10 @@ TEST_F(NotationTest, CastlingRightsNeedBothThePlacementAndTheField) {
     };
     for (const CastlingCase &c : cases) {
         ASSERT_EQ(readFen(g, c.fen), 0) << c.fen;
-        EXPECT_EQ(g.castleKingside[WHITE], c.states[0]) << c.fen;
-        EXPECT_EQ(g.castleQueenside[WHITE], c.states[1]) << c.fen;
-        EXPECT_EQ(g.castleKingside[BLACK], c.states[2]) << c.fen;
-        EXPECT_EQ(g.castleQueenside[BLACK], c.states[3]) << c.fen;
+        EXPECT_EQ(g.workPosition.castleKingside[WHITE], c.states[0]) << c.fen;
+        EXPECT_EQ(g.workPosition.castleQueenside[WHITE], c.states[1]) << c.fen;
+        EXPECT_EQ(g.workPosition.castleKingside[BLACK], c.states[2]) << c.fen;
+        EXPECT_EQ(g.workPosition.castleQueenside[BLACK], c.states[3]) << c.fen;
     }
 }
 
@@ -239,7 +239,7 @@ TEST_F(NotationTest, FenInsidePgnTagAndWithLeadingBlanks) {
     EXPECT_EQ(g.epSquare, sq("d6"));
     ASSERT_EQ(readFen(g, "\t 4k3/8/8/8/8/8/8/R3K2R W KQ"), 0);
     EXPECT_EQ(g.sideToMove, WHITE);
-    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLING_POSSIBLE);
 }
 
 // Reading a FEN and writing the position text gives back the FEN's first four fields.
@@ -290,10 +290,10 @@ TEST_F(NotationTest, PositionFileSetsUpThePieces) {
     EXPECT_EQ(slotAt("e8"), BLACK_KING_SLOT);
     EXPECT_EQ(slotAt("d4"), 18);
     EXPECT_EQ(pieceOn(g, "d4"), 'r');
-    EXPECT_EQ(g.pieceSquare[17], -1);
+    EXPECT_EQ(g.workPosition.pieceSquare[BLACK_QUEEN], -1);
     EXPECT_EQ(slotAt("e7"), 28);
-    EXPECT_EQ(g.castleKingside[WHITE], CASTLING_POSSIBLE);
-    EXPECT_EQ(g.castleQueenside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLING_POSSIBLE);
+    EXPECT_EQ(g.workPosition.castleQueenside[WHITE], CASTLING_POSSIBLE);
     // the last colour named has just moved
     EXPECT_EQ(g.sideToMove, WHITE);
     EXPECT_EQ(g.resultState, GAME_ON);

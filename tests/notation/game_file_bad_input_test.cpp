@@ -56,8 +56,8 @@ std::vector<std::string> wanderingGame(Game &g, int plies) {
         for (int i = 0; !isListEnd(g.legalMoves[i]); ++i) {
             if (isMarkedIllegal(g.legalMoves[i])) continue;
             const Move m = g.legalMoves[i].move;
-            const int kind = g.pieceKind[g.board[moveFrom(m)]];
-            if (g.board[moveTo(m)] != EMPTY || moveKind(m) != MOVE_ORDINARY)
+            const int kind = g.workPosition.pieceKind[g.workPosition.board[moveFrom(m)]];
+            if (g.workPosition.board[moveTo(m)] != EMPTY || moveKind(m) != MOVE_ORDINARY)
                 captures.push_back(m);
             else if (kind == WHITE_PAWN || kind == BLACK_PAWN)
                 pawnMoves.push_back(m);

@@ -58,7 +58,7 @@ TEST_F(GameFile, StopsAtTheFirstStatus) {
     EXPECT_EQ(load("[FEN \"7k/P7/8/8/8/8/7P/4K3 w - - 0 1\"]\na7a8 h8g7\n"), MOVE_NEEDS_PROMOTION);
     EXPECT_EQ(g.currentPly, -1);
     EXPECT_EQ(load("[FEN \"7k/P7/8/8/8/8/7P/4K3 w - - 0 1\"]\na7a8n h8g7\n"), 0);
-    EXPECT_EQ(g.pieceKind[8], KNIGHT);
+    EXPECT_EQ(g.workPosition.pieceKind[8], KNIGHT);
 }
 
 TEST_F(GameFile, RefusedFenOrMissingFile) {

@@ -27,12 +27,12 @@ struct GameSnapshot {
 
     explicit GameSnapshot(const Game &g) {
         auto add = [this](const auto *p, int n) { fields.insert(fields.end(), p, p + n); };
-        add(g.pieceSquare, 32);
-        add(g.board, 64);
-        add(g.pieceKind, 33);
-        add(g.pieceValue, 33);
-        add(g.castleKingside, 2);
-        add(g.castleQueenside, 2);
+        add(g.workPosition.pieceSquare, 32);
+        add(g.workPosition.board, 64);
+        add(g.workPosition.pieceKind, 33);
+        add(g.workPosition.pieceValue, 33);
+        add(g.workPosition.castleKingside, 2);
+        add(g.workPosition.castleQueenside, 2);
         fields.push_back(g.sideToMove);
         fields.push_back(g.resultState);
         fields.push_back(g.currentPly);
@@ -64,7 +64,7 @@ protected:
     void play(const std::vector<const char *> &moves) {
         for (const char *move : moves) ASSERT_GE(playMove(g, moveOf(move, g.sideToMove)), 0) << move;
     }
-    int slotAt(const char *square) const { return g.board[sq(square)]; }
+    int slotAt(const char *square) const { return g.workPosition.board[sq(square)]; }
     bool hasLegal(Move move) const {
         for (int i = 0; !isListEnd(g.legalMoves[i]); ++i)
             if (g.legalMoves[i].move == move) return true;

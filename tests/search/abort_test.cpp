@@ -18,14 +18,13 @@ class SearchAbortTest : public SearchTest {};
 TEST_F(SearchAbortTest, AStopAnywhereLeavesTheBoardOnTheRoot) {
     // A table of the smallest size misses nearly always, so internal iterative deepening runs in
     // most full-width nodes and a stop often catches one inside its inner search.
-    ASSERT_GT(allocateTables(96), 0);
+    ASSERT_GT(resizeTables(tables, 96), 0);
     const std::vector<PerftCase> cases = readPerftFile("perft-random-public.txt");
     ASSERT_GE(cases.size(), 12u);
     for (size_t i = 0; i < 12; ++i) {
         const std::string &moves = cases[i].moves;
         for (int delayMs : {30, 60, 100, 150, 210, 280}) {
             setUp(cases[i]);
-            loadWorkPosition(g);
             context->stops.abort.store(0);
             std::thread stopper([delayMs, &stops = context->stops] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));

@@ -12,7 +12,6 @@ class DeepEndingTest : public SearchTest {};
 
 TEST_F(DeepEndingTest, DrawnPawnEndingReachesDepthFortyAndSeesTheDraw) {
     setUp("8/4k3/8/4K3/4P3/8/8/8 w - - 0 1");
-    loadWorkPosition(g);
     // Ten seconds at most, where a fraction of one is enough.
     const SearchResult result = searchGame(*context, g, 10000, 10000, 40);
     EXPECT_EQ(result.depth, 40);

@@ -18,17 +18,16 @@ protected:
     HelperPool pool;
 
     SearchResult search(int threads, int depth, SearchReporter *reporter = nullptr) {
-        loadWorkPosition(g);
         copyRepetitionTable(context->repetitions.table(), g.repetitions->table());
         context->stops.abort.store(0);
         SearchLimits limits;
         limits.depth = depth;
         limits.threads = threads;
         SearchReporter silent;
-        const SearchResult result = searchBestMove(*context, limits, g.sideToMove, g.workPosition, g.legalMoves,
-                                                   reporter != nullptr ? *reporter : silent);
+        lastResult = searchBestMove(*context, limits, g.sideToMove, g.workPosition, g.legalMoves,
+                                    reporter != nullptr ? *reporter : silent);
         context->stops.abort.store(0);
-        return result;
+        return lastResult;
     }
 };
 
@@ -40,8 +39,8 @@ TEST_F(HelperPoolTest, OneThreadSearchesAsAContextWithoutHelpers) {
     const uint64_t alone = context->nodeCount.load();
     const Move move = bestMove();
     context->helpers = &pool;
-    clearTranspositionTable();
-    clearPawnHashTable();
+    tables.transposition.clear();
+    tables.pawns.clear();
     setUp(MIDDLE_GAME);
     search(1, 7);
     EXPECT_EQ(context->nodeCount.load(), alone);
@@ -59,7 +58,7 @@ TEST_F(HelperPoolTest, HelpersRunWithTheSearchAndEndWithIt) {
     const uint64_t helperNodes = pool.nodes();
     EXPECT_GT(helperNodes, 0u);
     EXPECT_EQ(searchNodes(*context), context->nodeCount.load() + helperNodes);
-    EXPECT_FALSE(isMarkedIllegal(g.legalMoves[0]));
+    EXPECT_FALSE(isMarkedIllegal(result.best));
     EXPECT_TRUE(listContains(g.legalMoves, bestMove()));
     // Stopped and waited for: nothing searches any more.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -92,7 +91,7 @@ TEST_F(HelperPoolTest, MainIterationsRiseToTheDepthLimit) {
     };
     context->helpers = &pool;
     for (int threads : {2, 8}) {
-        clearTranspositionTable();
+        tables.transposition.clear();
         setUp(MIDDLE_GAME);
         Depths depths;
         const SearchResult result = search(threads, 9, &depths);

@@ -24,7 +24,6 @@ protected:
 
     // Puts the game's position on the search board as the driver does before a root move.
     void prepare() {
-        loadWorkPosition(g);
         copyRepetitionTable(context->repetitions.table(), g.repetitions->table());
         rootPosition = g.workPosition;
         computeKeys(rootPosition);
@@ -86,7 +85,7 @@ TEST_F(NodeSearchTest, StalemateScoresTheDrawValueOfTheRootSide) {
     setUp("7k/8/6Q1/8/8/8/8/K7 w - - 0 1");  // Qf7 leaves the h8 king no square
     for (int draw : {0, 400}) {
         drawScore = draw;
-        clearTranspositionTable();
+        tables.transposition.clear();
         prepare();
         // Black, to move after Qf7, has no move and is not in check; White was to move at the root.
         EXPECT_EQ(search("g6f7", CHECK_LEGALITY, 2), -draw);
@@ -138,7 +137,7 @@ TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
     for (int i = 0; i < 2; ++i) {
         const int clock = i == 0 ? 0 : 30;
         setUp(fenText);
-        clearTranspositionTable();
+        tables.transposition.clear();
         clearOrderingTables(ordering);
         prepare();
         root.halfmoveClock = clock;
@@ -157,7 +156,7 @@ TEST_F(NodeSearchTest, InternalDeepeningLeavesTheNodesRepetitionMark) {
     // can see the cycle come round: four plies later it is a draw.
     drawScore = 400;
     setUp("5bk1/4p1p1/4P1P1/8/8/1p1p4/1P1P4/K1B5 b - - 0 1");
-    clearTranspositionTable();
+    tables.transposition.clear();
     clearOrderingTables(ordering);
     prepare();
     context->iterationDepth.store(7);
@@ -218,7 +217,6 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     // The enemy king en prise: the move that led here was illegal.
     setUp("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
     ASSERT_EQ(readFen(g, "4k2R/8/8/8/8/8/8/4K3 w - - 0 1"), ILLEGAL_MOVE);
-    loadWorkPosition(g);
     rootPosition = g.workPosition;
     computeKeys(rootPosition);
     prepareEvaluation(eval, rootPosition);

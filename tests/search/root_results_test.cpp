@@ -42,7 +42,7 @@ TEST_F(RootResultsTest, AStopDuringTheReSearchKeepsTheConfirmedMove) {
     ASSERT_NE(StopOnFailHigh::boundMove, StopOnFailHigh::confirmedMove);
     EXPECT_EQ(score, StopOnFailHigh::confirmedScore) << "not the bound " << StopOnFailHigh::boundScore;
     EXPECT_EQ(moveText(bestMove()), moveText(StopOnFailHigh::confirmedMove));
-    EXPECT_EQ(g.legalMoves[0].score, score);
+    EXPECT_EQ(lastResult.listedScore, score);
     EXPECT_EQ(moveText(pv.principal[0]), moveText(StopOnFailHigh::confirmedMove));
     EXPECT_EQ(moveText(pv.display[0]), moveText(StopOnFailHigh::confirmedMove));
 }
@@ -77,7 +77,7 @@ TEST_F(RootResultsTest, AStopBeforeTheLastSearchPlaysTheMoveThatBeatTheBest) {
     StopBeforeTheLastSearch::stops = &context->stops;
     for (const char *fen : fens) {
         setUp(fen);
-        clearTranspositionTable();
+        tables.transposition.clear();
         StopBeforeTheLastSearch::nullWindowMove = NO_MOVE;
         const int score = searchToDepth(10);
         if (StopBeforeTheLastSearch::beatingMove == NO_MOVE) continue;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "eval/evaluation_preparation.h"
-#include "eval/pawn_hash_table.h"
 #include "search_fixture.h"
 
 using namespace searchtest;
@@ -25,17 +24,16 @@ protected:
     };
     Answer searchOn(SearchContext &context, const char *fen, int depth) {
         setUp(fen);
-        loadWorkPosition(g);
         copyRepetitionTable(context.repetitions.table(), g.repetitions->table());
-        clearTranspositionTable();
-        clearPawnHashTable();
+        attachTables(tables, context);
+        clearTables(tables);
         context.stops.abort.store(0);
         SearchLimits limits;
         limits.depth = depth;
         SearchReporter silent;
         const SearchResult r = searchBestMove(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
         context.stops.abort.store(0);
-        return Answer{r.score, r.depth, g.legalMoves[0].move, context.nodeCount.load()};
+        return Answer{r.score, r.depth, r.best, context.nodeCount.load()};
     }
 
     // A root as the driver starts from it, taken from the game so that no thread needs one.
@@ -46,7 +44,6 @@ protected:
     };
     Root rootOf(const char *fen) {
         setUp(fen);
-        loadWorkPosition(g);
         ScoredMove *end = std::find(std::begin(g.legalMoves), std::end(g.legalMoves), ScoredMove{});
         return Root{g.workPosition, g.sideToMove, std::vector<ScoredMove>(std::begin(g.legalMoves), end + 1)};
     }
@@ -93,7 +90,7 @@ TEST_F(SearchContextTest, TwoContextsAnswerAsOneContextTwice) {
 // single table that every search shares, so two full-width searches at once would meet each
 // other's entries and their node counts could not be compared. The root's quiescence pass reads no
 // table entry (its nodes evaluate, generate, play and take back on the context's board, under the
-// context's root tables and evaluation cache), and with the pawn table switched off it depends on
+// context's root tables and evaluation cache), and without a pawn table it depends on
 // nothing a second search could change: run at once, two passes must answer exactly as the same
 // passes run one after the other.
 TEST_F(SearchContextTest, QuiescencePassesOnTwoThreadsAtOnceAnswerAsOneAfterTheOther) {
@@ -107,8 +104,6 @@ TEST_F(SearchContextTest, QuiescencePassesOnTwoThreadsAtOnceAnswerAsOneAfterTheO
         rootOf("r1bq2rk/pp3pbp/2p1p1pQ/7P/3P4/2PB1N2/PP3PPR/2KR4 w - - 0 1"),
         rootOf("8/8/4k3/3p4/3P1K2/8/6N1/8 b - - 0 1"),
     };
-    PawnHashSlot *const savedPawnTable = pawnHashTable;
-    pawnHashTable = nullptr;
     // Every root a few times over, so that the two threads overlap whatever their speeds.
     constexpr int ROUNDS = 4;
     auto passesOf = [](SearchContext &context, const std::vector<Root> &roots) {
@@ -118,19 +113,25 @@ TEST_F(SearchContextTest, QuiescencePassesOnTwoThreadsAtOnceAnswerAsOneAfterTheO
         return passes;
     };
 
-    auto firstAlone = std::make_unique<SearchContext>();
-    auto secondAlone = std::make_unique<SearchContext>();
+    // Contexts on the shared transposition table (whose slots the nodes only fetch early) and
+    // without a pawn table.
+    auto contextOf = [this] {
+        auto context = std::make_unique<SearchContext>();
+        context->table = &tables.transposition;
+        return context;
+    };
+    auto firstAlone = contextOf();
+    auto secondAlone = contextOf();
     const std::vector<Pass> firstExpected = passesOf(*firstAlone, firstRoots);
     const std::vector<Pass> secondExpected = passesOf(*secondAlone, secondRoots);
 
-    auto firstContext = std::make_unique<SearchContext>();
-    auto secondContext = std::make_unique<SearchContext>();
+    auto firstContext = contextOf();
+    auto secondContext = contextOf();
     std::vector<Pass> firstSeen, secondSeen;
     std::thread firstThread([&] { firstSeen = passesOf(*firstContext, firstRoots); });
     std::thread secondThread([&] { secondSeen = passesOf(*secondContext, secondRoots); });
     firstThread.join();
     secondThread.join();
-    pawnHashTable = savedPawnTable;
 
     EXPECT_TRUE(firstSeen == firstExpected);
     EXPECT_TRUE(secondSeen == secondExpected);

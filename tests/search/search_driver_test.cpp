@@ -1,6 +1,7 @@
 // The driver on positions built for its rules: mates found with their exact scores, simple
 // tactics, the depth limit, a single reply, and stopping within a time budget.
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include "platform/clock.h"
@@ -30,7 +31,7 @@ TEST_F(SearchDriverTest, FindsForcedMatesWithTheirExactScores) {
         for (const MateCase &c : cases) {
             if (beyondTheSearch(c.fen)) continue;
             setUp(c.fen);
-            clearTranspositionTable();
+            tables.transposition.clear();
             const int score = searchToDepth(2 * c.moves + 1);
             // A mate given at ply p scores 32700 - p; mate in n moves is ply 2n - 1.
             EXPECT_EQ(score, 32700 - (2 * c.moves - 1)) << c.fen;
@@ -66,9 +67,31 @@ TEST_F(SearchDriverTest, SingleReplyIsSearchedSixPliesBeyond) {
 
 TEST_F(SearchDriverTest, DepthLimitEndsTheSearchAndIsReportedBack) {
     setUp("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    loadWorkPosition(g);
     EXPECT_EQ(searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, 5).depth, 5);
     EXPECT_NE(context->stops.abort.load(), 0) << "the driver raises the stop itself and leaves it raised";
+}
+
+// The search works on its own copies: the caller's position and list, restricted root moves
+// included, come back as they went in, and the answer carries the move and the reply it expects.
+TEST_F(SearchDriverTest, TheCallersRootIsLeftAsItWasAndTheResultAnswers) {
+    setUp("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    const Position root = g.workPosition;
+    MoveList moves;
+    std::memcpy(moves, g.legalMoves, sizeof moves);
+    SearchLimits limits;
+    limits.depth = 6;
+    limits.searchMoves = {mv("b1c3"), mv("d2d4")};
+    SearchReporter silent;
+    const SearchResult result = searchBestMove(*context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
+    EXPECT_EQ(std::memcmp(&root, &g.workPosition, sizeof root), 0);
+    EXPECT_EQ(std::memcmp(moves, g.legalMoves, sizeof moves), 0);
+    EXPECT_TRUE(result.best == mv("b1c3") || result.best == mv("d2d4")) << moveText(result.best);
+    EXPECT_EQ(result.depth, 6);
+    EXPECT_EQ(result.best, pv.principal[0]);
+    ASSERT_NE(result.ponder, NO_MOVE);
+    EXPECT_EQ(result.ponder, pv.principal[1]);
+    ASSERT_EQ(playMove(g, result.best), 0);
+    EXPECT_TRUE(listContains(g.legalMoves, result.ponder)) << "the expected reply is legal after the move";
 }
 
 TEST_F(SearchDriverTest, MateScoreEndsTheDeepening) {

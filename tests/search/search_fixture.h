@@ -13,6 +13,7 @@
 #include "board/draw_rules.h"
 #include "board/game.h"
 #include "eval/evaluation_preparation.h"
+#include "frontend/engine_tables.h"
 #include "notation/fen.h"
 #include "notation/move_text.h"
 #include "search/ordering_tables.h"
@@ -29,8 +30,7 @@ namespace searchtest {
 using ::sq;
 
 // The game's position searched as the engine thread searches it, from a copy of the game's
-// repetition record, silently: the score and the depth reached, with the best move first in the
-// game's list.
+// repetition record, silently.
 inline SearchResult searchGame(SearchContext &context, Game &g, int64_t soft, int64_t hard, int depth,
                                bool fresh = true) {
     copyRepetitionTable(context.repetitions.table(), g.repetitions->table());
@@ -42,16 +42,20 @@ inline SearchResult searchGame(SearchContext &context, Game &g, int64_t soft, in
     SearchReporter silent;
     return searchBestMove(context, limits, g.sideToMove, g.workPosition, g.legalMoves, silent);
 }
-// The same on a context of its own.
-inline SearchResult searchGame(Game &g, int64_t soft, int64_t hard, int depth, bool fresh = true) {
+// The same on a context of its own, on the tables.
+inline SearchResult searchGame(EngineTables &tables, Game &g, int64_t soft, int64_t hard, int depth,
+                               bool fresh = true) {
     const auto context = std::make_unique<SearchContext>();
+    attachTables(tables, *context);
     return searchGame(*context, g, soft, hard, depth, fresh);
 }
 
-// One game per test with a table; the abort flag is reset around each test.
+// One game per test with fresh tables; the abort flag is reset around each test.
 class SearchTest : public ::testing::Test {
 protected:
     Game g;
+    // The tables of every search of the test, 4 MiB as the engine's are sized.
+    EngineTables tables;
     // The search's own lists and ordering memory, for the tests that call into the node search.
     std::unique_ptr<SearchContext> context = std::make_unique<SearchContext>();
     OrderingTables &ordering = context->ordering;
@@ -61,9 +65,8 @@ protected:
 
     void SetUp() override {
         constructGame(g);
-        ASSERT_GT(allocateTables(int64_t{1} << 22), 0);
-        clearTranspositionTable();
-        clearPawnHashTable();
+        ASSERT_GT(resizeTables(tables, int64_t{1} << 22), 0);
+        attachTables(tables, *context);
         context->stops.abort.store(0);
         eval.tables.whiteDrawScore = 0;
     }
@@ -84,19 +87,17 @@ protected:
     }
 
     // Searches the game's position to a fixed depth with budgets that never expire, as the engine
-    // thread does; returns the score with the best move first in the game's list.
+    // thread does; returns the score and keeps the result.
     int searchToDepth(int depth, int fresh = 1) {
-        loadWorkPosition(g);
         context->stops.abort.store(0);
-        lastDepth = 0;
-        const SearchResult result = searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh != 0);
-        const int score = result.score;
-        lastDepth = result.depth;
+        lastResult = searchGame(*context, g, UNLIMITED_BUDGET, UNLIMITED_BUDGET, depth, fresh != 0);
+        lastDepth = lastResult.depth;
         context->stops.abort.store(0);
-        return score;
+        return lastResult.score;
     }
-    Move bestMove() const { return g.legalMoves[0].move; }
+    Move bestMove() const { return lastResult.best; }
 
+    SearchResult lastResult;
     int lastDepth = 0;
 };
 

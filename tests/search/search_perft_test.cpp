@@ -152,7 +152,7 @@ TEST_F(SearchPerftTest, NineQueensASideStayWithinTheLists) {
     EXPECT_EQ(searchPerft(g.workPosition, WHITE, 1), rules);
     // And a search over them: its lists, the root copy and the ordering hold every entry.
     searchToDepth(3);
-    EXPECT_FALSE(isMarkedIllegal(g.legalMoves[0]));
+    EXPECT_FALSE(isMarkedIllegal(bestMove()));
     EXPECT_TRUE(listContains(g.legalMoves, bestMove()));
 }
 

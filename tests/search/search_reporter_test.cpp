@@ -35,7 +35,6 @@ class SearchReporterTest : public SearchTest {};
 
 TEST_F(SearchReporterTest, IterationsLinesAndTheFinalMove) {
     setUp("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    loadWorkPosition(g);
     copyRepetitionTable(context->repetitions.table(), g.repetitions->table());
     SearchLimits limits;
     limits.depth = 6;
@@ -50,7 +49,8 @@ TEST_F(SearchReporterTest, IterationsLinesAndTheFinalMove) {
     EXPECT_EQ(recorder.lineDepths.back(), 6);
     EXPECT_GE(recorder.rootMoves, 5 * 20) << "every root move of every iteration";
     EXPECT_EQ(recorder.finishes, 1);
-    EXPECT_EQ(recorder.finishedMove, g.legalMoves[0].move);
+    EXPECT_EQ(recorder.finishedMove, result.best);
+    EXPECT_TRUE(listContains(g.legalMoves, result.best));
     EXPECT_EQ(recorder.finishedScore, result.score);
 }
 

@@ -21,7 +21,7 @@ namespace {
 class TimeControlTest : public SearchTest {
 protected:
     ClockSettings clockSettings;
-    GoLimits limits;
+    SearchLimits limits;
     // The clock of the fixture's context.
     TimeControl &time = context->time;
     void TearDown() override {
@@ -37,7 +37,7 @@ protected:
         clockSettings.baseSeconds = baseSeconds;
         clockSettings.incrementMs = incrementMs;
         clockSettings.engineClock = clock;
-        limits.depthLimit = 5;
+        limits.depth = 5;
         allocateTime(clockSettings, currentPly, false, limits);
     }
 };
@@ -78,13 +78,13 @@ TEST_F(TimeControlTest, AllocationFollowsTheClockSettings) {
         allocate(c.movesPerControl, c.baseSeconds, c.incrementMs, c.engineClock, c.currentPly);
         const std::string name = std::to_string(c.movesPerControl) + " " + std::to_string(c.baseSeconds) + " " +
                                  std::to_string(c.incrementMs) + " " + std::to_string(c.engineClock);
-        EXPECT_EQ(limits.moveTimeTarget, c.target) << name;
-        EXPECT_EQ(limits.moveTimeLimit, c.limit) << name;
-        EXPECT_EQ(limits.depthLimit, 999);
+        EXPECT_EQ(limits.softBudget, c.target) << name;
+        EXPECT_EQ(limits.hardBudget, c.limit) << name;
+        EXPECT_EQ(limits.depth, 999);
     }
     allocateTime(clockSettings, 0, true, limits);
-    EXPECT_EQ(limits.moveTimeTarget, UNLIMITED_BUDGET);
-    EXPECT_EQ(limits.moveTimeLimit, UNLIMITED_BUDGET);
+    EXPECT_EQ(limits.softBudget, UNLIMITED_BUDGET);
+    EXPECT_EQ(limits.hardBudget, UNLIMITED_BUDGET);
 }
 
 // Over every clock from nothing to a minute, the hard budget grows with the clock and, on a short
@@ -105,24 +105,24 @@ TEST_F(TimeControlTest, BudgetsShrinkSmoothlyWithTheClock) {
             const std::string name = std::to_string(control.movesPerControl) + " " +
                                      std::to_string(control.baseSeconds) + " " + std::to_string(control.incrementMs) +
                                      " clock " + std::to_string(clock);
-            ASSERT_GE(limits.moveTimeTarget, 1) << name;
-            ASSERT_LE(limits.moveTimeTarget, limits.moveTimeLimit) << name;
-            ASSERT_GE(limits.moveTimeLimit, previous) << name;
-            previous = limits.moveTimeLimit;
+            ASSERT_GE(limits.softBudget, 1) << name;
+            ASSERT_LE(limits.softBudget, limits.hardBudget) << name;
+            ASSERT_GE(limits.hardBudget, previous) << name;
+            previous = limits.hardBudget;
             if (clock > shortClockMs(clockSettings)) continue;
             int64_t ceiling = clock / 2;
             if (control.movesPerControl <= 0) ceiling = std::min(ceiling, clock / 20 + control.incrementMs);
             const int64_t least = std::max<int64_t>(clock / 40, 1);
-            ASSERT_LE(limits.moveTimeLimit, std::max(ceiling - DEFAULT_MOVE_OVERHEAD_MS, least)) << name;
+            ASSERT_LE(limits.hardBudget, std::max(ceiling - DEFAULT_MOVE_OVERHEAD_MS, least)) << name;
         }
     }
     // The margin is a setting: with none, a 2 s clock and 0.1 s a move give the whole ceiling.
     clockSettings.moveOverheadMs = 0;
     allocate(0, 10, 100, 2000, 0);
-    EXPECT_EQ(limits.moveTimeLimit, 200);
+    EXPECT_EQ(limits.hardBudget, 200);
     clockSettings.moveOverheadMs = 100;
     allocate(0, 10, 100, 2000, 0);
-    EXPECT_EQ(limits.moveTimeLimit, 100);
+    EXPECT_EQ(limits.hardBudget, 100);
 }
 
 // The budgets of a normal clock as the formulas give them, step by step, in milliseconds: a share
@@ -166,8 +166,8 @@ TEST_F(TimeControlTest, NormalClocksGetTheFormulasBudgets) {
                                          std::to_string(control.baseSeconds) + " " +
                                          std::to_string(control.incrementMs) + " ply " + std::to_string(ply) +
                                          " clock " + std::to_string(clock);
-                ASSERT_EQ(limits.moveTimeTarget, target) << name;
-                ASSERT_EQ(limits.moveTimeLimit, limit) << name;
+                ASSERT_EQ(limits.softBudget, target) << name;
+                ASSERT_EQ(limits.hardBudget, limit) << name;
             }
         }
     }
@@ -187,8 +187,8 @@ TEST_F(TimeControlTest, NormalClocksGetTheFormulasBudgets) {
         allocate(c.movesPerControl, c.baseSeconds, c.incrementMs, c.engineClock, c.currentPly);
         const std::string name = std::to_string(c.movesPerControl) + " " + std::to_string(c.baseSeconds) + " " +
                                  std::to_string(c.incrementMs) + " " + std::to_string(c.engineClock);
-        EXPECT_EQ(limits.moveTimeTarget, c.target) << name;
-        EXPECT_EQ(limits.moveTimeLimit, c.limit) << name;
+        EXPECT_EQ(limits.softBudget, c.target) << name;
+        EXPECT_EQ(limits.hardBudget, c.limit) << name;
     }
 }
 
@@ -206,8 +206,8 @@ TEST_F(TimeControlTest, MovesPerControlCountTheSidesOwnMoves) {
     };
     for (const auto &c : cases) {
         allocate(40, 300, 0, 10000, c.currentPly);
-        EXPECT_EQ(limits.moveTimeTarget, c.target) << c.move;
-        EXPECT_EQ(limits.moveTimeLimit, c.limit) << c.move;
+        EXPECT_EQ(limits.softBudget, c.target) << c.move;
+        EXPECT_EQ(limits.hardBudget, c.limit) << c.move;
     }
 }
 
@@ -283,13 +283,14 @@ int threadCount() {
 
 struct ThreadedSearch {
     Game *g;
+    EngineTables *tables;
     int64_t soft, hard;
     size_t stackBytes = TORVANE_ENGINE_STACK;
     int score = 0;
     uint32_t elapsed = 0;
     int depth = 0;
     std::atomic<int> done{0};
-    // The context searched on; one of the search's own when none is given.
+    // The context searched on; one of the search's own, on the tables, when none is given.
     SearchContext *context = nullptr;
 };
 
@@ -297,17 +298,14 @@ void runSearch(void *raw) {
     auto *s = static_cast<ThreadedSearch *>(raw);
     const uint32_t start = tickCount();
     const SearchResult result = s->context != nullptr ? searchGame(*s->context, *s->g, s->soft, s->hard, 999)
-                                                      : searchGame(*s->g, s->soft, s->hard, 999);
+                                                      : searchGame(*s->tables, *s->g, s->soft, s->hard, 999);
     s->score = result.score;
     s->elapsed = tickCount() - start;
     s->depth = result.depth;
     s->done.store(1);
 }
 
-void startOnEngineStack(ThreadedSearch &s) {
-    loadWorkPosition(*s.g);
-    ASSERT_TRUE(startThread(runSearch, &s, s.stackBytes));
-}
+void startOnEngineStack(ThreadedSearch &s) { ASSERT_TRUE(startThread(runSearch, &s, s.stackBytes)); }
 
 void waitForSearch(ThreadedSearch &s) {
     for (int i = 0; i < 6000 && s.done.load() == 0; ++i) sleepMs(10);
@@ -324,12 +322,12 @@ void searchOnEngineStack(ThreadedSearch &s) {
 // and so make any one search late; a search that keeps its budget is on time in one of a few tries,
 // while one that waits for something (the timer's tick) never is. Returns the quickest of up to
 // five searches with these budgets, fresh tables for each, stopping at the first within the bound.
-uint32_t quickestSearch(Game &g, int64_t soft, int64_t hard, uint32_t bound) {
+uint32_t quickestSearch(Game &g, EngineTables &tables, int64_t soft, int64_t hard, uint32_t bound) {
     uint32_t quickest = UINT32_MAX;
     for (int tries = 0; tries < 5 && quickest >= bound; ++tries) {
         // Each try searches on a context of its own, so the last search's stop cannot end this one.
-        clearTranspositionTable();
-        ThreadedSearch s{&g, soft, hard};
+        tables.transposition.clear();
+        ThreadedSearch s{&g, &tables, soft, hard};
         searchOnEngineStack(s);
         EXPECT_NE(s.score, NO_SCORE);
         if (hard != UNLIMITED_BUDGET) {
@@ -345,7 +343,7 @@ const char *const MIDDLE_GAME = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PP
 TEST_F(TimeControlTest, HardBudgetEndsTheSearchInTimeAndTheTimerIsGone) {
     setUp(MIDDLE_GAME);
     const int before = threadCount();
-    EXPECT_LT(quickestSearch(g, UNLIMITED_BUDGET, 1000, 1200), 1200u);
+    EXPECT_LT(quickestSearch(g, tables, UNLIMITED_BUDGET, 1000, 1200), 1200u);
     EXPECT_FALSE(isMarkedIllegal(g.legalMoves[0]));
     int after = threadCount();
     for (int i = 0; i < 100 && after != before; ++i) {
@@ -358,13 +356,13 @@ TEST_F(TimeControlTest, HardBudgetEndsTheSearchInTimeAndTheTimerIsGone) {
 // The search looks at the clock itself, so a budget shorter than the timer's period is kept.
 TEST_F(TimeControlTest, BudgetsShorterThanATickAreKept) {
     setUp(MIDDLE_GAME);
-    EXPECT_LT(quickestSearch(g, UNLIMITED_BUDGET, 30, 80), 80u);
-    EXPECT_LT(quickestSearch(g, 20, UNLIMITED_BUDGET, 80), 80u) << "stopped before the first tick";
+    EXPECT_LT(quickestSearch(g, tables, UNLIMITED_BUDGET, 30, 80), 80u);
+    EXPECT_LT(quickestSearch(g, tables, 20, UNLIMITED_BUDGET, 80), 80u) << "stopped before the first tick";
 }
 
 TEST_F(TimeControlTest, SoftBudgetStopsBetweenRootMoves) {
     setUp(MIDDLE_GAME);
-    ThreadedSearch s{&g, 300, UNLIMITED_BUDGET};
+    ThreadedSearch s{&g, &tables, 300, UNLIMITED_BUDGET};
     searchOnEngineStack(s);
     EXPECT_LT(s.elapsed, 3000u);
     EXPECT_GE(s.elapsed, 300u);
@@ -384,7 +382,7 @@ TEST_F(TimeControlTest, ASoftBudgetOfNothingStillCompletesTheFirstIteration) {
         if (!isMarkedIllegal(g.legalMoves[i])) ++legal;
     firstIterationSearches.store(0);
     context->rootObserver = countFirstIteration;
-    ThreadedSearch s{&g, 0, UNLIMITED_BUDGET};
+    ThreadedSearch s{&g, &tables, 0, UNLIMITED_BUDGET};
     s.context = context.get();
     searchOnEngineStack(s);
     context->rootObserver = nullptr;
@@ -402,8 +400,8 @@ TEST_F(TimeControlTest, RestartedBudgetsRunFromTheRestart) {
     for (int tries = 0; tries < 3 && quickest >= 250; ++tries) {
         // The last try's stop would end this one after its first iteration.
         context->stops.abort.store(0);
-        clearTranspositionTable();
-        ThreadedSearch s{&g, UNLIMITED_BUDGET, UNLIMITED_BUDGET};
+        tables.transposition.clear();
+        ThreadedSearch s{&g, &tables, UNLIMITED_BUDGET, UNLIMITED_BUDGET};
         s.context = context.get();
         startOnEngineStack(s);
         // Not a wait for output: the search is to run a while before its budgets restart, so that
@@ -425,15 +423,14 @@ TEST_F(TimeControlTest, DeepestLinesFitTheEngineStack) {
     // is then repeated on a stack cut down in proportion to the deepest ply it reached, so that a
     // search reaching ply 59 fits the engine thread's stack.
     setUp("7k/8/8/8/8/8/8/K7 w - - 0 1");
-    ThreadedSearch first{&g, UNLIMITED_BUDGET, 30000};
+    ThreadedSearch first{&g, &tables, UNLIMITED_BUDGET, 30000};
     first.context = context.get();
     searchOnEngineStack(first);
     const int deepest = context->deepestPly;
     ASSERT_GE(deepest, 30);
     ASSERT_LE(deepest, 59);
-    clearTranspositionTable();
-    clearPawnHashTable();
-    ThreadedSearch again{&g, UNLIMITED_BUDGET, 30000};
+    clearTables(tables);
+    ThreadedSearch again{&g, &tables, UNLIMITED_BUDGET, 30000};
     again.context = context.get();
     again.stackBytes = static_cast<size_t>(TORVANE_ENGINE_STACK) * static_cast<size_t>(deepest) / 59;
     searchOnEngineStack(again);
@@ -442,7 +439,7 @@ TEST_F(TimeControlTest, DeepestLinesFitTheEngineStack) {
 
     // Many pieces bearing on the same squares: long capture sequences below the horizon.
     setUp("1r1q1rk1/1b1nbppp/pp1ppn2/8/2PNP3/1PN1BP2/P2QB1PP/1R1R2K1 w - - 0 14");
-    ThreadedSearch captures{&g, UNLIMITED_BUDGET, 2000};
+    ThreadedSearch captures{&g, &tables, UNLIMITED_BUDGET, 2000};
     searchOnEngineStack(captures);
     EXPECT_NE(captures.score, NO_SCORE);
 }

@@ -5,7 +5,6 @@
 #include <thread>
 #include <vector>
 
-#include "eval/pawn_hash_table.h"
 #include "platform/physical_memory.h"
 #include "search/principal_variation.h"
 #include "search_fixture.h"
@@ -17,6 +16,7 @@ namespace {
 class TranspositionTableTest : public SearchTest {
 protected:
     NodeState node{};
+    TranspositionTable &table = tables.transposition;
     void SetUp() override {
         SearchTest::SetUp();
         node.hashKey[0] = 0x12345670;
@@ -43,56 +43,55 @@ TEST_F(TranspositionTableTest, SizesFromTheRequest) {
     const uint64_t physical = physicalMemoryBytes();
     for (const Case &c : cases) {
         if (physical != 0 && static_cast<uint64_t>(c.entries) * 12 > physical / 2) continue;
-        ASSERT_EQ(allocateTables(c.bytes), c.entries * 12) << c.bytes;
-        EXPECT_EQ(ttEntries, c.entries);
-        EXPECT_EQ(ttMask, static_cast<uint64_t>(c.entries - 1));
-        EXPECT_EQ(pawnHashMask, static_cast<uint64_t>(c.entries / 8 - 1));
-        EXPECT_EQ(tableAge, 0);
+        ASSERT_EQ(resizeTables(tables, c.bytes), c.entries * 12) << c.bytes;
+        EXPECT_EQ(table.entries(), c.entries);
+        EXPECT_EQ(table.bytes(), c.entries * 12);
+        EXPECT_EQ(tables.pawns.entries(), static_cast<uint64_t>(c.entries / 8));
+        EXPECT_EQ(table.age(), 0);
     }
-    allocateTables(1 << 20);
 }
 
 TEST_F(TranspositionTableTest, RequestsBeyondTheMachineAreCappedAndRefusalsKeepTheTables) {
     const uint64_t physical = physicalMemoryBytes();
-    ASSERT_GT(allocateTables(1 << 20), 0);
-    const int64_t granted = allocateTables(int64_t{1} << 50);
+    ASSERT_GT(resizeTables(tables, 1 << 20), 0);
+    const int64_t granted = resizeTables(tables, int64_t{1} << 50);
     ASSERT_GT(granted, 0);
     EXPECT_LE(static_cast<uint64_t>(granted), physical != 0 ? physical / 2 : uint64_t{12} << 32);
-    EXPECT_LE(ttEntries, int64_t{1} << 32) << "the 32-bit key word cannot index more";
-    allocateTables(1 << 20);
+    EXPECT_LE(table.entries(), int64_t{1} << 32) << "the 32-bit key word cannot index more";
 }
 
 TEST_F(TranspositionTableTest, TheTwoSidesShareAPair) {
-    TTSlot &white = ttSlotOf(node.hashKey, WHITE);
-    TTSlot &black = ttSlotOf(node.hashKey, BLACK);
+    TTSlot &white = table.slotOf(node.hashKey, WHITE);
+    TTSlot &black = table.slotOf(node.hashKey, BLACK);
     EXPECT_EQ(&black - &white, 1);
-    EXPECT_EQ((&white - transpositionTable) % 2, 0);
+    const uint32_t firstKey[2] = {0, 0};
+    EXPECT_EQ((&white - &table.slotOf(firstKey, WHITE)) % 2, 0);
 }
 
 TEST_F(TranspositionTableTest, BoundsAnswerOnlyWithEnoughDepthAndTheRightWindow) {
-    storeTable<WHITE>(TT_LOWER, 100, NO_MOVE, 5 * 256, false, node);
-    ProbeResult r = probeTable<WHITE>(ordering, eval.board, node, 5 * 256, 79, 80);
+    table.store<WHITE>(TT_LOWER, 100, NO_MOVE, 5 * 256, false, node);
+    ProbeResult r = table.probe<WHITE>(ordering, eval.board, node, 5 * 256, 79, 80);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.score, 100);
-    EXPECT_FALSE(probeTable<WHITE>(ordering, eval.board, node, 6 * 256, 79, 80).answered) << "not deep enough";
-    EXPECT_FALSE(probeTable<WHITE>(ordering, eval.board, node, 5 * 256, 0, 80).answered) << "open window, no mark";
-    EXPECT_FALSE(probeTable<BLACK>(ordering, eval.board, node, 5 * 256, 79, 80).answered) << "the other side's entry";
-    EXPECT_FALSE(probeTable<WHITE>(ordering, eval.board, node, 5 * 256, 100, 101).answered)
+    EXPECT_FALSE(table.probe<WHITE>(ordering, eval.board, node, 6 * 256, 79, 80).answered) << "not deep enough";
+    EXPECT_FALSE(table.probe<WHITE>(ordering, eval.board, node, 5 * 256, 0, 80).answered) << "open window, no mark";
+    EXPECT_FALSE(table.probe<BLACK>(ordering, eval.board, node, 5 * 256, 79, 80).answered) << "the other side's entry";
+    EXPECT_FALSE(table.probe<WHITE>(ordering, eval.board, node, 5 * 256, 100, 101).answered)
         << "a lower bound below beta";
 
-    storeTable<WHITE>(TT_LOWER, 100, NO_MOVE, 5 * 256, true, node);
-    EXPECT_TRUE(probeTable<WHITE>(ordering, eval.board, node, 5 * 256, 0, 80).answered)
+    table.store<WHITE>(TT_LOWER, 100, NO_MOVE, 5 * 256, true, node);
+    EXPECT_TRUE(table.probe<WHITE>(ordering, eval.board, node, 5 * 256, 0, 80).answered)
         << "the mark lets an open window use it";
 
-    clearTranspositionTable();
-    storeTable<WHITE>(TT_UPPER, -50, NO_MOVE, 4 * 256, true, node);
-    r = probeTable<WHITE>(ordering, eval.board, node, 4 * 256, -50, -49);
+    table.clear();
+    table.store<WHITE>(TT_UPPER, -50, NO_MOVE, 4 * 256, true, node);
+    r = table.probe<WHITE>(ordering, eval.board, node, 4 * 256, -50, -49);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.score, -50);
-    r = probeTable<WHITE>(ordering, eval.board, node, 4 * 256, -60, -59);
+    r = table.probe<WHITE>(ordering, eval.board, node, 4 * 256, -60, -59);
     EXPECT_FALSE(r.answered);
     EXPECT_TRUE(r.nullAllowed) << "an upper bound at or above beta still allows the null move";
-    r = probeTable<WHITE>(ordering, eval.board, node, 4 * 256, -100, 0);
+    r = table.probe<WHITE>(ordering, eval.board, node, 4 * 256, -100, 0);
     EXPECT_FALSE(r.answered);
     EXPECT_FALSE(r.nullAllowed) << "an upper bound inside the window forbids the null move";
 }
@@ -100,71 +99,71 @@ TEST_F(TranspositionTableTest, BoundsAnswerOnlyWithEnoughDepthAndTheRightWindow)
 TEST_F(TranspositionTableTest, MateScoresAreRelativeToTheNodeAndClampedWhenReadBack) {
     // A mate in 5 plies from a node at ply 7, found by a normal search: read back at any node only
     // as a bound of 32200.
-    storeTable<WHITE>(TT_EXACT, 32700 - 12, NO_MOVE, 8 * 256, true, node);
+    table.store<WHITE>(TT_EXACT, 32700 - 12, NO_MOVE, 8 * 256, true, node);
     node.searchPly = 3;
-    ProbeResult r = probeTable<WHITE>(ordering, eval.board, node, 8 * 256, 0, 100);
+    ProbeResult r = table.probe<WHITE>(ordering, eval.board, node, 8 * 256, 0, 100);
     EXPECT_TRUE(r.answered) << "a lower bound of 32200 is at or above beta";
     EXPECT_EQ(r.score, 32200);
-    EXPECT_FALSE(probeTable<WHITE>(ordering, eval.board, node, 8 * 256, 0, 32300).answered);
+    EXPECT_FALSE(table.probe<WHITE>(ordering, eval.board, node, 8 * 256, 0, 32300).answered);
 
-    clearTranspositionTable();
+    table.clear();
     node.searchPly = 7;
-    storeTable<WHITE>(TT_EXACT, -(32700 - 12), NO_MOVE, 8 * 256, true, node);
-    r = probeTable<WHITE>(ordering, eval.board, node, 8 * 256, -100, 0);
+    table.store<WHITE>(TT_EXACT, -(32700 - 12), NO_MOVE, 8 * 256, true, node);
+    r = table.probe<WHITE>(ordering, eval.board, node, 8 * 256, -100, 0);
     EXPECT_EQ(r.score, -32200);
 
     // A tablebase entry keeps its exact distance and answers even a deeper probe.
-    clearTranspositionTable();
-    storeTable<WHITE>(TT_TABLEBASE, 32700 - 12, NO_MOVE, 2 * 256, true, node);
+    table.clear();
+    table.store<WHITE>(TT_TABLEBASE, 32700 - 12, NO_MOVE, 2 * 256, true, node);
     node.searchPly = 5;
-    r = probeTable<WHITE>(ordering, eval.board, node, 20 * 256, -32767, 32767);
+    r = table.probe<WHITE>(ordering, eval.board, node, 20 * 256, -32767, 32767);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.score, 32700 - 10);
 
     // Being mated in the node itself is stored as -32700 and read back at the reading node's ply.
-    clearTranspositionTable();
+    table.clear();
     node.searchPly = 7;
-    storeTable<WHITE>(TT_EXACT, 7 - 32700, NO_MOVE, 3 * 256, true, node);
-    EXPECT_EQ(ttEntryOf(node.hashKey, WHITE).score, -32700);
+    table.store<WHITE>(TT_EXACT, 7 - 32700, NO_MOVE, 3 * 256, true, node);
+    EXPECT_EQ(table.entryOf(node.hashKey, WHITE).score, -32700);
     node.searchPly = 9;
-    r = probeTable<WHITE>(ordering, eval.board, node, 3 * 256, -32767, 32767);
+    r = table.probe<WHITE>(ordering, eval.board, node, 3 * 256, -32767, 32767);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.score, 9 - 32700);
 }
 
 TEST_F(TranspositionTableTest, AgeingAndReplacement) {
-    for (int i = 0; i < 63; ++i) advanceAge();
-    EXPECT_EQ(tableAge, 63);
-    advanceAge();
-    EXPECT_EQ(tableAge, 1) << "63 is followed by 1, not 0";
+    for (int i = 0; i < 63; ++i) table.newSearch();
+    EXPECT_EQ(table.age(), 63);
+    table.newSearch();
+    EXPECT_EQ(table.age(), 1) << "63 is followed by 1, not 0";
 
     const Move deep = makeMove(sq("e2"), sq("e4")), shallow = makeMove(sq("d2"), sq("d4"));
-    storeTable<WHITE>(TT_EXACT, 10, deep, 6 * 256, true, node);
-    storeTable<WHITE>(TT_EXACT, 20, shallow, 3 * 256, true, node);
-    const TTSlot &slot = ttSlotOf(node.hashKey, WHITE);
+    table.store<WHITE>(TT_EXACT, 10, deep, 6 * 256, true, node);
+    table.store<WHITE>(TT_EXACT, 20, shallow, 3 * 256, true, node);
+    const TTSlot &slot = table.slotOf(node.hashKey, WHITE);
     EXPECT_EQ(loadEntry(slot).score, 10) << "a deeper entry of the running search stays";
     EXPECT_EQ(loadEntry(slot).move, deep);
     // A deeper bound gives way to a new result of the same position, not of another.
     NodeState collider = node;
     collider.hashKey[1] ^= 1;
-    storeTable<BLACK>(TT_LOWER, 30, deep, 6 * 256, false, collider);
-    storeTable<BLACK>(TT_UPPER, 25, shallow, 3 * 256, false, node);
-    EXPECT_EQ(ttEntryOf(node.hashKey, BLACK).score, 30) << "another position's deeper bound stays";
-    storeTable<BLACK>(TT_LOWER, 30, deep, 6 * 256, false, node);
-    storeTable<BLACK>(TT_UPPER, 25, shallow, 3 * 256, false, node);
-    EXPECT_EQ(ttEntryOf(node.hashKey, BLACK).score, 25);
-    EXPECT_EQ(ttType(ttEntryOf(node.hashKey, BLACK)), TT_UPPER);
-    EXPECT_EQ(ttDepth(ttEntryOf(node.hashKey, BLACK)), 3);
-    advanceAge();
-    storeTable<WHITE>(TT_EXACT, 20, shallow, 3 * 256, true, node);
+    table.store<BLACK>(TT_LOWER, 30, deep, 6 * 256, false, collider);
+    table.store<BLACK>(TT_UPPER, 25, shallow, 3 * 256, false, node);
+    EXPECT_EQ(table.entryOf(node.hashKey, BLACK).score, 30) << "another position's deeper bound stays";
+    table.store<BLACK>(TT_LOWER, 30, deep, 6 * 256, false, node);
+    table.store<BLACK>(TT_UPPER, 25, shallow, 3 * 256, false, node);
+    EXPECT_EQ(table.entryOf(node.hashKey, BLACK).score, 25);
+    EXPECT_EQ(ttType(table.entryOf(node.hashKey, BLACK)), TT_UPPER);
+    EXPECT_EQ(ttDepth(table.entryOf(node.hashKey, BLACK)), 3);
+    table.newSearch();
+    table.store<WHITE>(TT_EXACT, 20, shallow, 3 * 256, true, node);
     EXPECT_EQ(loadEntry(slot).score, 20) << "an entry of an earlier search is replaced by any store";
 
     // A store without a move keeps the move of the same position, not of another.
-    storeTable<WHITE>(TT_UPPER, 5, NO_MOVE, 4 * 256, false, node);
+    table.store<WHITE>(TT_UPPER, 5, NO_MOVE, 4 * 256, false, node);
     EXPECT_EQ(loadEntry(slot).move, shallow);
     NodeState other = node;
     other.hashKey[1] ^= 1;
-    storeTable<WHITE>(TT_UPPER, 5, NO_MOVE, 5 * 256, false, other);
+    table.store<WHITE>(TT_UPPER, 5, NO_MOVE, 5 * 256, false, other);
     EXPECT_EQ(loadEntry(slot).move, NO_MOVE);
     EXPECT_EQ(ttDepth(loadEntry(slot)), 5);
     EXPECT_EQ(ttType(loadEntry(slot)), TT_UPPER);
@@ -172,15 +171,15 @@ TEST_F(TranspositionTableTest, AgeingAndReplacement) {
 
 TEST_F(TranspositionTableTest, AMoveWhoseFromSquareIsNotOwnIsAMiss) {
     const Move move = makeMove(sq("e2"), sq("e4"));
-    storeTable<WHITE>(TT_EXACT, 10, move, 3 * 256, true, node);
+    table.store<WHITE>(TT_EXACT, 10, move, 3 * 256, true, node);
     eval.board.board[sq("e2")] = 24;  // a black piece on the from square
-    EXPECT_FALSE(probeTable<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1).answered);
-    EXPECT_EQ(probeTable<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1).hashMove, NO_MOVE);
+    EXPECT_FALSE(table.probe<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1).answered);
+    EXPECT_EQ(table.probe<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1).hashMove, NO_MOVE);
     eval.board.board[sq("e2")] = 12;
-    const ProbeResult r = probeTable<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1);
+    const ProbeResult r = table.probe<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.hashMove, NO_MOVE) << "an answered probe needs no move";
-    EXPECT_EQ(probeTable<WHITE>(ordering, eval.board, node, 4 * 256, 0, 1).hashMove, move);
+    EXPECT_EQ(table.probe<WHITE>(ordering, eval.board, node, 4 * 256, 0, 1).hashMove, move);
 }
 
 TEST_F(TranspositionTableTest, ThePrincipalVariationIsSeededAlongItsLine) {
@@ -193,8 +192,8 @@ TEST_F(TranspositionTableTest, ThePrincipalVariationIsSeededAlongItsLine) {
         pv.principal[2] = makeMove(sq("g1"), sq("f3"));
         pv.principal[3] = NO_MOVE;
     }
-    advanceAge();
-    seedPvMoves(WHITE, g.workPosition, pv.principal);
+    table.newSearch();
+    table.seedPvMoves(WHITE, g.workPosition, pv.principal);
     Position p = g.workPosition;
     int side = WHITE;
     for (const char *moves : {"", "e2e4", "e7e5"}) {
@@ -204,12 +203,12 @@ TEST_F(TranspositionTableTest, ThePrincipalVariationIsSeededAlongItsLine) {
         p = g.workPosition;
         side = g.sideToMove;
         computeKeys(p);
-        const TTEntry e = ttEntryOf(p.hashKey, side);
+        const TTEntry e = table.entryOf(p.hashKey, side);
         EXPECT_EQ(ttType(e), TT_MOVE_ONLY) << moves;
         EXPECT_TRUE(ttMatches(e, p.hashKey)) << moves;
-        EXPECT_EQ(ttAge(e), tableAge);
+        EXPECT_EQ(ttAge(e), table.age());
     }
-    EXPECT_EQ(ttEntryOf(p.hashKey, side).move, makeMove(sq("g1"), sq("f3")));
+    EXPECT_EQ(table.entryOf(p.hashKey, side).move, makeMove(sq("g1"), sq("f3")));
     clearPv(pv);
 }
 
@@ -218,7 +217,7 @@ TEST_F(TranspositionTableTest, ThePrincipalVariationIsSeededAlongItsLine) {
 // replacing the entry there (the depths are equal), and no read that passes the key test may return
 // another key's data, however the writes interleave.
 TEST_F(TranspositionTableTest, ConcurrentStoresNeverAnswerForAnotherKey) {
-    ASSERT_GT(allocateTables(8 * 12), 0);
+    ASSERT_GT(resizeTables(tables, 8 * 12), 0);
     constexpr int KEYS = 32, THREADS = 4, ROUNDS = 500000;
     struct Key {
         NodeState node;
@@ -246,12 +245,12 @@ TEST_F(TranspositionTableTest, ConcurrentStoresNeverAnswerForAnotherKey) {
                 const int side = (state >> 20) & 1;
                 if ((state >> 24) & 1) {
                     if (side == WHITE)
-                        storeTable<WHITE>(k.type, k.score, k.move, 5 * 256, false, k.node);
+                        table.store<WHITE>(k.type, k.score, k.move, 5 * 256, false, k.node);
                     else
-                        storeTable<BLACK>(k.type, k.score, k.move, 5 * 256, false, k.node);
+                        table.store<BLACK>(k.type, k.score, k.move, 5 * 256, false, k.node);
                     continue;
                 }
-                const TTEntry e = ttEntryOf(k.node.hashKey, side);
+                const TTEntry e = table.entryOf(k.node.hashKey, side);
                 if (ttType(e) == TT_EMPTY || !ttMatches(e, k.node.hashKey)) continue;
                 answered.fetch_add(1, std::memory_order_relaxed);
                 if (e.score != k.score || e.move != k.move || ttDepth(e) != 5 || ttType(e) != k.type)
@@ -261,7 +260,6 @@ TEST_F(TranspositionTableTest, ConcurrentStoresNeverAnswerForAnotherKey) {
     for (std::thread &t : threads) t.join();
     EXPECT_GT(answered.load(), 0);
     EXPECT_EQ(wrong.load(), 0);
-    allocateTables(1 << 20);
 }
 
 }  // namespace

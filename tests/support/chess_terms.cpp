@@ -4,8 +4,7 @@
 
 namespace {
 
-template <typename Board>
-char pieceLetter(const Board &board, const char *square) {
+char pieceLetter(const Position &board, const char *square) {
     const int slot = board.board[sq(square)];
     if (slot == EMPTY) return '.';
     const int kind = board.pieceKind[slot];
@@ -37,4 +36,4 @@ Move mv(const char *text) {
 }
 
 char pieceOn(const Position &position, const char *square) { return pieceLetter(position, square); }
-char pieceOn(const Game &game, const char *square) { return pieceLetter(game, square); }
+char pieceOn(const Game &game, const char *square) { return pieceLetter(game.workPosition, square); }

@@ -67,7 +67,7 @@ Move longestDefence(Game &g) {
         if (isMarkedIllegal(*entry)) continue;
         Move move = unmarkedMove(*entry);
         playMove(g, move);
-        int result = tbProbePosition(g.pieceSquare, g.pieceKind, g.sideToMove, -1);
+        int result = tbProbePosition(g.workPosition.pieceSquare, g.workPosition.pieceKind, g.sideToMove, -1);
         if (result == TB_KINGS_ONLY) result = 0;  // a capture of the last man: drawn, the best there is
         takeBack(g);
         if (best == NO_MOVE || result < bestResult) best = move, bestResult = result;

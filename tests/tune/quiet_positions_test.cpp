@@ -10,15 +10,12 @@
 
 #include "../../tools/tune/position_coefficients.h"
 #include "../../tools/tune/quiet_positions.h"
-#include "search/transposition_table.h"
 #include "support/data_files.h"
 
 namespace {
 
 class QuietPositions : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_GT(allocateTables(0), 0); }
-
     std::vector<TuningPosition> extract(const std::string &pgnText, const ExtractOptions &options,
                                         ExtractCounts &counts) {
         std::FILE *in = std::tmpfile();

@@ -102,7 +102,7 @@ Move matchSanMove(const Game &g, const std::string &text) {
         const Move move = entry->move;
         const int from = moveFrom(move);
         if (moveTo(move) != to) continue;
-        const int moving = g.pieceKind[g.board[from]];
+        const int moving = g.workPosition.pieceKind[g.workPosition.board[from]];
         const bool pawn = moving == WHITE_PAWN || moving == BLACK_PAWN;
         if (kind >= 0 ? moving != kind : !pawn) continue;
         if (moveKind(move) == MOVE_CASTLE_KINGSIDE || moveKind(move) == MOVE_CASTLE_QUEENSIDE) continue;

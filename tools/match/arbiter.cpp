@@ -59,14 +59,14 @@ std::string Arbiter::fen() const {
     for (int rank = 7; rank >= 0; --rank) {
         int empty = 0;
         for (int file = 0; file < 8; ++file) {
-            const int slot = game.board[rank * 8 + file];
+            const int slot = game.workPosition.board[rank * 8 + file];
             if (slot == EMPTY) {
                 ++empty;
                 continue;
             }
             if (empty > 0) text += static_cast<char>('0' + empty);
             empty = 0;
-            const char letter = PIECE_LETTERS[game.pieceKind[slot]];
+            const char letter = PIECE_LETTERS[game.workPosition.pieceKind[slot]];
             text += isWhiteSlot(slot) ? letter : static_cast<char>(letter - 'A' + 'a');
         }
         if (empty > 0) text += static_cast<char>('0' + empty);
@@ -74,10 +74,10 @@ std::string Arbiter::fen() const {
     }
     text += game.sideToMove == WHITE ? " w " : " b ";
     std::string castling;
-    if (game.castleKingside[WHITE] == CASTLING_POSSIBLE) castling += 'K';
-    if (game.castleQueenside[WHITE] == CASTLING_POSSIBLE) castling += 'Q';
-    if (game.castleKingside[BLACK] == CASTLING_POSSIBLE) castling += 'k';
-    if (game.castleQueenside[BLACK] == CASTLING_POSSIBLE) castling += 'q';
+    if (game.workPosition.castleKingside[WHITE] == CASTLING_POSSIBLE) castling += 'K';
+    if (game.workPosition.castleQueenside[WHITE] == CASTLING_POSSIBLE) castling += 'Q';
+    if (game.workPosition.castleKingside[BLACK] == CASTLING_POSSIBLE) castling += 'k';
+    if (game.workPosition.castleQueenside[BLACK] == CASTLING_POSSIBLE) castling += 'q';
     text += castling.empty() ? "-" : castling;
     text += ' ';
     if (game.epSquare > 0) {
@@ -163,7 +163,7 @@ std::string Arbiter::san(Move move) const {
 
 bool Arbiter::inCheck() const {
     const Game &game = g();
-    const int king = game.pieceSquare[game.sideToMove == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT];
+    const int king = game.workPosition.pieceSquare[game.sideToMove == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT];
     return squareAttacked(game.workPosition, king, 1 - game.sideToMove) != 0;
 }
 
@@ -212,9 +212,9 @@ bool Arbiter::hasMatingMaterial(int side) const {
     const Game &game = g();
     int minors = 0, others = 0;
     for (int square = 0; square < 64; ++square) {
-        const int slot = game.board[square];
+        const int slot = game.workPosition.board[square];
         if (slot == EMPTY || (side == WHITE) != isWhiteSlot(slot)) continue;
-        const int kind = game.pieceKind[slot];
+        const int kind = game.workPosition.pieceKind[slot];
         if (kind == KING) continue;
         if (kind == BISHOP || kind == KNIGHT)
             ++minors;
@@ -228,20 +228,21 @@ void Arbiter::pieceLists(int32_t squares[32], int32_t kinds[33]) const {
     const Game &game = g();
     for (int slot = 0; slot < 32; ++slot) squares[slot] = -1;
     for (int square = 0; square < 64; ++square)
-        if (game.board[square] != EMPTY) squares[game.board[square]] = square;
-    std::memcpy(kinds, game.pieceKind, sizeof(int32_t) * 33);
+        if (game.workPosition.board[square] != EMPTY) squares[game.workPosition.board[square]] = square;
+    std::memcpy(kinds, game.workPosition.pieceKind, sizeof(int32_t) * 33);
 }
 
 int Arbiter::menOnBoard() const {
     int men = 0;
-    for (int square = 0; square < 64; ++square) men += g().board[square] != EMPTY;
+    for (int square = 0; square < 64; ++square) men += g().workPosition.board[square] != EMPTY;
     return men;
 }
 
 bool Arbiter::anyCastlingRight() const {
     const Game &game = g();
     for (int side : {WHITE, BLACK})
-        if (game.castleKingside[side] == CASTLING_POSSIBLE || game.castleQueenside[side] == CASTLING_POSSIBLE)
+        if (game.workPosition.castleKingside[side] == CASTLING_POSSIBLE ||
+            game.workPosition.castleQueenside[side] == CASTLING_POSSIBLE)
             return true;
     return false;
 }

@@ -25,7 +25,6 @@
 #include "logistic_fit.h"
 #include "position_coefficients.h"
 #include "quiet_positions.h"
-#include "search/transposition_table.h"
 #include "tool_main.h"
 #include "tuning_data.h"
 #include "weight_vector.h"
@@ -83,8 +82,6 @@ int extractCommand(const Arguments &args) {
             return usage();
     }
     if (args.plain.empty()) return usage();
-    // The quiescence search probes the transposition table, cleared for every position: the least.
-    if (allocateTables(0) < 0) return 1;
     ExtractCounts total;
     for (const std::string &path : args.plain) {
         std::FILE *in = std::fopen(path.c_str(), "r");

@@ -1,9 +1,8 @@
 #include "position_coefficients.h"
 
+#include "board/position.h"
 #include "eval/evaluation_breakdown.h"
 #include "eval/evaluation_preparation.h"
-#include "eval/node_state.h"
-#include "eval/pawn_hash_table.h"
 #include "eval/search_board.h"
 #include "notation/fen.h"
 #include "weight_vector.h"
@@ -15,9 +14,8 @@ bool PositionRecord::load(const std::string &fen, const std::string &castled) {
     if (readFen(g, fen.c_str(), IllegalPosition::Refuse) != 0) return false;
     for (char c : castled) {
         const int side = c == 'K' || c == 'Q' ? WHITE : BLACK;
-        (c == 'K' || c == 'k' ? g.castleKingside : g.castleQueenside)[side] = CASTLED;
+        (c == 'K' || c == 'k' ? g.workPosition.castleKingside : g.workPosition.castleQueenside)[side] = CASTLED;
     }
-    loadWorkPosition(g);
     return true;
 }
 
@@ -25,8 +23,6 @@ namespace {
 
 EvaluationBreakdown breakdownOf(EvaluationState &state, const Position &root, int side,
                                 const EvaluationWeights &weights) {
-    // A pawn table would hand back scores made under other weights.
-    if (pawnHashTable != nullptr) zeroPawnHashTable();
     state.weights = weights;
     Position p = root;
     computeKeys(p);

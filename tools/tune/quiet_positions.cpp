@@ -1,5 +1,6 @@
 #include "quiet_positions.h"
 
+#include <new>
 #include <random>
 #include <string>
 
@@ -9,24 +10,27 @@
 #include "eval/evaluation.h"
 #include "eval/evaluation_preparation.h"
 #include "eval/search_board.h"
+#include "frontend/engine_tables.h"
 #include "notation/fen.h"
 #include "position_coefficients.h"
 #include "search/quiescence.h"
 #include "search/search_context.h"
-#include "search/transposition_table.h"
 
-QuietnessProbe::QuietnessProbe() : context(std::make_unique<SearchContext>()) {}
+QuietnessProbe::QuietnessProbe()
+    : tables(std::make_unique<EngineTables>()), context(std::make_unique<SearchContext>()) {
+    if (resizeTables(*tables, 0) < 0) throw std::bad_alloc();
+    attachTables(*tables, *context);
+}
 QuietnessProbe::~QuietnessProbe() = default;
 
 bool QuietnessProbe::isQuiet(Game &g) {
-    loadWorkPosition(g);
     const int side = g.sideToMove;
     Position root = g.workPosition;
     if (squareAttacked(root, root.pieceSquare[side == WHITE ? 0 : 16], side ^ 1)) return false;
     // The root as the search driver prepares it.
     SearchContext &ctx = *context;
     // What earlier positions left in the transposition table would steer the search.
-    clearTranspositionTable();
+    ctx.table->clear();
     computeKeys(root);
     prepareEvaluation(ctx.eval, root);
     root.searchPly = 0;
@@ -92,10 +96,10 @@ ExtractCounts extractQuietPositions(std::FILE *pgn, const ExtractOptions &option
             std::snprintf(counters, sizeof counters, " %d %d", int(g.workPosition.halfmoveClock), int(ply + 1) / 2 + 1);
             fen += counters;
             std::string castled;
-            if (g.castleKingside[WHITE] == CASTLED) castled += 'K';
-            if (g.castleQueenside[WHITE] == CASTLED) castled += 'Q';
-            if (g.castleKingside[BLACK] == CASTLED) castled += 'k';
-            if (g.castleQueenside[BLACK] == CASTLED) castled += 'q';
+            if (g.workPosition.castleKingside[WHITE] == CASTLED) castled += 'K';
+            if (g.workPosition.castleQueenside[WHITE] == CASTLED) castled += 'Q';
+            if (g.workPosition.castleKingside[BLACK] == CASTLED) castled += 'k';
+            if (g.workPosition.castleQueenside[BLACK] == CASTLED) castled += 'q';
             // Quiet as the tuner will see it: set up from its line, whose pieces may sit in other
             // slots than the game's, which the evaluation's patterns tell apart.
             if (!record.load(fen, castled) || !probe.isQuiet(record.game())) continue;

@@ -12,10 +12,11 @@
 #include "board/game.h"
 #include "tuning_data.h"
 
+struct EngineTables;
 struct SearchContext;
 
-// The engine's own quiescence search on a context of its own; needs the search tables allocated, and
-// clears the transposition table for each position (so a small one serves best).
+// The engine's own quiescence search on a context of its own, with tables of its own of the least
+// size: it clears the transposition table for each position.
 class QuietnessProbe {
 public:
     QuietnessProbe();
@@ -25,6 +26,7 @@ public:
     bool isQuiet(Game &g);
 
 private:
+    std::unique_ptr<EngineTables> tables;
     std::unique_ptr<SearchContext> context;
 };
 
