@@ -90,7 +90,7 @@ void moveCommand(Engine &engine, const std::string &line) {
         side = engine.game.sideToMove;
     }
     Move move = parseMoveText(text.data(), side);
-    if (move == 0) {
+    if (move == NO_MOVE) {
         engine.freeText.printf("Error (unknown command): %s", engine.receivedLine.c_str());
         return;
     }
@@ -399,7 +399,7 @@ const Command *commandFor(const std::string &line, bool uci) {
 int takeBackMove(Engine &engine) {
     int result = takeBack(engine.game);
     if (result != 0) return result;
-    engine.thread.ponder.expectedReply = 0;
+    engine.thread.ponder.expectedReply = NO_MOVE;
     engine.tables.transposition.resetAge();
     return 0;
 }

@@ -66,7 +66,7 @@ void playMoveList(Engine &engine, const std::string &line, size_t at) {
         size_t blank = line.find(' ', tokenStart);
         std::string word = line.substr(tokenStart, blank == std::string::npos ? std::string::npos : blank - tokenStart);
         Move move = parseMoveText(token.data(), engine.game.sideToMove);
-        if (move == 0) {
+        if (move == NO_MOVE) {
             refusePosition(engine, "move " + word + " is not a move");
             return;
         }
@@ -129,14 +129,14 @@ void readSearchMoves(const Game &game, const std::string &line, std::vector<Move
     std::string word;
     while (words >> word) {
         Move move = parseMoveText(word.data(), game.sideToMove);
-        if (move == 0) break;
-        for (int i = 0; game.legalMoves[i] != 0; ++i) {
+        if (move == NO_MOVE) break;
+        for (int i = 0; !isListEnd(game.legalMoves[i]); ++i) {
             const ScoredMove entry = game.legalMoves[i];
             // A promotion names its piece; other moves are known by their squares.
-            if (isMarkedIllegal(entry) || !sameSquares(entry, move) ||
-                (isPromotion(entry) && entryMove(entry) != entryMove(move)))
+            if (isMarkedIllegal(entry) || !sameSquares(entry.move, move) ||
+                (isPromotion(entry.move) && entry.move != move))
                 continue;
-            moves.push_back(entryMove(entry));
+            moves.push_back(entry.move);
             break;
         }
     }

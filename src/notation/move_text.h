@@ -7,7 +7,7 @@
 #include "board/position.h"
 
 // The move a coordinate text (e2e4, e7e8q, e7e8=Q, e5d6ep) or castling text (O-O, 0-0-0)
-// names for the side, or 0. Upper-cases the text in place. Legality is left to playMove.
+// names for the side, or NO_MOVE. Upper-cases the text in place. Legality is left to playMove.
 Move parseMoveText(char *text, int side);
 
 // From and to square, plus the promotion letter in upper case (e7e8Q); out holds 6 bytes.

@@ -41,7 +41,7 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
 
     for (ScoredMove *next = list; next != end; ++next) {
         const ScoredMove picked = pickBestEntry(next, end);
-        const Move m = entryMove(picked);
+        const Move m = picked.move;
 
         // Delta pruning.
         int gain = moveKind(m) == MOVE_EN_PASSANT ? PAWN_VALUE : b.pieceValue[b.board[moveTo(m)]];

@@ -124,7 +124,7 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
 
     played.move = move;
     played.captured = EMPTY;
-    if (move == 0) return true;
+    if (move == NO_MOVE) return true;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     if (b.board[t] == enemyKing) return false;
 
@@ -237,7 +237,7 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
 // The board part of taking a move of Mover back (the node state is discarded with the node).
 template <int Mover>
 inline void takeBackSearchMove(SearchBoard &b, Move move, int captured) {
-    if (move == 0) return;
+    if (move == NO_MOVE) return;
     constexpr int Enemy = Mover ^ 1;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     const int p = b.board[t];
@@ -290,7 +290,7 @@ inline void takeBackBoardOnly(SearchBoard &b, Move move, int captured) {
 
 template <int Mover>
 inline void replayBoardOnly(SearchBoard &b, Move move) {
-    if (move == 0) return;
+    if (move == NO_MOVE) return;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     const int p = b.board[f];
     int c = b.board[t];

@@ -94,15 +94,15 @@ std::string Arbiter::fen() const {
 }
 
 Move Arbiter::findCoordinate(const std::string &text) const {
-    if (text.empty() || text.size() > 7) return 0;
+    if (text.empty() || text.size() > 7) return NO_MOVE;
     char buffer[8];
     std::strncpy(buffer, text.c_str(), sizeof buffer);
     buffer[7] = '\0';
     const Move parsed = parseMoveText(buffer, g().sideToMove);
-    if (parsed == 0) return 0;
-    for (const ScoredMove *entry = g().legalMoves; *entry != 0; ++entry) {
+    if (parsed == NO_MOVE) return NO_MOVE;
+    for (const ScoredMove *entry = g().legalMoves; !isListEnd(*entry); ++entry) {
         if (isMarkedIllegal(*entry)) continue;
-        const Move legal = entryMove(*entry);
+        const Move legal = entry->move;
         if (!sameSquares(legal, parsed)) continue;
         if (isPromotion(legal) || isPromotion(parsed)) {
             if (legal == parsed) return legal;
@@ -110,7 +110,7 @@ Move Arbiter::findCoordinate(const std::string &text) const {
         }
         return legal;
     }
-    return 0;
+    return NO_MOVE;
 }
 
 namespace {
@@ -129,15 +129,15 @@ std::string plainSan(std::string text) {
 
 Move Arbiter::findSan(const std::string &text) const {
     const std::string wanted = plainSan(text);
-    if (wanted.empty()) return 0;
-    Move found = 0;
-    for (const ScoredMove *entry = g().legalMoves; *entry != 0; ++entry) {
+    if (wanted.empty()) return NO_MOVE;
+    Move found = NO_MOVE;
+    for (const ScoredMove *entry = g().legalMoves; !isListEnd(*entry); ++entry) {
         if (isMarkedIllegal(*entry)) continue;
         std::string san;
-        appendSan(san, entryMove(*entry), g().legalMoves, g().workPosition);
+        appendSan(san, entry->move, g().legalMoves, g().workPosition);
         if (plainSan(san) == wanted) {
-            if (found != 0) return 0;
-            found = entryMove(*entry);
+            if (found != NO_MOVE) return NO_MOVE;
+            found = entry->move;
         }
     }
     return found;
@@ -145,7 +145,7 @@ Move Arbiter::findSan(const std::string &text) const {
 
 Move Arbiter::findMove(const std::string &text) const {
     Move move = findCoordinate(text);
-    return move != 0 ? move : findSan(text);
+    return move != NO_MOVE ? move : findSan(text);
 }
 
 std::string Arbiter::coordinate(Move move) {

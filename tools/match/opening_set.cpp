@@ -109,7 +109,7 @@ void readPgn(std::istream &in, int plies, std::vector<Opening> &openings, int &s
                 if (plies > 0 && static_cast<int>(opening.moves.size()) >= plies) break;
                 if (board.result() != GameResult::NONE) break;
                 const Move move = board.findMove(token);
-                if (move == 0) {
+                if (move == NO_MOVE) {
                     legal = false;
                     break;
                 }
