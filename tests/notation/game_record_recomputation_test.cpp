@@ -29,8 +29,8 @@ std::string positionTextOf(const Game &g) {
 
 std::vector<Move> legalSet(const Game &g) {
     std::vector<Move> moves;
-    for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry)
-        if (!isMarkedIllegal(*entry)) moves.push_back(entryMove(*entry));
+    for (const ScoredMove *entry = g.legalMoves; !isListEnd(*entry); ++entry)
+        if (!isMarkedIllegal(*entry)) moves.push_back(entry->move);
     std::sort(moves.begin(), moves.end());
     return moves;
 }
@@ -91,7 +91,7 @@ std::string differences(const Game &g, const Game &ref, bool sameSlots, bool sam
     if (sameSlots) {
         expect(g.currentPly == ref.currentPly, "currentPly");
         bool sameList = true;
-        for (int i = 0; sameList && (g.legalMoves[i] != 0 || ref.legalMoves[i] != 0); ++i)
+        for (int i = 0; sameList && (!isListEnd(g.legalMoves[i]) || !isListEnd(ref.legalMoves[i])); ++i)
             sameList = g.legalMoves[i] == ref.legalMoves[i];
         expect(sameList, "legal list order");
     }
