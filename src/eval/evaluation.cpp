@@ -504,21 +504,20 @@ int evaluate(EvaluationState &state, int blackToMove, NodeState &node) {
     const uint64_t key = state.cache.key(state.board, node, blackToMove);
     EvaluationCacheEntry &entry = state.cache.entry(key);
 #if TORVANE_CHECKING
-    const bool known = entry.key == key;
-    const int knownScore = entry.score;
+    const bool known = entry.holds(key);
+    const int knownScore = entry.score();
     const int score = evaluateAfresh(state, blackToMove, node);
     if (known && knownScore != score) {
         std::fprintf(stderr, "evaluation cache: stored %d, evaluated %d\n", knownScore, score);
         std::abort();
     }
 #else
-    if (entry.key == key) {
+    if (entry.holds(key)) {
         classifyStage(node, state.weights);
-        return entry.score;
+        return entry.score();
     }
     const int score = evaluateAfresh(state, blackToMove, node);
 #endif
-    entry.key = key;
-    entry.score = score;
+    entry.store(key, score);
     return score;
 }
