@@ -343,8 +343,10 @@ void recordMobility(const SearchBoard &b, const EvaluationWeights &w, Sink &sink
     sink.template record<TERM_KING_ZONE>(unit * zoneAttack(white, w), unit * zoneAttack(black, w));
 }
 
+// The sums are built in the sink's own record, which the callers return: a copy of the record
+// would read the figures back at once over the narrower stores that wrote them.
 template <class Sink>
-EvaluationSums collectSums(const EvaluationState &state, int blackToMove, NodeState &node, Sink &sink) {
+void collectSums(const EvaluationState &state, int blackToMove, NodeState &node, Sink &sink) {
     const SearchBoard &b = state.board;
     const EvaluationWeights &w = state.weights;
     const int stage = node.gameStage;
@@ -411,7 +413,6 @@ EvaluationSums collectSums(const EvaluationState &state, int blackToMove, NodeSt
         if constexpr (Sink::detailed) sink.template record<TERM_PAWNLESS_ENDING>(sums.base - node.materialBalance, 0);
         sums.placement = sums.pawns = sums.mobility = sums.pattern = 0;
     }
-    return sums;
 }
 
 }  // namespace
@@ -477,7 +478,8 @@ EvaluationSums evaluationSums(const EvaluationState &state, int blackToMove, Nod
     classifyStage(node, state.weights);
     EvaluationSums sums;
     SumsOnly sink{sums};
-    return collectSums(state, blackToMove, node, sink);
+    collectSums(state, blackToMove, node, sink);
+    return sums;
 }
 
 EvaluationBreakdown evaluationBreakdown(const EvaluationState &state, int blackToMove, NodeState &node) {
