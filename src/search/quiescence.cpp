@@ -40,7 +40,7 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
     if (end == list) return e;
     // Every child evaluates first thing: their entries are fetched together, not one at a time.
     for (const ScoredMove *m = list; m != end; ++m)
-        prefetchChildEvaluation<Enemy>(state, node, moveFrom(entryMove(*m)), moveTo(entryMove(*m)));
+        prefetchChildEvaluation<Enemy>(state, node, moveFrom(m->move), moveTo(m->move));
 
     for (ScoredMove *next = list; next != end; ++next) {
         const ScoredMove picked = pickBestEntry(next, end);
