@@ -36,9 +36,9 @@ int playFor(int side, ScoredMove *list, Move move, Position &position) {
 
 // Lists the moves of the side to move on the game's board; an illegal set-up gets an empty list.
 int generateLegalMoves(Game &g) {
-    int status = g.sideToMove == WHITE ? makeAndGenerateWhite(g.legalMoves, 0, g.workPosition)
-                                       : makeAndGenerateBlack(g.legalMoves, 0, g.workPosition);
-    if (status & ILLEGAL_MOVE) g.legalMoves[0] = 0;
+    int status = g.sideToMove == WHITE ? makeAndGenerateWhite(g.legalMoves, NO_MOVE, g.workPosition)
+                                       : makeAndGenerateBlack(g.legalMoves, NO_MOVE, g.workPosition);
+    if (status & ILLEGAL_MOVE) g.legalMoves[0] = {};
     computeKeys(g.workPosition);
     return status;
 }
@@ -57,8 +57,8 @@ int enPassantTarget(const int32_t *board, const int32_t *pieceKind, int movingKi
 
 // File of an en-passant capture the legal list offers, or -1.
 int enPassantFileOffered(const ScoredMove *list) {
-    for (; *list != 0; ++list)
-        if (!isMarkedIllegal(*list) && moveKind(*list) == MOVE_EN_PASSANT) return fileOf(moveTo(*list));
+    for (; !isListEnd(*list); ++list)
+        if (!isMarkedIllegal(*list) && moveKind(list->move) == MOVE_EN_PASSANT) return fileOf(moveTo(list->move));
     return -1;
 }
 
@@ -163,7 +163,7 @@ void newGame(Game &g) {
     p.halfmoveClock = 0;
     g.currentPly = -1;
     g.bookMissAllowance = BOOK_MISSES;
-    g.lastMovePlayed = 0;
+    g.lastMovePlayed = NO_MOVE;
     ++g.gameNumber;
     resetHistory(g);
     g.epSquare = 0;
@@ -178,24 +178,23 @@ void newGame(Game &g) {
 void refreshLegalMoves(Game &g) { generateLegalMoves(g); }
 
 MoveStatus playMove(Game &g, Move move) {
-    move = entryMove(move);
     int index = -1;
     // The move itself first: a Chess960 king's step to its castling square shares the castling's
     // squares. A castling is played only as itself; other moves are known by their squares.
-    for (int i = 0; g.legalMoves[i] != 0 && index < 0; ++i)
-        if (entryMove(g.legalMoves[i]) == move) index = i;
-    for (int i = 0; g.legalMoves[i] != 0 && index < 0 && !isCastling(move); ++i) {
-        if (!isMarkedIllegal(g.legalMoves[i]) && sameSquares(g.legalMoves[i], move)) {
+    for (int i = 0; !isListEnd(g.legalMoves[i]) && index < 0; ++i)
+        if (g.legalMoves[i].move == move) index = i;
+    for (int i = 0; !isListEnd(g.legalMoves[i]) && index < 0 && !isCastling(move); ++i) {
+        if (!isMarkedIllegal(g.legalMoves[i]) && sameSquares(g.legalMoves[i].move, move)) {
             index = i;
             break;
         }
     }
     if (index < 0) return MOVE_NOT_LEGAL;
-    if (isPromotion(g.legalMoves[index])) {
+    if (isPromotion(g.legalMoves[index].move)) {
         if (!isPromotion(move)) return MOVE_NEEDS_PROMOTION;
         index = -1;
-        for (int i = 0; g.legalMoves[i] != 0; ++i) {
-            if (entryMove(g.legalMoves[i]) == move) {
+        for (int i = 0; !isListEnd(g.legalMoves[i]); ++i) {
+            if (g.legalMoves[i].move == move) {
                 index = i;
                 break;
             }
@@ -204,8 +203,9 @@ MoveStatus playMove(Game &g, Move move) {
     }
 
     const int savedHistoryLast = g.historyLast, savedPly = g.currentPly;
-    const int savedLastMove = g.lastMovePlayed, savedEpSquare = g.epSquare;
-    const Move chosen = entryMove(g.legalMoves[index]);
+    const Move savedLastMove = g.lastMovePlayed;
+    const int savedEpSquare = g.epSquare;
+    const Move chosen = g.legalMoves[index].move;
     const int from = moveFrom(chosen), to = moveTo(chosen);
     const int mover = g.sideToMove;
 
@@ -217,11 +217,10 @@ MoveStatus playMove(Game &g, Move move) {
     const int castling = (g.workPosition.castleKingside[WHITE] + 1) | (g.workPosition.castleQueenside[WHITE] + 1) << 2 |
                          (g.workPosition.castleKingside[BLACK] + 1) << 4 |
                          (g.workPosition.castleQueenside[BLACK] + 1) << 6;
-    g.history[g.currentPly] = {static_cast<uint16_t>(chosen), static_cast<uint16_t>(captured),
-                               static_cast<uint16_t>(castling)};
+    g.history[g.currentPly] = {chosen, static_cast<uint16_t>(captured), static_cast<uint16_t>(castling)};
     g.historyLast = g.currentPly;
 
-    g.legalMoves[index] = chosen;
+    g.legalMoves[index] = {chosen, 0};
     g.lastMovePlayed = chosen;
 
     const int movingKind = g.workPosition.pieceKind[g.workPosition.board[from]];
@@ -241,6 +240,9 @@ MoveStatus playMove(Game &g, Move move) {
     g.sideToMove = 1 - mover;
     g.claimableDraw = MOVE_OK;
 
+    // The repetition record keys the position when the game goes on; a game that ends here is keyed
+    // as well, as the record of a position set up there is (the skill seed reads the key).
+    if (status == MATED || status == STALEMATE || status == INSUFFICIENT_MATERIAL) computeKeys(g.workPosition);
     if (status == MATED) {
         g.resultState = GAME_CHECKMATE;
         return MOVE_CHECKMATE;
@@ -306,7 +308,7 @@ int takeBack(Game &g) {
     if (g.currentPly < 20) g.bookMissAllowance = BOOK_MISSES;
     regenerateAfterTakeBack(g);
     recordFirstPosition(g);
-    g.lastMovePlayed = 0;
+    g.lastMovePlayed = NO_MOVE;
     return 0;
 }
 
@@ -363,7 +365,7 @@ int addEnPassantTarget(Game &g, int target) {
     if (p.pieceKind[doubled] != enemyPawn || p.board[target] != EMPTY || p.board[startSquare] != EMPTY) return 0;
 
     int n = 0;
-    while (g.legalMoves[n] != 0) ++n;
+    while (!isListEnd(g.legalMoves[n])) ++n;
     int appended = 0, legal = 0;
     for (int beside : {pawnSquare - 1, pawnSquare + 1}) {
         if (fileOf(beside) != fileOf(pawnSquare) - 1 && fileOf(beside) != fileOf(pawnSquare) + 1) continue;
@@ -371,12 +373,12 @@ int addEnPassantTarget(Game &g, int target) {
         if (slot == EMPTY || (side == WHITE ? !isWhiteSlot(slot) : !isBlackSlot(slot))) continue;
         if (p.pieceKind[slot] != ownPawn) continue;
         const Move capture = makeMove(beside, target, MOVE_EN_PASSANT);
-        if (listContains(g.legalMoves, capture) || listContains(g.legalMoves, capture | ILLEGAL_MOVE)) continue;
+        if (listContains(g.legalMoves, capture) || listContains(g.legalMoves, markedIllegal(capture))) continue;
         if (n >= MAX_MOVES - 1) break;
         const int marked = playFor(side, nullptr, capture, g.workPosition);
         if (!(marked & ILLEGAL_MOVE)) ++legal;
-        g.legalMoves[n++] = marked;
-        g.legalMoves[n] = 0;
+        g.legalMoves[n++] = {Move(marked), 0};
+        g.legalMoves[n] = {};
         ++appended;
     }
     if (appended == 0) return 0;
@@ -391,7 +393,7 @@ int addEnPassantTarget(Game &g, int target) {
 
 int countLegalMoves(const ScoredMove *list) {
     int count = 0;
-    for (; *list != 0; ++list)
+    for (; !isListEnd(*list); ++list)
         if (!isMarkedIllegal(*list)) ++count;
     return count;
 }

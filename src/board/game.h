@@ -9,7 +9,7 @@
 #include "board/position.h"
 
 struct HistoryEntry {
-    uint16_t move;
+    Move move;
     uint16_t captured;
     uint16_t castling;
 };
@@ -58,8 +58,8 @@ struct Game {
     // The front end has given the game's result (a draw claimed); the game is over for the engine
     // until a new game, a set-up or a take-back, which clear it.
     bool resultClaimed = false;
-    // The move that led to the position, 0 after a take-back or a new game.
-    int lastMovePlayed = 0;
+    // The move that led to the position, NO_MOVE after a take-back or a new game.
+    Move lastMovePlayed{};
     // Counts the games the record has begun: what is kept about a game outside it (the engine's
     // expected reply, its resign count) belongs to the game whose number it took.
     uint32_t gameNumber = 0;

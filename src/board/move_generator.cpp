@@ -172,7 +172,7 @@ struct MoveWriter {
     ScoredMove *list;
     int n = 0;
     void emit(Move m) {
-        if (n < MAX_MOVES - 1) list[n++] = m;
+        if (n < MAX_MOVES - 1) list[n++] = {m, 0};
     }
 };
 
@@ -228,7 +228,7 @@ template <int Side>
 void listEnPassant(const Position &p, Move played, MoveWriter &out) {
     constexpr int Mover = 1 - Side;
     constexpr int OwnPawn = pawnKind(Side);
-    if (played == 0 || moveKind(played) != MOVE_ORDINARY) return;
+    if (played == NO_MOVE || moveKind(played) != MOVE_ORDINARY) return;
     const int from = moveFrom(played), to = moveTo(played);
     constexpr int StartRank = Mover == WHITE ? 1 : 6;
     constexpr int EndRank = Mover == WHITE ? 3 : 4;
@@ -266,10 +266,10 @@ bool markIllegalMoves(const Position &p, ScoredMove *list, int n) {
     bool anyLegal = false;
     for (int i = 0; i < n; ++i) {
         Position trial = p;
-        if (applyMove<Side>(trial, list[i]))
+        if (applyMove<Side>(trial, list[i].move))
             anyLegal = true;
         else
-            list[i] |= ILLEGAL_MOVE;
+            list[i].move = markedIllegal(list[i].move);
     }
     return anyLegal;
 }
@@ -278,7 +278,7 @@ bool markIllegalMoves(const Position &p, ScoredMove *list, int n) {
 template <int Side>
 int statusOf(const Position &p, bool anyLegal, Move played) {
     constexpr int Mover = 1 - Side;
-    if (anyLegal) return insufficient(p) ? INSUFFICIENT_MATERIAL : played;
+    if (anyLegal) return insufficient(p) ? INSUFFICIENT_MATERIAL : played.code();
     return attackedBy<Mover>(p, p.pieceSquare[kingSlotOf(Side)]) ? MATED : STALEMATE;
 }
 
@@ -286,21 +286,19 @@ int statusOf(const Position &p, bool anyLegal, Move played) {
 template <int Side>
 int makeAndGenerate(ScoredMove *list, Move move, Position &position) {
     constexpr int Mover = 1 - Side;
-    move = entryMove(move);
-
     Position p = position;
-    if (move != 0) {
-        if (!applyMove<Mover>(p, move)) return move | ILLEGAL_MOVE;
+    if (move != NO_MOVE) {
+        if (!applyMove<Mover>(p, move)) return markedIllegal(move).code();
     } else if (attackedBy<Side>(p, p.pieceSquare[kingSlotOf(Mover)])) {
         return ILLEGAL_MOVE;
     }
-    if (list == nullptr) return move;
+    if (list == nullptr) return move.code();
 
     MoveWriter out{list};
     listPieceMoves<Side>(p, out);
     listEnPassant<Side>(p, move, out);
     listCastling<Side>(p, out);
-    list[out.n] = 0;
+    list[out.n] = {};
 
     const bool anyLegal = markIllegalMoves<Side>(p, list, out.n);
     position = p;
@@ -318,7 +316,7 @@ int makeAndGenerateBlack(ScoredMove *list, Move move, Position &position) {
 }
 
 bool playRulesMove(int mover, Move move, Position &position) {
-    return mover == WHITE ? applyMove<WHITE>(position, entryMove(move)) : applyMove<BLACK>(position, entryMove(move));
+    return mover == WHITE ? applyMove<WHITE>(position, move) : applyMove<BLACK>(position, move);
 }
 
 int squareAttacked(const Position &position, int square, int bySide) {

@@ -10,7 +10,7 @@ inline constexpr int MATED = 0x10000;
 inline constexpr int STALEMATE = 0x20000;
 inline constexpr int INSUFFICIENT_MATERIAL = 0x40000;
 
-// makeAndGenerateWhite plays a Black move (0 for none) and then lists White's moves; the Black twin
+// makeAndGenerateWhite plays a Black move (NO_MOVE for none) and then lists White's moves; the Black twin
 // mirrors it. With a list: the position becomes the one after the move and the status is returned
 // (ILLEGAL_MOVE with nothing changed when the move is refused). Without a list: only the move's
 // legality is tested and the move, or the move or'ed with ILLEGAL_MOVE, comes back. With move 0 the

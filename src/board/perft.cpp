@@ -11,10 +11,10 @@ uint64_t countLeaves(const ScoredMove *list, const Position &position, int side,
     if (depth == 1) return static_cast<uint64_t>(countLegalMoves(list));
     uint64_t leaves = 0;
     MoveList replies;
-    for (; *list != 0; ++list) {
+    for (; !isListEnd(*list); ++list) {
         if (isMarkedIllegal(*list)) continue;
         Position child = position;
-        playAndList(side, replies, entryMove(*list), child);
+        playAndList(side, replies, list->move, child);
         leaves += countLeaves(replies, child, 1 - side, depth - 1);
     }
     return leaves;
@@ -34,16 +34,16 @@ uint64_t countLeavesBulk(const ScoredMove *list, const Position &position, int s
     uint64_t leaves = 0;
     if (depth <= SET_BOARD_PLIES && setsPlayCastlingOf(position)) {
         // The node's own moves come from the list; its en-passant chance is in the list already.
-        const SetBoard board = setBoardOf(position, side, 0);
-        for (; *list != 0; ++list)
-            if (!isMarkedIllegal(*list)) leaves += perftOnSets(playOnSets(board, entryMove(*list)), depth - 1);
+        const SetBoard board = setBoardOf(position, side, NO_MOVE);
+        for (; !isListEnd(*list); ++list)
+            if (!isMarkedIllegal(*list)) leaves += perftOnSets(playOnSets(board, list->move), depth - 1);
         return leaves;
     }
     MoveList replies;
-    for (; *list != 0; ++list) {
+    for (; !isListEnd(*list); ++list) {
         if (isMarkedIllegal(*list)) continue;
         Position child = position;
-        playAndList(side, replies, entryMove(*list), child);
+        playAndList(side, replies, list->move, child);
         leaves += countLeavesBulk(replies, child, 1 - side, depth - 1);
     }
     return leaves;

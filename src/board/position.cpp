@@ -88,14 +88,14 @@ void computeKeys(Position &position) {
 }
 
 int listContains(const ScoredMove *list, Move move) {
-    for (; *list != 0; ++list)
-        if (entryMove(*list) == entryMove(move)) return 1;
+    for (; !isListEnd(*list); ++list)
+        if (list->move == move) return 1;
     return 0;
 }
 
 void moveToFront(ScoredMove *list, ScoredMove word) {
-    for (ScoredMove *entry = list; *entry != 0; ++entry) {
-        if (entryMove(*entry) == entryMove(word)) {
+    for (ScoredMove *entry = list; !isListEnd(*entry); ++entry) {
+        if (entry->move == word.move) {
             *entry = list[0];
             list[0] = word;
             return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 // Squares: a1 = 0, h1 = 7, a8 = 56.
 inline constexpr int fileOf(int square) { return square & 7; }
@@ -115,9 +116,6 @@ static_assert(sizeof(Position) == 736, "the position record is 184 words");
 inline NodeState nodeStateOf(const Position &position) { return position; }
 
 // Move code: bits 0-5 from, 6-11 to, 12-14 kind; bit 15 marks an illegal list entry.
-using Move = int32_t;
-using ScoredMove = int32_t;
-
 inline constexpr int MOVE_ORDINARY = 0x0000;
 inline constexpr int MOVE_CASTLE_KINGSIDE = 0x1000;
 inline constexpr int MOVE_CASTLE_QUEENSIDE = 0x2000;
@@ -128,39 +126,72 @@ inline constexpr int MOVE_PROMOTE_BISHOP = 0x6000;
 inline constexpr int MOVE_PROMOTE_KNIGHT = 0x7000;
 inline constexpr int MOVE_KIND_MASK = 0x7000;
 // Bit 15 marks a list entry whose move leaves the mover's king attacked, and is the rules' answer,
-// or'ed with the move, to such a move played.
+// or'ed with the move's code, to such a move played.
 inline constexpr int ILLEGAL_MOVE = 0x8000;
 
-inline constexpr Move WHITE_CASTLE_KINGSIDE = 0x1184;
-inline constexpr Move WHITE_CASTLE_QUEENSIDE = 0x2084;
-inline constexpr Move BLACK_CASTLE_KINGSIDE = 0x1FBC;
-inline constexpr Move BLACK_CASTLE_QUEENSIDE = 0x2EBC;
+// A move: its 16-bit code, made and read only through the named constructor and accessors, so that
+// neither a number nor a scored list entry passes for a move. Trivial like the word it wraps: the
+// tables holding moves are cleared and copied as bytes, and Move{} is NO_MOVE.
+class Move {
+public:
+    Move() = default;
+    explicit constexpr Move(int code) : code_(static_cast<uint16_t>(code)) {}
+    constexpr int code() const { return code_; }
+    friend constexpr auto operator<=>(Move, Move) = default;
 
-inline constexpr int moveFrom(int move) { return move & 63; }
-inline constexpr int moveTo(int move) { return (move >> 6) & 63; }
-inline constexpr int moveKind(int move) { return move & MOVE_KIND_MASK; }
-inline constexpr bool isPromotion(int move) { return (move & 0x4000) != 0; }
+private:
+    uint16_t code_;
+};
+static_assert(sizeof(Move) == 2 && std::is_trivial_v<Move>, "a move is its 16-bit code");
+
+// Code 0 (a1 to a1) is no move: the end of a list, an empty slot of the tables, no move played.
+inline constexpr Move NO_MOVE{};
+
+inline constexpr Move makeMove(int from, int to, int kind = 0) { return Move(from | (to << 6) | kind); }
+
+inline constexpr Move WHITE_CASTLE_KINGSIDE = makeMove(4, 6, MOVE_CASTLE_KINGSIDE);
+inline constexpr Move WHITE_CASTLE_QUEENSIDE = makeMove(4, 2, MOVE_CASTLE_QUEENSIDE);
+inline constexpr Move BLACK_CASTLE_KINGSIDE = makeMove(60, 62, MOVE_CASTLE_KINGSIDE);
+inline constexpr Move BLACK_CASTLE_QUEENSIDE = makeMove(60, 58, MOVE_CASTLE_QUEENSIDE);
+static_assert(WHITE_CASTLE_KINGSIDE.code() == 0x1184 && BLACK_CASTLE_QUEENSIDE.code() == 0x2EBC);
+
+inline constexpr int moveFrom(Move move) { return move.code() & 63; }
+inline constexpr int moveTo(Move move) { return (move.code() >> 6) & 63; }
+inline constexpr int moveKind(Move move) { return move.code() & MOVE_KIND_MASK; }
+inline constexpr bool isPromotion(Move move) { return (move.code() & 0x4000) != 0; }
 // From and to squares alone: a list entry matches a typed move on them whatever its kind bits.
-inline constexpr int moveSquares(int move) { return move & 0xFFF; }
-inline constexpr bool sameSquares(int a, int b) { return moveSquares(a) == moveSquares(b); }
-inline constexpr Move makeMove(int from, int to, int kind = 0) { return from | (to << 6) | kind; }
-// An entry marked illegal reads negative as a signed 16-bit number.
-inline constexpr bool isMarkedIllegal(ScoredMove entry) { return (entry & ILLEGAL_MOVE) != 0; }
-// A list entry carries the move code (and the illegal mark) in its low half and the ordering
-// score in its high half: signed as a score, unsigned as the pickers' sort key.
-inline constexpr Move entryMove(ScoredMove entry) { return entry & 0xFFFF; }
-// The move of an entry without its score and without the illegal mark.
-inline constexpr Move unmarkedMove(ScoredMove entry) { return entry & 0x7FFF; }
-inline constexpr int moveScore(ScoredMove entry) { return static_cast<int16_t>(static_cast<uint32_t>(entry) >> 16); }
-inline constexpr uint32_t orderKey(ScoredMove entry) { return static_cast<uint32_t>(entry) >> 16; }
-inline constexpr ScoredMove withScore(ScoredMove entry, int score) {
-    return static_cast<ScoredMove>((static_cast<uint32_t>(score) << 16) | (static_cast<uint32_t>(entry) & 0xFFFF));
-}
+inline constexpr int moveSquares(Move move) { return move.code() & 0xFFF; }
+inline constexpr bool sameSquares(Move a, Move b) { return moveSquares(a) == moveSquares(b); }
+inline constexpr bool isMarkedIllegal(Move move) { return (move.code() & ILLEGAL_MOVE) != 0; }
+inline constexpr Move markedIllegal(Move move) { return Move(move.code() | ILLEGAL_MOVE); }
+// The move without the illegal mark.
+inline constexpr Move unmarkedMove(Move move) { return Move(move.code() & ~ILLEGAL_MOVE); }
+
+// A move list entry: the move (with its illegal mark) and its ordering score. The pickers sort on
+// the score's bits read unsigned, which on a little-endian machine are the high half of the entry
+// read as one 32-bit word.
+struct ScoredMove {
+    Move move;
+    int16_t score;
+    // Made only whole, from a move and a score: neither a bare move nor a number becomes an entry,
+    // not even by the brace elision an aggregate would allow in a list of entries.
+    ScoredMove() = default;
+    constexpr ScoredMove(Move entryMove, int entryScore) : move(entryMove), score(static_cast<int16_t>(entryScore)) {}
+    friend constexpr bool operator==(ScoredMove, ScoredMove) = default;
+};
+static_assert(sizeof(ScoredMove) == 4 && std::is_trivial_v<ScoredMove>, "a list entry is one 32-bit word");
+
+inline constexpr bool isListEnd(ScoredMove entry) { return entry.move == NO_MOVE; }
+inline constexpr bool isMarkedIllegal(ScoredMove entry) { return isMarkedIllegal(entry.move); }
+inline constexpr Move unmarkedMove(ScoredMove entry) { return unmarkedMove(entry.move); }
+inline constexpr uint32_t orderKey(ScoredMove entry) { return static_cast<uint16_t>(entry.score); }
 
 // The last move word of a position: the slot the move captured (EMPTY if none) in the high half,
 // the move in the low.
-inline constexpr int32_t lastMoveWord(int captured, Move move) { return withScore(move, captured); }
-inline constexpr int capturedBy(int32_t lastMove) { return static_cast<int>(orderKey(lastMove)); }
+inline constexpr int32_t lastMoveWord(int captured, Move move) {
+    return static_cast<int32_t>((static_cast<uint32_t>(captured) << 16) | static_cast<uint32_t>(move.code()));
+}
+inline constexpr int capturedBy(int32_t lastMove) { return static_cast<int>(static_cast<uint32_t>(lastMove) >> 16); }
 
 // Room for every move any position can produce: at most 15 pieces besides the king, a queen
 // reaching 27 squares, a pawn 12 promotion moves, plus king moves, castling and en passant.
@@ -191,4 +222,7 @@ void fillKeyTables();
 void computeKeys(Position &position);
 
 int listContains(const ScoredMove *list, Move move);
+// Puts the entry first in the list in place of the one with its move, which the first entry
+// replaces; a move not in the list changes nothing. A bare move goes first unscored.
 void moveToFront(ScoredMove *list, ScoredMove word);
+inline void moveToFront(ScoredMove *list, Move move) { moveToFront(list, ScoredMove{move, 0}); }

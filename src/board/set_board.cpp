@@ -112,7 +112,7 @@ inline void enumerateSide(const SetBoard &b, Sink &out) {
     // En passant right after the enemy's double step: tried on the sets, as it can uncover the king
     // along the rank.
     const Move incoming = b.incoming;
-    if (incoming != 0 && moveKind(incoming) == MOVE_ORDINARY) {
+    if (incoming != NO_MOVE && moveKind(incoming) == MOVE_ORDINARY) {
         const int from = moveFrom(incoming), to = moveTo(incoming);
         const bool doubleStep = ((theirs & b.pawns) >> to & 1) && rankOf(from) == (enemy == WHITE ? 1 : 6) &&
                                 rankOf(to) == (enemy == WHITE ? 3 : 4);
@@ -225,7 +225,7 @@ SetBoard setBoardOf(const Position &p, int side, Move incoming) {
                (p.castleQueenside[WHITE] == CASTLING_POSSIBLE ? WHITE_QUEENSIDE_RIGHT : 0) |
                (p.castleKingside[BLACK] == CASTLING_POSSIBLE ? BLACK_KINGSIDE_RIGHT : 0) |
                (p.castleQueenside[BLACK] == CASTLING_POSSIBLE ? BLACK_QUEENSIDE_RIGHT : 0);
-    b.incoming = entryMove(incoming);
+    b.incoming = incoming;
     return b;
 }
 
@@ -316,6 +316,6 @@ int countLegalOnSets(const SetBoard &board) {
 int listLegalOnSets(const SetBoard &board, Move *list) {
     Lister lister{list};
     enumerateLegal(board, lister);
-    list[lister.n] = 0;
+    list[lister.n] = NO_MOVE;
     return lister.n;
 }

@@ -19,7 +19,7 @@ struct SetBoard {
     uint64_t diagonal, straight;  // diagonal: bishops and queens; straight: rooks and queens
     int toMove;
     int rights;     // the castling bits above
-    Move incoming;  // the move that reached the position (0 for none): only a double step allows en passant
+    Move incoming;  // the move that reached the position (NO_MOVE for none): only a double step allows en passant
     bool operator==(const SetBoard &) const = default;
 };
 
@@ -40,5 +40,5 @@ SetBoard playOnSets(const SetBoard &board, Move move);
 // The number of legal moves of the side to move (a promotion counts as its four moves).
 int countLegalOnSets(const SetBoard &board);
 
-// The legal moves of the side to move into list (room for MAX_MOVES, ended by 0); returns their number.
+// The legal moves of the side to move into list (room for MAX_MOVES, ended by NO_MOVE); returns their number.
 int listLegalOnSets(const SetBoard &board, Move *list);

@@ -27,14 +27,14 @@ Move chooseWithDraw(const BookRecord &record, int count, int randomValue) {
         int weight = bookEntryWeight(record.entries[i]);
         for (int k = 0; k < weight && filled < DRAW_TABLE_SIZE; ++k) drawTable[filled++] = i;
     }
-    return record.entries[drawTable[randomValue % filled]].move;
+    return Move(record.entries[drawTable[randomValue % filled]].move);
 }
 
 }  // namespace
 
 Move bookChoose(const BookRecord &record, Random &random) {
     int count = bookEntryCount(record);
-    if (count == 0) return 0;
+    if (count == 0) return NO_MOVE;
     return chooseWithDraw(record, count, random.next());
 }
 
@@ -43,7 +43,7 @@ Move bookMoveForDraw(const char *key, const BookRecord &record, int randomValue)
         return randomValue % 100 < 60 ? BOOK_E2E4 : BOOK_D2D4;
     }
     int count = bookEntryCount(record);
-    if (count == 0) return 0;
+    if (count == 0) return NO_MOVE;
     return chooseWithDraw(record, count, randomValue);
 }
 
@@ -51,7 +51,7 @@ std::vector<BookShare> bookShares(const char *key, const BookRecord &record) {
     std::vector<BookShare> shares;
     for (int value = 0; value <= RANDOM_MAX; ++value) {
         Move move = bookMoveForDraw(key, record, value);
-        if (move == 0) break;  // a record without moves gives none for any value
+        if (move == NO_MOVE) break;  // a record without moves gives none for any value
         auto known = std::find_if(shares.begin(), shares.end(), [&](const BookShare &s) { return s.move == move; });
         if (known == shares.end())
             shares.push_back({move, 1});
@@ -65,12 +65,12 @@ std::vector<BookShare> bookShares(const char *key, const BookRecord &record) {
 
 Move bookMoveForKey(std::FILE *file, const char *key, Random &random, FreeText &notices) {
     BookRecord record;
-    if (!bookFind(file, key, record, notices)) return 0;
+    if (!bookFind(file, key, record, notices)) return NO_MOVE;
     return bookMoveForRecord(key, record, random);
 }
 
 Move bookMoveForRecord(const char *key, const BookRecord &record, Random &random) {
     // An empty record gives no move and takes no random value.
-    if (std::strncmp(key, INITIAL_BOARD_TEXT, INITIAL_BOARD_LENGTH) != 0 && bookEntryCount(record) == 0) return 0;
+    if (std::strncmp(key, INITIAL_BOARD_TEXT, INITIAL_BOARD_LENGTH) != 0 && bookEntryCount(record) == 0) return NO_MOVE;
     return bookMoveForDraw(key, record, random.next());
 }

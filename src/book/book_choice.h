@@ -13,15 +13,15 @@ inline constexpr int DRAW_TABLE_SIZE = 56;
 inline constexpr int MAX_ENTRY_WEIGHT = 11;  // a move that scored 100%
 inline constexpr const char *INITIAL_BOARD_TEXT = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 inline constexpr int INITIAL_BOARD_LENGTH = 43;
-inline constexpr Move BOOK_E2E4 = 1804;
-inline constexpr Move BOOK_D2D4 = 1739;
+inline constexpr Move BOOK_E2E4 = makeMove(12, 28);
+inline constexpr Move BOOK_D2D4 = makeMove(11, 27);
 
 // The entry's score percentage, 50 when it holds no games.
 float bookEntryPercentage(const BookEntry &entry);
 // Draw-table slots the entry gets: 1 + tenths of its percentage, 1..11.
 int bookEntryWeight(const BookEntry &entry);
 
-// One of the record's moves by weighted draw, or 0 when it has none.
+// One of the record's moves by weighted draw, or NO_MOVE when it has none.
 Move bookChoose(const BookRecord &record, Random &random);
 
 // The move a found record gives for one random value (0..RANDOM_MAX): the same choice as

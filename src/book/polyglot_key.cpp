@@ -54,12 +54,12 @@ Move polyglotMoveToMove(const Game &g, unsigned polyglotMove) {
     }
     static const int PromotionKind[5] = {0, MOVE_PROMOTE_KNIGHT, MOVE_PROMOTE_BISHOP, MOVE_PROMOTE_ROOK,
                                          MOVE_PROMOTE_QUEEN};
-    if (promotion > 4) return 0;
-    for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry) {
+    if (promotion > 4) return NO_MOVE;
+    for (const ScoredMove *entry = g.legalMoves; !isListEnd(*entry); ++entry) {
         if (isMarkedIllegal(*entry)) continue;
-        Move move = entryMove(*entry);
+        Move move = entry->move;
         if (moveFrom(move) != from || moveTo(move) != to) continue;
         if (isPromotion(move) ? moveKind(move) == PromotionKind[promotion] : promotion == 0) return move;
     }
-    return 0;
+    return NO_MOVE;
 }

@@ -343,8 +343,10 @@ void recordMobility(const SearchBoard &b, const EvaluationWeights &w, Sink &sink
     sink.template record<TERM_KING_ZONE>(unit * zoneAttack(white, w), unit * zoneAttack(black, w));
 }
 
+// The sums are built in the sink's own record, which the callers return: a copy of the record
+// would read the figures back at once over the narrower stores that wrote them.
 template <class Sink>
-EvaluationSums collectSums(const EvaluationState &state, int blackToMove, NodeState &node, Sink &sink) {
+void collectSums(const EvaluationState &state, int blackToMove, NodeState &node, Sink &sink) {
     const SearchBoard &b = state.board;
     const EvaluationWeights &w = state.weights;
     const int stage = node.gameStage;
@@ -411,7 +413,6 @@ EvaluationSums collectSums(const EvaluationState &state, int blackToMove, NodeSt
         if constexpr (Sink::detailed) sink.template record<TERM_PAWNLESS_ENDING>(sums.base - node.materialBalance, 0);
         sums.placement = sums.pawns = sums.mobility = sums.pattern = 0;
     }
-    return sums;
 }
 
 }  // namespace
@@ -477,7 +478,8 @@ EvaluationSums evaluationSums(const EvaluationState &state, int blackToMove, Nod
     classifyStage(node, state.weights);
     EvaluationSums sums;
     SumsOnly sink{sums};
-    return collectSums(state, blackToMove, node, sink);
+    collectSums(state, blackToMove, node, sink);
+    return sums;
 }
 
 EvaluationBreakdown evaluationBreakdown(const EvaluationState &state, int blackToMove, NodeState &node) {
@@ -504,21 +506,20 @@ int evaluate(EvaluationState &state, int blackToMove, NodeState &node) {
     const uint64_t key = state.cache.key(state.board, node, blackToMove);
     EvaluationCacheEntry &entry = state.cache.entry(key);
 #if TORVANE_CHECKING
-    const bool known = entry.key == key;
-    const int knownScore = entry.score;
+    const bool known = entry.holds(key);
+    const int knownScore = entry.score();
     const int score = evaluateAfresh(state, blackToMove, node);
     if (known && knownScore != score) {
         std::fprintf(stderr, "evaluation cache: stored %d, evaluated %d\n", knownScore, score);
         std::abort();
     }
 #else
-    if (entry.key == key) {
+    if (entry.holds(key)) {
         classifyStage(node, state.weights);
-        return entry.score;
+        return entry.score();
     }
     const int score = evaluateAfresh(state, blackToMove, node);
 #endif
-    entry.key = key;
-    entry.score = score;
+    entry.store(key, score);
     return score;
 }

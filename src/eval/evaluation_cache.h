@@ -10,13 +10,26 @@
 #include "board/position.h"
 #include "eval/search_board.h"
 
+// One word: the key's high 40 bits (its low bits chose the entry) over the score's low 24, so that
+// twice as many entries fit the processor's caches as with the key and score apart. A score too
+// large for 24 bits (only weights far beyond the built-in ones make one) is not stored.
 struct EvaluationCacheEntry {
-    uint64_t key;
-    int32_t score;
-    int32_t unused;
-};
+    uint64_t word;
 
-// 16 MiB: eight huge pages. The search meets more positions than 2 MiB holds, and every hit
+    static constexpr int SCORE_BITS = 24;
+    static constexpr uint64_t SCORE_MASK = (uint64_t{1} << SCORE_BITS) - 1;
+    static constexpr int LARGEST_SCORE = (1 << (SCORE_BITS - 1)) - 1;
+
+    bool holds(uint64_t key) const { return ((word ^ key) >> SCORE_BITS) == 0; }
+    int score() const { return static_cast<int32_t>(static_cast<uint32_t>(word) << 8) >> 8; }
+    void store(uint64_t key, int score) {
+        if (score >= -LARGEST_SCORE && score <= LARGEST_SCORE)
+            word = (key & ~SCORE_MASK) | (static_cast<uint64_t>(static_cast<uint32_t>(score)) & SCORE_MASK);
+    }
+};
+static_assert(sizeof(EvaluationCacheEntry) == 8, "a cache entry is one word");
+
+// 8 MiB: four huge pages. The search meets more positions than 2 MiB holds, and every hit
 // saves a whole evaluation.
 inline constexpr uint64_t EVALUATION_CACHE_ENTRIES = uint64_t{1} << 20;
 

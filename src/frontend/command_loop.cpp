@@ -89,7 +89,7 @@ void moveCommand(Engine &engine, const std::string &line) {
         LockGuard guard(engine.thread.gameLock);
         move = parseGameMove(text.data(), engine.game);
     }
-    if (move == 0) {
+    if (move == NO_MOVE) {
         engine.freeText.printf("Error (unknown command): %s", engine.receivedLine.c_str());
         return;
     }
@@ -417,7 +417,7 @@ const Command *commandFor(const std::string &line, bool uci) {
 int takeBackMove(Engine &engine) {
     int result = takeBack(engine.game);
     if (result != 0) return result;
-    engine.thread.ponder.expectedReply = 0;
+    engine.thread.ponder.expectedReply = NO_MOVE;
     engine.tables.transposition.resetAge();
     return 0;
 }

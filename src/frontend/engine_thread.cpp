@@ -98,13 +98,13 @@ void startHeldBudgetFromNow(const EngineThread &t, int64_t soft, int64_t hard) {
 // The reply that the principal variation expects to the move, when it is legal after it.
 Move legalPonderMove(const PonderState &p, const Game &g, Move move) {
     const Move reply = expectedReply(p, g);
-    if (reply == 0) return 0;
+    if (reply == NO_MOVE) return NO_MOVE;
     Position after = g.workPosition;
     MoveList replies;
     int status =
         g.sideToMove == WHITE ? makeAndGenerateBlack(replies, move, after) : makeAndGenerateWhite(replies, move, after);
-    if ((status & ILLEGAL_MOVE) != 0) return 0;
-    return listContains(replies, reply) ? entryMove(reply) : 0;
+    if ((status & ILLEGAL_MOVE) != 0) return NO_MOVE;
+    return listContains(replies, reply) ? reply : NO_MOVE;
 }
 
 // The pongs held while the thread thought go out, and later pings are answered at once. Called
@@ -145,7 +145,7 @@ void uciReply(Engine &engine, const std::optional<Reply> &reply) {
         char coord[8];
         formatMoveUci(move, coord, engine.game.castlingRooks);
         Move ponderMove = legalPonderMove(engine.thread.ponder, engine.game, move);
-        if (ponderMove == 0) {
+        if (ponderMove == NO_MOVE) {
             std::printf("bestmove %s\n", coord);
         } else {
             char ponderCoord[8];
@@ -250,7 +250,7 @@ void playSkillChoice(Engine &engine, const SkillLines &skillLines, const SkillPl
     for (const SkillLines::Line &line : lines) scores.push_back(line.score);
     const SkillLines::Line &chosen = lines[static_cast<size_t>(chooseSkillScore(scores, plan.spreadCp, random))];
     if (!listContains(engine.game.legalMoves, chosen.moves[0])) return;
-    reply.move = entryMove(chosen.moves[0]);
+    reply.move = chosen.moves[0];
     publishLine(engine.thread.context->pv, chosen.moves);
     reply.score = chosen.score;
 }
@@ -316,7 +316,7 @@ void ponderHit(EngineThread &thread) {
 }
 
 Move expectedReply(const PonderState &ponder, const Game &g) {
-    return ponder.gameNumber == g.gameNumber ? ponder.expectedReply : 0;
+    return ponder.gameNumber == g.gameNumber ? ponder.expectedReply : NO_MOVE;
 }
 
 std::optional<Reply> think(Engine &engine) {
@@ -328,10 +328,10 @@ std::optional<Reply> think(Engine &engine) {
     // The game's legal moves in the order this search takes them; the game's own list stays as it is.
     MoveList rootMoves;
     std::memcpy(rootMoves, g.legalMoves, sizeof rootMoves);
-    if (g.lastMovePlayed != 0 && g.lastMovePlayed == expectedReply(p, g)) {
-        int reply = p.ponderReply;
-        p.expectedReply = 0;
-        if (reply != 0) {
+    if (g.lastMovePlayed != NO_MOVE && g.lastMovePlayed == expectedReply(p, g)) {
+        const Move reply = p.ponderReply;
+        p.expectedReply = NO_MOVE;
+        if (reply != NO_MOVE) {
             if (searchLimits.softBudget > p.ponderTime) {
                 searchLimits.hardBudget -= p.ponderTime;
                 searchLimits.softBudget -= p.ponderTime;
@@ -341,7 +341,7 @@ std::optional<Reply> think(Engine &engine) {
             } else if (listContains(g.legalMoves, reply)) {
                 showReusedLine(engine);
                 preparePonder(p, engine.thread.context->pv, g, p.ponderDepth);
-                return Reply{entryMove(reply)};
+                return Reply{reply};
             }
         }
     }
@@ -371,7 +371,7 @@ std::optional<Reply> think(Engine &engine) {
         bookMoveAtRoot(engine.book, g, rootMoves, g.workPosition, engine.freeText)) {
         recordBookMove(*engine.thread.context, searchLimits, rootMoves, g.workPosition, output);
         reply.fromBook = true;
-        reply.move = entryMove(rootMoves[0]);
+        reply.move = rootMoves[0].move;
     } else {
         SearchReporter &reporter = lowered ? static_cast<SearchReporter &>(skillLines) : output;
         const SearchResult result =
@@ -388,47 +388,47 @@ std::optional<Reply> think(Engine &engine) {
 void preparePonder(PonderState &p, PrincipalVariation &pv, const Game &g, int depth) {
     p.gameNumber = g.gameNumber;
     p.ponderTime = 0;
-    p.ponderReply = 0;
-    p.expectedReply = 0;
+    p.ponderReply = NO_MOVE;
+    p.expectedReply = NO_MOVE;
     p.ponderScore = UNSET_SCORE;
     p.ponderDepth = depth - 1;
-    if (pv.principal[0] != 0 && pv.principal[1] != 0) {
-        p.expectedReply = entryMove(pv.principal[1]);
-        if (pv.principal[2] != 0) p.ponderReply = entryMove(pv.principal[2]);
+    if (pv.principal[0] != NO_MOVE && pv.principal[1] != NO_MOVE) {
+        p.expectedReply = pv.principal[1];
+        if (pv.principal[2] != NO_MOVE) p.ponderReply = pv.principal[2];
     }
-    if (entryMove(pv.principal[0]) != 0) {
+    if (pv.principal[0] != NO_MOVE) {
         dropFirstPvMove(pv);
-        if (entryMove(pv.principal[0]) != 0) dropFirstPvMove(pv);
+        if (pv.principal[0] != NO_MOVE) dropFirstPvMove(pv);
     }
 }
 
-int ponder(Engine &engine) {
+Move ponder(Engine &engine) {
     const Game &g = engine.game;
     PonderState &p = engine.thread.ponder;
-    if (g.resultState != GAME_ON) return 0;
+    if (g.resultState != GAME_ON) return NO_MOVE;
     // Its reply would be the full engine's, with none of the lowered strength's choice.
-    if (playingSkill(engine.config) < SKILL_LEVEL_MAX && !engine.analyzeMode.load()) return 0;
+    if (playingSkill(engine.config) < SKILL_LEVEL_MAX && !engine.analyzeMode.load()) return NO_MOVE;
     const Move expected = expectedReply(p, g);
-    if (expected == 0) return p.ponderReply;
+    if (expected == NO_MOVE) return p.ponderReply;
     Position local = g.workPosition;
-    if (!listContains(g.legalMoves, expected)) return 0;
+    if (!listContains(g.legalMoves, expected)) return NO_MOVE;
     bool irreversible = local.pieceKind[local.board[moveFrom(expected)]] >= WHITE_PAWN ||
-                        local.board[moveTo(expected)] != EMPTY || moveKind(expected) != 0;
+                        local.board[moveTo(expected)] != EMPTY || moveKind(expected) != MOVE_ORDINARY;
     MoveList replies;
     int generated = g.sideToMove == WHITE ? makeAndGenerateBlack(replies, expected, local)
                                           : makeAndGenerateWhite(replies, expected, local);
-    if ((generated & (ILLEGAL_MOVE | MATED | STALEMATE)) != 0) return 0;
+    if ((generated & (ILLEGAL_MOVE | MATED | STALEMATE)) != 0) return NO_MOVE;
     int side = g.sideToMove ^ 1;
     RepetitionTable searchRecord = engine.thread.context->repetitions.table();
     copyRepetitionTable(searchRecord, g.repetitions->table());
     int draw = recordPosition(searchRecord, side, irreversible, local);
-    if (draw == REPETITION_DRAW_COUNT || draw == FIFTY_MOVE_PLIES) return 0;
+    if (draw == REPETITION_DRAW_COUNT || draw == FIFTY_MOVE_PLIES) return NO_MOVE;
     // Only a stop ends it: no budget, node count or mate, only the go's depth.
     SearchLimits searchLimits;
     searchLimits.depth = engine.thread.limits.depth;
     searchLimits.infinite = true;
     applyEngineSettings(engine, searchLimits);
-    if (p.ponderReply != 0) {
+    if (p.ponderReply != NO_MOVE) {
         searchLimits.fresh = false;
         searchLimits.previousScore = std::abs(p.ponderScore) < MATE_RANGE ? p.ponderScore : UNSET_SCORE;
         moveToFront(replies, p.ponderReply);

@@ -31,13 +31,13 @@ struct ReplyRequest {
     int64_t heldLimit = 0;
 };
 
-// What the last search expects of the game: the opponent's reply to its move (0 for none), the
+// What the last search expects of the game: the opponent's reply to its move (NO_MOVE for none), the
 // answer prepared to that reply, and what a ponder search on it found. It holds for the game whose
 // number it took; a take-back drops the expected reply.
 struct PonderState {
     uint32_t gameNumber = 0;
-    Move expectedReply = 0;
-    Move ponderReply = 0;
+    Move expectedReply{};
+    Move ponderReply{};
     int64_t ponderTime = 0;  // milliseconds the last ponder search ran
     int ponderDepth = 0;
     int ponderScore = 0;
@@ -129,7 +129,7 @@ void ponderHit(EngineThread &thread);
 // What the engine answers on its move: the move, its score from the mover's view (0 when it was not
 // searched) and whether it came from the book, whose moves have no score that counts.
 struct Reply {
-    Move move = 0;
+    Move move = NO_MOVE;
     int score = 0;
     bool fromBook = false;
 };
@@ -137,9 +137,9 @@ struct Reply {
 // The search for the game's side to move within the thread's limits; nothing when the game is over.
 std::optional<Reply> think(Engine &engine);
 // The reply the last search expects to its move, while the game is the one it was expected in;
-// 0 for none.
+// NO_MOVE for none.
 Move expectedReply(const PonderState &ponder, const Game &g);
 // Takes the expected reply and the prepared answer from the principal variation.
 void preparePonder(PonderState &ponder, PrincipalVariation &pv, const Game &g, int depth);
 // Searches the position after the expected reply until stopped; returns the answer found.
-int ponder(Engine &engine);
+Move ponder(Engine &engine);

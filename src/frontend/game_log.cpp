@@ -80,7 +80,7 @@ std::string variationText(GameLog &log, SearchContext &context) {
     LockGuard guard(pv.lock);
     if (std::memcmp(pv.display, log.loggedVariation, sizeof log.loggedVariation) == 0) return std::string();
     std::string text = scoreText(context.bestScore.load());
-    for (int i = 0; i < PV_LENGTH && pv.display[i] != 0; ++i) {
+    for (int i = 0; i < PV_LENGTH && pv.display[i] != NO_MOVE; ++i) {
         char move[8];
         formatMoveCoord(pv.display[i], move);
         text += move;
@@ -90,11 +90,11 @@ std::string variationText(GameLog &log, SearchContext &context) {
     return text;
 }
 
-void logMove(GameLog &log, const Game &g, int32_t move, SearchContext *variation) {
+void logMove(GameLog &log, const Game &g, Move move, SearchContext *variation) {
     if (log.file == nullptr) return;
     int number = (g.currentPly + 1) / 2 + 1;
     std::string line = std::to_string(number) + (g.sideToMove == WHITE ? ".  " : "...") + " ";
-    appendSan(line, entryMove(move), g.legalMoves, g.workPosition);
+    appendSan(line, move, g.legalMoves, g.workPosition);
     line += "({";
     if (variation != nullptr) line += variationText(log, *variation);
     line += "})\n";

@@ -25,9 +25,9 @@ void flushGameLog(GameLog &log);
 void writeLogHeader(GameLog &log);
 // The variant tag of a game that is not the normal one ("Chess960"), after its header.
 void logVariant(GameLog &log, const char *variant);
-// One move line, before the move is played on the game; a result word is accepted (low 16 bits).
+// One move line, before the move is played on the game.
 // The engine's own moves give the context whose score and variation go with them; nullptr for none.
-void logMove(GameLog &log, const Game &g, int32_t move, SearchContext *variation);
+void logMove(GameLog &log, const Game &g, Move move, SearchContext *variation);
 void logResultText(GameLog &log, const char *text);
 
 // Log text of a score, ending in one blank: " " for no score, "+INF ", "-MAT3 ", "+0.25 ".

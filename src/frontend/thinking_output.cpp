@@ -55,7 +55,7 @@ void formatThinking(char *out, size_t size, const SearchLine &line, bool uci, co
                                                  elapsedMs / 10, line.nodes));
     }
     const Move *variation = line.moves;
-    for (int i = 0; i < PV_LENGTH - 1 && variation[i] != 0 && used + 8 < size; ++i) {
+    for (int i = 0; i < PV_LENGTH - 1 && variation[i] != NO_MOVE && used + 8 < size; ++i) {
         char text[16];
         if (uci)
             formatMoveUci(variation[i], text, rooks);
@@ -92,7 +92,7 @@ void ThinkingOutput::bestLine(const SearchLine &line) {
 
 void ThinkingOutput::bookLine(const SearchLine &line) {
     if (!posting_.load()) return;
-    if (uci_ && line.moves[0] != 0) {
+    if (uci_ && line.moves[0] != NO_MOVE) {
         char coord[16], text[64];
         formatMoveUci(line.moves[0], coord, rooks_);
         std::snprintf(text, sizeof text, "info string book move %s\n", coord);

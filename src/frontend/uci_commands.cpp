@@ -66,7 +66,7 @@ void playMoveList(Engine &engine, const std::string &line, size_t at) {
         size_t blank = line.find(' ', tokenStart);
         std::string word = line.substr(tokenStart, blank == std::string::npos ? std::string::npos : blank - tokenStart);
         Move move = parseGameMove(token.data(), engine.game);
-        if (move == 0) {
+        if (move == NO_MOVE) {
             refusePosition(engine, "move " + word + " is not a move");
             return;
         }
@@ -129,16 +129,15 @@ void readSearchMoves(const Game &game, const std::string &line, std::vector<Move
     std::string word;
     while (words >> word) {
         Move move = parseGameMove(word.data(), game);
-        if (move == 0) break;
-        for (int i = 0; game.legalMoves[i] != 0; ++i) {
+        if (move == NO_MOVE) break;
+        for (int i = 0; !isListEnd(game.legalMoves[i]); ++i) {
             const ScoredMove entry = game.legalMoves[i];
             // A promotion names its piece, and a castling its kind (a Chess960 king's step to its
             // castling square shares its squares); other moves are known by their squares.
-            const bool byKind =
-                isPromotion(entry) || (game.castlingRooks.chess960 && (isCastling(entry) || isCastling(move)));
-            if (isMarkedIllegal(entry) || !sameSquares(entry, move) || (byKind && entryMove(entry) != entryMove(move)))
-                continue;
-            moves.push_back(entryMove(entry));
+            const bool byKind = isPromotion(entry.move) ||
+                                (game.castlingRooks.chess960 && (isCastling(entry.move) || isCastling(move)));
+            if (isMarkedIllegal(entry) || !sameSquares(entry.move, move) || (byKind && entry.move != move)) continue;
+            moves.push_back(entry.move);
             break;
         }
     }

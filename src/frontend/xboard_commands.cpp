@@ -111,13 +111,13 @@ void hintCommand(Engine &engine) {
     // While the engine thinks about its own move the game is its own; then there is nothing to
     // suggest anyway, the user is not to move.
     if (engineBusy.load() != 0 && !engineReplyGiven(engine.thread)) return;
-    Move hint = 0;
+    Move hint = NO_MOVE;
     {
         LockGuard guard(engine.thread.gameLock);
         const Move expected = expectedReply(engine.thread.ponder, engine.game);
-        if (expected != 0 && listContains(engine.game.legalMoves, expected)) hint = entryMove(expected);
+        if (expected != NO_MOVE && listContains(engine.game.legalMoves, expected)) hint = expected;
     }
-    if (hint == 0) return;
+    if (hint == NO_MOVE) return;
     char coord[8];
     formatMoveCoord(hint, coord, engine.game.castlingRooks);
     std::printf("Hint: %s\n", coord);

@@ -295,7 +295,7 @@ static int readEnPassantField(const char *p, int side) {
 static bool sideNotToMoveInCheck(const Position &setup, int side) {
     Position probe = setup;
     const int status =
-        side == WHITE ? makeAndGenerateWhite(nullptr, 0, probe) : makeAndGenerateBlack(nullptr, 0, probe);
+        side == WHITE ? makeAndGenerateWhite(nullptr, NO_MOVE, probe) : makeAndGenerateBlack(nullptr, NO_MOVE, probe);
     return (status & ILLEGAL_MOVE) != 0;
 }
 

@@ -20,7 +20,7 @@ static int playMoveLine(Game &g, char *p) {
         // Castling written with zeros begins with a digit but is no move number.
         if (!std::isdigit(static_cast<unsigned char>(*p)) || std::strncmp(p, "0-0", 3) == 0) {
             const Move move = parseGameMove(p, g);
-            if (move == 0) return 0;
+            if (move == NO_MOVE) return 0;
             const MoveStatus status = playMove(g, move);
             if (status != 0) return status;
         }

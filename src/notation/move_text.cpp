@@ -36,10 +36,11 @@ Move parseMoveText(char *text, int side) {
             return side == WHITE ? WHITE_CASTLE_KINGSIDE : BLACK_CASTLE_KINGSIDE;
         if (std::strncmp(text, "O-O-O", 5) == 0 || std::strncmp(text, "0-0-0", 5) == 0)
             return side == WHITE ? WHITE_CASTLE_QUEENSIDE : BLACK_CASTLE_QUEENSIDE;
-        return 0;
+        return NO_MOVE;
     }
-    if (length < 4) return 0;
-    if (!isFileLetter(text[0]) || !isRankDigit(text[1]) || !isFileLetter(text[2]) || !isRankDigit(text[3])) return 0;
+    if (length < 4) return NO_MOVE;
+    if (!isFileLetter(text[0]) || !isRankDigit(text[1]) || !isFileLetter(text[2]) || !isRankDigit(text[3]))
+        return NO_MOVE;
     const int from = (text[1] - '1') * 8 + (text[0] - 'A');
     const int to = (text[3] - '1') * 8 + (text[2] - 'A');
     const char fifth = text[4];
@@ -52,7 +53,7 @@ Move parseMoveText(char *text, int side) {
 
 Move parseGameMove(char *text, const Game &g) {
     const Move parsed = parseMoveText(text, g.sideToMove);
-    if (!g.castlingRooks.chess960 || parsed == 0) return parsed;
+    if (!g.castlingRooks.chess960 || parsed == NO_MOVE) return parsed;
     const int side = g.sideToMove;
     int wing = -1;
     if (isCastling(parsed)) {
@@ -68,8 +69,8 @@ Move parseGameMove(char *text, const Game &g) {
     }
     // The castling of that wing, legal or not; without the right it names one no list holds, as a
     // castling is played only by its exact code.
-    for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry)
-        if (isCastling(*entry) && castlingWingOf(*entry) == wing) return unmarkedMove(*entry);
+    for (const ScoredMove *entry = g.legalMoves; !isListEnd(*entry); ++entry)
+        if (isCastling(entry->move) && castlingWingOf(entry->move) == wing) return unmarkedMove(*entry);
     return castlingMove(side, wing, g.workPosition.pieceSquare[kingSlotOf(side)]);
 }
 
@@ -80,7 +81,7 @@ static char *writeSquare(char *out, int square) {
 }
 
 // Kind of the piece a promotion move makes: 0x4000 queen .. 0x7000 knight.
-static int promotedKind(int move) { return (moveKind(move) >> 12) - 3; }
+static int promotedKind(Move move) { return (moveKind(move) >> 12) - 3; }
 
 void formatMoveCoord(Move move, char *out) {
     out = writeSquare(out, moveFrom(move));
@@ -110,15 +111,15 @@ void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const 
     const int from = moveFrom(move);
     const int to = moveTo(move);
     const int mover = workPosition.board[from];
-    if (mover == EMPTY || legalMoves[0] == 0) return;
+    if (mover == EMPTY || isListEnd(legalMoves[0])) return;
     const int kind = workPosition.pieceKind[mover];
     const bool isPawn = kind >= WHITE_PAWN;
 
-    int matching = 0;
+    Move matching = NO_MOVE;
     bool exact = false;
     char disambiguation = 0;
-    for (const ScoredMove *entry = legalMoves; *entry != 0; ++entry) {
-        const int word = entryMove(*entry);
+    for (const ScoredMove *entry = legalMoves; !isListEnd(*entry); ++entry) {
+        const Move word = entry->move;
         if (sameSquares(word, move)) {
             // A Chess960 king's step beside its castling shares its squares: the kind tells them apart.
             if (!exact) matching = word;
@@ -131,18 +132,18 @@ void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const 
         disambiguation = fileOf(moveFrom(word)) != fileOf(from) ? static_cast<char>('a' + fileOf(from))
                                                                 : static_cast<char>('1' + rankOf(from));
     }
-    if (matching == 0) return;
-    int used = matching;
+    if (matching == NO_MOVE) return;
+    Move used = matching;
     if (isPromotion(move)) {
-        used = 0;
-        for (const ScoredMove *entry = legalMoves; *entry != 0; ++entry) {
-            const int word = entryMove(*entry);
-            if (!isMarkedIllegal(word) && word == entryMove(move)) {
+        used = NO_MOVE;
+        for (const ScoredMove *entry = legalMoves; !isListEnd(*entry); ++entry) {
+            const Move word = entry->move;
+            if (!isMarkedIllegal(word) && word == move) {
                 used = word;
                 break;
             }
         }
-        if (used == 0) return;
+        if (used == NO_MOVE) return;
     } else if (isPromotion(matching)) {
         return;
     }

@@ -9,7 +9,7 @@
 #include "board/position.h"
 
 // The move a coordinate text (e2e4, e7e8q, e7e8=Q, e5d6ep) or castling text (O-O, 0-0-0)
-// names for the side, or 0. Upper-cases the text in place. Legality is left to playMove.
+// names for the side, or NO_MOVE. Upper-cases the text in place. Legality is left to playMove.
 Move parseMoveText(char *text, int side);
 
 // The move a text names in the game: parseMoveText's, with castling read as the game writes it. In

@@ -37,8 +37,8 @@ void iterate(SearchContext &ctx, const HelperStart &job, int index) {
         int score;
     } moves[MAX_MOVES];
     int count = 0;
-    for (int i = 0; i < MAX_MOVES - 1 && job.list[i] != 0; ++i)
-        if (!isMarkedIllegal(job.list[i])) moves[count++] = Entry{entryMove(job.list[i]), 0};
+    for (int i = 0; i < MAX_MOVES - 1 && !isListEnd(job.list[i]); ++i)
+        if (!isMarkedIllegal(job.list[i])) moves[count++] = Entry{job.list[i].move, 0};
     if (count == 0) return;
     // The main search's weights, which stay as they are while it runs.
     ctx.eval.weights = job.mainSearch != nullptr ? job.mainSearch->eval.weights : BUILTIN_WEIGHTS;

@@ -154,7 +154,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     const bool nullLine = (flags & NULL_LINE) != 0;
     if (!nullLine) {
         entry = &ctx.repetitions.table()[repetitionIndex(node.hashKey[0], Side)];
-        const int movedKind = move != 0 ? b.pieceKind[b.board[moveTo(move)]] : KING;
+        const int movedKind = move != NO_MOVE ? b.pieceKind[b.board[moveTo(move)]] : KING;
         const int captured = capturedBy(node.lastMove);
         if (captured == EMPTY && movedKind != WHITE_PAWN && movedKind != BLACK_PAWN && moveKind(move) == MOVE_ORDINARY)
             ++node.halfmoveClock;
@@ -201,7 +201,8 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     // Step 4. Tablebase probe, near the root or after a capture or promotion
     if (ply < ctx.iterationDepth.load(std::memory_order_relaxed) && !ctx.helperSearch &&
         node.pieceCount[0] + node.pieceCount[1] + node.pawnCount[0] + node.pawnCount[1] + KING_COUNT <= tbMaxPieces &&
-        (ply <= TABLEBASE_ROOT_PLIES || (move != 0 && (capturedBy(node.lastMove) != EMPTY || isPromotion(move))))) {
+        (ply <= TABLEBASE_ROOT_PLIES ||
+         (move != NO_MOVE && (capturedBy(node.lastMove) != EMPTY || isPromotion(move))))) {
         const int r = tbProbePosition(b.pieceSquare, b.pieceKind, Side, -1);
         if (r == TB_KINGS_ONLY) return drawValue<Side>(tables);
         if (r != TB_NOT_FOUND && r > -TB_NOT_FOUND) {  // not found, from either side's view
@@ -210,17 +211,17 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                     : r > 0 ? 2 * r - ply - TABLEBASE_MATE_BASE
                             : 2 * r + ply + TABLEBASE_MATE_BASE - 1;
             const int storeDepth = std::min(depth + TABLEBASE_STORE_BONUS, DEEPEST_STORED_DEPTH);
-            table.store<Side>(TT_TABLEBASE, s, 0, storeDepth, true, node);
+            table.store<Side>(TT_TABLEBASE, s, NO_MOVE, storeDepth, true, node);
             return s;
         }
     }
 
     // Step 5. Null move pruning
     if (probe.nullAllowed && plies >= NULL_MOVE_MIN_PLIES && !inCheck && !openWindow && node.pieceCount[Side] > 0 &&
-        move != 0 && ply < MAX_PLY && beta >= -LARGEST_PLAIN_SCORE && beta <= LARGEST_PLAIN_SCORE) {
+        move != NO_MOVE && ply < MAX_PLY && beta >= -LARGEST_PLAIN_SCORE && beta <= LARGEST_PLAIN_SCORE) {
         const int reduction = (NULL_MOVE_REDUCTION_PLIES + plies / NULL_MOVE_PLY_STEP) * ONE_PLY;
-        const int v = -searchNode<Enemy>(ctx, 0, (flags & (REDUCED_LINE | NULL_LINE)) | NULL_LINE, depth - reduction,
-                                         -beta, -beta + 1, &node);
+        const int v = -searchNode<Enemy>(ctx, NO_MOVE, (flags & (REDUCED_LINE | NULL_LINE)) | NULL_LINE,
+                                         depth - reduction, -beta, -beta + 1, &node);
         if (v >= beta) return v > MATE_RANGE ? beta : v;
     }
 
@@ -231,17 +232,19 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
 
     if (inCheck) {
         ScoredMove *kept = list;
-        for (ScoredMove *m = list; *m != 0; ++m)
-            if (searchNode<Enemy>(ctx, *m, TEST_ONLY | CHECK_LEGALITY, 0, 0, 0, &node) != ILLEGAL_SCORE) *kept++ = *m;
-        *kept = 0;
+        for (ScoredMove *m = list; !isListEnd(*m); ++m)
+            if (searchNode<Enemy>(ctx, m->move, TEST_ONLY | CHECK_LEGALITY, 0, 0, 0, &node) != ILLEGAL_SCORE)
+                *kept++ = *m;
+        *kept = {};
         if (kept == list) {
-            table.store<Side>(TT_EXACT, ply - MATE_SCORE, 0, depth, true, node);
+            table.store<Side>(TT_EXACT, ply - MATE_SCORE, NO_MOVE, depth, true, node);
             return ply - MATE_SCORE;
         }
     }
 
     // Step 7. Internal iterative deepening finds a move to try first
-    if (!inCheck && hashMove == 0 && move != 0 && !nullLine && (flags & FIRST_MOVE) && depthArgument > IID_MIN_DEPTH) {
+    if (!inCheck && hashMove == NO_MOVE && move != NO_MOVE && !nullLine && (flags & FIRST_MOVE) &&
+        depthArgument > IID_MIN_DEPTH) {
         const int captured = capturedBy(node.lastMove);
         takeBackBoardOnly<Enemy>(state.board, move, captured);
         {
@@ -272,7 +275,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     }
 
     // Step 8. Move ordering: the hash move, else the principal variation's, first
-    if (openWindow && hashMove == 0) {
+    if (openWindow && hashMove == NO_MOVE) {
         const PvNode *next = ctx.pv.lines[P]->next;
         if (next != nullptr) hashMove = next->move;
     }
@@ -288,15 +291,15 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                           b.pieceSquare[enemyQueenSlot]};
     int searched = 0, quiet = 0;
     bool pruned = false;
-    Move best = 0;
+    Move best = NO_MOVE;
     int queenPromotionSquares = -1;
 
     // Step 9. The move loop
     ScoredMove *end = list;
-    while (*end != 0) ++end;
+    while (!isListEnd(*end)) ++end;
     for (ScoredMove *next = list; next != end; ++next) {
         const ScoredMove picked = pickBestEntry(next, end);
-        const Move m = entryMove(picked);
+        const Move m = picked.move;
         const int from = moveFrom(m), to = moveTo(m);
 
         // Step 10. An under-promotion is not tried where the queen's promotion raised alpha
@@ -363,7 +366,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
                 creditHistory(ctx.ordering, Side, b.pieceKind[b.board[from]], to, plies);
             if (v >= beta) {
                 if (quietTarget) {
-                    if (move != 0) {
+                    if (move != NO_MOVE) {
                         const int q = moveTo(move);
                         recordCounterMove(ctx.ordering, Side, b.pieceKind[b.board[q]], q, m);
                     }
@@ -381,7 +384,7 @@ int fullWidth(SearchContext &ctx, Move move, int flags, int depth, int depthArgu
     // Step 17. No legal move is stalemate, unless moves were pruned; the result goes to the table
     if (searched == 0 && !pruned) {
         const int draw = drawValue<Side>(tables);
-        table.store<Side>(TT_EXACT, draw, 0, depth, true, node);
+        table.store<Side>(TT_EXACT, draw, NO_MOVE, depth, true, node);
         return draw;
     }
     if (alpha == alphaArgument) {
@@ -439,7 +442,8 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
         ~TakeBack() { takeBackSearchMove<Enemy>(board, played.move, played.captured); }
     } takeBack{state.board, played};
 
-    if ((flags & CHECK_LEGALITY) && move != 0 && moverKingAttacked<Enemy>(state.board, move)) return ILLEGAL_SCORE;
+    if ((flags & CHECK_LEGALITY) && move != NO_MOVE && moverKingAttacked<Enemy>(state.board, move))
+        return ILLEGAL_SCORE;
     if (flags & TEST_ONLY) return 0;
 
     const int c = played.captured;
@@ -451,7 +455,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
     node.lastMove = lastMoveWord(c, move);
 
     const int depthArgument = depth;
-    const bool inCheck = depth / ONE_PLY >= 0 && move != 0 && kingInCheck<Side>(state.board);
+    const bool inCheck = depth / ONE_PLY >= 0 && move != NO_MOVE && kingInCheck<Side>(state.board);
 
     // A reduced move that gives check is searched to its full depth after all.
     if (flags & REDUCED_MOVE) {
@@ -469,7 +473,7 @@ int searchNode(SearchContext &ctx, Move move, int flags, int depth, int alpha, i
 
     // Extensions: a check, a pawn to the seventh rank, and the recapture of a piece that restores the
     // root's material on a square no pawn guards.
-    if (depth / ONE_PLY >= 0 && ply <= ctx.extensionPlyLimit && move != 0) {
+    if (depth / ONE_PLY >= 0 && ply <= ctx.extensionPlyLimit && move != NO_MOVE) {
         const int t = moveTo(move);
         constexpr int enemyPawn = Enemy == WHITE ? WHITE_PAWN : BLACK_PAWN;
         constexpr int enemySeventhRank = Enemy == WHITE ? 6 : 1;
@@ -497,7 +501,6 @@ int searchAfterRootMove(SearchContext &ctx, int side, Move move, int flags, int 
                         const Position &root) {
     const NodeState rootNode = nodeStateOf(root);
     fillSearchBoard(ctx.eval.board, root);
-    const int m = entryMove(move);
-    if (side == BLACK) return searchNodeWhite(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
-    return searchNodeBlack(ctx, m, flags, plies * ONE_PLY, alpha, beta, &rootNode);
+    if (side == BLACK) return searchNodeWhite(ctx, move, flags, plies * ONE_PLY, alpha, beta, &rootNode);
+    return searchNodeBlack(ctx, move, flags, plies * ONE_PLY, alpha, beta, &rootNode);
 }

@@ -55,8 +55,8 @@ constexpr int ABOVE_PAWN_VALUE = 512;
 template <int Side>
 void orderMoves(OrderingTables &tables, const SearchBoard &b, ScoredMove *list, Move firstMove, Move previousMove,
                 const NodeState &node) {
-    int counter = 0;
-    if (previousMove != 0) {
+    Move counter = NO_MOVE;
+    if (previousMove != NO_MOVE) {
         int q = moveTo(previousMove);
         int kind = b.pieceKind[b.board[q]];
         if (kind >= 0) counter = tables.counterMove[Side][kind][q];
@@ -65,12 +65,12 @@ void orderMoves(OrderingTables &tables, const SearchBoard &b, ScoredMove *list, 
     for (int32_t m = tables.historyMax[Side] >> HISTORY_ORDER_BITS; m != 0; m >>= 1) ++shift;
     tables.historyShift[Side] = shift;
     const uint32_t killers = tables.killer[Side][node.searchPly < KILLER_PLIES ? node.searchPly : KILLER_PLIES - 1];
-    const int newest = newestKiller(killers), older = olderKiller(killers);
-    const int first = entryMove(firstMove);
+    const Move newest = newestKiller(killers), older = olderKiller(killers);
+    const Move first = firstMove;
     const uint64_t pawnAttacked = enemyPawnAttacks<Side>(b);
 
-    for (ScoredMove *entry = list; *entry != 0; ++entry) {
-        const int m = entryMove(*entry);
+    for (ScoredMove *entry = list; !isListEnd(*entry); ++entry) {
+        const Move m = entry->move;
         const int s = moveFrom(m), t = moveTo(m);
         const int mover = b.board[s];
         int score;
@@ -96,7 +96,7 @@ void orderMoves(OrderingTables &tables, const SearchBoard &b, ScoredMove *list, 
             score = LOW_ORDER_BASE + (tables.history[Side][b.pieceKind[mover]][t] >> shift);
             if (m == counter) score += COUNTER_MOVE_BONUS;
         }
-        *entry = withScore(*entry, score);
+        entry->score = static_cast<int16_t>(score);
     }
 }
 

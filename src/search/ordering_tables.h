@@ -14,7 +14,7 @@ struct OrderingTables {
     int32_t history[2][7][64];
     int32_t historyMax[2];
     int32_t historyShift[2];
-    uint16_t counterMove[2][7][64];
+    Move counterMove[2][7][64];
     // Two killers per ply: the newest in the low half, the one before in the high half.
     uint32_t killer[2][KILLER_PLIES];
 };
@@ -40,19 +40,19 @@ inline void creditHistory(OrderingTables &t, int side, int kind, int to, int pli
 
 // The reply that refuted the opponent's last move (by the kind of its piece and its target square).
 inline void recordCounterMove(OrderingTables &t, int side, int opponentKind, int opponentTo, Move move) {
-    t.counterMove[side][opponentKind][opponentTo] = static_cast<uint16_t>(entryMove(move));
+    t.counterMove[side][opponentKind][opponentTo] = move;
 }
 
-inline constexpr Move newestKiller(uint32_t pair) { return static_cast<Move>(pair & 0xFFFF); }
-inline constexpr Move olderKiller(uint32_t pair) { return static_cast<Move>(pair >> 16); }
+inline constexpr Move newestKiller(uint32_t pair) { return Move(static_cast<int>(pair & 0xFFFF)); }
+inline constexpr Move olderKiller(uint32_t pair) { return Move(static_cast<int>(pair >> 16)); }
 
 inline void pushKiller(OrderingTables &t, int side, int ply, Move move) {
-    t.killer[side][ply] = (t.killer[side][ply] << 16) | static_cast<uint32_t>(entryMove(move));
+    t.killer[side][ply] = (t.killer[side][ply] << 16) | static_cast<uint32_t>(move.code());
 }
 
-// Writes the ordering score of every entry of a full-width node's list into its high half, for the
+// Sets the ordering score of every entry of a full-width node's list, for the
 // side to move Side, on the node's board. firstMove is the hash or principal-variation move, previousMove the
-// opponent's move into the node (0 for none).
+// opponent's move into the node (NO_MOVE for none).
 template <int Side>
 void orderMoves(OrderingTables &t, const SearchBoard &b, ScoredMove *list, Move firstMove, Move previousMove,
                 const NodeState &node);

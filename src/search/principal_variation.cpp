@@ -7,7 +7,7 @@ PrincipalVariation::PrincipalVariation() {
     for (int p = 0; p < PV_PLIES; ++p) {
         const int length = PV_PLIES - p;
         for (int i = 0; i < length; ++i) {
-            pool[start + i].move = 0;
+            pool[start + i].move = NO_MOVE;
             pool[start + i].next = i + 1 < length ? &pool[start + i + 1] : nullptr;
         }
         lines[p] = &pool[start];
@@ -20,20 +20,21 @@ void clearPv(PrincipalVariation &pv) {
         LockGuard guard(pv.lock);
         std::memset(pv.principal, 0, sizeof pv.principal);
     }
-    for (PvNode *head : pv.lines) head->move = 0;
+    for (PvNode *head : pv.lines) head->move = NO_MOVE;
 }
 
 void copyRootLine(const PrincipalVariation &pv, Move *line) {
     std::memset(line, 0, PV_LENGTH * sizeof(Move));
     int n = 0;
-    for (const PvNode *link = pv.lines[0]; link != nullptr && link->move != 0 && n < PV_LENGTH - 1; link = link->next)
+    for (const PvNode *link = pv.lines[0]; link != nullptr && link->move != NO_MOVE && n < PV_LENGTH - 1;
+         link = link->next)
         line[n++] = link->move;
 }
 
 void publishLine(PrincipalVariation &pv, const Move *line) {
     LockGuard guard(pv.lock);
     std::memcpy(pv.principal, line, sizeof pv.principal);
-    pv.principal[PV_LENGTH - 1] = 0;
+    pv.principal[PV_LENGTH - 1] = NO_MOVE;
     std::memcpy(pv.display, pv.principal, sizeof pv.display);
 }
 
@@ -45,11 +46,11 @@ void publishPv(PrincipalVariation &pv) {
 
 int dropFirstPvMove(PrincipalVariation &pv) {
     Move *line = pv.principal;
-    if (line[0] == 0 || line[1] == 0) return 0;
+    if (line[0] == NO_MOVE || line[1] == NO_MOVE) return 0;
     int i = 0;
-    for (; i + 1 < PV_LENGTH && line[i] != 0; ++i) line[i] = line[i + 1];
-    line[PV_LENGTH - 1] = 0;
+    for (; i + 1 < PV_LENGTH && line[i] != NO_MOVE; ++i) line[i] = line[i + 1];
+    line[PV_LENGTH - 1] = NO_MOVE;
     int left = 0;
-    while (left < PV_LENGTH && line[left] != 0) ++left;
+    while (left < PV_LENGTH && line[left] != NO_MOVE) ++left;
     return left;
 }

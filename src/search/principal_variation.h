@@ -34,7 +34,7 @@ struct PrincipalVariation {
 inline void startLine(PrincipalVariation &pv, int parentPly, Move move) {
     PvNode *head = pv.lines[parentPly];
     head->move = move;
-    if (head->next != nullptr) head->next->move = 0;
+    if (head->next != nullptr) head->next->move = NO_MOVE;
 }
 
 // The node at ply parentPly + 1 takes the line of its child: the two tails exchange places, so
@@ -51,9 +51,9 @@ inline void spliceLine(PrincipalVariation &pv, int parentPly) {
 void clearPv(PrincipalVariation &pv);
 // Publishes chain 0 (at most 60 moves) as the principal variation and its display copy.
 void publishPv(PrincipalVariation &pv);
-// Copies chain 0 (at most 59 moves, ended by 0) into line, which has room for PV_LENGTH moves.
+// Copies chain 0 (at most 59 moves, ended by NO_MOVE) into line, which has room for PV_LENGTH moves.
 void copyRootLine(const PrincipalVariation &pv, Move *line);
-// Publishes the given line (ended by 0) as the principal variation and its display copy.
+// Publishes the given line (ended by NO_MOVE) as the principal variation and its display copy.
 void publishLine(PrincipalVariation &pv, const Move *line);
 // Removes the first move; returns the moves left, or 0 when fewer than two were there.
 int dropFirstPvMove(PrincipalVariation &pv);

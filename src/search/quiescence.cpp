@@ -38,18 +38,19 @@ int quiescence(SearchContext &ctx, Move move, int depth, int alpha, int beta, No
     ScoredMove *const end = generateCaptures<Side>(b, list, move);
     if (end == nullptr) return ILLEGAL_SCORE;
     if (end == list) return e;
+    // Every child evaluates first thing: their entries are fetched together, not one at a time.
+    for (const ScoredMove *m = list; m != end; ++m)
+        prefetchChildEvaluation<Enemy>(state, node, moveFrom(m->move), moveTo(m->move));
 
     for (ScoredMove *next = list; next != end; ++next) {
         const ScoredMove picked = pickBestEntry(next, end);
-        const Move m = entryMove(picked);
+        const Move m = picked.move;
 
         // Delta pruning.
         int gain = moveKind(m) == MOVE_EN_PASSANT ? PAWN_VALUE : b.pieceValue[b.board[moveTo(m)]];
         if (isPromotion(m)) gain += PROMOTION_GAIN;
         if (e + DELTA_MARGIN + gain < alpha) continue;
 
-        // The child evaluates first thing.
-        prefetchChildEvaluation<Enemy>(state, node, moveFrom(m), moveTo(m));
         const int v = -searchNode<Enemy>(ctx, m, CHECK_LEGALITY | EVAL_FETCHED, depth - ONE_PLY, -beta, -alpha, &node);
         if (v == -ILLEGAL_SCORE) continue;
         if (v > alpha) {

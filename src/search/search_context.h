@@ -65,7 +65,7 @@ struct SearchContext {
     std::atomic<uint64_t> nodeCount{0};  // 64 bits: days of analysis pass 2^32 nodes
     std::atomic<uint32_t> startTime{0};
     std::atomic<int32_t> iterationDepth{0};
-    std::atomic<int32_t> currentRootMove{0};
+    std::atomic<Move> currentRootMove{NO_MOVE};
     std::atomic<int32_t> rootMovesTotal{0};
     std::atomic<int32_t> rootMovesLeft{0};
     int32_t rootMaterial = 0;

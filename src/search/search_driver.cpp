@@ -33,16 +33,16 @@ constexpr int EASY_MOVE_DEPTH = 9;
 constexpr int SINGLE_REPLY_ITERATIONS = 8;
 constexpr int SINGLE_REPLY_SHARE = 20;
 
-void setEntryScore(ScoredMove &entry, int score) { entry = withScore(entry, score); }
+void setEntryScore(ScoredMove &entry, int score) { entry.score = static_cast<int16_t>(score); }
 
 int entryCount(const ScoredMove *list) {
     int n = 0;
-    while (n < MAX_MOVES - 1 && list[n] != 0) ++n;
+    while (n < MAX_MOVES - 1 && !isListEnd(list[n])) ++n;
     return n;
 }
 
 void resetScores(ScoredMove *list) {
-    for (int i = 0; list[i] != 0; ++i) setEntryScore(list[i], -INFINITE_SCORE);
+    for (int i = 0; !isListEnd(list[i]); ++i) setEntryScore(list[i], -INFINITE_SCORE);
 }
 
 // The published line with its figures, as the reporter is shown it.
@@ -81,7 +81,7 @@ int searchRootMove(SearchContext &ctx, int side, Move move, int flags, int depth
 
 void sortRootMoves(ScoredMove *list) {
     const int n = entryCount(list);
-    std::stable_sort(list, list + n, [](ScoredMove a, ScoredMove b) { return moveScore(a) > moveScore(b); });
+    std::stable_sort(list, list + n, [](ScoredMove a, ScoredMove b) { return a.score > b.score; });
 }
 
 bool shouldStop(const TimeControl &time, int scoreChange, int depth, const StopRecord &record) {
@@ -97,16 +97,16 @@ bool orderRootMoves(SearchContext &ctx, int side, ScoredMove *list, const Positi
     ctx.iterationDepth.exchange(0);
     ctx.extensionPlyLimit = 0;
     try {
-        for (int i = 0; list[i] != 0; ++i) {
+        for (int i = 0; !isListEnd(list[i]); ++i) {
             if (isMarkedIllegal(list[i])) continue;
             setEntryScore(list[i],
-                          -searchAfterRootMove(ctx, side, list[i], 0, 0, -INFINITE_SCORE, INFINITE_SCORE, root));
+                          -searchAfterRootMove(ctx, side, list[i].move, 0, 0, -INFINITE_SCORE, INFINITE_SCORE, root));
         }
     } catch (const SearchAborted &) {}
     sortRootMoves(list);
-    const int best = moveScore(list[0]);
-    for (int i = 1; list[i] != 0; ++i)
-        if (!isMarkedIllegal(list[i]) && moveScore(list[i]) >= best - EASY_MOVE_MARGIN) return false;
+    const int best = list[0].score;
+    for (int i = 1; !isListEnd(list[i]); ++i)
+        if (!isMarkedIllegal(list[i]) && list[i].score >= best - EASY_MOVE_MARGIN) return false;
     return true;
 }
 
@@ -115,11 +115,11 @@ void recordBookMove(SearchContext &ctx, const SearchLimits &limits, const Scored
     Position counted = root;
     startCounters(ctx, limits.fresh, counted);
     const int total = entryCount(list);
-    ctx.currentRootMove.exchange(entryMove(list[0]));
+    ctx.currentRootMove.exchange(list[0].move);
     {
         LockGuard guard(ctx.pv.lock);
         std::memset(ctx.pv.display, 0, sizeof ctx.pv.display);
-        ctx.pv.display[0] = entryMove(list[0]);
+        ctx.pv.display[0] = list[0].move;
     }
     ctx.nodeCount.store(1);
     // Depth 0: nothing was searched, and an interface takes the depth of the line for the search's.
@@ -207,23 +207,23 @@ struct Iteration {
 void restrictRootMoves(RootSearch &s) {
     const std::vector<Move> &allowed = s.limits.searchMoves;
     const auto isAllowed = [&](ScoredMove entry) {
-        return std::find(allowed.begin(), allowed.end(), entryMove(entry)) != allowed.end();
+        return std::find(allowed.begin(), allowed.end(), entry.move) != allowed.end();
     };
     if (allowed.empty() || std::none_of(s.list, s.list + s.total,
                                         [&](ScoredMove entry) { return !isMarkedIllegal(entry) && isAllowed(entry); }))
         return;
     for (int i = 0; i < s.total; ++i) {
         if (isMarkedIllegal(s.list[i]) || isAllowed(s.list[i])) continue;
-        s.leftOut.push_back(entryMove(s.list[i]));
-        s.list[i] |= ILLEGAL_MOVE;
+        s.leftOut.push_back(s.list[i].move);
+        s.list[i].move = markedIllegal(s.list[i].move);
     }
 }
 
 void liftRestriction(RootSearch &s) {
     for (int i = 0; i < s.total; ++i) {
-        const Move move = entryMove(s.list[i]) & ~ILLEGAL_MOVE;
+        const Move move = unmarkedMove(s.list[i]);
         if (isMarkedIllegal(s.list[i]) && std::find(s.leftOut.begin(), s.leftOut.end(), move) != s.leftOut.end())
-            s.list[i] &= ~ILLEGAL_MOVE;
+            s.list[i].move = move;
     }
 }
 
@@ -281,7 +281,7 @@ bool prepareSearch(RootSearch &s) {
         ctx.maxIterations = MAX_ITERATIONS;
         s.record.easyMove = orderRootMoves(ctx, s.side, list, s.root);
     }
-    if (!s.limits.fresh && ctx.pv.principal[0] != 0) moveToFront(list, ctx.pv.principal[0]);
+    if (!s.limits.fresh && ctx.pv.principal[0] != NO_MOVE) moveToFront(list, ctx.pv.principal[0]);
     if (!s.limits.fresh) ctx.table->seedPvMoves(s.side, s.root, ctx.pv.principal);
     s.searchLine = ctx.searchLine;
     std::memcpy(s.searchLine, ctx.pv.principal, sizeof ctx.searchLine);
@@ -312,7 +312,7 @@ void adoptBest(RootSearch &s, Iteration &it, int v, ScoreBound bound) {
 // on; its result is the iteration's first best.
 void searchFirstMove(RootSearch &s, Iteration &it, ScoredMove &firstEntry) {
     SearchContext &ctx = s.ctx;
-    const Move firstMove = entryMove(firstEntry);
+    const Move firstMove = firstEntry.move;
     const int alpha = it.alpha, beta = it.beta;
     int v = searchRootMove(ctx, s.side, firstMove, FIRST_MOVE, it.depth, alpha, beta, s.root);
     if (v <= alpha || v >= beta) ctx.table->seedPvMoves(s.side, s.root, s.searchLine);
@@ -337,7 +337,7 @@ void searchFirstMove(RootSearch &s, Iteration &it, ScoredMove &firstEntry) {
 // with open windows that settle its score and whether it is the best.
 void searchLaterMove(RootSearch &s, Iteration &it, ScoredMove &entry) {
     SearchContext &ctx = s.ctx;
-    const Move move = entryMove(entry);
+    const Move move = entry.move;
     const int score = it.score;
     int v = searchRootMove(ctx, s.side, move, 0, it.depth, score, score + 1, s.root);
     if (v <= score) return;
@@ -347,7 +347,7 @@ void searchLaterMove(RootSearch &s, Iteration &it, ScoredMove &entry) {
     ++s.record.changesThisIteration;
     ++s.record.changesThisSearch;
     {
-        const Move alone[2] = {move, 0};
+        const Move alone[2] = {move, NO_MOVE};
         const uint32_t ms = elapsedMs(ctx);
         it.boundShown =
             s.reporter->rootMoveBound(SearchLine{v, ms, it.depth, searchNodes(ctx), alone, ScoreBound::LOWER,
@@ -401,31 +401,31 @@ bool searchIteration(RootSearch &s, Iteration &it) {
     it.score = it.alpha;
     resetScores(list + it.begin);
     int firstIndex = it.begin;
-    while (list[firstIndex] != 0 && isMarkedIllegal(list[firstIndex])) ++firstIndex;
-    if (list[firstIndex] == 0) return false;
+    while (!isListEnd(list[firstIndex]) && isMarkedIllegal(list[firstIndex])) ++firstIndex;
+    if (isListEnd(list[firstIndex])) return false;
 
     s.root.searchPly = 0;
     ctx.iterationDepth.exchange(depth);
     ctx.extensionPlyLimit = extensionPlyLimitFor(depth);
     s.reporter->iterationStarted(depth);
-    ctx.currentRootMove.exchange(entryMove(list[firstIndex]));
+    ctx.currentRootMove.exchange(list[firstIndex].move);
     ctx.rootMovesTotal.store(total);
     ctx.rootMovesLeft.store(total - firstIndex - 1);
-    s.reporter->rootMoveStarted(entryMove(list[firstIndex]), total - firstIndex - 1, total);
+    s.reporter->rootMoveStarted(list[firstIndex].move, total - firstIndex - 1, total);
     int moveNumber = it.begin + 1;
-    s.reporter->currentMove(entryMove(list[firstIndex]), moveNumber, progressOf(ctx));
+    s.reporter->currentMove(list[firstIndex].move, moveNumber, progressOf(ctx));
     s.record.iterationFinished = false;
 
     try {
         searchFirstMove(s, it, list[firstIndex]);
         for (int i = firstIndex + 1;; ++i) {
             if (!ctx.stopsDeferred && shouldStop(ctx.time, it.change, depth, s.record)) break;
-            if ((!ctx.stopsDeferred && ctx.stops.abort.load() != 0) || list[i] == 0) {
+            if ((!ctx.stopsDeferred && ctx.stops.abort.load() != 0) || isListEnd(list[i])) {
                 s.record.iterationFinished = true;
                 break;
             }
             if (isMarkedIllegal(list[i])) continue;
-            const Move move = entryMove(list[i]);
+            const Move move = list[i].move;
             ctx.currentRootMove.exchange(move);
             ctx.rootMovesLeft.store(total - i - 1);
             s.reporter->rootMoveStarted(move, total - i - 1, total);
@@ -492,7 +492,7 @@ bool searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine>
             std::swap(lines[j], lines[j - 1]);
             std::swap(s.list[j], s.list[j - 1]);
         }
-    if (lines[0].line[0] != entryMove(ctx.pv.principal[0])) {
+    if (lines[0].line[0] != ctx.pv.principal[0]) {
         ctx.bestScore.exchange(lines[0].score);
         publishLine(ctx.pv, lines[0].line);
         std::memcpy(s.searchLine, lines[0].line, sizeof searchLine);
@@ -510,12 +510,12 @@ bool searchFurtherLines(RootSearch &s, Iteration &first, std::vector<RankedLine>
 // The answer from the root moves as ordered and the principal variation.
 SearchResult resultOf(const RootSearch &s, int score, int depth) {
     SearchResult result;
-    result.best = entryMove(s.list[0]);
+    result.best = s.list[0].move;
     const Move *line = s.ctx.pv.principal;
-    if (line[0] != 0 && entryMove(line[0]) == result.best) result.ponder = entryMove(line[1]);
+    if (line[0] != NO_MOVE && line[0] == result.best) result.ponder = line[1];
     result.score = score;
     result.depth = depth;
-    result.listedScore = moveScore(s.list[0]);
+    result.listedScore = s.list[0].score;
     return result;
 }
 
@@ -577,7 +577,7 @@ SearchResult searchBestMove(SearchContext &ctx, const SearchLimits &limits, int 
     ScoredMove *const list = s.list;
     if (!prepareSearch(s)) {
         SearchResult failed = resultOf(s, -INFINITE_SCORE, limits.depth);
-        failed.ponder = 0;
+        failed.ponder = NO_MOVE;
         return failed;
     }
     HelperRun helpers(ctx, limits, side, s.root, list);

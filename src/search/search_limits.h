@@ -52,9 +52,9 @@ struct SearchLimits {
 // What a search answers.
 struct SearchResult {
     // The move to play: the first of the root moves as the search left them ordered.
-    Move best = 0;
-    // The reply that the best line expects to it; 0 for none.
-    Move ponder = 0;
+    Move best = NO_MOVE;
+    // The reply that the best line expects to it; NO_MOVE for none.
+    Move ponder = NO_MOVE;
     // The best score from the root side's view; -INFINITE_SCORE when the timer could not be started.
     int score = 0;
     // The last iteration the search finished, or reached.

@@ -14,10 +14,10 @@
 namespace search_detail {
 
 inline ScoredMove *addPromotions(ScoredMove *out, int from, int to) {
-    *out++ = makeMove(from, to, MOVE_PROMOTE_QUEEN);
-    *out++ = makeMove(from, to, MOVE_PROMOTE_ROOK);
-    *out++ = makeMove(from, to, MOVE_PROMOTE_BISHOP);
-    *out++ = makeMove(from, to, MOVE_PROMOTE_KNIGHT);
+    *out++ = {makeMove(from, to, MOVE_PROMOTE_QUEEN), 0};
+    *out++ = {makeMove(from, to, MOVE_PROMOTE_ROOK), 0};
+    *out++ = {makeMove(from, to, MOVE_PROMOTE_BISHOP), 0};
+    *out++ = {makeMove(from, to, MOVE_PROMOTE_KNIGHT), 0};
     return out;
 }
 
@@ -32,7 +32,7 @@ template <int Side, int Wing>
 inline ScoredMove *addCastling(const SearchBoard &b, ScoredMove *out) {
     const int king = b.pieceSquare[kingSlotOf(Side)], rook = b.pieceSquare[wingRookSlot(Side, Wing)];
     if ((castlingEmptySquares(Side, Wing, king, rook) & (b.sideSquares[WHITE] | b.sideSquares[BLACK])) == 0)
-        *out++ = castlingMove(Side, Wing, king);
+        *out++ = {castlingMove(Side, Wing, king), 0};
     return out;
 }
 
@@ -42,7 +42,7 @@ inline ScoredMove *addCastling(const SearchBoard &b, ScoredMove *out) {
 // each with the given ordering score; returns the end of the list.
 template <int Side>
 inline ScoredMove *addEnPassantCaptures(const SearchBoard &b, ScoredMove *out, Move incoming, int score) {
-    if (incoming == 0) return out;
+    if (incoming == NO_MOVE) return out;
     constexpr int ownPawn = Side == WHITE ? WHITE_PAWN : BLACK_PAWN;
     constexpr int enemyPawn = Side == WHITE ? BLACK_PAWN : WHITE_PAWN;
     const int f = moveFrom(incoming), t = moveTo(incoming);
@@ -51,14 +51,14 @@ inline ScoredMove *addEnPassantCaptures(const SearchBoard &b, ScoredMove *out, M
     if (!doubleStep || moveKind(incoming) != MOVE_ORDINARY || b.pieceKind[b.board[t]] != enemyPawn) return out;
     const int behind = Side == WHITE ? t + 8 : t - 8;
     if (fileOf(t) > 0 && b.pieceKind[b.board[t - 1]] == ownPawn)
-        *out++ = withScore(makeMove(t - 1, behind, MOVE_EN_PASSANT), score);
+        *out++ = ScoredMove(makeMove(t - 1, behind, MOVE_EN_PASSANT), score);
     if (fileOf(t) < 7 && b.pieceKind[b.board[t + 1]] == ownPawn)
-        *out++ = withScore(makeMove(t + 1, behind, MOVE_EN_PASSANT), score);
+        *out++ = ScoredMove(makeMove(t + 1, behind, MOVE_EN_PASSANT), score);
     return out;
 }
 
-// Fills the list (room for MAX_MOVES, which no position exceeds) and ends it with 0; returns the
-// number of moves. incoming is the opponent's move into the node (0 for none).
+// Fills the list (room for MAX_MOVES, which no position exceeds) and ends it with an empty entry; returns the
+// number of moves. incoming is the opponent's move into the node (NO_MOVE for none).
 template <int Side>
 inline int generateSearchMoves(const SearchBoard &b, ScoredMove *list, Move incoming, const NodeState &node) {
     using namespace search_detail;
@@ -85,7 +85,7 @@ inline int generateSearchMoves(const SearchBoard &b, ScoredMove *list, Move inco
                 if (step->flags & PAWN_PROMOTES)
                     out = addPromotions(out, s, t);
                 else
-                    *out++ = makeMove(s, t);
+                    *out++ = {makeMove(s, t), 0};
                 ++step;
             }
         } else {
@@ -93,10 +93,10 @@ inline int generateSearchMoves(const SearchBoard &b, ScoredMove *list, Move inco
             while (step->target >= 0) {
                 const int occupant = b.board[step->target];
                 if (occupant == EMPTY) {
-                    *out++ = makeMove(s, step->target);
+                    *out++ = {makeMove(s, step->target), 0};
                     ++step;
                 } else {
-                    if (holdsEnemy<Side>(occupant)) *out++ = makeMove(s, step->target);
+                    if (holdsEnemy<Side>(occupant)) *out++ = {makeMove(s, step->target), 0};
                     step += step->skip;
                 }
             }
@@ -107,7 +107,7 @@ inline int generateSearchMoves(const SearchBoard &b, ScoredMove *list, Move inco
     // Castling: a held right's king and rook stand on their start squares, whatever files those are.
     if (node.castleKingside[Side] == CASTLING_POSSIBLE) out = addCastling<Side, KINGSIDE_WING>(b, out);
     if (node.castleQueenside[Side] == CASTLING_POSSIBLE) out = addCastling<Side, QUEENSIDE_WING>(b, out);
-    *out = 0;
+    *out = {};
     return static_cast<int>(out - list);
 }
 
@@ -118,7 +118,7 @@ inline constexpr int EN_PASSANT_SCORE = 10;
 
 // The captures and queen promotions of Side in the order of the move tables (slot by slot, ray by
 // ray, the nearest piece on each), then en passant, each with its ordering score; incoming as for
-// generateSearchMoves. Fills the list and ends it with 0; returns the end, or null as soon as a
+// generateSearchMoves. Fills the list and ends it with an empty entry; returns the end, or null as soon as a
 // capture would take the enemy king (the move into the node was illegal).
 template <int Side>
 inline ScoredMove *generateCaptures(const SearchBoard &b, ScoredMove *list, Move incoming) {
@@ -143,14 +143,14 @@ inline ScoredMove *generateCaptures(const SearchBoard &b, ScoredMove *list, Move
             if (!promotes && (PawnAttacks[Side][s] & enemies) == 0) return true;
             constexpr int ahead = Side == WHITE ? 8 : -8;
             if (promotes && b.board[s + ahead] == EMPTY)
-                *out++ = withScore(makeMove(s, s + ahead, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
+                *out++ = ScoredMove(makeMove(s, s + ahead, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
             for (int t : {s + ahead - 1, s + ahead + 1}) {
                 if (fileOf(t) - fileOf(s) != (t - s - ahead) || !((enemies >> t) & 1)) continue;
                 if (b.board[t] == enemyKingSlot) return false;
                 if (promotes)
-                    *out++ = withScore(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
+                    *out++ = ScoredMove(makeMove(s, t, MOVE_PROMOTE_QUEEN), QUEEN_PROMOTION_SCORE);
                 else
-                    *out++ = withScore(makeMove(s, t), captureScore(s, t));
+                    *out++ = ScoredMove(makeMove(s, t), captureScore(s, t));
             }
         } else if constexpr (Kind == KNIGHT || Kind == KING) {
             const uint64_t leaps = Kind == KNIGHT ? KnightAttacks[s] : KingAttacks[s];
@@ -159,7 +159,7 @@ inline ScoredMove *generateCaptures(const SearchBoard &b, ScoredMove *list, Move
                 const int t = step->target;
                 if (!((enemies >> t) & 1)) continue;
                 if (b.board[t] == enemyKingSlot) return false;
-                *out++ = withScore(makeMove(s, t), captureScore(s, t));
+                *out++ = ScoredMove(makeMove(s, t), captureScore(s, t));
             }
         } else {
             // An attack set holds at most the nearest piece of each ray.
@@ -172,7 +172,7 @@ inline ScoredMove *generateCaptures(const SearchBoard &b, ScoredMove *list, Move
                 if (hit == 0) continue;
                 const int t = std::countr_zero(hit);
                 if (b.board[t] == enemyKingSlot) return false;
-                *out++ = withScore(makeMove(s, t), captureScore(s, t));
+                *out++ = ScoredMove(makeMove(s, t), captureScore(s, t));
             }
         }
         return true;
@@ -212,6 +212,6 @@ inline ScoredMove *generateCaptures(const SearchBoard &b, ScoredMove *list, Move
         if (!kept) return nullptr;
     }
     out = addEnPassantCaptures<Side>(b, out, incoming, EN_PASSANT_SCORE);
-    *out = 0;
+    *out = {};
     return out;
 }

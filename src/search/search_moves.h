@@ -152,7 +152,7 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
 
     played.move = move;
     played.captured = EMPTY;
-    if (move == 0) return true;
+    if (move == NO_MOVE) return true;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
         const CastlingSquares c = castlingSquaresOf(b, Mover, move);
@@ -273,7 +273,7 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
 // The board part of taking a move of Mover back (the node state is discarded with the node).
 template <int Mover>
 inline void takeBackSearchMove(SearchBoard &b, Move move, int captured) {
-    if (move == 0) return;
+    if (move == NO_MOVE) return;
     constexpr int Enemy = Mover ^ 1;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
@@ -324,7 +324,7 @@ inline void takeBackBoardOnly(SearchBoard &b, Move move, int captured) {
 
 template <int Mover>
 inline void replayBoardOnly(SearchBoard &b, Move move) {
-    if (move == 0) return;
+    if (move == NO_MOVE) return;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
     if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
         search_detail::shiftCastlingPieces(b, Mover, search_detail::castlingSquaresOf(b, Mover, move), true);

@@ -43,8 +43,8 @@ uint64_t perftNode(PerftContext &ctx, const NodeState &node, Move incoming, int 
     ScoredMove *list = ctx.lists[ply];
     generateSearchMoves<Side>(b, list, incoming, node);
     uint64_t leaves = 0;
-    for (ScoredMove *entry = list; *entry != 0; ++entry) {
-        const Move move = entryMove(*entry);
+    for (ScoredMove *entry = list; !isListEnd(*entry); ++entry) {
+        const Move move = entry->move;
         NodeState child = node;
         PlayedMove played;
         if (!playSearchMove<Side>(ctx.state, move, child, played)) continue;
@@ -104,8 +104,8 @@ uint64_t searchPerftDivide(const Position &root, int side, int depth, Move incom
                   : generateSearchMoves<BLACK>(b, rootList, incoming, node);
     uint64_t total = 0;
     try {
-        for (ScoredMove *entry = rootList; *entry != 0; ++entry) {
-            const Move move = entryMove(*entry);
+        for (ScoredMove *entry = rootList; !isListEnd(*entry); ++entry) {
+            const Move move = entry->move;
             NodeState child = node;
             PlayedMove played;
             bool legal = side == WHITE ? playSearchMove<WHITE>(state, move, child, played)
@@ -140,7 +140,7 @@ uint64_t searchPerftDivide(const Position &root, int side, int depth, Move incom
 
 Move rootIncomingMove(const Game &g) {
     if (g.currentPly >= 0) return g.history[g.currentPly].move;
-    if (g.epSquare == 0) return 0;
+    if (g.epSquare == 0) return NO_MOVE;
     // White to move: Black's pawn went from the seventh rank over the square to the fifth.
     const int over = g.epSquare;
     return g.sideToMove == WHITE ? makeMove(over + 8, over - 8) : makeMove(over - 8, over + 8);

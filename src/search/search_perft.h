@@ -12,11 +12,12 @@
 struct EvaluationState;
 
 // Leaves at depth plies below the position with the side to move; incoming is the move that led to
-// it (0 for none), which decides en passant at the root. The position's evaluation fields are
+// it (NO_MOVE for none), which decides en passant at the root. The position's evaluation fields are
 // prepared first. In a checking build every node is compared with a recomputation; on the
 // first difference the count stops and failure (when given) describes it. Each count works on a
 // board and tables of its own.
-uint64_t searchPerft(const Position &root, int side, int depth, Move incoming = 0, std::string *failure = nullptr);
+uint64_t searchPerft(const Position &root, int side, int depth, Move incoming = NO_MOVE,
+                     std::string *failure = nullptr);
 
 // Per root move: the counts below each legal move, in generation order; returns the total.
 struct PerftDivideEntry {

@@ -8,7 +8,7 @@
 // What a line's score is: the value of its line, or only a bound on it.
 enum class ScoreBound { EXACT, LOWER, UPPER };
 
-// One line of thought: the score from the root side's view, and the line ended by 0; besides the
+// One line of thought: the score from the root side's view, and the line ended by NO_MOVE; besides the
 // deepest ply reached, the line's rank among the best root moves (1: the best), the table's
 // fullness in per mille and the tablebase probes that found their position.
 struct SearchLine {

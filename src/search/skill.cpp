@@ -99,7 +99,7 @@ int chooseSkillScore(const std::vector<int> &scores, double spreadCp, Random &ra
 
 void SkillLines::bestLine(const SearchLine &line) {
     inner_.bestLine(line);
-    if (line.moves == nullptr || line.moves[0] == 0) return;
+    if (line.moves == nullptr || line.moves[0] == NO_MOVE) return;
     // The first line of an iteration starts its set; a set with a single line is replaced by each
     // new best line.
     if (line.multiPv == 1) {
@@ -107,7 +107,7 @@ void SkillLines::bestLine(const SearchLine &line) {
         last_.clear();
     }
     Line kept{line.score, {}};
-    for (int i = 0; i < PV_LENGTH - 1 && line.moves[i] != 0; ++i) kept.moves[i] = line.moves[i];
+    for (int i = 0; i < PV_LENGTH - 1 && line.moves[i] != NO_MOVE; ++i) kept.moves[i] = line.moves[i];
     last_.push_back(kept);
 }
 

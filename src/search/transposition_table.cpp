@@ -77,7 +77,7 @@ void TranspositionTable::seedPvMoves(int side, const Position &root, const Move 
     if (table_ == nullptr) return;
     Position copy = root;
     MoveList replies;
-    for (int i = 0; i < PV_LENGTH && line[i] != 0; ++i) {
+    for (int i = 0; i < PV_LENGTH && line[i] != NO_MOVE; ++i) {
         const Move move = line[i];
         computeKeys(copy);
         TTSlot &slot = slotOf(copy.hashKey, side);
@@ -85,7 +85,7 @@ void TranspositionTable::seedPvMoves(int side, const Position &root, const Move 
         e.info = static_cast<uint16_t>(TT_MOVE_ONLY | (age_ & 63) << 9 | (e.info & TT_PV_MARK));
         e.check = static_cast<uint32_t>(copy.hashKey[1]);
         e.tag = keyTag(copy.hashKey);
-        e.move = static_cast<uint16_t>(entryMove(move));
+        e.move = move;
         e.score = 0;
         storeEntry(slot, e);
         int status =

@@ -14,7 +14,7 @@ struct TTEntry {
     uint32_t check;  // check word of the position key
     uint16_t tag;    // upper half of the key word
     int16_t score;   // mate scores relative to the node that stored them
-    uint16_t move;
+    Move move;
     uint16_t info;  // bits 0-2 type, 3-8 depth in plies, 9-14 age, 15 principal-variation mark
 };
 
@@ -30,13 +30,13 @@ static_assert(sizeof(TTSlot) == 12, "an entry is 12 bytes");
 inline TTEntry loadEntry(const TTSlot &slot) {
     const uint32_t data = loadSharedWord(slot.words[1]), extra = loadSharedWord(slot.words[2]);
     const uint32_t check = loadSharedWord(slot.words[0]) ^ data ^ extra;
-    return TTEntry{check, static_cast<uint16_t>(data), static_cast<int16_t>(data >> 16), static_cast<uint16_t>(extra),
-                   static_cast<uint16_t>(extra >> 16)};
+    return TTEntry{check, static_cast<uint16_t>(data), static_cast<int16_t>(data >> 16),
+                   Move(static_cast<uint16_t>(extra)), static_cast<uint16_t>(extra >> 16)};
 }
 
 inline void storeEntry(TTSlot &slot, const TTEntry &e) {
     const uint32_t data = e.tag | static_cast<uint32_t>(static_cast<uint16_t>(e.score)) << 16;
-    const uint32_t extra = e.move | static_cast<uint32_t>(e.info) << 16;
+    const uint32_t extra = static_cast<uint32_t>(e.move.code()) | static_cast<uint32_t>(e.info) << 16;
     storeSharedWord(slot.words[1], data);
     storeSharedWord(slot.words[2], extra);
     storeSharedWord(slot.words[0], e.check ^ data ^ extra);
@@ -69,7 +69,7 @@ inline bool ttMatches(const TTEntry &e, const uint32_t hashKey[2]) {
 struct ProbeResult {
     bool answered;  // score answers the node
     int score;
-    Move hashMove;  // 0 for none
+    Move hashMove;  // NO_MOVE for none
     bool nullAllowed;
 };
 
@@ -118,11 +118,11 @@ public:
     template <int Side>
     ProbeResult probe(OrderingTables &ordering, const SearchBoard &b, const NodeState &node, int depth, int a,
                       int beta) const;
-    // Stores a node's result: type, score, move (0 for none), depth in 1/256 ply, the
+    // Stores a node's result: type, score, move (NO_MOVE for none), depth in 1/256 ply, the
     // principal-variation mark (open window) and the node's keys and ply.
     template <int Side>
     void store(int type, int score, Move move, int depth, bool mark, const NodeState &node);
-    // Writes a line (at most 60 moves, ended by 0) into the table as move hints, from the root.
+    // Writes a line (at most 60 moves, ended by NO_MOVE) into the table as move hints, from the root.
     void seedPvMoves(int side, const Position &root, const Move *line);
 
 private:
@@ -137,11 +137,11 @@ private:
 template <int Side>
 inline ProbeResult TranspositionTable::probe(OrderingTables &ordering, const SearchBoard &b, const NodeState &node,
                                              int depth, int a, int beta) const {
-    ProbeResult r{false, 0, 0, true};
+    ProbeResult r{false, 0, NO_MOVE, true};
     const TTEntry e = entryOf(node.hashKey, Side);
     const int type = ttType(e);
     if (type == TT_EMPTY || !ttMatches(e, node.hashKey)) return r;
-    if (e.move != 0) {
+    if (e.move != NO_MOVE) {
         int slot = b.board[moveFrom(e.move)];
         bool own = Side == WHITE ? isWhiteSlot(slot) : isBlackSlot(slot);
         if (!own) return r;
@@ -166,7 +166,7 @@ inline ProbeResult TranspositionTable::probe(OrderingTables &ordering, const Sea
             effective = TT_LOWER;
         }
         auto credit = [&] {
-            if (e.move == 0 || isPromotion(e.move) || b.board[moveTo(e.move)] != EMPTY) return;
+            if (e.move == NO_MOVE || isPromotion(e.move) || b.board[moveTo(e.move)] != EMPTY) return;
             creditHistory(ordering, Side, b.pieceKind[b.board[moveFrom(e.move)]], moveTo(e.move), plies);
         };
         switch (effective) {
@@ -211,8 +211,8 @@ inline void TranspositionTable::store(int type, int score, Move move, int depth,
     // grow without end).
     const bool sameBound = ttMatches(e, node.hashKey) && (ttType(e) == TT_LOWER || ttType(e) == TT_UPPER);
     if (ttType(e) != TT_EMPTY && ttDepth(e) > plies && ttAge(e) == age_ && !sameBound) {
-        if (ttMatches(e, node.hashKey) && e.move == 0) {
-            e.move = static_cast<uint16_t>(entryMove(move));
+        if (ttMatches(e, node.hashKey) && e.move == NO_MOVE) {
+            e.move = move;
             storeEntry(slot, e);
         }
         return;
@@ -224,11 +224,11 @@ inline void TranspositionTable::store(int type, int score, Move move, int depth,
         s += ply;
     else if (s < -MATE_RANGE)
         s -= ply;
-    uint16_t keptMove = e.check == check ? e.move : 0;
+    const Move keptMove = e.check == check ? e.move : NO_MOVE;
     e.check = check;
     e.tag = keyTag(node.hashKey);
     e.score = static_cast<int16_t>(s);
-    e.move = move != 0 ? static_cast<uint16_t>(entryMove(move)) : keptMove;
+    e.move = move != NO_MOVE ? move : keptMove;
     e.info = static_cast<uint16_t>(type | (plies & 63) << 3 | (age_ & 63) << 9 | (mark ? TT_PV_MARK : 0));
     storeEntry(slot, e);
 }

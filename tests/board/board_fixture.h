@@ -41,7 +41,7 @@ inline std::string moveName(Move move) {
 // The list as text, illegal entries prefixed with "!".
 inline std::string listText(const ScoredMove *list) {
     std::string text;
-    for (; *list != 0; ++list) {
+    for (; !isListEnd(*list); ++list) {
         if (!text.empty()) text += ' ';
         if (isMarkedIllegal(*list)) text += '!';
         text += moveName(unmarkedMove(*list));

@@ -64,17 +64,17 @@ void expectConsistent(const Game &g, bool keysCurrent) {
     Position fresh = p;
     MoveList list;
     if (g.sideToMove == WHITE)
-        makeAndGenerateWhite(list, 0, fresh);
+        makeAndGenerateWhite(list, NO_MOVE, fresh);
     else
-        makeAndGenerateBlack(list, 0, fresh);
+        makeAndGenerateBlack(list, NO_MOVE, fresh);
     std::string withoutEp, text = listText(g.legalMoves);
     bool anyEp = false;
-    for (const ScoredMove *e = g.legalMoves; *e != 0; ++e) {
-        if (moveKind(*e) == MOVE_EN_PASSANT) {
+    for (const ScoredMove *e = g.legalMoves; !isListEnd(*e); ++e) {
+        if (moveKind(e->move) == MOVE_EN_PASSANT) {
             anyEp = true;
             continue;
         }
-        ScoredMove one[2] = {*e, 0};
+        ScoredMove one[2] = {*e, ScoredMove{}};
         if (!withoutEp.empty()) withoutEp += ' ';
         withoutEp += listText(one);
     }
@@ -96,11 +96,11 @@ TEST_F(BoardTest, RandomGamesPlayAndTakeBackExactly) {
         refreshLegalMoves(g);
         std::vector<Snapshot> states{Snapshot(g)};
         for (int ply = 0; ply < 180; ++ply) {
-            std::vector<ScoredMove> legal, special;
-            for (const ScoredMove *e = g.legalMoves; *e != 0; ++e) {
+            std::vector<Move> legal, special;
+            for (const ScoredMove *e = g.legalMoves; !isListEnd(*e); ++e) {
                 if (isMarkedIllegal(*e)) continue;
-                legal.push_back(entryMove(*e));
-                if (moveKind(*e) != 0) special.push_back(entryMove(*e));
+                legal.push_back(e->move);
+                if (moveKind(e->move) != 0) special.push_back(e->move);
             }
             if (legal.empty()) break;
             // Favour castling, en passant and promotions so that every kind is played often.
@@ -181,7 +181,7 @@ TEST_F(BoardTest, TakingBackCastlingRestoresKingRookAndRights) {
     EXPECT_EQ(g.workPosition.pieceSquare[WHITE_H_ROOK], sq("h1"));
     EXPECT_EQ(g.workPosition.castleKingside[WHITE], CASTLING_POSSIBLE);
     EXPECT_EQ(g.workPosition.castleQueenside[WHITE], CASTLING_POSSIBLE);
-    EXPECT_EQ(g.lastMovePlayed, 0);
+    EXPECT_EQ(g.lastMovePlayed, NO_MOVE);
 }
 
 TEST_F(BoardTest, HistoryGrowsPastItsFirstRoomAndKeepsEveryMove) {
@@ -234,7 +234,7 @@ TEST_F(BoardTest, SetUpReportsIllegalMatedAndStalematePositions) {
         EXPECT_EQ(g.sideToMove, c.side);
         EXPECT_EQ(g.currentPly, -1);
         if (c.state == 1) {
-            EXPECT_EQ(g.legalMoves[0], 0);
+            EXPECT_TRUE(isListEnd(g.legalMoves[0]));
         }
         EXPECT_EQ(takeBack(g), 1);
     }
@@ -281,10 +281,10 @@ TEST_F(BoardTest, ACorruptListEntryIsRefusedWithoutChangingTheGame) {
     play({"e2e4", "e7e5"});  // leaves a last move behind that the refusal must keep
     // Pretend the list offered the king a step onto the rook's file, unmarked.
     ASSERT_EQ(setUp(g, "4k3/8/8/8/8/8/8/3rK3", WHITE), 0);
-    ScoredMove corrupt[] = {withScore(mv("e1d2"), 3), 0};
+    ScoredMove corrupt[] = {ScoredMove(mv("e1d2"), 3), ScoredMove{}};
     std::memcpy(g.legalMoves, corrupt, sizeof corrupt);
     const Snapshot before(g);
-    const int lastMove = g.lastMovePlayed;
+    const Move lastMove = g.lastMovePlayed;
     EXPECT_EQ(playMove(g, mv("e1d2")), MOVE_INTERNAL_ERROR);
     EXPECT_EQ(g.currentPly, -1);
     EXPECT_EQ(g.historyLast, -1);

@@ -21,14 +21,14 @@ TEST_F(BoardTest, InitialListIsInSlotAndTableOrder) {
               "b1c3 b1a3 g1h3 g1f3 a2a3 a2a4 b2b3 b2b4 c2c3 c2c4 d2d3 d2d4 e2e3 e2e4 f2f3 f2f4 g2g3 g2g4 h2h3 h2h4");
     Position p = g.workPosition;
     MoveList list;
-    EXPECT_EQ(makeAndGenerateWhite(list, 0, p), 0);
+    EXPECT_EQ(makeAndGenerateWhite(list, NO_MOVE, p), 0);
 }
 
 TEST_F(BoardTest, EnPassantOnlyFromTheDoubleStepPlayedInTheCall) {
     ASSERT_EQ(setUp(g, "4k2r/8/8/8/3p4/8/4P3/4K3", WHITE, "k"), 0);
     Position p = g.workPosition;
     MoveList list;
-    EXPECT_EQ(makeAndGenerateBlack(list, mv("e2e4"), p), mv("e2e4"));
+    EXPECT_EQ(makeAndGenerateBlack(list, mv("e2e4"), p), mv("e2e4").code());
     const std::string text = listText(list);
     EXPECT_TRUE(contains(text, "d4d3 d4e3ep e8g8")) << text;
     EXPECT_EQ(pieceOn(p, "e4"), 'P');
@@ -51,14 +51,14 @@ TEST_F(BoardTest, NoLegalMoveGivesMateOrStalemate) {
     ASSERT_EQ(setUp(g, "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR", WHITE, "KQkq"), 0);
     Position p = g.workPosition;
     MoveList list;
-    EXPECT_EQ(makeAndGenerateWhite(list, 0, p), MATED);
+    EXPECT_EQ(makeAndGenerateWhite(list, NO_MOVE, p), MATED);
     EXPECT_GT(countLegalMoves(list) + static_cast<int>(listText(list).size()), 0);
     EXPECT_EQ(countLegalMoves(list), 0);
-    EXPECT_NE(list[0], 0);
+    EXPECT_FALSE(isListEnd(list[0]));
 
     ASSERT_EQ(setUp(g, "7k/5Q2/6K1/8/8/8/8/8", BLACK), 0);
     p = g.workPosition;
-    EXPECT_EQ(makeAndGenerateBlack(list, 0, p), STALEMATE);
+    EXPECT_EQ(makeAndGenerateBlack(list, NO_MOVE, p), STALEMATE);
     EXPECT_EQ(listText(list), "!h8h7 !h8g8 !h8g7");
 }
 
@@ -113,7 +113,7 @@ TEST_F(BoardTest, CastlingMovesTheRookAndSettlesBothRights) {
     EXPECT_EQ(q.castleQueenside[BLACK], CASTLING_LOST);
     EXPECT_EQ(capturedBy(q.lastMove), 2);  // the a1 rook's slot
     // A king move costs both.
-    makeAndGenerateWhite(list, 0, q);
+    makeAndGenerateWhite(list, NO_MOVE, q);
     Position r = q;
     makeAndGenerateBlack(list, mv("e1d2"), r);
     EXPECT_EQ(r.castleKingside[WHITE], CASTLING_LOST);
@@ -170,12 +170,12 @@ TEST_F(BoardTest, MoveExposingTheOwnKingIsRefusedAndChangesNothing) {
     EXPECT_TRUE(contains(listText(g.legalMoves), "!e2d3"));
     Position p = g.workPosition, before = p;
     MoveList list;
-    list[0] = 12345;
-    EXPECT_EQ(makeAndGenerateBlack(list, mv("e2d3"), p), mv("e2d3") | ILLEGAL_MOVE);
+    list[0] = ScoredMove(Move(12345), 0);
+    EXPECT_EQ(makeAndGenerateBlack(list, mv("e2d3"), p), markedIllegal(mv("e2d3")).code());
     EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
-    EXPECT_EQ(list[0], 12345);
+    EXPECT_EQ(list[0], ScoredMove(Move(12345), 0));
     // Without a list only the test is made.
-    EXPECT_EQ(makeAndGenerateBlack(nullptr, mv("e1d1"), p), mv("e1d1"));
+    EXPECT_EQ(makeAndGenerateBlack(nullptr, mv("e1d1"), p), mv("e1d1").code());
     EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
 }
 
@@ -208,7 +208,7 @@ TEST_F(BoardTest, InsufficientMaterialNeedsAtMostOneMinorEach) {
         ASSERT_EQ(setUp(g, c.placement, WHITE), 0) << c.placement;
         Position p = g.workPosition;
         MoveList list;
-        EXPECT_EQ(makeAndGenerateWhite(list, 0, p), c.insufficient ? INSUFFICIENT_MATERIAL : 0) << c.placement;
+        EXPECT_EQ(makeAndGenerateWhite(list, NO_MOVE, p), c.insufficient ? INSUFFICIENT_MATERIAL : 0) << c.placement;
         EXPECT_EQ(insufficientMaterial(p), c.insufficient ? 1 : 0) << c.placement;
     }
 }
@@ -222,21 +222,21 @@ TEST_F(BoardTest, NineQueensASideFitTheList) {
             MoveList list;
             ScoredMove canary[8];
         } guarded;
-        for (ScoredMove &c : guarded.canary) c = 0x5A5A5A5A;
+        for (ScoredMove &c : guarded.canary) c = ScoredMove(Move(0x5A5A), 0x5A5A);
         Position p = g.workPosition;
-        const int status =
-            side == WHITE ? makeAndGenerateWhite(guarded.list, 0, p) : makeAndGenerateBlack(guarded.list, 0, p);
+        const int status = side == WHITE ? makeAndGenerateWhite(guarded.list, NO_MOVE, p)
+                                         : makeAndGenerateBlack(guarded.list, NO_MOVE, p);
         ASSERT_FALSE(status & ILLEGAL_MOVE);
         int n = 0;
-        while (n < MAX_MOVES && guarded.list[n] != 0) ++n;
+        while (n < MAX_MOVES && !isListEnd(guarded.list[n])) ++n;
         EXPECT_LT(n, MAX_MOVES);
         EXPECT_GT(n, 110);
-        for (ScoredMove c : guarded.canary) EXPECT_EQ(c, 0x5A5A5A5A);
+        for (ScoredMove c : guarded.canary) EXPECT_EQ(c, ScoredMove(Move(0x5A5A), 0x5A5A));
     }
     EXPECT_EQ(countLegalMoves(g.legalMoves), 122);
     int first = 0;
     while (isMarkedIllegal(g.legalMoves[first])) ++first;
-    EXPECT_GE(playMove(g, g.legalMoves[first]), 0);
+    EXPECT_GE(playMove(g, g.legalMoves[first].move), 0);
     EXPECT_GT(countLegalMoves(g.legalMoves), 0);
 }
 

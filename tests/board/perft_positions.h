@@ -27,7 +27,7 @@ void forEachPerftPosition(Game &g, const std::string &file, Visit visit) {
     }
 }
 
-// The move that reached the game's position, 0 at the start of its record.
-inline Move incomingMove(const Game &g) { return g.currentPly >= 0 ? entryMove(g.history[g.currentPly].move) : 0; }
+// The move that reached the game's position, NO_MOVE at the start of its record.
+inline Move incomingMove(const Game &g) { return g.currentPly >= 0 ? g.history[g.currentPly].move : NO_MOVE; }
 
 }  // namespace boardtest

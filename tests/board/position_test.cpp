@@ -99,16 +99,17 @@ TEST_F(BoardTest, KeysDependOnPlacementAndRightsOnly) {
 }
 
 TEST_F(BoardTest, ListLookupsCompareTheLowSixteenBits) {
-    ScoredMove list[] = {withScore(mv("e2e4"), 5), mv("d2d4"), mv("g1f3") | ILLEGAL_MOVE, mv("e7e8q"), 0};
+    ScoredMove list[] = {ScoredMove(mv("e2e4"), 5), ScoredMove(mv("d2d4"), 0), ScoredMove(markedIllegal(mv("g1f3")), 0),
+                         ScoredMove(mv("e7e8q"), 0), ScoredMove{}};
     EXPECT_EQ(listContains(list, mv("e2e4")), 1);
     EXPECT_EQ(listContains(list, mv("g1f3")), 0);  // marked illegal
-    EXPECT_EQ(listContains(list, mv("g1f3") | ILLEGAL_MOVE), 1);
+    EXPECT_EQ(listContains(list, markedIllegal(mv("g1f3"))), 1);
     EXPECT_EQ(listContains(list, mv("e7e8n")), 0);
     EXPECT_EQ(listContains(list, mv("e7e8q")), 1);
 
-    moveToFront(list, withScore(mv("e7e8q"), 7));
-    EXPECT_EQ(list[0], withScore(mv("e7e8q"), 7));
-    EXPECT_EQ(list[3], withScore(mv("e2e4"), 5));
+    moveToFront(list, ScoredMove(mv("e7e8q"), 7));
+    EXPECT_EQ(list[0], ScoredMove(mv("e7e8q"), 7));
+    EXPECT_EQ(list[3], ScoredMove(mv("e2e4"), 5));
     ScoredMove before[5];
     std::copy(list, list + 5, before);
     moveToFront(list, mv("a2a3"));

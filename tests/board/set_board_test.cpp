@@ -18,7 +18,7 @@
 void PrintTo(const SetBoard &b, std::ostream *out) {
     *out << std::hex << "white " << b.side[WHITE] << " black " << b.side[BLACK] << " pawns " << b.pawns << " knights "
          << b.knights << " kings " << b.kings << " diagonal " << b.diagonal << " straight " << b.straight << std::dec
-         << " to move " << b.toMove << " rights " << b.rights << " incoming " << b.incoming;
+         << " to move " << b.toMove << " rights " << b.rights << " incoming " << b.incoming.code();
 }
 
 namespace {
@@ -39,8 +39,8 @@ int compareBelow(const ScoredMove *list, const Position &position, int side, Mov
     Move listed[MAX_MOVES];
     const int n = listLegalOnSets(board, listed);
     std::vector<Move> rules;
-    for (const ScoredMove *entry = list; *entry != 0; ++entry)
-        if (!isMarkedIllegal(*entry)) rules.push_back(entryMove(*entry));
+    for (const ScoredMove *entry = list; !isListEnd(*entry); ++entry)
+        if (!isMarkedIllegal(*entry)) rules.push_back(entry->move);
     EXPECT_EQ(sorted({listed, listed + n}), sorted(rules)) << where;
     EXPECT_EQ(countLegalOnSets(board), n) << where;
 
@@ -83,7 +83,7 @@ TEST_F(BoardTest, SetBoardListsAndPlaysAsTheRulesGenerator) {
     };
     for (const char *fen : corners) {
         ASSERT_EQ(boardtest::setUpFen(g, fen), 0) << fen;
-        compareBelow(g.legalMoves, g.workPosition, g.sideToMove, 0, 2, fen);
+        compareBelow(g.legalMoves, g.workPosition, g.sideToMove, NO_MOVE, 2, fen);
     }
 }
 

@@ -19,7 +19,7 @@ namespace {
 const char *AfterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR/ b KQkq -";
 
 uint16_t moveCode(const char *from, const char *to, int kind = 0) {
-    return static_cast<uint16_t>(makeMove(sq(from), sq(to), kind));
+    return static_cast<uint16_t>(makeMove(sq(from), sq(to), kind).code());
 }
 
 // The reply to 1.e4 of an engine with the given book beside it, "" when none came.
@@ -39,8 +39,8 @@ bool legalAfterE4(const std::string &reply) {
     Game g;
     constructGame(g);
     playMove(g, moveOf("e2e4", WHITE));
-    const Move move = reply.empty() ? 0 : moveOf(reply.c_str(), BLACK);
-    const bool legal = move != 0 && playMove(g, move) >= MOVE_OK;
+    const Move move = reply.empty() ? NO_MOVE : moveOf(reply.c_str(), BLACK);
+    const bool legal = move != NO_MOVE && playMove(g, move) >= MOVE_OK;
     destroyGame(g);
     return legal;
 }

@@ -19,8 +19,8 @@ BookRecord recordOf(const char *key, std::initializer_list<BookEntry> entries) {
     return record;
 }
 
-std::map<int, int> drawMany(const BookRecord &record, int draws, Random &random) {
-    std::map<int, int> counts;
+std::map<Move, int> drawMany(const BookRecord &record, int draws, Random &random) {
+    std::map<Move, int> counts;
     for (int i = 0; i < draws; ++i) ++counts[bookChoose(record, random)];
     return counts;
 }
@@ -61,9 +61,9 @@ TEST(BookChoice, DrawsInProportionToTheWeights) {
     BookRecord record = recordOf("x", {{10, 20, 101}, {0, 0, 102}, {10, 0, 103}});
     auto counts = drawMany(record, 18000, random);
     EXPECT_EQ(counts.size(), 3u);
-    EXPECT_NEAR(counts[101], 11000, 300);
-    EXPECT_NEAR(counts[102], 6000, 300);
-    EXPECT_NEAR(counts[103], 1000, 150);
+    EXPECT_NEAR(counts[Move(101)], 11000, 300);
+    EXPECT_NEAR(counts[Move(102)], 6000, 300);
+    EXPECT_NEAR(counts[Move(103)], 1000, 150);
 }
 
 TEST(BookChoice, FiveOverweightEntriesStayWithinTheDrawTable) {
@@ -72,16 +72,16 @@ TEST(BookChoice, FiveOverweightEntriesStayWithinTheDrawTable) {
     BookRecord record = recordOf("x", {{1, 65535, 201}, {1, 60000, 202}, {2, 5000, 203}, {1, 300, 204}, {10, 20, 205}});
     auto counts = drawMany(record, 10000, random);
     ASSERT_EQ(counts.size(), 5u);
-    for (int move = 201; move <= 205; ++move) EXPECT_NEAR(counts[move], 2000, 200) << move;
+    for (int move = 201; move <= 205; ++move) EXPECT_NEAR(counts[Move(move)], 2000, 200) << move;
 }
 
 TEST(BookChoice, OnlyEntriesBeforeTheFirstEmptyMoveAreDrawn) {
     Random random;
     random.seed(1);
-    EXPECT_EQ(bookChoose(recordOf("x", {}), random), 0);
+    EXPECT_EQ(bookChoose(recordOf("x", {}), random), NO_MOVE);
     auto counts = drawMany(recordOf("x", {{5, 5, 301}, {0, 0, 0}, {5, 10, 303}}), 200, random);
     EXPECT_EQ(counts.size(), 1u);
-    EXPECT_EQ(counts[301], 200);
+    EXPECT_EQ(counts[Move(301)], 200);
 }
 
 TEST(BookChoice, StartPositionPlaysE4OrD4WhateverItsRecordSays) {
@@ -90,7 +90,7 @@ TEST(BookChoice, StartPositionPlaysE4OrD4WhateverItsRecordSays) {
     FreeText notices;
     // The record names only g1-f3 (0x0146); the start position ignores its entries.
     std::FILE *file = fileWith(recordOf(StartKey, {{100, 200, 0x0146}}));
-    std::map<int, int> counts;
+    std::map<Move, int> counts;
     for (int i = 0; i < 10000; ++i) ++counts[bookMoveForKey(file, StartKey, random, notices)];
     std::fclose(file);
     EXPECT_EQ(counts.size(), 2u);
@@ -103,11 +103,11 @@ TEST(BookChoice, PositionsMissingFromTheBookGiveNoMove) {
     Random random;
     FreeText notices;
     std::FILE *file = fileWith(recordOf("4k3/8/8/8/8/8/8/4K3/ w - -", {{1, 2, 0x0146}}));
-    EXPECT_EQ(bookMoveForKey(file, StartKey, random, notices), 0);
-    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -", random, notices), 0x0146);
+    EXPECT_EQ(bookMoveForKey(file, StartKey, random, notices), NO_MOVE);
+    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -", random, notices), Move(0x0146));
     std::fclose(file);
     // A known position with an empty record has no move either.
     file = fileWith(recordOf("4k3/8/8/8/8/8/8/4K3/ w - -", {}));
-    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -", random, notices), 0);
+    EXPECT_EQ(bookMoveForKey(file, "4k3/8/8/8/8/8/8/4K3/ w - -", random, notices), NO_MOVE);
     std::fclose(file);
 }

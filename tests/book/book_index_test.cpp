@@ -94,7 +94,7 @@ TEST(BookIndex, AFileWrittenAnewIsReadAnew) {
         EXPECT_NE(file, nullptr);
         const int found = file != nullptr && index.find(file, key.c_str(), record, notices) != 0;
         if (file != nullptr) std::fclose(file);
-        return found != 0 ? record.entries[0].move : 0;
+        return found != 0 ? record.entries[0].move : uint16_t{0};
     };
     writeFile(path, bookRecordBytes(KeyA, {{1, 0, 11}}));
     EXPECT_EQ(probe(KeyA), 11);

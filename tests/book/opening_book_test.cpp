@@ -20,8 +20,8 @@ protected:
     int probeRoot() {
         MoveList list;
         int i = 0;
-        for (; game.legalMoves[i] != 0; ++i) list[i] = game.legalMoves[i];
-        list[i] = 0;
+        for (; !isListEnd(game.legalMoves[i]); ++i) list[i] = game.legalMoves[i];
+        list[i] = ScoredMove{};
         return bookMoveAtRoot(book, game, list, game.workPosition, notices);
     }
 
@@ -63,22 +63,22 @@ TEST_F(BookAllowance, TakingBackIntoTheFirstTwentyPliesRestoresIt) {
 }
 
 TEST(BookMoveFirst, SwapsTheLegalEntryWithTheBookMovesSquares) {
-    const ScoredMove e2e3 = mv("e2e3"), e2e4 = mv("e2e4"), d2d4 = mv("d2d4");
-    ScoredMove list[] = {e2e3, withScore(d2d4, 5), withScore(e2e4, 7), 0};
+    const Move e2e3 = mv("e2e3"), e2e4 = mv("e2e4"), d2d4 = mv("d2d4");
+    ScoredMove list[] = {ScoredMove(e2e3, 0), ScoredMove(d2d4, 5), ScoredMove(e2e4, 7), ScoredMove{}};
     ASSERT_EQ(putBookMoveFirst(list, e2e4), 1);
-    EXPECT_EQ(list[0], withScore(e2e4, 7));
-    EXPECT_EQ(list[2], e2e3);
-    EXPECT_EQ(list[1], withScore(d2d4, 5));
+    EXPECT_EQ(list[0], ScoredMove(e2e4, 7));
+    EXPECT_EQ(list[2], ScoredMove(e2e3, 0));
+    EXPECT_EQ(list[1], ScoredMove(d2d4, 5));
 
     // Only the squares count: the book's queen promotion finds the list's first promotion entry.
-    const ScoredMove knight = mv("e7e8n"), queen = mv("e7e8q");
-    ScoredMove promotions[] = {e2e3, knight, queen, 0};
+    const Move knight = mv("e7e8n"), queen = mv("e7e8q");
+    ScoredMove promotions[] = {ScoredMove(e2e3, 0), ScoredMove(knight, 0), ScoredMove(queen, 0), ScoredMove{}};
     ASSERT_EQ(putBookMoveFirst(promotions, queen), 1);
-    EXPECT_EQ(promotions[0], knight);
+    EXPECT_EQ(promotions[0].move, knight);
 
     // A marked entry is illegal in this position and is never brought forward.
-    ScoredMove marked[] = {e2e3, e2e4 | ILLEGAL_MOVE, 0};
+    ScoredMove marked[] = {ScoredMove(e2e3, 0), ScoredMove(markedIllegal(e2e4), 0), ScoredMove{}};
     EXPECT_EQ(putBookMoveFirst(marked, e2e4), 0);
-    EXPECT_EQ(marked[0], e2e3);
+    EXPECT_EQ(marked[0].move, e2e3);
     EXPECT_EQ(putBookMoveFirst(marked, d2d4), 0);
 }

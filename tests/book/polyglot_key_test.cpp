@@ -129,7 +129,7 @@ TEST(PolyglotKey, BookMovesBecomeTheGamesMoves) {
     EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e1", "a1")), WHITE_CASTLE_QUEENSIDE);
     EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e1", "f1")), mv("e1f1"));
     EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "d8", 1)), mv("e7d8n"));  // exd8=N
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "e8", 4)), 0);            // e8 is taken by the king
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "d8")), 0);               // a promotion without its piece
-    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e2", "e4")), 0);               // no piece on e2
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "e8", 4)), NO_MOVE);      // e8 is taken by the king
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e7", "d8")), NO_MOVE);         // a promotion without its piece
+    EXPECT_EQ(polyglotMoveToMove(game, polyglotMove("e2", "e4")), NO_MOVE);         // no piece on e2
 }

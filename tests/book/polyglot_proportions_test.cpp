@@ -63,7 +63,7 @@ Bytes polyglotBook() {
 
 const BookEntry *entryFor(const BookRecord &record, const WeightedMove &m) {
     for (int i = 0; i < bookEntryCount(record); ++i)
-        if (moveSquares(record.entries[i].move) == makeMove(m.from, m.to)) return &record.entries[i];
+        if (moveSquares(Move(record.entries[i].move)) == moveSquares(makeMove(m.from, m.to))) return &record.entries[i];
     return nullptr;
 }
 

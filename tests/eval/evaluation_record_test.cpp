@@ -376,9 +376,9 @@ void randomLine(EvaluationState &eval, const NodeState &node, Move incoming, int
     const int n = generateSearchMoves<Side>(eval.board, list, incoming, node);
     // Drawn from in the order of the move codes, so that the lines follow the rules and the seeds
     // alone, not the order in which the generator lists the moves.
-    std::sort(list, list + n, [](ScoredMove a, ScoredMove b) { return entryMove(a) < entryMove(b); });
+    std::sort(list, list + n, [](ScoredMove a, ScoredMove b) { return a.move < b.move; });
     for (int tries = 0; tries < 2 * n; ++tries) {
-        const Move move = entryMove(list[random() % n]);
+        const Move move = list[random() % n].move;
         const SearchBoard before = eval.board;
         NodeState child = node;
         PlayedMove played;
@@ -562,9 +562,9 @@ TEST_F(EvaluationRecord, TermsAlongRandomLinesOfTheSearchAreAsRecorded) {
             const NodeState node = putOnBoard(eval, start.position.position);
             const SearchBoard before = eval.board;
             if (start.position.side == WHITE)
-                randomLine<WHITE>(eval, node, 0, LinePlies, random, record);
+                randomLine<WHITE>(eval, node, NO_MOVE, LinePlies, random, record);
             else
-                randomLine<BLACK>(eval, node, 0, LinePlies, random, record);
+                randomLine<BLACK>(eval, node, NO_MOVE, LinePlies, random, record);
             if (std::memcmp(&before, &eval.board, sizeof before) != 0 && record.fault.empty())
                 record.fault = "the board differs after the line was taken back";
         }

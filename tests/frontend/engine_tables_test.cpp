@@ -78,7 +78,7 @@ TEST(EngineTables, AResizeWithoutItsMemoryKeepsBothTables) {
         NodeState node{};
         node.hashKey[0] = 0x1234;
         node.hashKey[1] = 0x5678;
-        table.store<WHITE>(TT_EXACT, 42, 0, 3 * 256, true, node);
+        table.store<WHITE>(TT_EXACT, 42, NO_MOVE, 3 * 256, true, node);
         {
             AddressSpaceLimit limit;
             const int64_t used = addressSpaceBytes();

@@ -30,11 +30,11 @@ TEST(VariationText, WritesANewVariationOnceWithItsScore) {
     std::memset(pv.display, 0, sizeof pv.display);
     context->bestScore = 100;
     EXPECT_EQ(variationText(log, *context), "") << "an empty variation equals the empty logged one";
-    pv.display[0] = 0x070C;  // e2e4
-    pv.display[1] = 0x0934;  // e7e5
+    pv.display[0] = Move(0x070C);  // e2e4
+    pv.display[1] = Move(0x0934);  // e7e5
     EXPECT_EQ(variationText(log, *context), "+0.25 e2e4 e7e5 ");
     EXPECT_EQ(variationText(log, *context), "") << "the same variation again gives empty braces";
-    pv.display[1] = 0;
+    pv.display[1] = NO_MOVE;
     context->bestScore = NO_SCORE;
     EXPECT_EQ(variationText(log, *context), " e2e4 ") << "a book move: a blank for the missing score";
     std::memset(pv.display, 0, sizeof pv.display);

@@ -54,7 +54,7 @@ TEST_F(Think, PonderHitAfterThePlannedTimeAnswersWithThePreparedMove) {
     EXPECT_EQ(result->score, 0) << "answered without a search, scored 0";
     EXPECT_FALSE(result->fromBook);
     EXPECT_EQ(ponderState.ponderDepth, 8) << "the ponder bookkeeping starts again from the known depth";
-    EXPECT_EQ(ponderState.expectedReply, 0);
+    EXPECT_EQ(ponderState.expectedReply, NO_MOVE);
 }
 
 TEST_F(Think, TheExpectedReplyBelongsToItsGame) {
@@ -64,7 +64,7 @@ TEST_F(Think, TheExpectedReplyBelongsToItsGame) {
     newGame(game);
     refreshLegalMoves(game);
     ASSERT_EQ(playMove(game, moveOf("e2e4", WHITE)), 0);
-    EXPECT_EQ(expectedReply(ponderState, game), 0) << "the same move in a new game was not expected";
+    EXPECT_EQ(expectedReply(ponderState, game), NO_MOVE) << "the same move in a new game was not expected";
     think(engine);
     EXPECT_LT(ponderState.ponderDepth, 39) << "searched, not answered with the prepared move";
 }
@@ -75,7 +75,7 @@ TEST_F(Think, APreparedMoveThatIsNotLegalIsSearchedAfresh) {
     limits.softBudget = limits.hardBudget = 1;
     const std::optional<Reply> result = think(engine);
     ASSERT_TRUE(result);
-    EXPECT_NE(result->move, entryMove(notBlacks));
+    EXPECT_NE(result->move, notBlacks);
     EXPECT_EQ(playMove(game, result->move), 0) << "the searched move is legal";
 }
 
@@ -87,7 +87,7 @@ TEST_F(Think, TheSearchedReplyLeavesTheGamesListAsItWas) {
     limits.softBudget = limits.hardBudget = 50;
     MoveList before;
     std::memcpy(before, game.legalMoves, sizeof before);
-    ASSERT_NE(entryMove(before[0]), prepared);
+    ASSERT_NE(before[0].move, prepared);
     const std::optional<Reply> result = think(engine);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->fromBook);
@@ -98,11 +98,11 @@ TEST_F(Think, TheSearchedReplyLeavesTheGamesListAsItWas) {
 TEST_F(Think, NoSearchWhenTheGameIsOver) {
     game.resultState = GAME_CHECKMATE;
     EXPECT_FALSE(think(engine));
-    EXPECT_EQ(ponder(engine), 0);
+    EXPECT_EQ(ponder(engine), NO_MOVE);
 }
 
 TEST_F(Think, PreparePonderTakesTheReplyAndAnswerFromTheVariation) {
-    Move line[] = {moveOf("e7e5", BLACK), moveOf("g1f3", WHITE), moveOf("b8c6", BLACK), moveOf("f1b5", WHITE), 0};
+    Move line[] = {moveOf("e7e5", BLACK), moveOf("g1f3", WHITE), moveOf("b8c6", BLACK), moveOf("f1b5", WHITE), NO_MOVE};
     std::memcpy(pv.principal, line, sizeof line);
     preparePonder(ponderState, pv, game, 7);
     EXPECT_EQ(expectedReply(ponderState, game), line[1]);
@@ -112,12 +112,12 @@ TEST_F(Think, PreparePonderTakesTheReplyAndAnswerFromTheVariation) {
     EXPECT_EQ(pv.principal[0], line[2]) << "the variation now starts with the engine's next move";
     EXPECT_EQ(pv.principal[1], line[3]);
 
-    Move single[] = {moveOf("e7e5", BLACK), 0};
+    Move single[] = {moveOf("e7e5", BLACK), NO_MOVE};
     std::memset(pv.principal, 0, sizeof pv.principal);
     std::memcpy(pv.principal, single, sizeof single);
     preparePonder(ponderState, pv, game, 3);
-    EXPECT_EQ(ponderState.expectedReply, 0);
-    EXPECT_EQ(ponderState.ponderReply, 0);
+    EXPECT_EQ(ponderState.expectedReply, NO_MOVE);
+    EXPECT_EQ(ponderState.ponderReply, NO_MOVE);
 }
 
 }  // namespace

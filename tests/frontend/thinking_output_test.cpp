@@ -14,7 +14,7 @@ namespace {
 
 std::string line(int score, uint32_t ms, int depth, uint32_t nodes, std::vector<Move> pv, bool uci,
                  ScoreBound bound = ScoreBound::EXACT) {
-    pv.push_back(0);
+    pv.push_back(NO_MOVE);
     char text[1024];
     formatThinking(text, sizeof text, SearchLine{score, ms, depth, nodes, pv.data(), bound, depth + 3, 1, 12, 0}, uci);
     return text;
@@ -60,7 +60,7 @@ TEST(ThinkingOutput, ScoresInBothForms) {
 }
 
 TEST(ThinkingOutput, NothingWhilePostingIsOff) {
-    const Move pv[] = {makeMove(sq("e2"), sq("e4")), 0};
+    const Move pv[] = {makeMove(sq("e2"), sq("e4")), NO_MOVE};
     const SearchLine shown{100, 10, 3, 77, pv, ScoreBound::EXACT};
     std::atomic<bool> posting{false};
     ThinkingOutput uci(true, posting), xboard(false, posting);

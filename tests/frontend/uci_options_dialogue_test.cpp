@@ -214,15 +214,15 @@ TEST_F(UciOptionsDialogue, EveryPositionLineAsksTheBookAfresh) {
     }
     char key[POSITION_TEXT_SIZE];
     writePositionText(scoped.game, key);
-    Move odd = 0;
+    Move odd = NO_MOVE;
     char text[8] = {};
-    for (const ScoredMove *entry = scoped.game.legalMoves; *entry != 0 && odd == 0; ++entry) {
+    for (const ScoredMove *entry = scoped.game.legalMoves; !isListEnd(*entry) && odd == NO_MOVE; ++entry) {
         if (isMarkedIllegal(*entry)) continue;
-        formatMoveCoord(entryMove(*entry), text);
-        if (searched != text) odd = entryMove(*entry);
+        formatMoveCoord(entry->move, text);
+        if (searched != text) odd = entry->move;
     }
-    ASSERT_NE(odd, 0);
-    dir.write("Torvane.bo2", bookRecordBytes(key, {{1, 1, static_cast<uint16_t>(odd)}}));
+    ASSERT_NE(odd, NO_MOVE);
+    dir.write("Torvane.bo2", bookRecordBytes(key, {{1, 1, static_cast<uint16_t>(odd.code())}}));
 
     out = search("uci\nucinewgame\n" + positionAfter(line.size()) + "go depth 1 wtime 60000 btime 60000\n");
     EXPECT_EQ(bestMoveIn(out, 0), text) << "the book's move at once" << out;

@@ -28,7 +28,7 @@ inline ::testing::AssertionResult boardHoldsTogether(const Game &g) {
     if (g.workPosition.pieceSquare[WHITE_KING_SLOT] < 0 || g.workPosition.pieceSquare[BLACK_KING_SLOT] < 0)
         return ::testing::AssertionFailure() << "a king is missing";
     int entries = 0;
-    while (entries < MAX_MOVES && g.legalMoves[entries] != 0) ++entries;
+    while (entries < MAX_MOVES && !isListEnd(g.legalMoves[entries])) ++entries;
     if (entries == MAX_MOVES) return ::testing::AssertionFailure() << "the legal list has no end";
     return ::testing::AssertionSuccess();
 }

@@ -20,7 +20,7 @@ protected:
     bool playText(const std::string &text) {
         std::string buffer = text;
         const Move move = parseGameMove(buffer.data(), g);
-        return move != 0 && playMove(g, move) >= 0;
+        return move != NO_MOVE && playMove(g, move) >= 0;
     }
     std::string fenFields() { return positionText(g); }
 };

@@ -202,7 +202,8 @@ TEST_F(NotationTest, EnPassantFieldWithoutACaptureIsIgnored) {
     for (const char *fen : fens) {
         ASSERT_EQ(readFen(g, fen), 0) << fen;
         EXPECT_EQ(g.epSquare, 0) << fen;
-        for (int i = 0; g.legalMoves[i] != 0; ++i) EXPECT_NE(moveKind(g.legalMoves[i]), MOVE_EN_PASSANT) << fen;
+        for (int i = 0; !isListEnd(g.legalMoves[i]); ++i)
+            EXPECT_NE(moveKind(g.legalMoves[i].move), MOVE_EN_PASSANT) << fen;
     }
 }
 

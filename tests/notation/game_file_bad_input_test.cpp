@@ -53,9 +53,9 @@ std::vector<std::string> wanderingGame(Game &g, int plies) {
     int sincePawn = 0;
     while (static_cast<int>(moves.size()) < plies) {
         std::vector<Move> pawnMoves, pieceMoves, kingMoves, captures;
-        for (int i = 0; g.legalMoves[i] != 0; ++i) {
+        for (int i = 0; !isListEnd(g.legalMoves[i]); ++i) {
             if (isMarkedIllegal(g.legalMoves[i])) continue;
-            const Move m = entryMove(g.legalMoves[i]);
+            const Move m = g.legalMoves[i].move;
             const int kind = g.workPosition.pieceKind[g.workPosition.board[moveFrom(m)]];
             if (g.workPosition.board[moveTo(m)] != EMPTY || moveKind(m) != MOVE_ORDINARY)
                 captures.push_back(m);

@@ -16,18 +16,18 @@ struct CutCase {
 
 TEST(MoveTextBadInput, CutTextsAreReadWithinTheirEnd) {
     const CutCase cases[] = {
-        {"", 0},
-        {"O", 0},
-        {"O-", 0},
+        {"", NO_MOVE},
+        {"O", NO_MOVE},
+        {"O-", NO_MOVE},
         {"O-O", WHITE_CASTLE_KINGSIDE},
-        {"O-O-", 0},
+        {"O-O-", NO_MOVE},
         {"O-O-O", WHITE_CASTLE_QUEENSIDE},
         {"0-0", WHITE_CASTLE_KINGSIDE},
-        {"0-0-", 0},
-        {"0", 0},
-        {"e", 0},
-        {"e7", 0},
-        {"e7e", 0},
+        {"0-0-", NO_MOVE},
+        {"0", NO_MOVE},
+        {"e", NO_MOVE},
+        {"e7", NO_MOVE},
+        {"e7e", NO_MOVE},
         {"e7e8", mv("e7e8")},
         {"e7e8=", mv("e7e8")},
         {"e7e8=q", mv("e7e8q")},
@@ -46,12 +46,12 @@ TEST(MoveTextBadInput, StrayBytesAndOversizedTexts) {
     const CutCase cases[] = {
         {"\xe9"
          "2e4",
-         0},
+         NO_MOVE},
         {"e2\xe9"
          "4",
-         0},
+         NO_MOVE},
         {"e2e4\xe9", mv("e2e4")},
-        {"\xff\xff\xff\xff\xff", 0},
+        {"\xff\xff\xff\xff\xff", NO_MOVE},
         {"e2e4\t\x7f", mv("e2e4")},
         {"h7h8=\xd1", mv("h7h8")},
     };
@@ -65,7 +65,7 @@ TEST(MoveTextBadInput, StrayBytesAndOversizedTexts) {
         EXPECT_EQ(std::string(text.get()), expected) << shown(c.text);
     }
     GuardedText bytes(everyByte);
-    EXPECT_EQ(parseMoveText(bytes.get(), BLACK), 0);
+    EXPECT_EQ(parseMoveText(bytes.get(), BLACK), NO_MOVE);
 
     GuardedText padded("e2e4" + std::string(1 << 20, ' '));
     EXPECT_EQ(parseMoveText(padded.get(), WHITE), mv("e2e4"));

@@ -9,34 +9,34 @@ struct ParseCase {
 };
 
 TEST(MoveText, ParsesCoordinateAndCastlingText) {
-    const int e2e4 = 0x070C;
-    const int e7e8 = makeMove(sq("e7"), sq("e8"));
+    const Move e2e4 = Move(0x070C);
+    const int e7e8 = makeMove(sq("e7"), sq("e8")).code();
     const ParseCase cases[] = {
         {"e2e4", WHITE, e2e4},
         {"E2E4", WHITE, e2e4},
         {"e2e4 ", WHITE, e2e4},
         {"e2e4+", WHITE, e2e4},
-        {"e2e9", WHITE, 0},
-        {"i2e4", WHITE, 0},
-        {"e2i4", WHITE, 0},
-        {"e0e4", WHITE, 0},
-        {"e2e", WHITE, 0},
-        {"", WHITE, 0},
-        {"nf3", WHITE, 0},
-        {"Nbd2", WHITE, 0},
-        {"e7e8q", WHITE, e7e8 | MOVE_PROMOTE_QUEEN},
-        {"e7e8=Q", WHITE, e7e8 | MOVE_PROMOTE_QUEEN},
-        {"E7E8D", WHITE, e7e8 | MOVE_PROMOTE_QUEEN},
-        {"e7e8r", WHITE, e7e8 | MOVE_PROMOTE_ROOK},
-        {"e7e8t", WHITE, e7e8 | MOVE_PROMOTE_ROOK},
-        {"e7e8b", WHITE, e7e8 | MOVE_PROMOTE_BISHOP},
-        {"e7e8=F", WHITE, e7e8 | MOVE_PROMOTE_BISHOP},
-        {"e7e8n", WHITE, e7e8 | MOVE_PROMOTE_KNIGHT},
-        {"e7e8c", WHITE, e7e8 | MOVE_PROMOTE_KNIGHT},
-        {"e7e8", WHITE, e7e8},
-        {"e7e8k", WHITE, e7e8},
-        {"e7e8=", WHITE, e7e8},
-        {"e7e8=x", WHITE, e7e8},
+        {"e2e9", WHITE, NO_MOVE},
+        {"i2e4", WHITE, NO_MOVE},
+        {"e2i4", WHITE, NO_MOVE},
+        {"e0e4", WHITE, NO_MOVE},
+        {"e2e", WHITE, NO_MOVE},
+        {"", WHITE, NO_MOVE},
+        {"nf3", WHITE, NO_MOVE},
+        {"Nbd2", WHITE, NO_MOVE},
+        {"e7e8q", WHITE, Move(e7e8 | MOVE_PROMOTE_QUEEN)},
+        {"e7e8=Q", WHITE, Move(e7e8 | MOVE_PROMOTE_QUEEN)},
+        {"E7E8D", WHITE, Move(e7e8 | MOVE_PROMOTE_QUEEN)},
+        {"e7e8r", WHITE, Move(e7e8 | MOVE_PROMOTE_ROOK)},
+        {"e7e8t", WHITE, Move(e7e8 | MOVE_PROMOTE_ROOK)},
+        {"e7e8b", WHITE, Move(e7e8 | MOVE_PROMOTE_BISHOP)},
+        {"e7e8=F", WHITE, Move(e7e8 | MOVE_PROMOTE_BISHOP)},
+        {"e7e8n", WHITE, Move(e7e8 | MOVE_PROMOTE_KNIGHT)},
+        {"e7e8c", WHITE, Move(e7e8 | MOVE_PROMOTE_KNIGHT)},
+        {"e7e8", WHITE, Move(e7e8)},
+        {"e7e8k", WHITE, Move(e7e8)},
+        {"e7e8=", WHITE, Move(e7e8)},
+        {"e7e8=x", WHITE, Move(e7e8)},
         {"e5d6ep", WHITE, makeMove(sq("e5"), sq("d6"), MOVE_EN_PASSANT)},
         {"e5d6e", WHITE, makeMove(sq("e5"), sq("d6"))},
         {"O-O", BLACK, BLACK_CASTLE_KINGSIDE},
@@ -46,10 +46,10 @@ TEST(MoveText, ParsesCoordinateAndCastlingText) {
         {"0-0-0", WHITE, WHITE_CASTLE_QUEENSIDE},
         {"O-O-O", BLACK, BLACK_CASTLE_QUEENSIDE},
         {"O-O-O#", WHITE, WHITE_CASTLE_QUEENSIDE},
-        {"O-0", WHITE, 0},
-        {"0-O-0", WHITE, 0},
-        {"O-", WHITE, 0},
-        {"O", WHITE, 0},
+        {"O-0", WHITE, NO_MOVE},
+        {"0-O-0", WHITE, NO_MOVE},
+        {"O-", WHITE, NO_MOVE},
+        {"O", WHITE, NO_MOVE},
     };
     for (const ParseCase &c : cases) EXPECT_EQ(moveOf(c.text, c.side), c.expected) << '"' << c.text << '"';
 }
@@ -62,7 +62,7 @@ TEST(MoveText, ParsingUpperCasesTheText) {
 
 TEST(MoveText, FormatsCoordinates) {
     const std::pair<Move, const char *> cases[] = {
-        {0x070C, "e2e4"},
+        {Move(0x070C), "e2e4"},
         {makeMove(sq("a7"), sq("b8"), MOVE_PROMOTE_QUEEN), "a7b8Q"},
         {makeMove(sq("e2"), sq("e1"), MOVE_PROMOTE_ROOK), "e2e1R"},
         {makeMove(sq("h7"), sq("h8"), MOVE_PROMOTE_BISHOP), "h7h8B"},

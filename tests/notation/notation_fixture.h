@@ -38,7 +38,10 @@ struct GameSnapshot {
         fields.push_back(g.currentPly);
         fields.push_back(g.historyLast);
         fields.push_back(g.epSquare);
-        for (int i = 0; i < MAX_MOVES && g.legalMoves[i] != 0; ++i) fields.push_back(g.legalMoves[i]);
+        for (int i = 0; i < MAX_MOVES && !isListEnd(g.legalMoves[i]); ++i) {
+            fields.push_back(g.legalMoves[i].move.code());
+            fields.push_back(g.legalMoves[i].score);
+        }
         fields.push_back(0);
     }
     bool operator==(const GameSnapshot &other) const { return fields == other.fields; }
@@ -63,8 +66,8 @@ protected:
     }
     int slotAt(const char *square) const { return g.workPosition.board[sq(square)]; }
     bool hasLegal(Move move) const {
-        for (int i = 0; g.legalMoves[i] != 0; ++i)
-            if (entryMove(g.legalMoves[i]) == move) return true;
+        for (int i = 0; !isListEnd(g.legalMoves[i]); ++i)
+            if (g.legalMoves[i].move == move) return true;
         return false;
     }
 

@@ -43,8 +43,9 @@ protected:
         const Move m = parseMoveText(text, g.sideToMove);
         // The list entry carries the move's kind (castling, en passant, promotion).
         Move exact = m;
-        for (const ScoredMove *e = g.legalMoves; *e != 0; ++e)
-            if (sameSquares(*e, m) && (!isPromotion(m) || moveKind(*e) == moveKind(m))) exact = unmarkedMove(*e);
+        for (const ScoredMove *e = g.legalMoves; !isListEnd(*e); ++e)
+            if (sameSquares(e->move, m) && (!isPromotion(m) || moveKind(e->move) == moveKind(m)))
+                exact = unmarkedMove(*e);
         return g.sideToMove == WHITE ? searchNodeBlack(*context, exact, flags, plies * 256, alpha, beta, &root)
                                      : searchNodeWhite(*context, exact, flags, plies * 256, alpha, beta, &root);
     }
@@ -189,7 +190,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     NodeState n = root;
     n.searchPly = 1;
     const int e = evaluate(eval, 0, n);
-    EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, e + 1000, e + 2000, n), e);
+    EXPECT_EQ(quiescence<WHITE>(*context, NO_MOVE, 0, e + 1000, e + 2000, n), e);
 
     // Only a pawn to take and the evaluation 2000 below alpha: the capture is not searched.
     setUp("4k3/8/8/8/3p4/4P3/8/4K3 w - - 0 1");
@@ -198,9 +199,9 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     n.searchPly = 1;
     int stand = evaluate(eval, 0, n);
     context->nodeCount.store(0);
-    EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, stand + 2000, stand + 3000, n), stand + 2000);
+    EXPECT_EQ(quiescence<WHITE>(*context, NO_MOVE, 0, stand + 2000, stand + 3000, n), stand + 2000);
     EXPECT_EQ(context->nodeCount.load(), 0u);
-    EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, stand - 100, stand + 3000, n) > stand - 100, true);
+    EXPECT_EQ(quiescence<WHITE>(*context, NO_MOVE, 0, stand - 100, stand + 3000, n) > stand - 100, true);
     EXPECT_GT(context->nodeCount.load(), 0u);
 
     // A queen to take is worth searching even then.
@@ -210,7 +211,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     n.searchPly = 1;
     stand = evaluate(eval, 0, n);
     context->nodeCount.store(0);
-    quiescence<WHITE>(*context, 0, 0, stand + 2000, stand + 3000, n);
+    quiescence<WHITE>(*context, NO_MOVE, 0, stand + 2000, stand + 3000, n);
     EXPECT_EQ(context->nodeCount.load(), 1u);
 
     // The enemy king en prise: the move that led here was illegal.
@@ -222,7 +223,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     fillSearchBoard(eval.board, rootPosition);
     n = nodeStateOf(rootPosition);
     n.searchPly = 1;
-    EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, -32767, 32767, n), ILLEGAL_SCORE);
+    EXPECT_EQ(quiescence<WHITE>(*context, NO_MOVE, 0, -32767, 32767, n), ILLEGAL_SCORE);
 
     // At ply 59 the evaluation is returned, without stand-pat logic.
     setUp("4k3/8/8/8/3q4/4P3/8/4K3 w - - 0 1");
@@ -230,7 +231,7 @@ TEST_F(NodeSearchTest, QuiescenceStandsPatAndPrunesByTheDelta) {
     n = root;
     n.searchPly = 59;
     stand = evaluate(eval, 0, n);
-    EXPECT_EQ(quiescence<WHITE>(*context, 0, 0, stand + 2000, stand + 3000, n), stand);
+    EXPECT_EQ(quiescence<WHITE>(*context, NO_MOVE, 0, stand + 2000, stand + 3000, n), stand);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class OrderingTest : public SearchTest {
 protected:
     NodeState node{};
     // Puts the position on the search board and scores its moves with the given first move.
-    void order(const char *fen, Move first = 0, Move previous = 0) {
+    void order(const char *fen, Move first = NO_MOVE, Move previous = NO_MOVE) {
         setUp(fen);
         Position p = g.workPosition;
         prepareEvaluation(eval, p);
@@ -32,8 +32,8 @@ protected:
         }
     }
     int scoreOf(const char *move) const {
-        for (const ScoredMove *m = list; *m != 0; ++m)
-            if (moveText(entryMove(*m)) == move) return static_cast<int>(orderKey(*m));
+        for (const ScoredMove *m = list; !isListEnd(*m); ++m)
+            if (moveText(m->move) == move) return static_cast<int>(orderKey(*m));
         ADD_FAILURE() << move << " not generated";
         return -1;
     }
@@ -72,7 +72,7 @@ TEST_F(OrderingTest, FirstMoveQueenPromotionEnPassantAndTheMirroredSide) {
     node = nodeStateOf(p);
     const Move doubleStep = makeMove(sq("d2"), sq("d4"));
     generateSearchMoves<BLACK>(eval.board, list, doubleStep, node);
-    orderMoves<BLACK>(ordering, eval.board, list, 0, doubleStep, node);
+    orderMoves<BLACK>(ordering, eval.board, list, NO_MOVE, doubleStep, node);
     EXPECT_EQ(scoreOf("e4d3"), 65510);
     EXPECT_EQ(scoreOf("h1g3"), 12);
     EXPECT_EQ(scoreOf("e8d7"), 12);
@@ -82,7 +82,7 @@ TEST_F(OrderingTest, KillersCounterMovesAndHistory) {
     const Move a = makeMove(sq("c3"), sq("e4")), b = makeMove(sq("c3"), sq("b5"));
     pushKiller(ordering, WHITE, 4, a);
     pushKiller(ordering, WHITE, 4, b);
-    EXPECT_EQ(ordering.killer[WHITE][4], (static_cast<uint32_t>(a) << 16) | static_cast<uint32_t>(b));
+    EXPECT_EQ(ordering.killer[WHITE][4], (static_cast<uint32_t>(a.code()) << 16) | static_cast<uint32_t>(b.code()));
     const Move previous = makeMove(sq("h7"), sq("h6"));
     // The counter move is kept by the kind of the piece that made the previous move and its target.
     recordCounterMove(ordering, WHITE, BLACK_PAWN, sq("h6"), makeMove(sq("e1"), sq("d2")));
@@ -90,7 +90,7 @@ TEST_F(OrderingTest, KillersCounterMovesAndHistory) {
     ordering.history[WHITE][KING][sq("d2")] = 40000;
     ordering.historyMax[WHITE] = 40000;
     ordering.history[WHITE][KING][sq("f2")] = 40000;
-    order("4k3/5p2/3p2pp/2q4Q/1P6/2N5/6P1/4K3 w - - 0 1", 0, previous);
+    order("4k3/5p2/3p2pp/2q4Q/1P6/2N5/6P1/4K3 w - - 0 1", NO_MOVE, previous);
     EXPECT_EQ(ordering.historyShift[WHITE], 1);
     EXPECT_EQ(scoreOf("c3b5"), 65498) << "newest killer";
     EXPECT_EQ(scoreOf("c3e4"), 65497) << "older killer";
@@ -98,7 +98,7 @@ TEST_F(OrderingTest, KillersCounterMovesAndHistory) {
     EXPECT_EQ(scoreOf("e1d2"), 12 + 20000 + 1000) << "the counter move";
 
     pushKiller(ordering, WHITE, 4, b);
-    EXPECT_EQ(ordering.killer[WHITE][4], (static_cast<uint32_t>(b) << 16) | static_cast<uint32_t>(b));
+    EXPECT_EQ(ordering.killer[WHITE][4], (static_cast<uint32_t>(b.code()) << 16) | static_cast<uint32_t>(b.code()));
 
     creditHistory(ordering, BLACK, ROOK, 3, 5);
     creditHistory(ordering, BLACK, ROOK, 3, 5);
@@ -108,21 +108,21 @@ TEST_F(OrderingTest, KillersCounterMovesAndHistory) {
     EXPECT_EQ(ordering.history[WHITE][KING][sq("d2")], 0);
     EXPECT_EQ(ordering.historyMax[WHITE], 0);
     EXPECT_EQ(ordering.killer[WHITE][4], 0u);
-    EXPECT_EQ(ordering.counterMove[WHITE][BLACK_PAWN][sq("h6")], 0);
+    EXPECT_EQ(ordering.counterMove[WHITE][BLACK_PAWN][sq("h6")], NO_MOVE);
 }
 
 TEST_F(OrderingTest, LinesSpliceWithoutCopyingAndPublish) {
     clearPv(pv);
     // The node at ply 3 (chain 2) found a line; its parent at ply 2 (chain 1) takes it.
-    startLine(pv, 2, 0x111);
-    startLine(pv, 3, 0x222);
-    startLine(pv, 4, 0x333);
+    startLine(pv, 2, Move(0x111));
+    startLine(pv, 3, Move(0x222));
+    startLine(pv, 4, Move(0x333));
     spliceLine(pv, 3);  // ply-4 node takes the ply-5 node's line: 0x222 0x333
     spliceLine(pv, 2);  // ply-3 node takes it: 0x111 0x222 0x333
     std::vector<Move> line;
-    for (const PvNode *link = pv.lines[2]; link != nullptr && link->move != 0; link = link->next)
+    for (const PvNode *link = pv.lines[2]; link != nullptr && link->move != NO_MOVE; link = link->next)
         line.push_back(link->move);
-    EXPECT_EQ(line, (std::vector<Move>{0x111, 0x222, 0x333}));
+    EXPECT_EQ(line, (std::vector<Move>{Move(0x111), Move(0x222), Move(0x333)}));
     // Every chain keeps its length after the exchanges.
     for (int p = 0; p < PV_PLIES; ++p) {
         int length = 0;
@@ -130,23 +130,23 @@ TEST_F(OrderingTest, LinesSpliceWithoutCopyingAndPublish) {
         EXPECT_EQ(length, PV_PLIES - p) << p;
     }
 
-    startLine(pv, 0, 0x444);
-    startLine(pv, 1, 0x555);
+    startLine(pv, 0, Move(0x444));
+    startLine(pv, 1, Move(0x555));
     spliceLine(pv, 0);
     publishPv(pv);
     {
         LockGuard guard(pv.lock);
-        EXPECT_EQ(pv.principal[0], 0x444);
-        EXPECT_EQ(pv.principal[1], 0x555);
-        EXPECT_EQ(pv.principal[2], 0);
-        EXPECT_EQ(pv.display[1], 0x555);
+        EXPECT_EQ(pv.principal[0], Move(0x444));
+        EXPECT_EQ(pv.principal[1], Move(0x555));
+        EXPECT_EQ(pv.principal[2], NO_MOVE);
+        EXPECT_EQ(pv.display[1], Move(0x555));
     }
     EXPECT_EQ(dropFirstPvMove(pv), 1);
-    EXPECT_EQ(pv.principal[0], 0x555);
+    EXPECT_EQ(pv.principal[0], Move(0x555));
     EXPECT_EQ(dropFirstPvMove(pv), 0) << "fewer than two moves";
     clearPv(pv);
-    EXPECT_EQ(pv.principal[0], 0);
-    EXPECT_EQ(pv.lines[0]->move, 0);
+    EXPECT_EQ(pv.principal[0], NO_MOVE);
+    EXPECT_EQ(pv.lines[0]->move, NO_MOVE);
 }
 
 }  // namespace

@@ -14,11 +14,11 @@ class RootResultsTest : public SearchTest {};
 // Watches the root searches: remembers the first move's result of each iteration and raises the
 // stop as soon as a later move fails high in its null window from depth 4 on.
 struct StopOnFailHigh {
-    static inline Move confirmedMove = 0, boundMove = 0;
+    static inline Move confirmedMove{}, boundMove{};
     static inline int confirmedScore = 0, boundScore = 0;
     static inline StopSignals *stops = nullptr;
     static void observe(int depth, Move move, int flags, int alpha, int beta, int score) {
-        if (boundMove != 0) return;
+        if (boundMove != NO_MOVE) return;
         if (flags & FIRST_MOVE) {
             if (score > alpha && score < beta) {
                 confirmedMove = move;
@@ -38,7 +38,7 @@ TEST_F(RootResultsTest, AStopDuringTheReSearchKeepsTheConfirmedMove) {
     StopOnFailHigh::stops = &context->stops;
     const int score = searchToDepth(12);
     context->rootObserver = nullptr;
-    ASSERT_NE(StopOnFailHigh::boundMove, 0) << "no later move failed high";
+    ASSERT_NE(StopOnFailHigh::boundMove, NO_MOVE) << "no later move failed high";
     ASSERT_NE(StopOnFailHigh::boundMove, StopOnFailHigh::confirmedMove);
     EXPECT_EQ(score, StopOnFailHigh::confirmedScore) << "not the bound " << StopOnFailHigh::boundScore;
     EXPECT_EQ(moveText(bestMove()), moveText(StopOnFailHigh::confirmedMove));
@@ -50,11 +50,11 @@ TEST_F(RootResultsTest, AStopDuringTheReSearchKeepsTheConfirmedMove) {
 // Raises the stop once a later move, after its null window, beats the best in the widened window
 // (alpha, alpha + 200) as well: the last search, for its exact score, is then cut short.
 struct StopBeforeTheLastSearch {
-    static inline Move nullWindowMove = 0, beatingMove = 0;
+    static inline Move nullWindowMove{}, beatingMove{};
     static inline int lowerBound = 0;
     static inline StopSignals *stops = nullptr;
     static void observe(int depth, Move move, int flags, int alpha, int beta, int score) {
-        if (beatingMove != 0 || depth < 4) return;
+        if (beatingMove != NO_MOVE || depth < 4) return;
         if (!(flags & FIRST_MOVE) && beta == alpha + 1 && score > alpha)
             nullWindowMove = move;
         else if ((flags & FIRST_MOVE) && move == nullWindowMove && beta == alpha + 200 && score >= beta) {
@@ -78,9 +78,9 @@ TEST_F(RootResultsTest, AStopBeforeTheLastSearchPlaysTheMoveThatBeatTheBest) {
     for (const char *fen : fens) {
         setUp(fen);
         tables.transposition.clear();
-        StopBeforeTheLastSearch::nullWindowMove = 0;
+        StopBeforeTheLastSearch::nullWindowMove = NO_MOVE;
         const int score = searchToDepth(10);
-        if (StopBeforeTheLastSearch::beatingMove == 0) continue;
+        if (StopBeforeTheLastSearch::beatingMove == NO_MOVE) continue;
         context->rootObserver = nullptr;
         const Move move = StopBeforeTheLastSearch::beatingMove;
         EXPECT_EQ(score, StopBeforeTheLastSearch::lowerBound) << fen;

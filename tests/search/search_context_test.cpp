@@ -44,7 +44,7 @@ protected:
     };
     Root rootOf(const char *fen) {
         setUp(fen);
-        ScoredMove *end = std::find(std::begin(g.legalMoves), std::end(g.legalMoves), ScoredMove{0});
+        ScoredMove *end = std::find(std::begin(g.legalMoves), std::end(g.legalMoves), ScoredMove{});
         return Root{g.workPosition, g.sideToMove, std::vector<ScoredMove>(std::begin(g.legalMoves), end + 1)};
     }
     // The root's quiescence pass on the context: every root move scored, the list sorted, and the
@@ -137,7 +137,7 @@ TEST_F(SearchContextTest, QuiescencePassesOnTwoThreadsAtOnceAnswerAsOneAfterTheO
     EXPECT_TRUE(secondSeen == secondExpected);
     for (const Pass &pass : firstExpected) EXPECT_GT(pass.nodes, 20u);
     // The best move of the pass stands first, scored.
-    EXPECT_NE(entryMove(firstExpected[0].moves[0]), 0u);
+    EXPECT_NE(firstExpected[0].moves[0].move, NO_MOVE);
 }
 
 }  // namespace

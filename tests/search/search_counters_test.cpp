@@ -48,13 +48,13 @@ TEST_F(SearchCountersTest, HistoryIsHalvedBeforeItCanOverflow) {
     NodeState node = nodeStateOf(p);
     node.searchPly = 2;
     MoveList list;
-    generateSearchMoves<WHITE>(eval.board, list, 0, node);
-    orderMoves<WHITE>(ordering, eval.board, list, 0, 0, node);
+    generateSearchMoves<WHITE>(eval.board, list, NO_MOVE, node);
+    orderMoves<WHITE>(ordering, eval.board, list, NO_MOVE, NO_MOVE, node);
     int quiet = -1, capture = -1;
-    for (const ScoredMove *m = list; *m != 0; ++m) {
+    for (const ScoredMove *m = list; !isListEnd(*m); ++m) {
         const int score = static_cast<int>(orderKey(*m));
-        if (moveText(entryMove(*m)) == "c3b5") quiet = score;
-        if (moveText(entryMove(*m)) == "c3d5") capture = score;
+        if (moveText(m->move) == "c3b5") quiet = score;
+        if (moveText(m->move) == "c3d5") capture = score;
     }
     EXPECT_GE(quiet, 12 + 16384);
     EXPECT_LT(quiet, 12 + 32768);
@@ -73,7 +73,7 @@ TEST_F(SearchCountersTest, NodeCountPassesFourBillion) {
     searchAfterRootMove(*context, WHITE, makeMove(sq("c3"), sq("d5")), CHECK_LEGALITY, 1, -32767, 32767, root);
     EXPECT_GT(context->nodeCount.load(), uint64_t{0xFFFFFFFFu});
 
-    const Move line[] = {makeMove(sq("c3"), sq("d5")), 0};
+    const Move line[] = {makeMove(sq("c3"), sq("d5")), NO_MOVE};
     char text[256];
     const SearchLine shown{400, 2500, 30, 5000000000ull, line, ScoreBound::EXACT};
     formatThinking(text, sizeof text, shown, true);

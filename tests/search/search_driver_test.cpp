@@ -88,7 +88,7 @@ TEST_F(SearchDriverTest, TheCallersRootIsLeftAsItWasAndTheResultAnswers) {
     EXPECT_TRUE(result.best == mv("b1c3") || result.best == mv("d2d4")) << moveText(result.best);
     EXPECT_EQ(result.depth, 6);
     EXPECT_EQ(result.best, pv.principal[0]);
-    ASSERT_NE(result.ponder, 0);
+    ASSERT_NE(result.ponder, NO_MOVE);
     EXPECT_EQ(result.ponder, pv.principal[1]);
     ASSERT_EQ(playMove(g, result.best), 0);
     EXPECT_TRUE(listContains(g.legalMoves, result.ponder)) << "the expected reply is legal after the move";

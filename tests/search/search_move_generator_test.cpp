@@ -24,8 +24,8 @@ std::vector<Move> capturesOfFullList(const SearchBoard &b, const ScoredMove *lis
     constexpr int enemyKingSlot = Side == WHITE ? BLACK_KING_SLOT : WHITE_KING_SLOT;
     std::vector<Move> kept;
     takesKing = false;
-    for (; *list != 0; ++list) {
-        const Move m = entryMove(*list);
+    for (; !isListEnd(*list); ++list) {
+        const Move m = list->move;
         const int kind = moveKind(m);
         const bool capture = b.board[moveTo(m)] != EMPTY;
         if (kind == MOVE_EN_PASSANT || kind == MOVE_PROMOTE_QUEEN || (capture && kind == MOVE_ORDINARY)) {
@@ -51,13 +51,13 @@ void compareBelow(EvaluationState &eval, const NodeState &node, Move incoming, i
         faults.push_back(where + ": null without a capture of the king");
     } else {
         std::vector<Move> listed;
-        for (const ScoredMove *e = captures; e != end; ++e) listed.push_back(entryMove(*e));
-        if (*end != 0) faults.push_back(where + ": the list does not end with 0");
+        for (const ScoredMove *e = captures; e != end; ++e) listed.push_back(e->move);
+        if (!isListEnd(*end)) faults.push_back(where + ": the list does not end with 0");
         if (listed != expected) faults.push_back(where + ": the captures differ from the full list's");
     }
     if (plies == 0 || takesKing || faults.size() >= 5) return;
-    for (const ScoredMove *e = full; *e != 0; ++e) {
-        const Move move = entryMove(*e);
+    for (const ScoredMove *e = full; !isListEnd(*e); ++e) {
+        const Move move = e->move;
         NodeState child = node;
         PlayedMove played;
         if (!playSearchMove<Side>(eval, move, child, played)) continue;

@@ -64,8 +64,8 @@ void walk(EvaluationState &eval, const NodeState &node, Move incoming, int depth
     static ScoredMove lists[8][MAX_MOVES];
     ScoredMove *list = lists[depth];
     generateSearchMoves<Side>(eval.board, list, incoming, node);
-    for (ScoredMove *entry = list; *entry != 0 && faults.size() < 5; ++entry) {
-        const Move move = entryMove(*entry);
+    for (ScoredMove *entry = list; !isListEnd(*entry) && faults.size() < 5; ++entry) {
+        const Move move = entry->move;
         const SearchBoard before = eval.board;
         NodeState child = node;
         PlayedMove played;
@@ -166,11 +166,11 @@ TEST_F(SearchPerftTest, NineQueensASideStayWithinTheLists) {
     fillSearchBoard(eval.board, root);
     const NodeState node = nodeStateOf(root);
     static ScoredMove list[MAX_MOVES];
-    const int count = generateSearchMoves<WHITE>(eval.board, list, 0, node);
+    const int count = generateSearchMoves<WHITE>(eval.board, list, NO_MOVE, node);
     EXPECT_GT(count, 120) << "more than the 120 entries a game list once had";
     EXPECT_LT(count, MAX_MOVES);
     uint64_t rules = 0;
-    for (const ScoredMove *e = g.legalMoves; *e != 0; ++e) rules += !isMarkedIllegal(*e);
+    for (const ScoredMove *e = g.legalMoves; !isListEnd(*e); ++e) rules += !isMarkedIllegal(*e);
     EXPECT_EQ(searchPerft(g.workPosition, WHITE, 1), rules);
     // And a search over them: its lists, the root copy and the ordering hold every entry.
     searchToDepth(3);

@@ -13,7 +13,7 @@ struct Recorder : SearchReporter {
     std::vector<int> lineDepths;
     int rootMoves = 0;
     int finishedScore = 0;
-    Move finishedMove = 0;
+    Move finishedMove = NO_MOVE;
     int finishes = 0;
     void iterationStarted(int depth) override { iterations.push_back(depth); }
     void rootMoveStarted(Move, int left, int total) override {
@@ -22,7 +22,7 @@ struct Recorder : SearchReporter {
     }
     void bestLine(const SearchLine &line) override {
         lineDepths.push_back(line.depth);
-        EXPECT_NE(line.moves[0], 0) << "a best line starts with its move";
+        EXPECT_NE(line.moves[0], NO_MOVE) << "a best line starts with its move";
     }
     void searchFinished(Move move, int score) override {
         ++finishes;

@@ -378,7 +378,7 @@ void countFirstIteration(int depth, Move, int, int, int, int) {
 TEST_F(TimeControlTest, ASoftBudgetOfNothingStillCompletesTheFirstIteration) {
     setUp(MIDDLE_GAME);
     int legal = 0;
-    for (int i = 0; g.legalMoves[i] != 0; ++i)
+    for (int i = 0; !isListEnd(g.legalMoves[i]); ++i)
         if (!isMarkedIllegal(g.legalMoves[i])) ++legal;
     firstIterationSearches.store(0);
     context->rootObserver = countFirstIteration;

@@ -69,7 +69,7 @@ TEST_F(TranspositionTableTest, TheTwoSidesShareAPair) {
 }
 
 TEST_F(TranspositionTableTest, BoundsAnswerOnlyWithEnoughDepthAndTheRightWindow) {
-    table.store<WHITE>(TT_LOWER, 100, 0, 5 * 256, false, node);
+    table.store<WHITE>(TT_LOWER, 100, NO_MOVE, 5 * 256, false, node);
     ProbeResult r = table.probe<WHITE>(ordering, eval.board, node, 5 * 256, 79, 80);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.score, 100);
@@ -79,12 +79,12 @@ TEST_F(TranspositionTableTest, BoundsAnswerOnlyWithEnoughDepthAndTheRightWindow)
     EXPECT_FALSE(table.probe<WHITE>(ordering, eval.board, node, 5 * 256, 100, 101).answered)
         << "a lower bound below beta";
 
-    table.store<WHITE>(TT_LOWER, 100, 0, 5 * 256, true, node);
+    table.store<WHITE>(TT_LOWER, 100, NO_MOVE, 5 * 256, true, node);
     EXPECT_TRUE(table.probe<WHITE>(ordering, eval.board, node, 5 * 256, 0, 80).answered)
         << "the mark lets an open window use it";
 
     table.clear();
-    table.store<WHITE>(TT_UPPER, -50, 0, 4 * 256, true, node);
+    table.store<WHITE>(TT_UPPER, -50, NO_MOVE, 4 * 256, true, node);
     r = table.probe<WHITE>(ordering, eval.board, node, 4 * 256, -50, -49);
     EXPECT_TRUE(r.answered);
     EXPECT_EQ(r.score, -50);
@@ -99,7 +99,7 @@ TEST_F(TranspositionTableTest, BoundsAnswerOnlyWithEnoughDepthAndTheRightWindow)
 TEST_F(TranspositionTableTest, MateScoresAreRelativeToTheNodeAndClampedWhenReadBack) {
     // A mate in 5 plies from a node at ply 7, found by a normal search: read back at any node only
     // as a bound of 32200.
-    table.store<WHITE>(TT_EXACT, 32700 - 12, 0, 8 * 256, true, node);
+    table.store<WHITE>(TT_EXACT, 32700 - 12, NO_MOVE, 8 * 256, true, node);
     node.searchPly = 3;
     ProbeResult r = table.probe<WHITE>(ordering, eval.board, node, 8 * 256, 0, 100);
     EXPECT_TRUE(r.answered) << "a lower bound of 32200 is at or above beta";
@@ -108,13 +108,13 @@ TEST_F(TranspositionTableTest, MateScoresAreRelativeToTheNodeAndClampedWhenReadB
 
     table.clear();
     node.searchPly = 7;
-    table.store<WHITE>(TT_EXACT, -(32700 - 12), 0, 8 * 256, true, node);
+    table.store<WHITE>(TT_EXACT, -(32700 - 12), NO_MOVE, 8 * 256, true, node);
     r = table.probe<WHITE>(ordering, eval.board, node, 8 * 256, -100, 0);
     EXPECT_EQ(r.score, -32200);
 
     // A tablebase entry keeps its exact distance and answers even a deeper probe.
     table.clear();
-    table.store<WHITE>(TT_TABLEBASE, 32700 - 12, 0, 2 * 256, true, node);
+    table.store<WHITE>(TT_TABLEBASE, 32700 - 12, NO_MOVE, 2 * 256, true, node);
     node.searchPly = 5;
     r = table.probe<WHITE>(ordering, eval.board, node, 20 * 256, -32767, 32767);
     EXPECT_TRUE(r.answered);
@@ -123,7 +123,7 @@ TEST_F(TranspositionTableTest, MateScoresAreRelativeToTheNodeAndClampedWhenReadB
     // Being mated in the node itself is stored as -32700 and read back at the reading node's ply.
     table.clear();
     node.searchPly = 7;
-    table.store<WHITE>(TT_EXACT, 7 - 32700, 0, 3 * 256, true, node);
+    table.store<WHITE>(TT_EXACT, 7 - 32700, NO_MOVE, 3 * 256, true, node);
     EXPECT_EQ(table.entryOf(node.hashKey, WHITE).score, -32700);
     node.searchPly = 9;
     r = table.probe<WHITE>(ordering, eval.board, node, 3 * 256, -32767, 32767);
@@ -159,12 +159,12 @@ TEST_F(TranspositionTableTest, AgeingAndReplacement) {
     EXPECT_EQ(loadEntry(slot).score, 20) << "an entry of an earlier search is replaced by any store";
 
     // A store without a move keeps the move of the same position, not of another.
-    table.store<WHITE>(TT_UPPER, 5, 0, 4 * 256, false, node);
+    table.store<WHITE>(TT_UPPER, 5, NO_MOVE, 4 * 256, false, node);
     EXPECT_EQ(loadEntry(slot).move, shallow);
     NodeState other = node;
     other.hashKey[1] ^= 1;
-    table.store<WHITE>(TT_UPPER, 5, 0, 5 * 256, false, other);
-    EXPECT_EQ(loadEntry(slot).move, 0);
+    table.store<WHITE>(TT_UPPER, 5, NO_MOVE, 5 * 256, false, other);
+    EXPECT_EQ(loadEntry(slot).move, NO_MOVE);
     EXPECT_EQ(ttDepth(loadEntry(slot)), 5);
     EXPECT_EQ(ttType(loadEntry(slot)), TT_UPPER);
 }
@@ -174,11 +174,11 @@ TEST_F(TranspositionTableTest, AMoveWhoseFromSquareIsNotOwnIsAMiss) {
     table.store<WHITE>(TT_EXACT, 10, move, 3 * 256, true, node);
     eval.board.board[sq("e2")] = 24;  // a black piece on the from square
     EXPECT_FALSE(table.probe<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1).answered);
-    EXPECT_EQ(table.probe<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1).hashMove, 0);
+    EXPECT_EQ(table.probe<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1).hashMove, NO_MOVE);
     eval.board.board[sq("e2")] = 12;
     const ProbeResult r = table.probe<WHITE>(ordering, eval.board, node, 3 * 256, 0, 1);
     EXPECT_TRUE(r.answered);
-    EXPECT_EQ(r.hashMove, 0) << "an answered probe needs no move";
+    EXPECT_EQ(r.hashMove, NO_MOVE) << "an answered probe needs no move";
     EXPECT_EQ(table.probe<WHITE>(ordering, eval.board, node, 4 * 256, 0, 1).hashMove, move);
 }
 
@@ -190,7 +190,7 @@ TEST_F(TranspositionTableTest, ThePrincipalVariationIsSeededAlongItsLine) {
         pv.principal[0] = makeMove(sq("e2"), sq("e4"));
         pv.principal[1] = makeMove(sq("e7"), sq("e5"));
         pv.principal[2] = makeMove(sq("g1"), sq("f3"));
-        pv.principal[3] = 0;
+        pv.principal[3] = NO_MOVE;
     }
     table.newSearch();
     table.seedPvMoves(WHITE, g.workPosition, pv.principal);

@@ -13,5 +13,5 @@ std::string bookRecordBytes(const std::string &key, const std::vector<BookEntry>
 
 std::string oddBook() {
     return bookRecordBytes("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR/ b KQkq -",
-                           {{1, 1, static_cast<uint16_t>(makeMove(sq("g8"), sq("h6")))}});
+                           {{1, 1, static_cast<uint16_t>(makeMove(sq("g8"), sq("h6")).code())}});
 }

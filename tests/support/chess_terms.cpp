@@ -20,19 +20,19 @@ std::string squareName(int square) {
 }
 
 Move mv(const char *text) {
-    Move move = makeMove(sq(text), sq(text + 2));
     const std::string rest = text + 4;
+    int kind = MOVE_ORDINARY;
     if (rest == "q")
-        move |= MOVE_PROMOTE_QUEEN;
+        kind = MOVE_PROMOTE_QUEEN;
     else if (rest == "r")
-        move |= MOVE_PROMOTE_ROOK;
+        kind = MOVE_PROMOTE_ROOK;
     else if (rest == "b")
-        move |= MOVE_PROMOTE_BISHOP;
+        kind = MOVE_PROMOTE_BISHOP;
     else if (rest == "n")
-        move |= MOVE_PROMOTE_KNIGHT;
+        kind = MOVE_PROMOTE_KNIGHT;
     else if (rest == "ep")
-        move |= MOVE_EN_PASSANT;
-    return move;
+        kind = MOVE_EN_PASSANT;
+    return makeMove(sq(text), sq(text + 2), kind);
 }
 
 char pieceOn(const Position &position, const char *square) { return pieceLetter(position, square); }

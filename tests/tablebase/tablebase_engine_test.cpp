@@ -61,16 +61,16 @@ bool lastThinkingScore(const std::string &out, size_t from, size_t moveAt, int &
 
 // The lone king's reply that puts mate off longest, by the tables.
 Move longestDefence(Game &g) {
-    Move best = 0;
+    Move best = NO_MOVE;
     int bestResult = 0;
-    for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry) {
+    for (const ScoredMove *entry = g.legalMoves; !isListEnd(*entry); ++entry) {
         if (isMarkedIllegal(*entry)) continue;
         Move move = unmarkedMove(*entry);
         playMove(g, move);
         int result = tbProbePosition(g.workPosition.pieceSquare, g.workPosition.pieceKind, g.sideToMove, -1);
         if (result == TB_KINGS_ONLY) result = 0;  // a capture of the last man: drawn, the best there is
         takeBack(g);
-        if (best == 0 || result < bestResult) best = move, bestResult = result;
+        if (best == NO_MOVE || result < bestResult) best = move, bestResult = result;
     }
     return best;
 }

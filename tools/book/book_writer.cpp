@@ -35,7 +35,8 @@ BookEntry toEntry(const Candidate &c) {
         games = scaledGames;
         if (halfPoints > 0xFFFF) halfPoints = 0xFFFF;
     }
-    return BookEntry{static_cast<uint16_t>(games), static_cast<uint16_t>(halfPoints), static_cast<uint16_t>(c.move)};
+    return BookEntry{static_cast<uint16_t>(games), static_cast<uint16_t>(halfPoints),
+                     static_cast<uint16_t>(c.move.code())};
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ BookEntry toEntry(const Candidate &c) {
 void tallyMove(BookTallies &tallies, const std::string &key, Move move, uint64_t games, uint64_t halfPoints) {
     PositionTally &position = tallies[key];
     position.games += games;
-    MoveTally &tally = position.moves[entryMove(move)];
+    MoveTally &tally = position.moves[move];
     tally.games += games;
     tally.halfPoints += halfPoints;
 }

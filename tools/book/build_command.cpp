@@ -51,7 +51,7 @@ bool countGame(Game &game, const PgnGame &pgn, const char *fileName, int whitePo
         Move move = matchSanMove(game, san);
         std::string key = positionKey(game);
         int mover = game.sideToMove;
-        MoveStatus status = move == 0 ? MOVE_NOT_LEGAL : playMove(game, move);
+        MoveStatus status = move == NO_MOVE ? MOVE_NOT_LEGAL : playMove(game, move);
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) {
             std::fprintf(stderr, "torvane-book: warning: %s skipped: move %zu%s \"%s\" is illegal or unreadable\n",
                          gameName(pgn, fileName).c_str(), ply / 2 + 1, mover == WHITE ? "." : "...", san.c_str());

@@ -59,7 +59,7 @@ std::string setUpPosition(Game &game, int argc, char **argv) {
     for (; at < argc; ++at) {
         std::vector<char> text(argv[at], argv[at] + std::strlen(argv[at]) + 1);
         Move move = parseMoveText(text.data(), game.sideToMove);
-        MoveStatus status = move == 0 ? MOVE_NOT_LEGAL : playMove(game, move);
+        MoveStatus status = move == NO_MOVE ? MOVE_NOT_LEGAL : playMove(game, move);
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) return std::string("illegal move: ") + argv[at];
     }
     return "";

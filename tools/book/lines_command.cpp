@@ -80,7 +80,7 @@ int runLines(Game &game, int argc, char **argv) {
         std::string text;
         for (long ply = 0; ply < maxPly; ++ply) {
             std::vector<PolyglotMove> moves = polyglotMoves(polyglot, game);
-            Move move = 0;
+            Move move = NO_MOVE;
             if (engine) {
                 auto found = records.find(positionKey(game));
                 if (found == records.end()) break;
@@ -88,7 +88,7 @@ int runLines(Game &game, int argc, char **argv) {
                 // The move the engine would put first in its root list.
                 MoveList list;
                 std::copy(std::begin(game.legalMoves), std::end(game.legalMoves), list);
-                if (bookMove == 0 || !putBookMoveFirst(list, bookMove)) break;
+                if (bookMove == NO_MOVE || !putBookMoveFirst(list, bookMove)) break;
                 move = unmarkedMove(list[0]);
             } else {
                 uint64_t sum = 0;

@@ -28,7 +28,7 @@ std::vector<PolyglotMove> polyglotMoves(const PolyglotBook &book, const Game &g,
     std::vector<PolyglotMove> moves;
     for (auto e = first; e != last; ++e) {
         Move move = polyglotMoveToMove(g, e->move);
-        if (move == 0) {
+        if (move == NO_MOVE) {
             if (unmatched != nullptr) ++*unmatched;
             continue;
         }

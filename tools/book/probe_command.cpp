@@ -32,7 +32,7 @@ int runProbe(Game &game, int argc, char **argv) {
     for (int i = 0; i < count; ++i) {
         const BookEntry &entry = record.entries[i];
         int weight = bookEntryWeight(entry);
-        std::printf("%-7s %6u %11u %6.1f%% %4d/%d\n", moveText(entry.move).c_str(), entry.games, entry.halfPoints,
+        std::printf("%-7s %6u %11u %6.1f%% %4d/%d\n", moveText(Move(entry.move)).c_str(), entry.games, entry.halfPoints,
                     static_cast<double>(bookEntryPercentage(entry)), weight, totalWeight);
     }
     if (count == 0) std::printf("no moves: the engine searches\n");

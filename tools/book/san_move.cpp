@@ -43,13 +43,13 @@ int promotionKindOfLetter(char letter) {
 bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
 bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
 
-// The only legal entry of the given kind, or 0.
+// The only legal entry of the given kind, or NO_MOVE.
 Move uniqueMove(const Game &g, int kind) {
-    Move found = 0;
-    for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry) {
-        if (isMarkedIllegal(*entry) || moveKind(*entry) != kind) continue;
-        if (found != 0) return 0;
-        found = entryMove(*entry);
+    Move found = NO_MOVE;
+    for (const ScoredMove *entry = g.legalMoves; !isListEnd(*entry); ++entry) {
+        if (isMarkedIllegal(*entry) || moveKind(entry->move) != kind) continue;
+        if (found != NO_MOVE) return NO_MOVE;
+        found = entry->move;
     }
     return found;
 }
@@ -60,7 +60,7 @@ Move matchSanMove(const Game &g, const std::string &text) {
     std::string san = text;
     if (san.size() > 4 && san.compare(san.size() - 4, 4, "e.p.") == 0) san.resize(san.size() - 4);
     while (!san.empty() && std::strchr("+#!?", san.back()) != nullptr) san.pop_back();
-    if (san.empty()) return 0;
+    if (san.empty()) return NO_MOVE;
 
     if (san == "O-O" || san == "0-0") return uniqueMove(g, MOVE_CASTLE_KINGSIDE);
     if (san == "O-O-O" || san == "0-0-0") return uniqueMove(g, MOVE_CASTLE_QUEENSIDE);
@@ -80,8 +80,8 @@ Move matchSanMove(const Game &g, const std::string &text) {
         promotion = promotionKindOfLetter(san[end - 1]);
         end -= 1;
     }
-    if (promotion < 0) return 0;
-    if (end < at + 2 || !isFileLetter(san[end - 2]) || !isRankDigit(san[end - 1])) return 0;
+    if (promotion < 0) return NO_MOVE;
+    if (end < at + 2 || !isFileLetter(san[end - 2]) || !isRankDigit(san[end - 1])) return NO_MOVE;
     const int to = (san[end - 2] - 'a') + 8 * (san[end - 1] - '1');
 
     // Between the piece and the to square: an optional from file and rank, a capture sign, a dash.
@@ -93,13 +93,13 @@ Move matchSanMove(const Game &g, const std::string &text) {
         else if (isRankDigit(c) && fromRank < 0)
             fromRank = c - '1';
         else if (c != 'x' && c != ':' && c != '-')
-            return 0;
+            return NO_MOVE;
     }
 
-    Move found = 0;
-    for (const ScoredMove *entry = g.legalMoves; *entry != 0; ++entry) {
+    Move found = NO_MOVE;
+    for (const ScoredMove *entry = g.legalMoves; !isListEnd(*entry); ++entry) {
         if (isMarkedIllegal(*entry)) continue;
-        const Move move = entryMove(*entry);
+        const Move move = entry->move;
         const int from = moveFrom(move);
         if (moveTo(move) != to) continue;
         const int moving = g.workPosition.pieceKind[g.workPosition.board[from]];
@@ -109,7 +109,7 @@ Move matchSanMove(const Game &g, const std::string &text) {
         if (fromFile >= 0 && fileOf(from) != fromFile) continue;
         if (fromRank >= 0 && rankOf(from) != fromRank) continue;
         if (isPromotion(move) ? moveKind(move) != promotion : promotion != 0) continue;
-        if (found != 0) return 0;  // ambiguous
+        if (found != NO_MOVE) return NO_MOVE;  // ambiguous
         found = move;
     }
     return found;

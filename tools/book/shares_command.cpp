@@ -60,12 +60,12 @@ int runShares(Game &game, int argc, char **argv) {
     if (found) {
         for (int i = 0; i < bookEntryCount(record); ++i) {
             int slots = bookEntryWeight(record.entries[i]);
-            rowFor(rows, record.entries[i].move).slots = slots;
+            rowFor(rows, Move(record.entries[i].move)).slots = slots;
             slotSum += slots;
         }
         for (int r = 0; r <= RANDOM_MAX; ++r) {
             Move move = bookMoveForDraw(key.c_str(), record, r);
-            if (move != 0) ++rowFor(rows, move).draws;
+            if (move != NO_MOVE) ++rowFor(rows, move).draws;
         }
     }
 

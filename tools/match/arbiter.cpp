@@ -90,18 +90,18 @@ std::string Arbiter::fen() const {
 }
 
 Move Arbiter::findCoordinate(const std::string &text) const {
-    if (text.empty() || text.size() > 7) return 0;
+    if (text.empty() || text.size() > 7) return NO_MOVE;
     char buffer[8];
     std::strncpy(buffer, text.c_str(), sizeof buffer);
     buffer[7] = '\0';
     const Move parsed = parseGameMove(buffer, g());
-    if (parsed == 0) return 0;
+    if (parsed == NO_MOVE) return NO_MOVE;
     // The move itself; else one on its squares, a move of its kind before a castling (a Chess960
     // king's step shares its castling's squares, and that castling is written as e1h1 or O-O).
     for (int pass = 0; pass < 3; ++pass) {
-        for (const ScoredMove *entry = g().legalMoves; *entry != 0; ++entry) {
+        for (const ScoredMove *entry = g().legalMoves; !isListEnd(*entry); ++entry) {
             if (isMarkedIllegal(*entry)) continue;
-            const Move legal = entryMove(*entry);
+            const Move legal = entry->move;
             if (pass == 0 && legal == parsed) return legal;
             if (pass == 0 || !sameSquares(legal, parsed) || isCastling(parsed)) continue;
             if (isCastling(legal) != (pass == 2)) continue;
@@ -109,7 +109,7 @@ Move Arbiter::findCoordinate(const std::string &text) const {
             return legal;
         }
     }
-    return 0;
+    return NO_MOVE;
 }
 
 namespace {
@@ -128,15 +128,15 @@ std::string plainSan(std::string text) {
 
 Move Arbiter::findSan(const std::string &text) const {
     const std::string wanted = plainSan(text);
-    if (wanted.empty()) return 0;
-    Move found = 0;
-    for (const ScoredMove *entry = g().legalMoves; *entry != 0; ++entry) {
+    if (wanted.empty()) return NO_MOVE;
+    Move found = NO_MOVE;
+    for (const ScoredMove *entry = g().legalMoves; !isListEnd(*entry); ++entry) {
         if (isMarkedIllegal(*entry)) continue;
         std::string san;
-        appendSan(san, entryMove(*entry), g().legalMoves, g().workPosition);
+        appendSan(san, entry->move, g().legalMoves, g().workPosition);
         if (plainSan(san) == wanted) {
-            if (found != 0) return 0;
-            found = entryMove(*entry);
+            if (found != NO_MOVE) return NO_MOVE;
+            found = entry->move;
         }
     }
     return found;
@@ -144,7 +144,7 @@ Move Arbiter::findSan(const std::string &text) const {
 
 Move Arbiter::findMove(const std::string &text) const {
     Move move = findCoordinate(text);
-    return move != 0 ? move : findSan(text);
+    return move != NO_MOVE ? move : findSan(text);
 }
 
 std::string Arbiter::coordinate(Move move) const {

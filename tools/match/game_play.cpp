@@ -206,7 +206,7 @@ GameRecord GameReferee::play() {
     }
     for (const std::string &text : task_.opening.moves) {
         const Move move = board_.findCoordinate(text);
-        if (move == 0 || board_.result() != GameResult::NONE) break;
+        if (move == NO_MOVE || board_.result() != GameResult::NONE) break;
         board_.play(move);
         record_.moves.push_back({board_.sanMoves().back(), "book"});
     }
@@ -280,7 +280,7 @@ GameRecord GameReferee::play() {
                     }
                     const Move move = mover->spec().protocol == Protocol::UCI ? board_.findCoordinate(event.text)
                                                                               : board_.findMove(event.text);
-                    if (move == 0) {
+                    if (move == NO_MOVE) {
                         ++record_.faults[engine].illegalMoves;
                         lose(engine, "makes an illegal move: " + event.text, "illegal move");
                         break;

@@ -112,7 +112,7 @@ void readPgn(std::istream &in, int plies, bool chess960, std::vector<Opening> &o
                 if (plies > 0 && static_cast<int>(opening.moves.size()) >= plies) break;
                 if (board.result() != GameResult::NONE) break;
                 const Move move = board.findMove(token);
-                if (move == 0) {
+                if (move == NO_MOVE) {
                     legal = false;
                     break;
                 }

@@ -84,7 +84,7 @@ int toolMain(int argc, char **argv) {
         std::vector<char> buffer(text.begin(), text.end());
         buffer.push_back('\0');
         Move move = parseGameMove(buffer.data(), game);
-        MoveStatus status = move == 0 ? MOVE_NOT_LEGAL : playMove(game, move);
+        MoveStatus status = move == NO_MOVE ? MOVE_NOT_LEGAL : playMove(game, move);
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) return fail("illegal move: " + text);
     }
 
@@ -121,9 +121,9 @@ int toolMain(int argc, char **argv) {
     }
     MoveList replies;
     const int side = game.sideToMove;
-    for (const ScoredMove *entry = game.legalMoves; *entry != 0; ++entry) {
+    for (const ScoredMove *entry = game.legalMoves; !isListEnd(*entry); ++entry) {
         if (isMarkedIllegal(*entry)) continue;
-        const Move move = entryMove(*entry);
+        const Move move = entry->move;
         uint64_t leaves = 1;
         if (depth > 1) {
             Position child = game.workPosition;

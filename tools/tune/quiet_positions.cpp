@@ -42,8 +42,8 @@ bool QuietnessProbe::isQuiet(Game &g) {
     NodeState node = nodeStateOf(root);
     node.searchPly = 1;
     const int stand = evaluate(ctx.eval, side, node);
-    const int searched = side == WHITE ? quiescence<WHITE>(ctx, 0, 0, -32767, 32767, node)
-                                       : quiescence<BLACK>(ctx, 0, 0, -32767, 32767, node);
+    const int searched = side == WHITE ? quiescence<WHITE>(ctx, NO_MOVE, 0, -32767, 32767, node)
+                                       : quiescence<BLACK>(ctx, NO_MOVE, 0, -32767, 32767, node);
     return searched == stand;
 }
 
@@ -81,7 +81,7 @@ ExtractCounts extractQuietPositions(std::FILE *pgn, const ExtractOptions &option
         bool legal = true;
         for (size_t ply = 0; ply < game.moves.size(); ++ply) {
             const Move move = matchSanMove(g, game.moves[ply]);
-            if (move == 0 || playMove(g, move) < 0) {
+            if (move == NO_MOVE || playMove(g, move) < 0) {
                 legal = false;
                 break;
             }
