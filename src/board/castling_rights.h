@@ -5,18 +5,11 @@
 #include "board/position.h"
 
 // The rook a side castles with on a wing: the h-file rook on the king side, the a-file rook on the
-// queen side. A right is held only while that slot stands on its corner (set-up and play keep it so).
+// queen side (in Chess960 the outer or named rook of that side of the king, which the set-up puts in
+// that slot). A right is held only while that slot stands on its start square (set-up and play keep
+// it so); where king and rook then go is in board/castling_rooks.h.
 inline constexpr int castlingRookSlot(int side, bool kingside) {
     return slotOf(side, kingside ? H_ROOK_OFFSET : A_ROOK_OFFSET);
-}
-
-// The rook of a castling whose king lands on kingTarget: its slot, its corner and where it lands.
-struct CastlingRook {
-    int rook, corner, landing;
-};
-inline constexpr CastlingRook castlingRookOf(int side, bool kingside, int kingTarget) {
-    return {castlingRookSlot(side, kingside), kingside ? kingTarget + 1 : kingTarget - 2,
-            kingside ? kingTarget - 1 : kingTarget + 1};
 }
 
 // A right still held ends; a lost or used one stays as it is.

@@ -168,6 +168,10 @@ void newGame(Game &g) {
     resetHistory(g);
     g.epSquare = 0;
     g.setupEpSquare = 0;
+    // The variant stays as the interface set it; the rooks are the standard game's.
+    const bool chess960 = g.castlingRooks.chess960;
+    g.castlingRooks = CastlingRooks();
+    g.castlingRooks.chess960 = chess960;
     if (g.repetitions != nullptr) recordPosition(g.repetitions->table(), WHITE, 1, g.workPosition);
 }
 
@@ -175,7 +179,11 @@ void refreshLegalMoves(Game &g) { generateLegalMoves(g); }
 
 MoveStatus playMove(Game &g, Move move) {
     int index = -1;
-    for (int i = 0; !isListEnd(g.legalMoves[i]); ++i) {
+    // The move itself first: a Chess960 king's step to its castling square shares the castling's
+    // squares. A castling is played only as itself; other moves are known by their squares.
+    for (int i = 0; !isListEnd(g.legalMoves[i]) && index < 0; ++i)
+        if (g.legalMoves[i].move == move) index = i;
+    for (int i = 0; !isListEnd(g.legalMoves[i]) && index < 0 && !isCastling(move); ++i) {
         if (!isMarkedIllegal(g.legalMoves[i]) && sameSquares(g.legalMoves[i].move, move)) {
             index = i;
             break;
@@ -204,7 +212,7 @@ MoveStatus playMove(Game &g, Move move) {
     g.historyLast = g.currentPly;
     ++g.currentPly;
     if (g.currentPly >= g.historyCapacity) growHistory(g);
-    int captured = g.workPosition.board[to];
+    int captured = isCastling(chosen) ? EMPTY : g.workPosition.board[to];
     if (moveKind(chosen) == MOVE_EN_PASSANT) captured = g.workPosition.board[mover == WHITE ? to - 8 : to + 8];
     const int castling = (g.workPosition.castleKingside[WHITE] + 1) | (g.workPosition.castleQueenside[WHITE] + 1) << 2 |
                          (g.workPosition.castleKingside[BLACK] + 1) << 4 |
@@ -216,8 +224,8 @@ MoveStatus playMove(Game &g, Move move) {
     g.lastMovePlayed = chosen;
 
     const int movingKind = g.workPosition.pieceKind[g.workPosition.board[from]];
-    const int irreversible = movingKind == WHITE_PAWN || movingKind == BLACK_PAWN ||
-                             g.workPosition.board[to] != EMPTY || moveKind(chosen) != MOVE_ORDINARY;
+    const int irreversible =
+        movingKind == WHITE_PAWN || movingKind == BLACK_PAWN || captured != EMPTY || moveKind(chosen) != MOVE_ORDINARY;
     g.epSquare = enPassantTarget(g.workPosition.board, g.workPosition.pieceKind, movingKind, chosen);
 
     const int status = playFor(mover, g.legalMoves, chosen, g.workPosition);
@@ -260,21 +268,29 @@ int takeBack(Game &g) {
     const int from = moveFrom(entry.move), to = moveTo(entry.move), kind = moveKind(entry.move);
     const int mover = 1 - g.sideToMove;
 
-    const int piece = p.board[to];
-    p.board[from] = piece;
-    p.pieceSquare[piece] = from;
-    p.board[to] = EMPTY;
+    if (isCastling(entry.move)) {
+        // Both leave their squares before either returns: in Chess960 each may stand where the other started.
+        const int wing = castlingWingOf(entry.move), rook = wingRookSlot(mover, wing), king = kingSlotOf(mover);
+        const int rookFrom = g.castlingRooks.square[mover][wing];
+        p.board[castlingKingTarget(mover, wing)] = EMPTY;
+        p.board[castlingRookTarget(mover, wing)] = EMPTY;
+        p.board[from] = king;
+        p.board[rookFrom] = rook;
+        p.pieceSquare[king] = from;
+        p.pieceSquare[rook] = rookFrom;
+    }
+    const int piece = isCastling(entry.move) ? EMPTY : p.board[to];
+    if (piece != EMPTY) {
+        p.board[from] = piece;
+        p.pieceSquare[piece] = from;
+        p.board[to] = EMPTY;
+    }
     if (entry.captured != EMPTY) {
         const int square = kind == MOVE_EN_PASSANT ? (mover == WHITE ? to - 8 : to + 8) : to;
         p.board[square] = entry.captured;
         p.pieceSquare[entry.captured] = square;
     }
-    if (kind == MOVE_CASTLE_KINGSIDE || kind == MOVE_CASTLE_QUEENSIDE) {
-        const CastlingRook rook = castlingRookOf(mover, kind == MOVE_CASTLE_KINGSIDE, to);
-        p.board[rook.landing] = EMPTY;
-        p.board[rook.corner] = rook.rook;
-        p.pieceSquare[rook.rook] = rook.corner;
-    } else if (isPromotion(entry.move)) {
+    if (isPromotion(entry.move)) {
         p.pieceKind[piece] = mover == WHITE ? WHITE_PAWN : BLACK_PAWN;
     }
     g.sideToMove = mover;
@@ -321,6 +337,7 @@ int finishSetup(Game &g, int side) {
     if (g.repetitions != nullptr) clearRepetitionTable(g.repetitions->table());
 
     const int status = generateLegalMoves(g);
+    recordCastlingRooks(g.castlingRooks, g.workPosition);
     if (status & ILLEGAL_MOVE) {
         g.resultState = GAME_ILLEGAL_SETUP;
         return ILLEGAL_MOVE;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "board/castling_rooks.h"
 #include "board/draw_rules.h"
 #include "board/position.h"
 
@@ -71,6 +72,8 @@ struct Game {
     // Book misses still allowed before the book is no longer asked (the opening book owns its use);
     // a new game, a set-up and a take-back into the opening give them back.
     int32_t bookMissAllowance = 10;
+    // Where the castling rooks started (from the set-up on) and whether the game is Chess960.
+    CastlingRooks castlingRooks;
 };
 
 // Every game record is constructed (constructGame) before use and destroyed (destroyGame) after;

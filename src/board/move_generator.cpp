@@ -1,6 +1,9 @@
 #include "board/move_generator.h"
 
+#include <bit>
+
 #include "board/castling_rights.h"
+#include "board/castling_rooks.h"
 #include "board/move_tables.h"
 
 namespace {
@@ -72,11 +75,39 @@ inline void removeCaptured(Position &p, int captured) {
     castlingPieceTaken<Enemy>(p, captured);
 }
 
+// Plays a castling of Mover: king and rook leave their squares before either lands, since in
+// Chess960 each may land where the other stood. False when the king stands on, crosses or reaches
+// an attacked square before the move (where the rook has not yet moved to shield one, as a Chess960
+// rook landing between an attacker and the king would), or stands attacked after it (where the rook
+// no longer shields its target).
+template <int Mover>
+bool applyCastling(Position &p, Move move) {
+    constexpr int Enemy = 1 - Mover;
+    constexpr int King = kingSlotOf(Mover);
+    const int wing = castlingWingOf(move);
+    const int rook = wingRookSlot(Mover, wing);
+    const int kingFrom = p.pieceSquare[King], rookFrom = p.pieceSquare[rook];
+    const int kingTo = castlingKingTarget(Mover, wing), rookTo = castlingRookTarget(Mover, wing);
+    for (uint64_t path = castlingKingPath(Mover, wing, kingFrom); path != 0; path &= path - 1)
+        if (attackedBy<Enemy>(p, std::countr_zero(path))) return false;
+    p.board[kingFrom] = EMPTY;
+    p.board[rookFrom] = EMPTY;
+    p.board[kingTo] = King;
+    p.board[rookTo] = rook;
+    p.pieceSquare[King] = kingTo;
+    p.pieceSquare[rook] = rookTo;
+    markCastled<Mover>(p, wing == KINGSIDE_WING);
+    if (attackedBy<Enemy>(p, kingTo)) return false;
+    p.lastMove = lastMoveWord(EMPTY, move);
+    return true;
+}
+
 // Plays a move of Mover on p; false when it leaves Mover's king attacked (p is then garbage).
 template <int Mover>
 bool applyMove(Position &p, Move move) {
     constexpr int Enemy = 1 - Mover;
     const int from = moveFrom(move), to = moveTo(move), kindBits = moveKind(move);
+    if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) return applyCastling<Mover>(p, move);
 
     const int piece = p.board[from];
     p.board[from] = EMPTY;
@@ -89,16 +120,6 @@ bool applyMove(Position &p, Move move) {
         case MOVE_ORDINARY:
             castlingPieceMoved<Mover>(p, piece);
             break;
-        case MOVE_CASTLE_KINGSIDE:
-        case MOVE_CASTLE_QUEENSIDE: {
-            const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
-            const CastlingRook rook = castlingRookOf(Mover, kingside, to);
-            p.board[rook.corner] = EMPTY;
-            p.board[rook.landing] = rook.rook;
-            p.pieceSquare[rook.rook] = rook.landing;
-            markCastled<Mover>(p, kingside);
-            break;
-        }
         case MOVE_EN_PASSANT: {
             const int behind = Mover == WHITE ? to - 8 : to + 8;
             captured = p.board[behind];
@@ -121,12 +142,7 @@ bool applyMove(Position &p, Move move) {
         }
     }
 
-    if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
-        const int passed = kindBits == MOVE_CASTLE_KINGSIDE ? to - 1 : to + 1;
-        if (attackedBy<Enemy>(p, to) || attackedBy<Enemy>(p, passed) || attackedBy<Enemy>(p, from)) return false;
-    } else if (attackedBy<Enemy>(p, p.pieceSquare[kingSlotOf(Mover)])) {
-        return false;
-    }
+    if (attackedBy<Enemy>(p, p.pieceSquare[kingSlotOf(Mover)])) return false;
     p.lastMove = lastMoveWord(captured, move);
     return true;
 }
@@ -226,22 +242,20 @@ void listEnPassant(const Position &p, Move played, MoveWriter &out) {
     if (fileOf(to) != 7 && ownPawnOn(to + 1)) out.emit(makeMove(to + 1, target, MOVE_EN_PASSANT));
 }
 
-// Castling with the right still held and the squares between king and rook empty; the king's
-// passage is checked when the move is played.
+// Castling with the right still held and the squares it needs empty but for king and rook (a held
+// right's king and rook stand on their start squares, on whatever files); the king's passage is
+// checked when the move is played.
 template <int Side>
 void listCastling(const Position &p, MoveWriter &out) {
-    if constexpr (Side == WHITE) {
-        if (p.castleKingside[WHITE] == CASTLING_POSSIBLE && p.board[5] == EMPTY && p.board[6] == EMPTY)
-            out.emit(WHITE_CASTLE_KINGSIDE);
-        if (p.castleQueenside[WHITE] == CASTLING_POSSIBLE && p.board[3] == EMPTY && p.board[2] == EMPTY &&
-            p.board[1] == EMPTY)
-            out.emit(WHITE_CASTLE_QUEENSIDE);
-    } else {
-        if (p.castleKingside[BLACK] == CASTLING_POSSIBLE && p.board[61] == EMPTY && p.board[62] == EMPTY)
-            out.emit(BLACK_CASTLE_KINGSIDE);
-        if (p.castleQueenside[BLACK] == CASTLING_POSSIBLE && p.board[59] == EMPTY && p.board[58] == EMPTY &&
-            p.board[57] == EMPTY)
-            out.emit(BLACK_CASTLE_QUEENSIDE);
+    const int king = p.pieceSquare[kingSlotOf(Side)];
+    const CastlingState states[2] = {p.castleKingside[Side], p.castleQueenside[Side]};
+    for (int wing : {KINGSIDE_WING, QUEENSIDE_WING}) {
+        if (states[wing] != CASTLING_POSSIBLE) continue;
+        const uint64_t needed = castlingEmptySquares(Side, wing, king, p.pieceSquare[wingRookSlot(Side, wing)]);
+        bool empty = true;
+        for (uint64_t squares = needed; squares != 0 && empty; squares &= squares - 1)
+            empty = p.board[std::countr_zero(squares)] == EMPTY;
+        if (empty) out.emit(castlingMove(Side, wing, king));
     }
 }
 

@@ -32,7 +32,7 @@ uint64_t perftOnSets(const SetBoard &board, int depth) {
 uint64_t countLeavesBulk(const ScoredMove *list, const Position &position, int side, int depth) {
     if (depth == 1) return static_cast<uint64_t>(countLegalMoves(list));
     uint64_t leaves = 0;
-    if (depth <= SET_BOARD_PLIES) {
+    if (depth <= SET_BOARD_PLIES && setsPlayCastlingOf(position)) {
         // The node's own moves come from the list; its en-passant chance is in the list already.
         const SetBoard board = setBoardOf(position, side, NO_MOVE);
         for (; !isListEnd(*list); ++list)

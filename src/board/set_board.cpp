@@ -229,6 +229,18 @@ SetBoard setBoardOf(const Position &p, int side, Move incoming) {
     return b;
 }
 
+bool setsPlayCastlingOf(const Position &p) {
+    for (int side : {WHITE, BLACK}) {
+        const int home = side == WHITE ? 0 : 56;
+        const bool kingside = p.castleKingside[side] == CASTLING_POSSIBLE,
+                   queenside = p.castleQueenside[side] == CASTLING_POSSIBLE;
+        if ((kingside || queenside) && p.pieceSquare[kingSlotOf(side)] != home + 4) return false;
+        if (kingside && p.pieceSquare[slotOf(side, H_ROOK_OFFSET)] != home + 7) return false;
+        if (queenside && p.pieceSquare[slotOf(side, A_ROOK_OFFSET)] != home) return false;
+    }
+    return true;
+}
+
 SetBoard playOnSets(const SetBoard &b, Move move) {
     SetBoard c = b;
     const int mover = b.toMove, enemy = mover ^ 1;

@@ -23,6 +23,11 @@ struct SetBoard {
     bool operator==(const SetBoard &) const = default;
 };
 
+// Whether the sets can play the position's castling: each right held has its king on the e file and
+// its rook in the corner, as in the standard game (a Chess960 position's other files are left to the
+// rules generator).
+bool setsPlayCastlingOf(const Position &position);
+
 // The sets of a position with side to move, reached by incoming.
 SetBoard setBoardOf(const Position &position, int side, Move incoming);
 

@@ -15,5 +15,6 @@ void refreshSquareSets(SearchBoard &b) {
 
 void fillSearchBoard(SearchBoard &b, const Position &position) {
     static_cast<PieceArrays &>(b) = position;
+    recordCastlingRooks(b.castling, position);
     refreshSquareSets(b);
 }

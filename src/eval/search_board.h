@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "board/castling_rooks.h"
 #include "board/position.h"
 
 // The piece arrays of a position, filled from the root before every root move; between fills only
@@ -17,6 +18,8 @@ struct SearchBoard : PieceArrays {
     uint64_t identityKey;
     // What a pawn is worth under the search's weights: a promotion taken back is a pawn again.
     int32_t pawnValue = PAWN_VALUE;
+    // Where the castling rooks of the root's rights stand: a castling taken back returns its rook there.
+    CastlingRooks castling;
 };
 
 namespace board_identity {

@@ -83,13 +83,12 @@ void analyseOnward(Engine &engine) {
 // Lines that are no command word: a move of the side to move, or an unknown command.
 void moveCommand(Engine &engine, const std::string &line) {
     std::string text = line;
-    int side;
+    Move move;
     {
         // The engine thread may be playing its own move right now.
         LockGuard guard(engine.thread.gameLock);
-        side = engine.game.sideToMove;
+        move = parseGameMove(text.data(), engine.game);
     }
-    Move move = parseMoveText(text.data(), side);
     if (move == NO_MOVE) {
         engine.freeText.printf("Error (unknown command): %s", engine.receivedLine.c_str());
         return;
@@ -177,6 +176,8 @@ void quitWord(Engine &engine, const std::string &) {
 void newWord(Engine &engine, const std::string &) {
     stopAndWait(engine.thread, StoppedMove::Drop);
     engine.forceMode = false;
+    // A new game is the normal game until a variant command says otherwise.
+    engine.game.castlingRooks.chess960 = false;
     newGame(engine.game);
     refreshLegalMoves(engine.game);
     clearTables(engine.tables);
@@ -185,6 +186,22 @@ void newWord(Engine &engine, const std::string &) {
     engine.clock.nodeRate = 0;
     writeLogHeader(engine.log);
     analyseOnward(engine);
+}
+
+// The variants the features offer: the normal game and Chess960, whose start position follows by setboard.
+void variantWord(Engine &engine, const std::string &line) {
+    stopAndWait(engine.thread, StoppedMove::Drop);
+    std::string name = afterWord(line, "variant");
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(" \r") + 1);
+    if (name == "FISCHERANDOM") {
+        engine.game.castlingRooks.chess960 = true;
+        logVariant(engine.log, "Chess960");
+    } else if (name == "NORMAL") {
+        engine.game.castlingRooks.chess960 = false;
+    } else {
+        engine.freeText.printf("Error (unsupported variant): %s", engine.receivedLine.c_str());
+    }
 }
 
 void analyzeWord(Engine &engine, const std::string &) {
@@ -345,6 +362,7 @@ const Command COMMANDS[] = {
     {"EASY", Match::Line, Speaker::Any, hardWord},
     {"QUIT", Match::Line, Speaker::Any, quitWord, true},
     {"NEW", Match::Line, Speaker::Any, newWord},
+    {"VARIANT", Match::Word, Speaker::Any, variantWord},
     {"ANALYZE", Match::Line, Speaker::Any, analyzeWord},
     {"EDIT", Match::Line, Speaker::Any, editWord},
     {"SETBOARD", Match::Word, Speaker::Any, setboardWord},

@@ -50,7 +50,7 @@ void showReusedLine(Engine &engine) {
         std::memcpy(ctx.pv.display, ctx.pv.principal, sizeof ctx.pv.display);
         std::memcpy(line, ctx.pv.principal, sizeof line);
     }
-    ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
+    ThinkingOutput output(engine.uciMode.load(), engine.postThinking, engine.game.castlingRooks);
     // The nodes are the ponder search's: so is the time they took.
     const uint32_t ponderMs = static_cast<uint32_t>(std::max<int64_t>(1, p.ponderTime));
     output.bestLine(SearchLine{ctx.bestScore.load(), ponderMs, std::max(1, p.ponderDepth - 1), searchNodes(ctx), line,
@@ -143,13 +143,13 @@ void uciReply(Engine &engine, const std::optional<Reply> &reply) {
         logMove(engine.log, engine.game, reply->move, engine.thread.context.get());
         const Move move = reply->move;
         char coord[8];
-        formatMoveUci(move, coord);
+        formatMoveUci(move, coord, engine.game.castlingRooks);
         Move ponderMove = legalPonderMove(engine.thread.ponder, engine.game, move);
         if (ponderMove == NO_MOVE) {
             std::printf("bestmove %s\n", coord);
         } else {
             char ponderCoord[8];
-            formatMoveUci(ponderMove, ponderCoord);
+            formatMoveUci(ponderMove, ponderCoord, engine.game.castlingRooks);
             std::printf("bestmove %s ponder %s\n", coord, ponderCoord);
         }
     });
@@ -167,7 +167,7 @@ void xboardReply(Engine &engine, const Reply &reply) {
             status = playMove(engine.game, move);
         }
         char coord[8];
-        formatMoveCoord(move, coord);
+        formatMoveCoord(move, coord, engine.game.castlingRooks);
         if (status != 0) {
             std::printf("move %s\n", coord);
             claimResult(engine, status, coord);
@@ -184,7 +184,7 @@ void xboardReply(Engine &engine, const Reply &reply) {
 void announcePonderMove(const Engine &engine, Move expected) {
     if (engine.uciMode.load()) return;
     char coord[8];
-    formatMoveCoord(expected, coord);
+    formatMoveCoord(expected, coord, engine.game.castlingRooks);
     std::printf("Hint: %s\n", coord);
     std::fflush(stdout);
 }
@@ -347,9 +347,10 @@ std::optional<Reply> think(Engine &engine) {
     }
     copyRepetitionTable(engine.thread.context->repetitions.table(), g.repetitions->table());
     searchLimits.infinite = searchLimits.softBudget == UNLIMITED_BUDGET;
-    searchLimits.bookAllowed = engine.config.useBook != 0;
+    // The book knows the standard game's positions only.
+    searchLimits.bookAllowed = engine.config.useBook != 0 && !engine.game.castlingRooks.chess960;
     applyEngineSettings(engine, searchLimits);
-    ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
+    ThinkingOutput output(engine.uciMode.load(), engine.postThinking, engine.game.castlingRooks);
     // A lowered strength plays: an analysis, or a search that only a stop ends, shows the full one.
     const double skill = playingSkill(engine.config);
     const bool lowered = skill < SKILL_LEVEL_MAX && !searchLimits.analysis && !engine.thread.request.infinite;
@@ -434,7 +435,7 @@ Move ponder(Engine &engine) {
     }
     announcePonderMove(engine, expected);
     uint32_t start = tickCount();
-    ThinkingOutput output(engine.uciMode.load(), engine.postThinking);
+    ThinkingOutput output(engine.uciMode.load(), engine.postThinking, engine.game.castlingRooks);
     const SearchResult result = searchBestMove(*engine.thread.context, searchLimits, side, local, replies, output);
     p.ponderReply = result.best;
     p.ponderTime = tickCount() - start;

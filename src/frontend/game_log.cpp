@@ -53,6 +53,12 @@ void writeLogHeader(GameLog &log) {
     std::fflush(log.file);
 }
 
+void logVariant(GameLog &log, const char *variant) {
+    if (log.file == nullptr) return;
+    std::fprintf(log.file, "[Variant \"%s\"]\n", variant);
+    std::fflush(log.file);
+}
+
 std::string scoreText(int score) {
     if (score == NO_SCORE) return " ";
     char sign = score > 0 ? '+' : '-';

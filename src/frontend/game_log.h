@@ -23,6 +23,8 @@ void closeGameLog(GameLog &log);
 void flushGameLog(GameLog &log);
 
 void writeLogHeader(GameLog &log);
+// The variant tag of a game that is not the normal one ("Chess960"), after its header.
+void logVariant(GameLog &log, const char *variant);
 // One move line, before the move is played on the game.
 // The engine's own moves give the context whose score and variation go with them; nullptr for none.
 void logMove(GameLog &log, const Game &g, Move move, SearchContext *variation);

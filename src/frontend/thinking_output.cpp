@@ -35,7 +35,7 @@ uint64_t nodesPerSecond(uint64_t nodes, uint32_t elapsedMs) {
     return elapsedMs == 0 ? nodes * 1000 : nodes * 1000 / elapsedMs;
 }
 
-void formatThinking(char *out, size_t size, const SearchLine &line, bool uci) {
+void formatThinking(char *out, size_t size, const SearchLine &line, bool uci, const CastlingRooks &rooks) {
     const uint32_t elapsedMs = line.elapsedMs == 0 ? 1 : line.elapsedMs;
     const int score = line.score;
     size_t used;
@@ -58,9 +58,9 @@ void formatThinking(char *out, size_t size, const SearchLine &line, bool uci) {
     for (int i = 0; i < PV_LENGTH - 1 && variation[i] != NO_MOVE && used + 8 < size; ++i) {
         char text[16];
         if (uci)
-            formatMoveUci(variation[i], text);
+            formatMoveUci(variation[i], text, rooks);
         else
-            formatMoveCoord(variation[i], text);
+            formatMoveCoord(variation[i], text, rooks);
         used += static_cast<size_t>(std::snprintf(out + used, size - used, "%s ", text));
     }
 }
@@ -73,9 +73,9 @@ void putLine(const char *text) {
     std::fflush(stdout);
 }
 
-void printLine(const SearchLine &line, bool uci) {
+void printLine(const SearchLine &line, bool uci, const CastlingRooks &rooks) {
     char text[1024];
-    formatThinking(text, sizeof text - 1, line, uci);
+    formatThinking(text, sizeof text - 1, line, uci, rooks);
     std::strcat(text, "\n");
     putLine(text);
 }
@@ -87,29 +87,29 @@ constexpr uint32_t CURRENT_MOVE_AFTER_MS = 1000;
 
 void ThinkingOutput::bestLine(const SearchLine &line) {
     if (!posting_.load()) return;
-    printLine(line, uci_);
+    printLine(line, uci_, rooks_);
 }
 
 void ThinkingOutput::bookLine(const SearchLine &line) {
     if (!posting_.load()) return;
     if (uci_ && line.moves[0] != NO_MOVE) {
         char coord[16], text[64];
-        formatMoveUci(line.moves[0], coord);
+        formatMoveUci(line.moves[0], coord, rooks_);
         std::snprintf(text, sizeof text, "info string book move %s\n", coord);
         putLine(text);
     }
-    printLine(line, uci_);
+    printLine(line, uci_, rooks_);
 }
 
 bool ThinkingOutput::rootMoveBound(const SearchLine &line) {
-    if (posting_.load() && uci_) printLine(line, uci_);
+    if (posting_.load() && uci_) printLine(line, uci_, rooks_);
     return uci_;
 }
 
 void ThinkingOutput::currentMove(Move move, int number, const SearchProgress &now) {
     if (!posting_.load() || !uci_ || now.elapsedMs < CURRENT_MOVE_AFTER_MS) return;
     char coord[16], text[128];
-    formatMoveUci(move, coord);
+    formatMoveUci(move, coord, rooks_);
     std::snprintf(text, sizeof text, "info currmove %s currmovenumber %d\n", coord, number);
     putLine(text);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/castling_rooks.h"
 #include "board/position.h"
 #include "search/search_context.h"
 #include "search/search_reporter.h"
@@ -16,7 +17,9 @@ int xboardScore(int score);
 
 // The thinking line's text without its line end. A bound says so after its score under UCI
 // ("lowerbound", "upperbound"); xboard has no word for it, nor for the figures beyond the nodes.
-void formatThinking(char *out, size_t size, const SearchLine &line, bool uci);
+// Castling is written as the game writes it (Chess960's own way when the rooks say so).
+void formatThinking(char *out, size_t size, const SearchLine &line, bool uci,
+                    const CastlingRooks &rooks = CastlingRooks());
 // The UCI progress line without its line end: the nodes, their rate, the table's fullness, the
 // tablebase hits and the time.
 void formatProgress(char *out, size_t size, const SearchProgress &now);
@@ -25,7 +28,8 @@ void formatProgress(char *out, size_t size, const SearchProgress &now);
 // is off. The posting switch is read at each line: it may change while the search runs.
 class ThinkingOutput : public SearchReporter {
 public:
-    ThinkingOutput(bool uci, const std::atomic<bool> &posting) : uci_(uci), posting_(posting) {}
+    ThinkingOutput(bool uci, const std::atomic<bool> &posting, const CastlingRooks &rooks = CastlingRooks())
+        : uci_(uci), posting_(posting), rooks_(rooks) {}
     void bestLine(const SearchLine &line) override;
     // Under UCI a notice that names the book move comes before its line.
     void bookLine(const SearchLine &line) override;
@@ -38,6 +42,8 @@ public:
 private:
     bool uci_;
     const std::atomic<bool> &posting_;
+    // The game's castling notation, as it stood when the search began.
+    CastlingRooks rooks_;
 };
 
 // The running (or last) search's figures on the context.

@@ -65,7 +65,7 @@ void playMoveList(Engine &engine, const std::string &line, size_t at) {
         if (at + 4 < line.size() && std::isalpha(static_cast<unsigned char>(line[at + 4]))) token += line[at + 4];
         size_t blank = line.find(' ', tokenStart);
         std::string word = line.substr(tokenStart, blank == std::string::npos ? std::string::npos : blank - tokenStart);
-        Move move = parseMoveText(token.data(), engine.game.sideToMove);
+        Move move = parseGameMove(token.data(), engine.game);
         if (move == NO_MOVE) {
             refusePosition(engine, "move " + word + " is not a move");
             return;
@@ -128,14 +128,15 @@ void readSearchMoves(const Game &game, const std::string &line, std::vector<Move
     std::istringstream words(line.substr(at + 11));
     std::string word;
     while (words >> word) {
-        Move move = parseMoveText(word.data(), game.sideToMove);
+        Move move = parseGameMove(word.data(), game);
         if (move == NO_MOVE) break;
         for (int i = 0; !isListEnd(game.legalMoves[i]); ++i) {
             const ScoredMove entry = game.legalMoves[i];
-            // A promotion names its piece; other moves are known by their squares.
-            if (isMarkedIllegal(entry) || !sameSquares(entry.move, move) ||
-                (isPromotion(entry.move) && entry.move != move))
-                continue;
+            // A promotion names its piece, and a castling its kind (a Chess960 king's step to its
+            // castling square shares its squares); other moves are known by their squares.
+            const bool byKind = isPromotion(entry.move) ||
+                                (game.castlingRooks.chess960 && (isCastling(entry.move) || isCastling(move)));
+            if (isMarkedIllegal(entry) || !sameSquares(entry.move, move) || (byKind && entry.move != move)) continue;
             moves.push_back(entry.move);
             break;
         }

@@ -186,6 +186,15 @@ void applySkillSeed(Engine &engine, const std::string &value) {
     engine.config.skillSeed = static_cast<uint32_t>(clampValue(std::strtol(value.c_str(), nullptr, 10), 0, INT32_MAX));
 }
 
+// Chess960: castling as the king taking its own rook, FEN castling fields by rook file, no book.
+std::string describeChess960(const Engine &engine) {
+    return std::string("check default ") + (engine.game.castlingRooks.chess960 ? "true" : "false");
+}
+void applyChess960(Engine &engine, const std::string &value) {
+    int on = checkValue(value);
+    if (on >= 0) engine.game.castlingRooks.chess960 = on != 0;
+}
+
 // Analysis already leaves the book aside and searches without a clock: nothing to change.
 std::string describeAnalyseMode(const Engine &) { return "check default false"; }
 
@@ -201,6 +210,7 @@ const UciOption OPTIONS[] = {
     {"MultiPV", describeMultiPv, applyMultiPv},
     {"Threads", describeThreads, applyThreads},
     {"UCI_AnalyseMode", describeAnalyseMode, acceptValue},
+    {"UCI_Chess960", describeChess960, applyChess960},
     {"WeightsFile", describeWeightsFile, applyWeightsFile},
     {"UCI_LimitStrength", describeLimitStrength, applyLimitStrength},
     {"UCI_Elo", describeElo, applyElo},

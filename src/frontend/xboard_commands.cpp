@@ -52,7 +52,7 @@ void protoverCommand(const Configuration &config) {
     std::printf("feature done=0\n");
     std::printf(
         "feature myname=\"%s\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" "
-        "sigint=0 sigterm=0 colors=0 smp=1 RESIGN=1 USE_BOOK=1\n",
+        "sigint=0 sigterm=0 colors=0 smp=1 variants=\"normal,fischerandom\" RESIGN=1 USE_BOOK=1\n",
         ENGINE_NAME);
     std::printf("feature option=\"RESIGN -check %d\"\n", config.resignEnabled);
     std::printf("feature option=\"USE_BOOK -check %d\"\n", config.useBook);
@@ -119,7 +119,7 @@ void hintCommand(Engine &engine) {
     }
     if (hint == NO_MOVE) return;
     char coord[8];
-    formatMoveCoord(hint, coord);
+    formatMoveCoord(hint, coord, engine.game.castlingRooks);
     std::printf("Hint: %s\n", coord);
     std::fflush(stdout);
 }

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "board/castling_rights.h"
 #include "board/move_generator.h"
@@ -226,6 +228,59 @@ static const char *applyCastlingField(const char *p, Position &setup) {
     return p;
 }
 
+// Gives the rook on the square the slot that castles on the wing, trading slots with whatever rook
+// held it (both slots keep a rook, so their kinds stay right).
+static void takeCastlingSlot(Position &setup, int square, int slot) {
+    const int held = setup.board[square];
+    if (held == slot) return;
+    std::swap(setup.pieceSquare[held], setup.pieceSquare[slot]);
+    std::swap(setup.pieceKind[held], setup.pieceKind[slot]);
+    std::swap(setup.pieceValue[held], setup.pieceValue[slot]);
+    setup.board[square] = slot;
+    if (setup.pieceSquare[held] >= 0) setup.board[setup.pieceSquare[held]] = held;
+}
+
+// Chess960's castling field: X-FEN's K and Q name the outermost rook on their side of the king, a
+// file letter (Shredder-FEN's, or X-FEN's where the outermost is not meant) the rook on that file.
+// A letter without a rook of its side there, or a king off its first rank, names nothing. Only the
+// rights named are held, each by the rook it names, which takes its wing's slot.
+static const char *applyChess960CastlingField(const char *p, Position &setup) {
+    if (endsField(*p)) return p;
+    bool named[2][2] = {{false, false}, {false, false}};
+    for (; !endsField(*p); ++p) {
+        const char c = *p;
+        const int side = std::isupper(static_cast<unsigned char>(c)) ? WHITE : BLACK;
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const int home = side == WHITE ? 0 : 56, king = setup.pieceSquare[kingSlotOf(side)];
+        if (king < home || king > home + 7) continue;
+        auto ownRookOn = [&](int file) {
+            const int slot = setup.board[home + file];
+            return slot != EMPTY && (side == WHITE) == isWhiteSlot(slot) && setup.pieceKind[slot] == ROOK;
+        };
+        int file = -1;
+        if (upper == 'K') {
+            for (int f = 7; f > fileOf(king) && file < 0; --f)
+                if (ownRookOn(f)) file = f;
+        } else if (upper == 'Q') {
+            for (int f = 0; f < fileOf(king) && file < 0; ++f)
+                if (ownRookOn(f)) file = f;
+        } else if (upper >= 'A' && upper <= 'H' && upper - 'A' != fileOf(king) && ownRookOn(upper - 'A')) {
+            file = upper - 'A';
+        }
+        if (file < 0) continue;
+        const int wing = file > fileOf(king) ? KINGSIDE_WING : QUEENSIDE_WING;
+        takeCastlingSlot(setup, home + file, wingRookSlot(side, wing));
+        named[side][wing] = true;
+    }
+    for (int side : {WHITE, BLACK}) {
+        // Only the rights named; a king without any is not taken to have castled, as the standard
+        // game's set-up takes one away from e1: in Chess960 g1 or c1 may be where it started.
+        setup.castleKingside[side] = named[side][KINGSIDE_WING] ? CASTLING_POSSIBLE : CASTLING_LOST;
+        setup.castleQueenside[side] = named[side][QUEENSIDE_WING] ? CASTLING_POSSIBLE : CASTLING_LOST;
+    }
+    return p;
+}
+
 // The en-passant square the field names when it fits the side to move, else -1.
 static int readEnPassantField(const char *p, int side) {
     const char file = static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
@@ -290,7 +345,7 @@ int readFen(Game &g, const char *text, IllegalPosition illegal) {
     p = skipBlanks(p + 1);
 
     inferCastling(setup.pieceSquare, setup.castleKingside, setup.castleQueenside);
-    p = applyCastlingField(p, setup);
+    p = g.castlingRooks.chess960 ? applyChess960CastlingField(p, setup) : applyCastlingField(p, setup);
     p = skipBlanks(p);
     const int epTarget = readEnPassantField(p, side);
 
@@ -368,6 +423,33 @@ static char *writeSquare(char *out, int square) {
     return out;
 }
 
+std::string castlingField(const Game &g, CastlingField notation) {
+    const Position &position = g.workPosition;
+    std::string field;
+    for (int side : {WHITE, BLACK}) {
+        const CastlingState states[2] = {position.castleKingside[side], position.castleQueenside[side]};
+        const int home = side == WHITE ? 0 : 56;
+        for (int wing : {KINGSIDE_WING, QUEENSIDE_WING}) {
+            if (states[wing] != CASTLING_POSSIBLE) continue;
+            const int rook = position.pieceSquare[wingRookSlot(side, wing)];
+            char letter = wing == KINGSIDE_WING ? 'K' : 'Q';
+            if (notation == CastlingField::Shredder) {
+                letter = static_cast<char>('A' + fileOf(rook));
+            } else if (notation == CastlingField::XFen) {
+                // The file only where another rook of the side stands beyond this one on its wing.
+                const int step = wing == KINGSIDE_WING ? 1 : -1;
+                for (int square = rook + step; square >= home && square <= home + 7; square += step) {
+                    const int slot = position.board[square];
+                    if (slot != EMPTY && (side == WHITE) == isWhiteSlot(slot) && position.pieceKind[slot] == ROOK)
+                        letter = static_cast<char>('A' + fileOf(rook));
+                }
+            }
+            field += side == WHITE ? letter : static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+        }
+    }
+    return field.empty() ? "-" : field;
+}
+
 void writePositionText(const Game &g, char *out) {
     for (int rank = 7; rank >= 0; --rank) {
         int empties = 0;
@@ -390,12 +472,10 @@ void writePositionText(const Game &g, char *out) {
     *out++ = ' ';
     *out++ = g.sideToMove == WHITE ? 'w' : 'b';
     *out++ = ' ';
-    const char *rights = out;
-    if (g.workPosition.castleKingside[WHITE] == CASTLING_POSSIBLE) *out++ = 'K';
-    if (g.workPosition.castleQueenside[WHITE] == CASTLING_POSSIBLE) *out++ = 'Q';
-    if (g.workPosition.castleKingside[BLACK] == CASTLING_POSSIBLE) *out++ = 'k';
-    if (g.workPosition.castleQueenside[BLACK] == CASTLING_POSSIBLE) *out++ = 'q';
-    if (out == rights) *out++ = '-';
+    const std::string rights =
+        castlingField(g, g.castlingRooks.chess960 ? CastlingField::XFen : CastlingField::Standard);
+    std::memcpy(out, rights.data(), rights.size());
+    out += rights.size();
     *out++ = ' ';
     if (g.epSquare == 0)
         *out++ = '-';

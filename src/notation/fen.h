@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "board/game.h"
 
@@ -42,6 +43,11 @@ int readFen(Game &g, const char *text, IllegalPosition illegal = IllegalPosition
 
 // -1 the file cannot be opened, -2 its content is refused (game unchanged), 0 otherwise.
 int readPositionFile(Game &g, const char *fileName);
+
+// A FEN's castling field in one of its notations: the standard KQkq, Chess960's X-FEN (KQkq for the
+// outermost rooks, the rook's file otherwise) or Shredder-FEN (always the files, as HAha).
+enum class CastlingField { Standard, XFen, Shredder };
+std::string castlingField(const Game &g, CastlingField notation);
 
 inline constexpr int POSITION_TEXT_SIZE = 90;
 

@@ -19,7 +19,7 @@ static int playMoveLine(Game &g, char *p) {
         if (*p == '\0' || *p == '.') return 0;
         // Castling written with zeros begins with a digit but is no move number.
         if (!std::isdigit(static_cast<unsigned char>(*p)) || std::strncmp(p, "0-0", 3) == 0) {
-            const Move move = parseMoveText(p, g.sideToMove);
+            const Move move = parseGameMove(p, g);
             if (move == NO_MOVE) return 0;
             const MoveStatus status = playMove(g, move);
             if (status != 0) return status;

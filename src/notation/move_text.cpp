@@ -51,6 +51,29 @@ Move parseMoveText(char *text, int side) {
     return makeMove(from, to, promotionKindOfLetter(letter));
 }
 
+Move parseGameMove(char *text, const Game &g) {
+    const Move parsed = parseMoveText(text, g.sideToMove);
+    if (!g.castlingRooks.chess960 || parsed == NO_MOVE) return parsed;
+    const int side = g.sideToMove;
+    int wing = -1;
+    if (isCastling(parsed)) {
+        wing = castlingWingOf(parsed);
+    } else if (moveFrom(parsed) == g.workPosition.pieceSquare[kingSlotOf(side)] && moveKind(parsed) == MOVE_ORDINARY) {
+        for (int w : {KINGSIDE_WING, QUEENSIDE_WING})
+            if (g.workPosition.board[moveTo(parsed)] == wingRookSlot(side, w) &&
+                moveTo(parsed) == g.castlingRooks.square[side][w])
+                wing = w;
+        if (wing < 0) return parsed;
+    } else {
+        return parsed;
+    }
+    // The castling of that wing, legal or not; without the right it names one no list holds, as a
+    // castling is played only by its exact code.
+    for (const ScoredMove *entry = g.legalMoves; !isListEnd(*entry); ++entry)
+        if (isCastling(entry->move) && castlingWingOf(entry->move) == wing) return unmarkedMove(*entry);
+    return castlingMove(side, wing, g.workPosition.pieceSquare[kingSlotOf(side)]);
+}
+
 static char *writeSquare(char *out, int square) {
     *out++ = static_cast<char>('a' + fileOf(square));
     *out++ = static_cast<char>('1' + rankOf(square));
@@ -72,6 +95,18 @@ void formatMoveUci(Move move, char *out) {
     if (out[4] != '\0') out[4] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[4])));
 }
 
+void formatMoveCoord(Move move, char *out, const CastlingRooks &rooks) {
+    if (!rooks.chess960 || !isCastling(move)) return formatMoveCoord(move, out);
+    std::strcpy(out, castlingWingOf(move) == KINGSIDE_WING ? "O-O" : "O-O-O");
+}
+
+void formatMoveUci(Move move, char *out, const CastlingRooks &rooks) {
+    if (!rooks.chess960 || !isCastling(move)) return formatMoveUci(move, out);
+    out = writeSquare(out, moveFrom(move));
+    out = writeSquare(out, rooks.square[castlingSideOf(move)][castlingWingOf(move)]);
+    *out = '\0';
+}
+
 void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const Position &workPosition) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
@@ -81,11 +116,14 @@ void appendSan(std::string &out, Move move, const ScoredMove *legalMoves, const 
     const bool isPawn = kind >= WHITE_PAWN;
 
     Move matching = NO_MOVE;
+    bool exact = false;
     char disambiguation = 0;
     for (const ScoredMove *entry = legalMoves; !isListEnd(*entry); ++entry) {
         const Move word = entry->move;
         if (sameSquares(word, move)) {
-            matching = word;
+            // A Chess960 king's step beside its castling shares its squares: the kind tells them apart.
+            if (!exact) matching = word;
+            exact = exact || unmarkedMove(word) == unmarkedMove(move);
             continue;
         }
         if (isMarkedIllegal(word) || moveTo(word) != to || isPawn) continue;

@@ -6,6 +6,7 @@
 #include <bit>
 
 #include "board/attack_sets.h"
+#include "board/castling_rooks.h"
 #include "board/move_tables.h"
 #include "board/position.h"
 #include "eval/search_board.h"
@@ -23,6 +24,16 @@ inline ScoredMove *addPromotions(ScoredMove *out, int from, int to) {
 template <int Side>
 inline bool holdsEnemy(int slot) {
     return Side == WHITE ? isBlackSlot(slot) : isWhiteSlot(slot);
+}
+
+// The castling of the wing whose right Side holds, when the squares it needs are empty; the king's
+// passage is tested when the move is played.
+template <int Side, int Wing>
+inline ScoredMove *addCastling(const SearchBoard &b, ScoredMove *out) {
+    const int king = b.pieceSquare[kingSlotOf(Side)], rook = b.pieceSquare[wingRookSlot(Side, Wing)];
+    if ((castlingEmptySquares(Side, Wing, king, rook) & (b.sideSquares[WHITE] | b.sideSquares[BLACK])) == 0)
+        *out++ = {castlingMove(Side, Wing, king), 0};
+    return out;
 }
 
 }  // namespace search_detail
@@ -93,12 +104,9 @@ inline int generateSearchMoves(const SearchBoard &b, ScoredMove *list, Move inco
     }
     // En passant after the opponent's double step.
     out = addEnPassantCaptures<Side>(b, out, incoming, 0);
-    constexpr int home = Side == WHITE ? 0 : 56;
-    if (node.castleKingside[Side] == CASTLING_POSSIBLE && b.board[home + 5] == EMPTY && b.board[home + 6] == EMPTY)
-        *out++ = {Side == WHITE ? WHITE_CASTLE_KINGSIDE : BLACK_CASTLE_KINGSIDE, 0};
-    if (node.castleQueenside[Side] == CASTLING_POSSIBLE && b.board[home + 1] == EMPTY && b.board[home + 2] == EMPTY &&
-        b.board[home + 3] == EMPTY)
-        *out++ = {Side == WHITE ? WHITE_CASTLE_QUEENSIDE : BLACK_CASTLE_QUEENSIDE, 0};
+    // Castling: a held right's king and rook stand on their start squares, whatever files those are.
+    if (node.castleKingside[Side] == CASTLING_POSSIBLE) out = addCastling<Side, KINGSIDE_WING>(b, out);
+    if (node.castleQueenside[Side] == CASTLING_POSSIBLE) out = addCastling<Side, QUEENSIDE_WING>(b, out);
     *out = {};
     return static_cast<int>(out - list);
 }

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "board/attack_sets.h"
 #include "board/castling_rights.h"
+#include "board/castling_rooks.h"
 #include "board/move_tables.h"
 #include "board/position.h"
 #include "eval/evaluation_preparation.h"
@@ -18,14 +20,35 @@
 
 namespace search_detail {
 
-// The castling rook's move on the board, its square sets and its identity key, from one square to
-// the other: corner to landing when castling is played, back when it is taken back.
-inline void shiftCastlingRook(SearchBoard &b, int side, int rook, int from, int to) {
-    b.board[from] = EMPTY;
-    b.board[to] = rook;
-    b.pieceSquare[rook] = to;
-    moveSquareSets(b, side, ROOK, from, to);
-    b.identityKey ^= slotSquareKey(rook, from) ^ slotSquareKey(rook, to);
+// The squares of a castling: where king and rook start and land. A castling taken back returns
+// the rook to the square the root's right named.
+struct CastlingSquares {
+    int rook, kingFrom, kingTo, rookFrom, rookTo;
+};
+inline CastlingSquares castlingSquaresOf(const SearchBoard &b, int side, Move move) {
+    const int wing = castlingWingOf(move);
+    return {wingRookSlot(side, wing), moveFrom(move), castlingKingTarget(side, wing), b.castling.square[side][wing],
+            castlingRookTarget(side, wing)};
+}
+
+// King and rook of a castling leave their squares, then land (in Chess960 each may land where the
+// other stood), on the board, the square sets and the identity key; forward when castling is
+// played, back when it is taken back.
+inline void shiftCastlingPieces(SearchBoard &b, int side, const CastlingSquares &c, bool forward) {
+    const int king = kingSlotOf(side);
+    const int kingFrom = forward ? c.kingFrom : c.kingTo, kingTo = forward ? c.kingTo : c.kingFrom;
+    const int rookFrom = forward ? c.rookFrom : c.rookTo, rookTo = forward ? c.rookTo : c.rookFrom;
+    b.board[kingFrom] = EMPTY;
+    b.board[rookFrom] = EMPTY;
+    b.board[kingTo] = king;
+    b.board[rookTo] = c.rook;
+    b.pieceSquare[king] = kingTo;
+    b.pieceSquare[c.rook] = rookTo;
+    // A Chess960 king or rook may stay where it stood: its sets then stay as they were.
+    if (kingFrom != kingTo) moveSquareSets(b, side, KING, kingFrom, kingTo);
+    if (rookFrom != rookTo) moveSquareSets(b, side, ROOK, rookFrom, rookTo);
+    b.identityKey ^= slotSquareKey(king, kingFrom) ^ slotSquareKey(king, kingTo) ^ slotSquareKey(c.rook, rookFrom) ^
+                     slotSquareKey(c.rook, rookTo);
 }
 
 inline void xorKey(NodeState &node, int index) {
@@ -80,20 +103,25 @@ inline constexpr auto PawnSpans = buildPawnSpans();
 
 namespace search_detail {
 
-// Is square k attacked by a piece of the side Attacker other than its king?
+// Is square k attacked by a piece of the side Attacker other than its king, the sliders' lines
+// running over the given occupied squares?
 template <int Attacker>
-inline bool attackedByMenOf(const SearchBoard &b, int k) {
+inline bool attackedByMenOver(const SearchBoard &b, int k, uint64_t occupied) {
     const uint64_t own = b.sideSquares[Attacker];
     constexpr int pawn = Attacker == WHITE ? WHITE_PAWN : BLACK_PAWN;
     // A pawn of the attacker attacks k from where a pawn of the other colour on k would attack.
     if ((KnightAttacks[k] & b.kindSquares[KNIGHT] & own) | (PawnAttacks[Attacker ^ 1][k] & b.kindSquares[pawn]))
         return true;
-    const uint64_t occupied = b.sideSquares[0] | b.sideSquares[1];
     const uint64_t queens = b.kindSquares[QUEEN];
     const uint64_t straight = (b.kindSquares[ROOK] | queens) & own;
     if (straight != 0 && (rookAttacks(k, occupied) & straight) != 0) return true;
     const uint64_t diagonal = (b.kindSquares[BISHOP] | queens) & own;
     return diagonal != 0 && (bishopAttacks(k, occupied) & diagonal) != 0;
+}
+
+template <int Attacker>
+inline bool attackedByMenOf(const SearchBoard &b, int k) {
+    return attackedByMenOver<Attacker>(b, k, b.sideSquares[0] | b.sideSquares[1]);
 }
 
 }  // namespace search_detail
@@ -126,6 +154,25 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
     played.captured = EMPTY;
     if (move == NO_MOVE) return true;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
+    if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
+        const CastlingSquares c = castlingSquaresOf(b, Mover, move);
+        const int before = castleKeyIndex(node, Mover);
+        shiftCastlingPieces(b, Mover, c, true);
+        xorKey(node, keyIndex(KING, kingSlotOf(Mover), c.kingFrom));
+        xorKey(node, keyIndex(KING, kingSlotOf(Mover), c.kingTo));
+        xorKey(node, keyIndex(ROOK, c.rook, c.rookFrom));
+        xorKey(node, keyIndex(ROOK, c.rook, c.rookTo));
+        node.placementScore +=
+            placementOf<Mover>(tables, KING, c.kingTo) - placementOf<Mover>(tables, KING, c.kingFrom) +
+            placementOf<Mover>(tables, ROOK, c.rookTo) - placementOf<Mover>(tables, ROOK, c.rookFrom);
+        markCastled<Mover>(node, kindBits == MOVE_CASTLE_KINGSIDE);
+        const int after = castleKeyIndex(node, Mover);
+        if (before != after) {
+            xorKey(node, before);
+            xorKey(node, after);
+        }
+        return true;
+    }
     if (b.board[t] == enemyKing) return false;
 
     const CastlingState oldKingside[2] = {node.castleKingside[0], node.castleKingside[1]};
@@ -184,17 +231,6 @@ inline bool playSearchMove(EvaluationState &state, Move move, NodeState &node, P
         case MOVE_EN_PASSANT:
             castlingPieceMoved<Mover>(node, p);
             break;
-        case MOVE_CASTLE_KINGSIDE:
-        case MOVE_CASTLE_QUEENSIDE: {
-            const bool kingside = kindBits == MOVE_CASTLE_KINGSIDE;
-            const auto [rook, corner, landing] = castlingRookOf(Mover, kingside, t);
-            shiftCastlingRook(b, Mover, rook, corner, landing);
-            xorKey(node, keyIndex(ROOK, rook, corner));
-            xorKey(node, keyIndex(ROOK, rook, landing));
-            node.placementScore += placementOf<Mover>(tables, ROOK, landing) - placementOf<Mover>(tables, ROOK, corner);
-            markCastled<Mover>(node, kingside);
-            break;
-        }
         default: {  // promotion: the pawn keeps its slot with the new kind
             static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
             const int index = (kindBits >> 12) - 4;
@@ -240,6 +276,10 @@ inline void takeBackSearchMove(SearchBoard &b, Move move, int captured) {
     if (move == NO_MOVE) return;
     constexpr int Enemy = Mover ^ 1;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
+    if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
+        search_detail::shiftCastlingPieces(b, Mover, search_detail::castlingSquaresOf(b, Mover, move), false);
+        return;
+    }
     const int p = b.board[t];
     b.board[f] = p;
     b.pieceSquare[p] = f;
@@ -256,12 +296,6 @@ inline void takeBackSearchMove(SearchBoard &b, Move move, int captured) {
             toggleSquareSets(b, Enemy, b.pieceKind[captured], victimSquare);
             b.identityKey ^= slotSquareKey(captured, victimSquare) ^ slotKindKey(captured, b.pieceKind[captured]);
             return;
-        }
-        case MOVE_CASTLE_KINGSIDE:
-        case MOVE_CASTLE_QUEENSIDE: {
-            const auto c = castlingRookOf(Mover, kindBits == MOVE_CASTLE_KINGSIDE, t);
-            search_detail::shiftCastlingRook(b, Mover, c.rook, c.landing, c.corner);
-            break;
         }
         default: {
             // The promoted piece went back to f above under its new kind; it returns there a pawn.
@@ -292,6 +326,10 @@ template <int Mover>
 inline void replayBoardOnly(SearchBoard &b, Move move) {
     if (move == NO_MOVE) return;
     const int f = moveFrom(move), t = moveTo(move), kindBits = moveKind(move);
+    if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
+        search_detail::shiftCastlingPieces(b, Mover, search_detail::castlingSquaresOf(b, Mover, move), true);
+        return;
+    }
     const int p = b.board[f];
     int c = b.board[t];
     int victimSquare = t;
@@ -310,10 +348,7 @@ inline void replayBoardOnly(SearchBoard &b, Move move) {
     b.pieceSquare[p] = t;
     moveSquareSets(b, Mover, b.pieceKind[p], f, t);
     b.identityKey ^= slotSquareKey(p, f) ^ slotSquareKey(p, t);
-    if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
-        const auto c = castlingRookOf(Mover, kindBits == MOVE_CASTLE_KINGSIDE, t);
-        search_detail::shiftCastlingRook(b, Mover, c.rook, c.corner, c.landing);
-    } else if (isPromotion(move)) {
+    if (isPromotion(move)) {
         static constexpr int promotedKind[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
         const int index = (kindBits >> 12) - 4;
         b.kindSquares[b.pieceKind[p]] ^= uint64_t{1} << t;
@@ -331,12 +366,19 @@ inline bool moverKingAttacked(const SearchBoard &b, Move move) {
     constexpr int Enemy = Mover ^ 1;
     const int k = b.pieceSquare[Mover == WHITE ? WHITE_KING_SLOT : BLACK_KING_SLOT];
     if (squareAttackedBy<Enemy>(b, k)) return true;
-    const int kindBits = moveKind(move);
-    if (kindBits == MOVE_CASTLE_KINGSIDE || kindBits == MOVE_CASTLE_QUEENSIDE) {
-        const int t = moveTo(move);
-        const int passed = kindBits == MOVE_CASTLE_KINGSIDE ? t - 1 : t + 1;
-        if (squareAttackedBy<Enemy>(b, passed)) return true;
-        if (squareAttackedBy<Enemy>(b, moveFrom(move))) return true;
+    if (isCastling(move)) {
+        // Every square the king stood on, crossed or reached, as the board stood before the move: a
+        // Chess960 rook may now stand between an attacker and one of them.
+        const search_detail::CastlingSquares c = search_detail::castlingSquaresOf(b, Mover, move);
+        const uint64_t before =
+            ((b.sideSquares[0] | b.sideSquares[1]) & ~(uint64_t{1} << c.kingTo) & ~(uint64_t{1} << c.rookTo)) |
+            uint64_t{1} << c.kingFrom | uint64_t{1} << c.rookFrom;
+        for (uint64_t path = castlingKingPath(Mover, castlingWingOf(move), c.kingFrom); path != 0; path &= path - 1) {
+            const int square = std::countr_zero(path);
+            if ((KingAttacks[square] & b.kindSquares[KING] & b.sideSquares[Enemy]) ||
+                search_detail::attackedByMenOver<Enemy>(b, square, before))
+                return true;
+        }
     }
     return false;
 }

@@ -109,8 +109,8 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
           "option name Move Overhead type spin default 30 min 0 max 5000",
           "option name MultiPV type spin default 1 min 1 max 64",
           "option name Threads type spin default 1 min 1 max 64",
-          "option name UCI_AnalyseMode type check default false", "option name WeightsFile type string default <empty>",
-          LIMIT_STRENGTH, ELO, SKILL_LEVEL, SKILL_SEED}},
+          "option name UCI_AnalyseMode type check default false", "option name UCI_Chess960 type check default false",
+          "option name WeightsFile type string default <empty>", LIMIT_STRENGTH, ELO, SKILL_LEVEL, SKILL_SEED}},
         {"HASHTABLE=23\nUSE_BOOK=0\nTABLEBASE=/Some Tables\nTB_CACHE_SIZE=100\n",
          "uci\n",
          {"option name Hash type spin default 96 min 1 max 384", "option name Clear Hash type button",
@@ -120,8 +120,8 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
           "option name Move Overhead type spin default 30 min 0 max 5000",
           "option name MultiPV type spin default 1 min 1 max 64",
           "option name Threads type spin default 1 min 1 max 64",
-          "option name UCI_AnalyseMode type check default false", "option name WeightsFile type string default <empty>",
-          LIMIT_STRENGTH, ELO, SKILL_LEVEL, SKILL_SEED}},
+          "option name UCI_AnalyseMode type check default false", "option name UCI_Chess960 type check default false",
+          "option name WeightsFile type string default <empty>", LIMIT_STRENGTH, ELO, SKILL_LEVEL, SKILL_SEED}},
         // A second "uci" shows what the setoption lines left: the table a request really got.
         {"HASHTABLE=23\nTHREADS=3\n",
          "uci\nsetoption name Hash value 200\nsetoption name ownbook value FALSE\n"
@@ -143,25 +143,25 @@ TEST_F(UciOptionsDialogue, UciAdvertisesTheValuesInUse) {
             EXPECT_EQ(seen, c.options) << (c.config ? c.config : "no configuration");
             continue;
         }
-        ASSERT_EQ(seen.size(), 48u);
+        ASSERT_EQ(seen.size(), 51u);
         EXPECT_EQ(seen[0], "option name Hash type spin default 96 min 1 max 384");
         EXPECT_EQ(seen[9], "option name Threads type spin default 3 min 1 max 64") << "the configuration's count";
-        EXPECT_EQ(seen[16], "option name Hash type spin default 192 min 1 max 384");
-        EXPECT_EQ(seen[19], "option name OwnBook type check default false");
-        EXPECT_EQ(seen[20], "option name BookFile type string default /Books/Mine.bo2");
-        EXPECT_EQ(seen[21], "option name GaviotaTbPath type string default /No/Tables");
-        EXPECT_EQ(seen[22], "option name GaviotaTbCache type spin default 9 min 1 max 64");
-        EXPECT_EQ(seen[23], "option name Move Overhead type spin default 100 min 0 max 5000");
-        EXPECT_EQ(seen[24], "option name MultiPV type spin default 3 min 1 max 64");
-        EXPECT_EQ(seen[25], "option name Threads type spin default 4 min 1 max 64");
-        EXPECT_EQ(seen[32], "option name Hash type spin default 384 min 1 max 384") << "more than the machine serves";
-        EXPECT_EQ(seen[35], "option name OwnBook type check default true");
-        EXPECT_EQ(seen[36], book);
-        EXPECT_EQ(seen[37], "option name GaviotaTbPath type string default <empty>");
-        EXPECT_EQ(seen[38], "option name GaviotaTbCache type spin default 1 min 1 max 64");
-        EXPECT_EQ(seen[39], "option name Move Overhead type spin default 5000 min 0 max 5000");
-        EXPECT_EQ(seen[40], "option name MultiPV type spin default 64 min 1 max 64") << "kept within its range";
-        EXPECT_EQ(seen[41], "option name Threads type spin default 64 min 1 max 64") << "at most 64";
+        EXPECT_EQ(seen[17], "option name Hash type spin default 192 min 1 max 384");
+        EXPECT_EQ(seen[20], "option name OwnBook type check default false");
+        EXPECT_EQ(seen[21], "option name BookFile type string default /Books/Mine.bo2");
+        EXPECT_EQ(seen[22], "option name GaviotaTbPath type string default /No/Tables");
+        EXPECT_EQ(seen[23], "option name GaviotaTbCache type spin default 9 min 1 max 64");
+        EXPECT_EQ(seen[24], "option name Move Overhead type spin default 100 min 0 max 5000");
+        EXPECT_EQ(seen[25], "option name MultiPV type spin default 3 min 1 max 64");
+        EXPECT_EQ(seen[26], "option name Threads type spin default 4 min 1 max 64");
+        EXPECT_EQ(seen[34], "option name Hash type spin default 384 min 1 max 384") << "more than the machine serves";
+        EXPECT_EQ(seen[37], "option name OwnBook type check default true");
+        EXPECT_EQ(seen[38], book);
+        EXPECT_EQ(seen[39], "option name GaviotaTbPath type string default <empty>");
+        EXPECT_EQ(seen[40], "option name GaviotaTbCache type spin default 1 min 1 max 64");
+        EXPECT_EQ(seen[41], "option name Move Overhead type spin default 5000 min 0 max 5000");
+        EXPECT_EQ(seen[42], "option name MultiPV type spin default 64 min 1 max 64") << "kept within its range";
+        EXPECT_EQ(seen[43], "option name Threads type spin default 64 min 1 max 64") << "at most 64";
     }
 }
 

@@ -14,7 +14,7 @@ TEST_F(XboardDialogue, HandshakeAnswersWithTheFeatureLines) {
     EXPECT_EQ(talk("xboard\nprotover 2\naccepted ping\nrejected RESIGN\nrejected USE_BOOK\nquit\n"),
               "feature done=0\n"
               "feature myname=\"Torvane 2.1b\"    name=1 ping=1 analyze=1 setboard=1 memory=1 egt=\"nalimov,gaviota\" "
-              "sigint=0 sigterm=0 colors=0 smp=1 RESIGN=1 USE_BOOK=1\n"
+              "sigint=0 sigterm=0 colors=0 smp=1 variants=\"normal,fischerandom\" RESIGN=1 USE_BOOK=1\n"
               "feature option=\"RESIGN -check 1\"\n"
               "feature option=\"USE_BOOK -check 1\"\n"
               "feature option=\"Resign Threshold -spin 12 1 80\"\n"

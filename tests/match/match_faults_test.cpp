@@ -4,6 +4,9 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "board/chess960_start.h"
 
 #include "support/data_files.h"
 #include "support/engine_process.h"
@@ -80,6 +83,43 @@ const FaultCase Cases[] = {
      {0, 0, 0, 0, 0, 0, 1}},
     {"stalled at its start", "xboard", "scholar wakelate", "scholar", "", "1-0", {0, 0, 0, 0, 0, 0, 0}},
     {"silent at its first start", "xboard", "scholar silentonce", "scholar", "", "1-0", {0, 0, 0, 0, 0, 0, 0}},
+    // The scripted engines play their pawn line only when set up for Chess960.
+    {"Chess960 over UCI",
+     "uci",
+     "pawns",
+     "pawns",
+     "-variant fischerandom -maxmoves 3",
+     "1/2-1/2",
+     {0, 0, 0, 0, 0, 0, 0}},
+    {"Chess960 over xboard",
+     "xboard",
+     "pawns",
+     "pawns",
+     "-variant fischerandom -maxmoves 3",
+     "1/2-1/2",
+     {0, 0, 0, 0, 0, 0, 0}},
+    {"Chess960 castling over UCI",
+     "uci",
+     "castle960",
+     "castle960",
+     "-variant fischerandom -maxmoves 6",
+     "1/2-1/2",
+     {0, 0, 0, 0, 0, 0, 0}},
+    {"Chess960 castling over xboard",
+     "xboard",
+     "castle960",
+     "castle960",
+     "-variant fischerandom -maxmoves 6",
+     "1/2-1/2",
+     {0, 0, 0, 0, 0, 0, 0}},
+    {"no Chess960 over UCI", "uci", "pawns no960 0", "pawns", "-variant fischerandom", "0-1", {0, 0, 0, 0, 0, 0, 1}},
+    {"no Chess960 over xboard",
+     "xboard",
+     "pawns no960 0",
+     "pawns",
+     "-variant fischerandom",
+     "0-1",
+     {0, 0, 0, 0, 0, 0, 1}},
 };
 
 void PrintTo(const FaultCase &c, std::ostream *out) { *out << c.label; }
@@ -140,6 +180,39 @@ TEST(MatchRunner, RestartsAfterACrashAndPlaysFromThePgnOpening) {
     EXPECT_NE(json.find("\"pentanomial\": [1, 0, 0, 0, 0]"), std::string::npos) << json;
 }
 
+// Without an openings file a Chess960 match plays the start positions, each with both colours, and
+// records the variant and the position.
+TEST(MatchRunner, PlaysChess960FromItsStartPositionsWithBothColours) {
+    ScratchDir dir;
+    ToolRun run =
+        runTool("torvane-match", "-engine name=a " + fakeEngine("pawns") + " proto=uci -engine name=b " +
+                                     fakeEngine("pawns") + " proto=xboard -each tc=10+0 -variant fischerandom" +
+                                     " -rounds 2 -games 2 -maxmoves 3 -concurrency 1 -json " + dir.file("r.json") +
+                                     " -pgnout " + dir.file("g.pgn"));
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::string json = dir.read("r.json"), pgn = dir.read("g.pgn");
+    EXPECT_NE(json.find(faultsJson("a", 0, 0, 0, 0, 0, 0, 0)), std::string::npos) << json;
+    EXPECT_NE(json.find(faultsJson("b", 0, 0, 0, 0, 0, 0, 0)), std::string::npos) << json;
+    std::vector<std::string> fens;
+    for (size_t at = pgn.find("[FEN \""); at != std::string::npos; at = pgn.find("[FEN \"", at + 1))
+        fens.push_back(pgn.substr(at + 6, pgn.find('"', at + 6) - at - 6));
+    ASSERT_EQ(fens.size(), 4u) << pgn;
+    EXPECT_EQ(fens[0], fens[1]);
+    EXPECT_EQ(fens[2], fens[3]);
+    EXPECT_NE(fens[0], fens[2]);
+    for (const std::string &fen : fens) {
+        bool found = false;
+        for (int number = 0; number < CHESS960_POSITIONS; ++number) found = found || fen == chess960StartFen(number);
+        EXPECT_TRUE(found) << fen;
+    }
+    size_t variants = 0;
+    for (size_t at = pgn.find("[Variant \"Chess960\"]"); at != std::string::npos;
+         at = pgn.find("[Variant \"Chess960\"]", at + 1))
+        ++variants;
+    EXPECT_EQ(variants, 4u) << pgn;
+    EXPECT_NE(pgn.find("[SetUp \"1\"]"), std::string::npos) << pgn;
+}
+
 TEST(MatchRunner, RefusesABadCommandLine) {
     const char *lines[] = {
         "-engine cmd=x tc=1+0",
@@ -148,6 +221,7 @@ TEST(MatchRunner, RefusesABadCommandLine) {
         "-engine cmd=x tc=1 -engine cmd=y tc=1 -sprt elo0=5 elo1=0",
         "-engine cmd=x proto=winboard tc=1 -engine cmd=y tc=1",
         "-engine cmd=x tc=1 -engine cmd=y tc=1 -games 3",
+        "-engine cmd=x tc=1 -engine cmd=y tc=1 -variant crazyhouse",
     };
     for (const char *line : lines) {
         ToolRun run = runTool("torvane-match", line);

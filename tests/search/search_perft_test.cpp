@@ -40,6 +40,23 @@ TEST_F(SearchPerftTest, RandomGamePositionsMatchReferenceCounts) {
     }
 }
 
+// Chess960 through the search's own generation, play and take-back: the published positions to
+// depth 4 (their castlings), every start position to depth 3 (its slots).
+TEST_F(SearchPerftTest, Chess960PositionsMatchReferenceCounts) {
+    g.castlingRooks.chess960 = true;
+    for (const char *file : {"perft-chess960-public.txt", "perft-chess960-starts.txt"}) {
+        const bool starts = std::strstr(file, "starts") != nullptr;
+        for (const PerftCase &c : readPerftFile(file)) {
+            setUp(c);
+            const int depth = starts ? 3 : 4;
+            std::string failure;
+            EXPECT_EQ(searchPerft(g.workPosition, g.sideToMove, depth, rootIncomingMove(g), &failure),
+                      c.counts[depth - 1])
+                << c.fen << " depth " << depth << " " << failure;
+        }
+    }
+}
+
 // Walks every line to the given depth; after each play the node must equal a recomputation, and
 // after each take-back the board must be exactly as before.
 template <int Side>
@@ -68,6 +85,11 @@ TEST_F(SearchPerftTest, IncrementalFieldsEqualRecomputationAndTakeBackRestoresTh
     std::vector<PerftCase> cases = readPerftFile("perft-standard.txt");
     const std::vector<PerftCase> random = readPerftFile("perft-random-public.txt");
     cases.insert(cases.end(), random.begin(), random.end());
+    // Chess960's castlings, where king or rook may stay or land on the other's square; read as
+    // Chess960 reads them, which the standard positions' fields read the same as before.
+    const std::vector<PerftCase> chess960 = readPerftFile("perft-chess960-public.txt");
+    cases.insert(cases.end(), chess960.begin(), chess960.end());
+    g.castlingRooks.chess960 = true;
     for (const PerftCase &c : cases) {
         setUp(c);
         Position root = g.workPosition;

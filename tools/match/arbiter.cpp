@@ -73,12 +73,8 @@ std::string Arbiter::fen() const {
         if (rank > 0) text += '/';
     }
     text += game.sideToMove == WHITE ? " w " : " b ";
-    std::string castling;
-    if (game.workPosition.castleKingside[WHITE] == CASTLING_POSSIBLE) castling += 'K';
-    if (game.workPosition.castleQueenside[WHITE] == CASTLING_POSSIBLE) castling += 'Q';
-    if (game.workPosition.castleKingside[BLACK] == CASTLING_POSSIBLE) castling += 'k';
-    if (game.workPosition.castleQueenside[BLACK] == CASTLING_POSSIBLE) castling += 'q';
-    text += castling.empty() ? "-" : castling;
+    // X-FEN in Chess960: what xboard's setboard reads, and UCI engines read it too.
+    text += castlingField(game, chess960() ? CastlingField::XFen : CastlingField::Standard);
     text += ' ';
     if (game.epSquare > 0) {
         text += static_cast<char>('a' + fileOf(game.epSquare));
@@ -98,17 +94,20 @@ Move Arbiter::findCoordinate(const std::string &text) const {
     char buffer[8];
     std::strncpy(buffer, text.c_str(), sizeof buffer);
     buffer[7] = '\0';
-    const Move parsed = parseMoveText(buffer, g().sideToMove);
+    const Move parsed = parseGameMove(buffer, g());
     if (parsed == NO_MOVE) return NO_MOVE;
-    for (const ScoredMove *entry = g().legalMoves; !isListEnd(*entry); ++entry) {
-        if (isMarkedIllegal(*entry)) continue;
-        const Move legal = entry->move;
-        if (!sameSquares(legal, parsed)) continue;
-        if (isPromotion(legal) || isPromotion(parsed)) {
-            if (legal == parsed) return legal;
-            continue;
+    // The move itself; else one on its squares, a move of its kind before a castling (a Chess960
+    // king's step shares its castling's squares, and that castling is written as e1h1 or O-O).
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const ScoredMove *entry = g().legalMoves; !isListEnd(*entry); ++entry) {
+            if (isMarkedIllegal(*entry)) continue;
+            const Move legal = entry->move;
+            if (pass == 0 && legal == parsed) return legal;
+            if (pass == 0 || !sameSquares(legal, parsed) || isCastling(parsed)) continue;
+            if (isCastling(legal) != (pass == 2)) continue;
+            if (isPromotion(legal) || isPromotion(parsed)) continue;
+            return legal;
         }
-        return legal;
     }
     return NO_MOVE;
 }
@@ -148,9 +147,9 @@ Move Arbiter::findMove(const std::string &text) const {
     return move != NO_MOVE ? move : findSan(text);
 }
 
-std::string Arbiter::coordinate(Move move) {
+std::string Arbiter::coordinate(Move move) const {
     char text[8];
-    formatMoveUci(move, text);
+    formatMoveUci(move, text, g().castlingRooks);
     return text;
 }
 

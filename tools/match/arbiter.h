@@ -21,12 +21,16 @@ public:
     Arbiter(const Arbiter &) = delete;
     Arbiter &operator=(const Arbiter &) = delete;
 
+    // Chess960's rules of notation from the next set-up on: FEN castling fields by rook file, castling
+    // in coordinates as the king taking its own rook.
+    void setChess960(bool chess960) { g().castlingRooks.chess960 = chess960; }
+    bool chess960() const { return g().castlingRooks.chess960; }
     // A new game from the position; false when the FEN is refused (then the board is undefined).
     bool setUp(const std::string &fen);
     int sideToMove() const { return g().sideToMove; }
     int plies() const { return static_cast<int>(moves_.size()); }
     const std::string &startFen() const { return startFen_; }
-    // The moves played since the set-up, in UCI coordinates (e7e8q).
+    // The moves played since the set-up, in UCI coordinates (e7e8q; in Chess960 castling e1h1).
     const std::vector<std::string> &moves() const { return moves_; }
     // The same moves in SAN with check and mate signs.
     const std::vector<std::string> &sanMoves() const { return sans_; }
@@ -40,7 +44,8 @@ public:
     // Either notation: what an xboard engine may send.
     Move findMove(const std::string &text) const;
     std::string san(Move move) const;  // with "+" or "#" as the position after it shows
-    static std::string coordinate(Move move);
+    // UCI coordinates as the game writes them.
+    std::string coordinate(Move move) const;
 
     // Plays a legal move (from the find functions); the status word of playMove.
     int play(Move move);

@@ -18,8 +18,9 @@ struct EngineSpec {
     std::vector<std::string> initLines;                        // raw lines after the handshake
     int hashMb = 0;                                            // 0: the engine's own
     int threads = 0;
-    long nps = 0;          // xboard "nps" when the engine offers it
-    bool restart = false;  // a fresh process for every game
+    long nps = 0;           // xboard "nps" when the engine offers it
+    bool restart = false;   // a fresh process for every game
+    bool chess960 = false;  // the match's variant: Chess960 (UCI_Chess960, xboard "variant fischerandom")
     TimeControl tc;
 };
 

@@ -198,6 +198,7 @@ GameRecord GameReferee::play() {
     record_.date = date;
     record_.time = time;
 
+    board_.setChess960(settings_.chess960);
     if (!board_.setUp(task_.opening.fen)) {
         record_.aborted = true;
         record_.reason = "the opening position is refused";

@@ -49,6 +49,7 @@ struct GameRecord {
 struct GameSettings {
     Timeouts timeouts;
     AdjudicationSpec adjudication;
+    bool chess960 = false;
 };
 
 // Plays the game; the sessions are the engines' (by engine index) and are started when not running.

@@ -102,10 +102,10 @@ const char *matchUsage() {
     return "usage: torvane-match -engine KEY=VALUE... -engine KEY=VALUE... [-each KEY=VALUE...] [options]\n"
            "engine keys: cmd= name= proto=uci|xboard dir= arg= option.NAME=VALUE init=LINE hash=MB threads=N\n"
            "             nps=N restart=on tc=T+I|M/T+I st=S depth=N nodes=N\n"
-           "options: -rounds N -games 1|2 -repeat -concurrency N\n"
+           "options: -rounds N -games 1|2 -repeat -concurrency N -variant standard|fischerandom\n"
            "         -openings file=F format=epd|pgn order=sequential|random seed=N plies=N start=N\n"
            "           (default: torvane-openings.pgn beside the runner, else the start position; file=none\n"
-           "           for the start position)\n"
+           "           for the start position; with -variant fischerandom: the 960 start positions)\n"
            "         -sprt elo0=E elo1=E alpha=A beta=B model=normalized|logistic\n"
            "         -resign movecount=C score=S  -draw movenumber=N movecount=C score=S  -maxmoves N\n"
            "         -tb PATH -tbpieces N  -margin MS -timeout MS -synctimeout MS -featuretimeout MS\n"
@@ -150,6 +150,14 @@ bool parseMatchOptions(const std::vector<std::string> &args, MatchOptions &optio
         } else if (option == "-concurrency") {
             if (!count(n, 1)) return false;
             options.concurrency = static_cast<int>(n);
+        } else if (option == "-variant") {
+            if (!value(text)) return false;
+            if (text == "fischerandom" || text == "chess960" || text == "frc")
+                options.chess960 = true;
+            else if (text == "standard" || text == "normal")
+                options.chess960 = false;
+            else
+                return error = "-variant is standard or fischerandom, not " + text, false;
         } else if (option == "-openings") {
             for (auto &[k, v] : settings(args, i)) {
                 if (k == "file") {
@@ -275,6 +283,7 @@ bool parseMatchOptions(const std::vector<std::string> &args, MatchOptions &optio
                 if (!engineSetting(k, v, spec, error)) return false;
         if (spec.command.empty()) return error = "an engine needs cmd=", false;
         if (!spec.tc.limited()) return error = "an engine needs a limit: tc=, st=, depth= or nodes=", false;
+        spec.chess960 = options.chess960;
         if (spec.name.empty()) {
             std::string first = spec.command.substr(0, spec.command.find(' '));
             spec.name = first.substr(first.rfind('/') + 1);

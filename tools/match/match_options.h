@@ -21,6 +21,7 @@ struct MatchOptions {
     AdjudicationSpec adjudication;
     std::string pgnFile, jsonFile, logDir, event = "torvane-match";
     bool quiet = false;
+    bool chess960 = false;  // -variant fischerandom
 
     int totalGames() const { return rounds * gamesPerRound; }
     bool paired() const { return repeat || gamesPerRound == 2; }

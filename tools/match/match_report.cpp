@@ -128,8 +128,10 @@ void writePgnGame(std::FILE *file, const MatchOptions &options, const GameRecord
                  r.date.c_str(), r.task.round);
     std::fprintf(file, "[White \"%s\"]\n[Black \"%s\"]\n[Result \"%s\"]\n", white.name.c_str(), black.name.c_str(),
                  resultText(r.result));
-    const bool standard = r.startFen == START_FEN;
-    if (!standard) std::fprintf(file, "[FEN \"%s\"]\n[SetUp \"1\"]\n", r.startFen.c_str());
+    // A Chess960 game names its start position even when it is the usual one.
+    if (options.chess960) std::fprintf(file, "[Variant \"Chess960\"]\n");
+    if (options.chess960 || r.startFen != START_FEN)
+        std::fprintf(file, "[FEN \"%s\"]\n[SetUp \"1\"]\n", r.startFen.c_str());
     std::fprintf(file, "[PlyCount \"%zu\"]\n[Termination \"%s\"]\n[Time \"%s\"]\n", r.moves.size(),
                  r.termination.c_str(), r.time.c_str());
     const std::string wtc = white.tc.pgnText(), btc = black.tc.pgnText();

@@ -12,6 +12,7 @@
 MatchRunner::MatchRunner(const MatchOptions &options) : options_(options) {
     settings_.timeouts = options.timeouts;
     settings_.adjudication = options.adjudication;
+    settings_.chess960 = options.chess960;
 }
 
 MatchRunner::~MatchRunner() {
@@ -84,8 +85,11 @@ void MatchRunner::worker(int slot) {
 int MatchRunner::run() {
     int skipped = 0;
     std::string error;
+    options_.openings.chess960 = options_.chess960;
     if (options_.openings.file == "none") {
         options_.openings.file.clear();
+    } else if (options_.openings.file.empty() && options_.chess960) {
+        options_.openings.chess960Starts = true;
     } else if (options_.openings.file.empty()) {
         // The project's own set beside the runner, or where an installed runner keeps its data;
         // the start position when it is in neither.

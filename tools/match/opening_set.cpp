@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "arbiter.h"
+#include "board/chess960_start.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ std::string fenOfLine(const std::string &line) {
     return fen;
 }
 
-void readEpd(std::istream &in, std::vector<Opening> &openings, int &skipped) {
+void readEpd(std::istream &in, bool chess960, std::vector<Opening> &openings, int &skipped) {
     Arbiter board;
+    board.setChess960(chess960);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
@@ -93,8 +95,9 @@ std::vector<std::string> moveTokens(const std::string &text) {
     return tokens;
 }
 
-void readPgn(std::istream &in, int plies, std::vector<Opening> &openings, int &skipped) {
+void readPgn(std::istream &in, int plies, bool chess960, std::vector<Opening> &openings, int &skipped) {
     Arbiter board;
+    board.setChess960(chess960);
     std::string fen = START_FEN, movetext;
     bool inGame = false;
     auto finish = [&] {
@@ -113,7 +116,7 @@ void readPgn(std::istream &in, int plies, std::vector<Opening> &openings, int &s
                     legal = false;
                     break;
                 }
-                opening.moves.push_back(Arbiter::coordinate(move));
+                opening.moves.push_back(board.coordinate(move));
                 board.play(move);
             }
             // An opening must leave a game to play.
@@ -154,6 +157,12 @@ void readPgn(std::istream &in, int plies, std::vector<Opening> &openings, int &s
 bool loadOpenings(const OpeningSpec &spec, std::vector<Opening> &openings, int &skipped, std::string &error) {
     openings.clear();
     skipped = 0;
+    if (spec.file.empty() && spec.chess960Starts) {
+        for (int number = 0; number < CHESS960_POSITIONS; ++number) openings.push_back({chess960StartFen(number), {}});
+        std::mt19937_64 random(spec.seed);
+        std::shuffle(openings.begin(), openings.end(), random);
+        return true;
+    }
     if (spec.file.empty()) {
         openings.push_back({START_FEN, {}});
         return true;
@@ -166,9 +175,9 @@ bool loadOpenings(const OpeningSpec &spec, std::vector<Opening> &openings, int &
     std::string format = spec.format;
     if (format.empty()) format = endsWith(spec.file, ".pgn") ? "pgn" : "epd";
     if (format == "pgn")
-        readPgn(in, spec.plies, openings, skipped);
+        readPgn(in, spec.plies, spec.chess960, openings, skipped);
     else
-        readEpd(in, openings, skipped);
+        readEpd(in, spec.chess960, openings, skipped);
     if (openings.empty()) {
         error = "no opening in " + spec.file;
         return false;

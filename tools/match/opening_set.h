@@ -17,6 +17,10 @@ struct OpeningSpec {
     uint64_t seed = 0;    // for the random order
     int plies = 0;        // a PGN game's first plies; 0: all of its main line
     int start = 1;        // the first opening used (1-based)
+    // Without a file: the 960 Chess960 start positions in an order drawn by the seed, so that a match
+    // of any length spreads over them.
+    bool chess960Starts = false;
+    bool chess960 = false;  // the file's positions and moves read as Chess960's
 };
 
 // Reads the openings in the order they are to be used; false with the reason when the file cannot

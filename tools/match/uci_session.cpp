@@ -29,6 +29,14 @@ SessionFailure UciSession::handshake(FaultCounts &faults, std::string &why) {
             options_.insert(lower(line.substr(12, end == std::string::npos ? std::string::npos : end - 12)));
         }
     }
+    if (spec_.chess960) {
+        if (!options_.count("uci_chess960")) {
+            ++faults.protocolErrors;
+            why = "cannot play Chess960: the engine offers no UCI_Chess960";
+            return SessionFailure::PROTOCOL;
+        }
+        send("setoption name UCI_Chess960 value true");
+    }
     if (spec_.hashMb > 0) setOption("Hash", std::to_string(spec_.hashMb), faults);
     if (spec_.threads > 0) setOption("Threads", std::to_string(spec_.threads), faults);
     for (const auto &[name, value] : spec_.options) setOption(name, value, faults);
@@ -64,7 +72,8 @@ SessionFailure UciSession::newGame(const Arbiter &, FaultCounts &faults, std::st
 }
 
 void UciSession::requestMove(const Arbiter &board, const GameClock &own, const GameClock &other) {
-    std::string position = board.startFen() == START_FEN ? "position startpos" : "position fen " + board.startFen();
+    std::string position =
+        board.startFen() == START_FEN && !spec_.chess960 ? "position startpos" : "position fen " + board.startFen();
     if (!board.moves().empty()) {
         position += " moves";
         for (const std::string &move : board.moves()) position += " " + move;

@@ -51,6 +51,13 @@ bool XboardSession::feature(const std::string &name, bool byDefault) const {
     return found->second != "0";
 }
 
+bool XboardSession::offersVariant(const std::string &name) const {
+    auto found = features_.find("variants");
+    if (found == features_.end()) return false;
+    const std::string list = "," + found->second + ",";
+    return list.find("," + name + ",") != std::string::npos;
+}
+
 bool XboardSession::answerFeatures(const std::string &line, int &done) {
     bool sawDone = false;
     size_t i = std::string("feature").size();
@@ -137,6 +144,11 @@ SessionFailure XboardSession::handshake(FaultCounts &faults, std::string &why) {
         }
     }
     silent_ = !heard;
+    if (spec_.chess960 && !offersVariant("fischerandom")) {
+        ++faults.protocolErrors;
+        why = "cannot play Chess960: the engine's variants do not name fischerandom";
+        return SessionFailure::PROTOCOL;
+    }
     if (spec_.hashMb > 0) {
         if (feature("memory", false))
             send("memory " + std::to_string(spec_.hashMb));
@@ -181,6 +193,8 @@ SessionFailure XboardSession::synchronise(FaultCounts &faults, std::string &why)
 
 SessionFailure XboardSession::newGame(const Arbiter &board, FaultCounts &faults, std::string &why) {
     send("new");
+    // "new" sets the normal game; the variant follows it.
+    if (spec_.chess960) send("variant fischerandom");
     send("force");
     forced_ = true;
     awaitingMove_ = false;
@@ -201,7 +215,7 @@ SessionFailure XboardSession::newGame(const Arbiter &board, FaultCounts &faults,
     }
     send("post");
     send("easy");
-    if (board.startFen() != START_FEN) {
+    if (board.startFen() != START_FEN || spec_.chess960) {
         if (!feature("setboard", false)) {
             ++faults.protocolErrors;
             why = "cannot set up the opening position: the engine has no feature setboard=1";
@@ -214,7 +228,10 @@ SessionFailure XboardSession::newGame(const Arbiter &board, FaultCounts &faults,
 }
 
 void XboardSession::sendMove(const std::string &coordinate, const std::string &san) {
-    const std::string text = feature("san", false) ? san : coordinate;
+    // Chess960's castling goes to xboard engines as O-O or O-O-O in either notation.
+    const bool castling = spec_.chess960 && san.compare(0, 3, "O-O") == 0;
+    std::string text = feature("san", false) || castling ? san : coordinate;
+    if (castling) text = san.compare(0, 5, "O-O-O") == 0 ? "O-O-O" : "O-O";
     send(feature("usermove", false) ? "usermove " + text : text);
 }
 

@@ -27,6 +27,8 @@ private:
     // Answers every feature of a line; true when it held done=0 or done=1 (then done says which).
     bool answerFeatures(const std::string &line, int &done);
     bool feature(const std::string &name, bool byDefault) const;
+    // Whether the engine's feature variants lists the variant.
+    bool offersVariant(const std::string &name) const;
     SessionFailure synchronise(FaultCounts &faults, std::string &why);
     void sendMove(const std::string &coordinate, const std::string &san);
 

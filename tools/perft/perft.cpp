@@ -3,10 +3,12 @@
 // on square sets, with the rules generator's moves and legality, and the last one is counted there
 // rather than listed.
 //
-//   torvane-perft [--search] DEPTH [startpos | fen FEN...] [moves M1 M2 ...]
+//   torvane-perft [--search] [--chess960] DEPTH [startpos | fen FEN...] [moves M1 M2 ...]
 //
 // With --search the counts are made with the search's own generation, play and take-back instead;
-// a checking build then compares every node with a full recomputation.
+// a checking build then compares every node with a full recomputation. With --chess960 the FEN's
+// castling field and the moves are read, and the moves written, as UCI_Chess960 has them (castling
+// as the king taking its own rook).
 
 #include <chrono>
 #include <cinttypes>
@@ -42,12 +44,17 @@ bool parseDepth(const char *text, int &depth) {
 }  // namespace
 
 int toolMain(int argc, char **argv) {
-    const bool searchMode = argc > 1 && std::strcmp(argv[1], "--search") == 0;
-    if (searchMode) {
-        --argc;
-        ++argv;
+    bool searchMode = false, chess960 = false;
+    for (; argc > 1 && argv[1][0] == '-' && argv[1][1] == '-'; --argc, ++argv) {
+        if (std::strcmp(argv[1], "--search") == 0)
+            searchMode = true;
+        else if (std::strcmp(argv[1], "--chess960") == 0)
+            chess960 = true;
+        else
+            return fail(std::string("unknown option: ") + argv[1]);
     }
-    if (argc < 2) return fail("usage: torvane-perft DEPTH [startpos | fen FEN...] [moves M1 M2 ...]");
+    if (argc < 2)
+        return fail("usage: torvane-perft [--search] [--chess960] DEPTH [startpos | fen FEN...] [moves M1 M2 ...]");
     int depth = 0;
     if (!parseDepth(argv[1], depth)) return fail(std::string("depth must be a number from 1 to 12: ") + argv[1]);
 
@@ -71,15 +78,23 @@ int toolMain(int argc, char **argv) {
 
     ScopedGame scoped;
     Game &game = scoped.game;
+    game.castlingRooks.chess960 = chess960;
     if (fromFen && readFen(game, fen.c_str()) != 0) return fail("refused position: " + fen);
     for (const std::string &text : moves) {
         std::vector<char> buffer(text.begin(), text.end());
         buffer.push_back('\0');
-        Move move = parseMoveText(buffer.data(), game.sideToMove);
+        Move move = parseGameMove(buffer.data(), game);
         MoveStatus status = move == NO_MOVE ? MOVE_NOT_LEGAL : playMove(game, move);
         if (status < 0 || status == MOVE_NEEDS_PROMOTION) return fail("illegal move: " + text);
     }
 
+    // Chess960's divide is written as UCI_Chess960 writes moves, for comparison with Stockfish's.
+    auto writeMove = [&](Move move, char *text) {
+        if (chess960)
+            formatMoveUci(move, text, game.castlingRooks);
+        else
+            formatMoveCoord(move, text);
+    };
     auto start = std::chrono::steady_clock::now();
     uint64_t total = 0;
     if (searchMode) {
@@ -94,7 +109,7 @@ int toolMain(int argc, char **argv) {
         }
         for (int i = 0; i < count; ++i) {
             char text[8];
-            formatMoveCoord(entries[i].move, text);
+            writeMove(entries[i].move, text);
             std::printf("%s: %" PRIu64 "\n", text, entries[i].leaves);
         }
         std::printf("\nNodes searched: %" PRIu64 "\n", total);
@@ -116,7 +131,7 @@ int toolMain(int argc, char **argv) {
             leaves = countLeavesBulk(replies, child, 1 - side, depth - 1);
         }
         char text[8];
-        formatMoveCoord(move, text);
+        writeMove(move, text);
         std::printf("%s: %" PRIu64 "\n", text, leaves);
         total += leaves;
     }
