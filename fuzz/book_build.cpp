@@ -36,8 +36,8 @@ void checkBook(const std::string &path) {
             if (entry.games == 0) fuzzFail("an entry of no games was written");
             if (entry.halfPoints > 2 * entry.games) fuzzFail("an entry scores more than its games");
             bool legal = false;
-            for (int k = 0; k < MAX_MOVES && game.legalMoves[k] != 0; ++k)
-                if (!isMarkedIllegal(game.legalMoves[k]) && (game.legalMoves[k] & 0xFFFF) == entry.move) legal = true;
+            for (int k = 0; k < MAX_MOVES && !isListEnd(game.legalMoves[k]); ++k)
+                if (!isMarkedIllegal(game.legalMoves[k]) && game.legalMoves[k].move.code() == entry.move) legal = true;
             if (!legal) fuzzFail("a written move is not legal in its position");
         }
     }

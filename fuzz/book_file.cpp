@@ -15,11 +15,11 @@ void checkChoice(const BookRecord &record, Random &random) {
     const int used = bookEntryCount(record);
     if (used < 0 || used > BOOK_ENTRY_COUNT) fuzzFail("entry count out of range");
     if (used == 0) {
-        if (move != 0) fuzzFail("a move chosen from a record without entries");
+        if (move != NO_MOVE) fuzzFail("a move chosen from a record without entries");
         return;
     }
     for (int i = 0; i < used; ++i)
-        if (record.entries[i].move == static_cast<uint16_t>(move)) return;
+        if (record.entries[i].move == move.code()) return;
     fuzzFail("chosen move is none of the record's entries");
 }
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     BookRecord record;
     bookFind(file, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq -", record, notices);
     const Move start = bookMoveForKey(file, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR/ w KQkq -", random, notices);
-    if (start != 0 && start != BOOK_E2E4 && start != BOOK_D2D4) fuzzFail("start position book move not e4 or d4");
+    if (start != NO_MOVE && start != BOOK_E2E4 && start != BOOK_D2D4) fuzzFail("start position book move not e4 or d4");
     std::fclose(file);
     return 0;
 }

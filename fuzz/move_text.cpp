@@ -31,16 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const char expected = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : text[i];
         if (parsed[i] != expected) fuzzFail("parseMoveText changed more than the case of a-z");
     }
-    if ((move & ~0x7FFF) != 0) fuzzFail("parsed move has bits above the kind");
+    if ((move.code() & ~0x7FFF) != 0) fuzzFail("parsed move has bits above the kind");
 
-    if (move != 0) {
+    if (move != NO_MOVE) {
         char coord[6];
         std::memset(coord, 0x7F, sizeof coord);
         formatMoveCoord(move, coord);
         if (std::memchr(coord, 0, sizeof coord) == nullptr) fuzzFail("coordinate text not ended within 6 bytes");
         const Move again = parseMoveText(coord, game.sideToMove);
         const int kind = moveKind(move);
-        if ((again & 0xFFF) != (move & 0xFFF)) fuzzFail("formatted move parses to other squares");
+        if (!sameSquares(again, move)) fuzzFail("formatted move parses to other squares");
         if (isPromotion(move) && again != move) fuzzFail("formatted promotion parses to another kind");
         if (!isPromotion(move) && kind != MOVE_CASTLE_KINGSIDE && kind != MOVE_CASTLE_QUEENSIDE &&
             kind != MOVE_EN_PASSANT && again != move)
@@ -59,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     // SAN for every legal move: a known piece letter or file first, nothing empty.
-    for (int i = 0; i < MAX_MOVES && game.legalMoves[i] != 0; ++i) {
+    for (int i = 0; i < MAX_MOVES && !isListEnd(game.legalMoves[i]); ++i) {
         if (isMarkedIllegal(game.legalMoves[i])) continue;
         std::string san;
-        appendSan(san, game.legalMoves[i] & 0xFFFF, game.legalMoves, game.workPosition);
+        appendSan(san, game.legalMoves[i].move, game.legalMoves, game.workPosition);
         if (san.size() < 3 || san.size() > 9) fuzzFail("SAN of a legal move has an odd length");
         if (std::strchr("KQRBNOabcdefgh", san[0]) == nullptr) fuzzFail("SAN of a legal move starts oddly");
     }

@@ -9,15 +9,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ScopedGame fresh;
     Game &game = fresh.game;
     int32_t board[64], pieceSquare[32];
-    std::memcpy(board, game.board, sizeof board);
-    std::memcpy(pieceSquare, game.pieceSquare, sizeof pieceSquare);
+    std::memcpy(board, game.workPosition.board, sizeof board);
+    std::memcpy(pieceSquare, game.workPosition.pieceSquare, sizeof pieceSquare);
 
     const std::string &path = writeInputFile(data, size);
     const int result = readPositionFile(game, path.c_str());
     if (result == -1) fuzzFail("an existing position file could not be opened");
     if (result == -2) {
-        if (std::memcmp(board, game.board, sizeof board) != 0 ||
-            std::memcmp(pieceSquare, game.pieceSquare, sizeof pieceSquare) != 0)
+        if (std::memcmp(board, game.workPosition.board, sizeof board) != 0 ||
+            std::memcmp(pieceSquare, game.workPosition.pieceSquare, sizeof pieceSquare) != 0)
             fuzzFail("a refused position file changed the board");
         return 0;
     }

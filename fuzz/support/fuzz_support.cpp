@@ -46,23 +46,27 @@ void checkBoardConsistent(const Game &g, const char *where) {
         fuzzFail(message);
     };
     for (int slot = 0; slot < 32; ++slot) {
-        const int square = g.pieceSquare[slot];
+        const int square = g.workPosition.pieceSquare[slot];
         if (square == -1) continue;
         if (square < 0 || square > 63) fail("slot square out of range");
-        if (g.board[square] != slot) fail("slot not found on its square");
-        if (g.pieceKind[slot] < KING || g.pieceKind[slot] > BLACK_PAWN) fail("kind out of range");
-        if ((slot == WHITE_KING_SLOT || slot == BLACK_KING_SLOT) != (g.pieceKind[slot] == KING))
+        if (g.workPosition.board[square] != slot) fail("slot not found on its square");
+        if (g.workPosition.pieceKind[slot] < KING || g.workPosition.pieceKind[slot] > BLACK_PAWN)
+            fail("kind out of range");
+        if ((slot == WHITE_KING_SLOT || slot == BLACK_KING_SLOT) != (g.workPosition.pieceKind[slot] == KING))
             fail("king kind outside a king slot");
-        if (g.pieceKind[slot] == WHITE_PAWN && (slot >= 16 || rankOf(square) == 7)) fail("misplaced white pawn");
-        if (g.pieceKind[slot] == BLACK_PAWN && (slot < 16 || rankOf(square) == 0)) fail("misplaced black pawn");
+        if (g.workPosition.pieceKind[slot] == WHITE_PAWN && (slot >= 16 || rankOf(square) == 7))
+            fail("misplaced white pawn");
+        if (g.workPosition.pieceKind[slot] == BLACK_PAWN && (slot < 16 || rankOf(square) == 0))
+            fail("misplaced black pawn");
     }
     for (int square = 0; square < 64; ++square) {
-        const int slot = g.board[square];
+        const int slot = g.workPosition.board[square];
         if (slot == EMPTY) continue;
         if (slot < 0 || slot > 31) fail("square holds no slot number");
-        if (g.pieceSquare[slot] != square) fail("square names a slot standing elsewhere");
+        if (g.workPosition.pieceSquare[slot] != square) fail("square names a slot standing elsewhere");
     }
-    if (g.pieceSquare[WHITE_KING_SLOT] < 0 || g.pieceSquare[BLACK_KING_SLOT] < 0) fail("a king is missing");
+    if (g.workPosition.pieceSquare[WHITE_KING_SLOT] < 0 || g.workPosition.pieceSquare[BLACK_KING_SLOT] < 0)
+        fail("a king is missing");
     if (g.sideToMove != WHITE && g.sideToMove != BLACK) fail("side to move out of range");
 }
 
@@ -73,16 +77,16 @@ void checkLegalList(const Game &g, const char *where) {
         fuzzFail(message);
     };
     int i = 0;
-    for (; i < MAX_MOVES && g.legalMoves[i] != 0; ++i) {
+    for (; i < MAX_MOVES && !isListEnd(g.legalMoves[i]); ++i) {
         const ScoredMove entry = g.legalMoves[i];
         if (isMarkedIllegal(entry)) continue;
-        const int from = moveFrom(entry), to = moveTo(entry);
-        const int mover = g.board[from];
+        const int from = moveFrom(entry.move), to = moveTo(entry.move);
+        const int mover = g.workPosition.board[from];
         if (mover == EMPTY) fail("legal move from an empty square");
         if ((mover < 16) != (g.sideToMove == WHITE)) fail("legal move of the side not to move");
-        const int target = g.board[to];
-        if (target != EMPTY && (target < 16) == (mover < 16) && moveKind(entry) != MOVE_CASTLE_KINGSIDE &&
-            moveKind(entry) != MOVE_CASTLE_QUEENSIDE)
+        const int target = g.workPosition.board[to];
+        if (target != EMPTY && (target < 16) == (mover < 16) && moveKind(entry.move) != MOVE_CASTLE_KINGSIDE &&
+            moveKind(entry.move) != MOVE_CASTLE_QUEENSIDE)
             fail("legal move onto an own piece");
         if (target == WHITE_KING_SLOT || target == BLACK_KING_SLOT) fail("legal move captures a king");
     }
@@ -91,13 +95,14 @@ void checkLegalList(const Game &g, const char *where) {
 
 BoardCopy copyBoard(const Game &g) {
     BoardCopy c{};
-    std::memcpy(c.pieceSquare, g.pieceSquare, sizeof c.pieceSquare);
-    std::memcpy(c.board, g.board, sizeof c.board);
-    for (int slot = 0; slot < 32; ++slot) c.kindOnBoard[slot] = g.pieceSquare[slot] >= 0 ? g.pieceKind[slot] : -1;
-    c.castling[0] = g.castleKingside[WHITE];
-    c.castling[1] = g.castleQueenside[WHITE];
-    c.castling[2] = g.castleKingside[BLACK];
-    c.castling[3] = g.castleQueenside[BLACK];
+    std::memcpy(c.pieceSquare, g.workPosition.pieceSquare, sizeof c.pieceSquare);
+    std::memcpy(c.board, g.workPosition.board, sizeof c.board);
+    for (int slot = 0; slot < 32; ++slot)
+        c.kindOnBoard[slot] = g.workPosition.pieceSquare[slot] >= 0 ? g.workPosition.pieceKind[slot] : -1;
+    c.castling[0] = g.workPosition.castleKingside[WHITE];
+    c.castling[1] = g.workPosition.castleQueenside[WHITE];
+    c.castling[2] = g.workPosition.castleKingside[BLACK];
+    c.castling[3] = g.workPosition.castleQueenside[BLACK];
     c.sideToMove = g.sideToMove;
     return c;
 }
@@ -125,8 +130,8 @@ Snapshot take(const Game &g) {
     s.board = copyBoard(g);
     s.epSquare = g.epSquare;
     s.currentPly = g.currentPly;
-    for (int i = 0; i < MAX_MOVES && g.legalMoves[i] != 0; ++i)
-        if (!isMarkedIllegal(g.legalMoves[i])) s.legal.push_back(g.legalMoves[i] & 0x7FFF);
+    for (int i = 0; i < MAX_MOVES && !isListEnd(g.legalMoves[i]); ++i)
+        if (!isMarkedIllegal(g.legalMoves[i])) s.legal.push_back(unmarkedMove(g.legalMoves[i]).code());
     std::sort(s.legal.begin(), s.legal.end());
     return s;
 }
@@ -151,7 +156,7 @@ void checkPlayAndTakeBack(Game &g, int maxMoves) {
     int tried = 0;
     for (int move : moves) {
         if (tried++ == maxMoves) break;
-        const int status = playMove(g, move);
+        const int status = playMove(g, Move(move));
         if (status < 0) {
             char message[120];
             std::snprintf(message, sizeof message, "legal move %04x refused by playMove (%d)", move, status);

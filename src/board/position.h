@@ -1,6 +1,7 @@
 // The position record, piece slots, the move code and the hash keys shared by every subsystem.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <type_traits>
 
