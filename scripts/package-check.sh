@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package from end to end: builds it (a portable x86-64-v2 binary in build-package, with
-# the shared tablebase library, checked string functions and a read-only relocation table as Debian
-# hardens its programs; the stack protector is left out, as it would check every node), checks its contents and has lintian check it (no error allowed),
+# the shared tablebase library, and as Debian hardens its programs a position-independent executable,
+# checked string functions and a read-only relocation table; the stack protector is left out, as it would check every node), checks its contents and has lintian check it (no error allowed),
 # installs it with apt-get, then as an ordinary user (nobody, when run as root) starts "torvane"
 # from PATH, checks where it found its configuration, book and tables and where its game log went,
 # lets a headless xboard list it from its plug-in file and plays a game with it under that listing,
@@ -23,7 +23,7 @@ done
 
 echo "package-check: building the package in $build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTORVANE_TESTS=OFF -DTORVANE_ARCH=x86-64-v2 \
-  -DTORVANE_GAVIOTA_SHARED=ON -DCMAKE_INSTALL_PREFIX=/usr -DTORVANE_INSTALL_BINDIR=games \
+  -DTORVANE_GAVIOTA_SHARED=ON -DTORVANE_PIE=ON -DCMAKE_INSTALL_PREFIX=/usr -DTORVANE_INSTALL_BINDIR=games \
   -DTORVANE_INSTALL_TABLEBASE=/usr/share/gaviotatb/gtb4 -DTORVANE_INSTALL_DEBIAN_DOCS=ON \
   -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2" -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro -Wl,-z,now" >/dev/null
 cmake --build "$build" -j"${JOBS:-$(nproc)}" >"$build/build.out" 2>&1 || { tail -n 30 "$build/build.out" >&2; exit 1; }
