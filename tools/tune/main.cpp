@@ -6,7 +6,8 @@
 //       [--patience N] [--rate R] [--batch N] [--rounds N] [--seed S] [--threads N (default 4 at most)]
 //       K first, then every weight by gradient descent, the progress on standard output and the
 //       weights of the best held-out error written to FILE (Torvane-fitted.weights by default); up to
-//       N (3) rounds, each with coefficients taken afresh at the weights the round before found
+//       N (3) rounds, each with coefficients taken afresh at the weights the round before found;
+//       --mirror 1 fits every position and its colour mirror
 //   torvane-tune coefficients FEN
 //       what each weight adds to the position's score per unit, in centipawns, White's view
 
@@ -37,6 +38,7 @@ int usage() {
         "usage: torvane-tune extract [--per-game N] [--skip-plies N] [--seed S] GAMES.pgn...\n"
         "       torvane-tune fit POSITIONS [--weights FILE] [--out FILE] [--held-out F] [--epochs N]\n"
         "                    [--patience N] [--rate R] [--batch N] [--rounds N] [--seed S] [--threads N]\n"
+        "                    [--mirror 0|1]\n"
         "       torvane-tune coefficients FEN\n",
         stderr);
     return 2;
@@ -156,6 +158,7 @@ int fitCommand(const Arguments &args) {
     std::string weightsPath, outPath = "Torvane-fitted.weights";
     double heldOutShare = 0.1;
     int rounds = 3;
+    bool mirror = false;
     int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     FitOptions options;
     for (const auto &[name, text] : args.named) {
@@ -181,6 +184,8 @@ int fitCommand(const Arguments &args) {
             rounds = int(v);
         else if (name == "threads" && number && v >= 1)
             threads = int(v);
+        else if (name == "mirror" && number && (v == 0 || v == 1))
+            mirror = v == 1;
         else
             return usage();
     }
@@ -204,8 +209,15 @@ int fitCommand(const Arguments &args) {
         std::fputs("torvane-tune: too few positions\n", stderr);
         return 1;
     }
-    const std::vector<TuningPosition> heldOutPositions(positions.begin(), positions.begin() + long(heldOutCount));
-    const std::vector<TuningPosition> trainPositions(positions.begin() + long(heldOutCount), positions.end());
+    std::vector<TuningPosition> heldOutPositions(positions.begin(), positions.begin() + long(heldOutCount));
+    std::vector<TuningPosition> trainPositions(positions.begin() + long(heldOutCount), positions.end());
+    // Each mirror on the side of the split its position is on, so that none is held out of itself.
+    if (mirror)
+        for (std::vector<TuningPosition> *half : {&heldOutPositions, &trainPositions}) {
+            const size_t count = half->size();
+            half->reserve(2 * count);
+            for (size_t i = 0; i < count; ++i) half->push_back(mirroredPosition((*half)[i]));
+        }
 
     for (const WeightSlot &s : weightSlots()) {
         options.fitted.push_back(s.fitted);
