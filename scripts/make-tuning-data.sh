@@ -6,12 +6,13 @@
 # opening of the project's set once (300), block b with the two sides at NODES + 100 (b mod 10) and
 # NODES + 100 (b div 10) nodes a move (the search looks at its node limit every 64 nodes: smaller steps
 # would replay the same games). Then pairs of games, colours swapped, against Debian's engines in
-# /usr/games that are installed: Glaurung by nodes (below 4000 it sometimes answers with no move), and
+# /usr/games that are installed: Glaurung by nodes (4 times as many, and at least 4000, as below that
+# it sometimes answers with no move), and
 # Phalanx, GNU Chess (over xboard) and Fairy-Max (without address randomisation) on a short clock, as
 # they keep no node or depth limit; those games depend on the machine's speed.
 #
 # Usage: scripts/make-tuning-data.sh [OUT_DIR]     (default tuning-data; not committed)
-# Environment: SELF_BLOCKS (blocks of self-play games, default 60), OPPONENT_ROUNDS (pairs of games
+# Environment: SELF_BLOCKS (blocks of self-play games, default 66), OPPONENT_ROUNDS (pairs of games
 # against each of Debian's engines, default 50, 0 for none), NODES (default 600), OPPONENT_TC
 # (default 1+0.01), CONCURRENCY (default 6), SEED (the openings' order and the positions' choice,
 # default 1), PER_GAME (positions a game, default 60), BUILD (the build folder with torvane,
@@ -21,7 +22,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-tuning-data}
 build=$(cd "${BUILD:-$root/build}" && pwd)
-self_blocks=${SELF_BLOCKS:-60} opponent_rounds=${OPPONENT_ROUNDS:-50} opponent_tc=${OPPONENT_TC:-1+0.01}
+self_blocks=${SELF_BLOCKS:-66} opponent_rounds=${OPPONENT_ROUNDS:-50} opponent_tc=${OPPONENT_TC:-1+0.01}
 nodes=${NODES:-600} concurrency=${CONCURRENCY:-6} seed=${SEED:-1} per_game=${PER_GAME:-60}
 for tool in torvane torvane-match torvane-tune; do
   [ -x "$build/$tool" ] || { echo "make-tuning-data: no $build/$tool (build it first)" >&2; exit 2; }
@@ -45,7 +46,7 @@ for ((block = 0; block < self_blocks; ++block)); do
 done
 opponents=()
 [ -x /usr/games/glaurung ] &&
-  opponents+=("glaurung cmd=/usr/games/glaurung proto=uci threads=1 hash=1 option.OwnBook=false nodes=$((4 * nodes))")
+  opponents+=("glaurung cmd=/usr/games/glaurung proto=uci threads=1 hash=1 option.OwnBook=false nodes=$((4 * nodes > 4000 ? 4 * nodes : 4000))")
 [ -x /usr/games/phalanx ] && opponents+=("phalanx cmd=/usr/games/phalanx arg=-b- arg=-l- proto=xboard tc=$opponent_tc")
 [ -x /usr/games/gnuchess ] && opponents+=("gnuchess cmd=/usr/games/gnuchess arg=--xboard proto=xboard tc=$opponent_tc")
 [ -x /usr/games/fairymax ] &&
