@@ -1,7 +1,8 @@
 # The installed layout, as Debian's own engines have it:
 #   <prefix>/bin (or games)/          torvane and its tools
-#   <prefix>/share/torvane/           torvane.cfg and the book Torvane.bo2, where the engine looks
-#                                     when none lies beside it
+#   <prefix>/share/torvane/           torvane.cfg, the book Torvane.bo2 and the weights files
+#                                     (Torvane-builtin.weights, Torvane-fitted.weights), where the
+#                                     engine looks when none lies beside it
 #   <prefix>/share/man/man6/          torvane.6.gz
 #   <prefix>/share/games/plugins/xboard/torvane.eng
 #                                     the plug-in file from which xboard lists the engine
@@ -22,6 +23,9 @@ install(FILES ${CMAKE_BINARY_DIR}/install/torvane.cfg DESTINATION share/torvane)
 # leaves a book that is up to date as it is); without it the engine is installed without a book.
 install(CODE "execute_process(COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/make-book.sh ${CMAKE_BINARY_DIR})")
 install(FILES ${CMAKE_BINARY_DIR}/Torvane.bo2 DESTINATION share/torvane OPTIONAL)
+# The weights files WeightsFile names without a folder, found there when none lies beside the engine.
+install(FILES ${CMAKE_SOURCE_DIR}/data/beside/Torvane-builtin.weights ${CMAKE_SOURCE_DIR}/data/beside/Torvane-fitted.weights
+        DESTINATION share/torvane)
 # The match runner's default openings, found there when none lie beside it.
 install(FILES ${CMAKE_SOURCE_DIR}/data/openings/torvane-openings.pgn DESTINATION share/torvane)
 

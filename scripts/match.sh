@@ -23,10 +23,11 @@ runner=${MATCH:-$(dirname "$engine")/torvane-match}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/torvane-match-XXXXXX")
 if [ "${KEEP:-0}" = 1 ]; then echo "match: work folder $work"; else trap 'rm -rf "$work"' EXIT; fi
-# The engine plays from a folder of its own with its configuration and book, so its log lands there.
+# The engine plays from a folder of its own with its configuration, book and weights files, so its log
+# lands there.
 mkdir -p "$work/engine"
 cp "$engine" "$work/engine/torvane"
-for beside in "$(dirname "$engine")"/torvane.cfg "$(dirname "$engine")"/*.bo2; do
+for beside in "$(dirname "$engine")"/torvane.cfg "$(dirname "$engine")"/*.bo2 "$(dirname "$engine")"/*.weights; do
   [ -f "$beside" ] && cp "$beside" "$work/engine/"
 done
 

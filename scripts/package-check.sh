@@ -91,6 +91,11 @@ expected=$(tr -dc '0-9' <"$root/tests/bench-signature")
 as_user timeout 120 torvane bench | tail -n 1 | grep -q "^$expected nodes [0-9]* nps$" ||
   fail "torvane bench does not end with $expected nodes"
 
+# The fitted weights are found in the installed data folder by their name alone.
+uci=$(printf 'uci\nsetoption name WeightsFile value Torvane-fitted.weights\nuci\nquit\n' | as_user timeout 30 torvane)
+grep -q '^option name WeightsFile type string default Torvane-fitted.weights$' <<<"$uci" ||
+  fail "the installed Torvane-fitted.weights was not found"
+
 # The user's own configuration counts over the installed one.
 mkdir -p "$home/.config/torvane"
 printf 'TABLEBASE=/nowhere\n' >"$home/.config/torvane/torvane.cfg"

@@ -97,8 +97,11 @@ bool parseWeights(const std::string &text, EvaluationWeights &weights, std::stri
 bool readWeightsFile(const std::string &name, EvaluationWeights &weights, std::string &error) {
     std::ifstream file(name);
     std::string path = name;
-    if (!file && name.find('/') == std::string::npos) {
-        path = moduleDirectory() + name;
+    // Beside the engine, then in the installed data folder, as the book is found.
+    for (const std::string *folder : {&moduleDirectory(), &shareDirectory()}) {
+        if (file || name.find('/') != std::string::npos) break;
+        path = *folder + name;
+        file.clear();
         file.open(path);
     }
     if (!file) {

@@ -14,6 +14,7 @@ std::string formatWeights(const EvaluationWeights &weights);
 bool parseWeights(const std::string &text, EvaluationWeights &weights, std::string &error);
 
 // The same through a file. A name without a folder that is not found where the process runs is looked
-// for beside the engine. False with the reason (naming the file) in error, the weights unchanged.
+// for beside the engine, then in the installed engine's data folder (<prefix>/share/torvane). False
+// with the reason (naming the file) in error, the weights unchanged.
 bool readWeightsFile(const std::string &name, EvaluationWeights &weights, std::string &error);
 bool writeWeightsFile(const std::string &path, const EvaluationWeights &weights);

@@ -1,6 +1,6 @@
 // The weights through the real binary: the built-in set as a file searches exactly as no file does,
-// a file that is wrong is refused by its line and changes nothing, a changed set changes the search,
-// and "eval" prints the terms of the position in both protocols.
+// a file that is wrong is refused by its line and changes nothing, a changed set (the shipped fitted
+// one among them) changes the search, and "eval" prints the terms of the position in both protocols.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,8 +27,8 @@ long nodesAtDepth(const std::string &out, int depth) {
     return nodes;
 }
 
-std::string shippedBuiltinFile() {
-    std::ifstream file(std::string(TORVANE_BESIDE_DATA) + "/Torvane-builtin.weights");
+std::string shippedFile(const std::string &name) {
+    std::ifstream file(std::string(TORVANE_BESIDE_DATA) + "/" + name);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -45,7 +45,7 @@ long searchNodes(const ScratchDir &dir, const std::string &options, std::string 
 
 TEST(WeightsDialogue, BuiltinFileSearchesAsNoFile) {
     ScratchDir dir;
-    dir.write("Torvane-builtin.weights", shippedBuiltinFile());
+    dir.write("Torvane-builtin.weights", shippedFile("Torvane-builtin.weights"));
     const long none = searchNodes(dir, "");
     ASSERT_GT(none, 0);
     EXPECT_EQ(searchNodes(dir, "setoption name WeightsFile value Torvane-builtin.weights\n"), none);
@@ -66,6 +66,18 @@ TEST(WeightsDialogue, BuiltinFileSearchesAsNoFile) {
                           "setoption name WeightsFile value changed.weights\n"
                           "setoption name WeightsFile value <empty>\n"),
               none);
+}
+
+// The fitted set that ships beside the engine is read whole and searches otherwise.
+TEST(WeightsDialogue, ShippedFittedFileIsReadAndChangesTheSearch) {
+    ScratchDir dir;
+    dir.write("Torvane-fitted.weights", shippedFile("Torvane-fitted.weights"));
+    const long none = searchNodes(dir, "");
+    std::string out;
+    const long fitted = searchNodes(dir, "setoption name WeightsFile value Torvane-fitted.weights\n", &out);
+    EXPECT_EQ(out.find("info string weights file"), std::string::npos) << out;
+    EXPECT_GT(fitted, 0);
+    EXPECT_NE(fitted, none);
 }
 
 TEST(WeightsDialogue, RefusedFileNamesTheLineAndKeepsTheWeights) {

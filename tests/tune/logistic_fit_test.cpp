@@ -1,5 +1,6 @@
 // The fit on data whose answer is known: the error's analytic gradient against its finite
-// difference, K and the weights recovered from results made with them, the stop on the held-out set.
+// difference, K and the weights recovered from results made with them, the pull towards the start,
+// the stop on the held-out set.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +83,27 @@ TEST(LogisticFit, RecoversKAndTheWeights) {
     options.highest[0] = 90;
     const FitResult bounded = fitWeights(train, heldOut, start, TRUE_K, options, [](const FitProgress &) {});
     EXPECT_EQ(bounded.weights[0], 90);
+}
+
+TEST(LogisticFit, PullHoldsTheWeightsBetweenTheStartAndTheAnswer) {
+    const std::vector<FitSample> train = syntheticSamples(2000, TRUE_WEIGHTS, TRUE_K, 6);
+    const std::vector<FitSample> heldOut = syntheticSamples(300, TRUE_WEIGHTS, TRUE_K, 7);
+    FitOptions options;
+    options.maxEpochs = options.patience = 150;
+    options.batchSize = 2000;
+    const std::vector<double> start(8, 0.0);
+    for (double pull : {0.01, 100.0}) {
+        options.pull = pull;
+        const FitResult result = fitWeights(train, heldOut, start, TRUE_K, options, [](const FitProgress &) {});
+        for (size_t i = 0; i < 8; ++i) {
+            // Pulled short of the answer, on its side of the start; the strong pull keeps it close.
+            EXPECT_GE(result.weights[i] * TRUE_WEIGHTS[i], 0) << "weight " << i << " pull " << pull;
+            EXPECT_LT(std::abs(result.weights[i]), std::abs(TRUE_WEIGHTS[i]) - 1) << "weight " << i << " pull " << pull;
+            if (pull == 100) {
+                EXPECT_LT(std::abs(result.weights[i]), 3) << "weight " << i;
+            }
+        }
+    }
 }
 
 TEST(LogisticFit, StopsWhenTheHeldOutErrorNoLongerFalls) {

@@ -1,9 +1,12 @@
 // torvane-tune as a program: positions extracted from the games file, a fit on them that prints every
-// epoch and writes a weights file the engine reads, and its refusals.
+// epoch and writes a weights file the engine reads, one on the positions and their mirrors that fits
+// only the entries named, and its refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -32,6 +35,21 @@ TEST(TuneTool, ExtractsFitsAndWritesWeights) {
     EvaluationWeights read = BUILTIN_WEIGHTS;
     std::string error;
     EXPECT_TRUE(readWeightsFile(weights, read, error)) << error;
+
+    // With the mirrors each half holds twice as many; --only leaves every other entry as it starts.
+    const ToolRun only =
+        runTool("torvane-tune", "fit " + positions +
+                                    " --epochs 3 --held-out 0.25 --mirror 1 --only pieceValue,bishopPair"
+                                    " --threads 2 --out " +
+                                    weights);
+    ASSERT_EQ(only.status, 0) << only.err;
+    EXPECT_NE(only.out.find("round 1: positions 60 training, 20 held out"), std::string::npos) << only.out;
+    read = BUILTIN_WEIGHTS;
+    ASSERT_TRUE(readWeightsFile(weights, read, error)) << error;
+    EvaluationWeights rest = read;
+    std::copy(std::begin(BUILTIN_WEIGHTS.pieceValue), std::end(BUILTIN_WEIGHTS.pieceValue), rest.pieceValue);
+    rest.bishopPair = BUILTIN_WEIGHTS.bishopPair;
+    EXPECT_EQ(formatWeights(rest), formatWeights(BUILTIN_WEIGHTS));
 
     std::ofstream(positions) << "8/8/8/8/8/8/8/8 w - - 0 1 | 2\n";
     const ToolRun bad = runTool("torvane-tune", "fit " + positions);

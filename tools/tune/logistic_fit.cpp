@@ -107,7 +107,7 @@ FitResult fitWeights(const std::vector<FitSample> &train, const std::vector<FitS
             const double correction2 = 1 - std::pow(beta2, double(step));
             for (size_t i = 0; i < n; ++i) {
                 if (!options.fitted.empty() && !options.fitted[i]) continue;
-                const double g = gradient[i] / double(last - first);
+                const double g = gradient[i] / double(last - first) + options.pull * 2 * (w[i] - start[i]) / 1e4;
                 m[i] = beta1 * m[i] + (1 - beta1) * g;
                 v[i] = beta2 * v[i] + (1 - beta2) * g * g;
                 // A weight no sample has touched yet has no step to take.

@@ -38,6 +38,9 @@ struct FitOptions {
     uint64_t seed = 1;                    // of the batches' order
     std::vector<bool> fitted;             // per weight; empty: all
     std::vector<double> lowest, highest;  // per weight; empty: unbounded
+    // Adds pull x the sum over the fitted weights of ((weight - start) / 100)^2 to the error: weights
+    // the results barely decide stay near where they start instead of drifting along a flat valley.
+    double pull = 0;
 };
 
 struct FitProgress {

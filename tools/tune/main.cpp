@@ -6,7 +6,9 @@
 //       [--patience N] [--rate R] [--batch N] [--rounds N] [--seed S] [--threads N (default 4 at most)]
 //       K first, then every weight by gradient descent, the progress on standard output and the
 //       weights of the best held-out error written to FILE (Torvane-fitted.weights by default); up to
-//       N (3) rounds, each with coefficients taken afresh at the weights the round before found
+//       N (3) rounds, each with coefficients taken afresh at the weights the round before found;
+//       --mirror 1 fits every position and its colour mirror; --only fits the entries named, the rest
+//       kept as they start; --pull P adds P x sum ((weight - start) / 100)^2 to the error
 //   torvane-tune coefficients FEN
 //       what each weight adds to the position's score per unit, in centipawns, White's view
 
@@ -36,6 +38,7 @@ int usage() {
         "usage: torvane-tune extract [--per-game N] [--skip-plies N] [--seed S] GAMES.pgn...\n"
         "       torvane-tune fit POSITIONS [--weights FILE] [--out FILE] [--held-out F] [--epochs N]\n"
         "                    [--patience N] [--rate R] [--batch N] [--rounds N] [--seed S] [--threads N]\n"
+        "                    [--mirror 0|1] [--only ENTRY,ENTRY...] [--pull P]\n"
         "       torvane-tune coefficients FEN\n",
         stderr);
     return 2;
@@ -153,6 +156,8 @@ int fitCommand(const Arguments &args) {
     std::string weightsPath, outPath = "Torvane-fitted.weights";
     double heldOutShare = 0.1;
     int rounds = 3;
+    bool mirror = false;
+    std::string only;  // ",entry,entry,": the entries fitted; empty: all
     int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     FitOptions options;
     for (const auto &[name, text] : args.named) {
@@ -178,6 +183,12 @@ int fitCommand(const Arguments &args) {
             rounds = int(v);
         else if (name == "threads" && number && v >= 1)
             threads = int(v);
+        else if (name == "mirror" && number && (v == 0 || v == 1))
+            mirror = v == 1;
+        else if (name == "pull" && number && v >= 0)
+            options.pull = v;
+        else if (name == "only")
+            only = "," + text + ",";
         else
             return usage();
     }
@@ -201,11 +212,19 @@ int fitCommand(const Arguments &args) {
         std::fputs("torvane-tune: too few positions\n", stderr);
         return 1;
     }
-    const std::vector<TuningPosition> heldOutPositions(positions.begin(), positions.begin() + long(heldOutCount));
-    const std::vector<TuningPosition> trainPositions(positions.begin() + long(heldOutCount), positions.end());
+    std::vector<TuningPosition> heldOutPositions(positions.begin(), positions.begin() + long(heldOutCount));
+    std::vector<TuningPosition> trainPositions(positions.begin() + long(heldOutCount), positions.end());
+    // Each mirror on the side of the split its position is on, so that none is held out of itself.
+    if (mirror)
+        for (std::vector<TuningPosition> *half : {&heldOutPositions, &trainPositions}) {
+            const size_t count = half->size();
+            half->reserve(2 * count);
+            for (size_t i = 0; i < count; ++i) half->push_back(mirroredPosition((*half)[i]));
+        }
 
     for (const WeightSlot &s : weightSlots()) {
-        options.fitted.push_back(s.fitted);
+        options.fitted.push_back(
+            s.fitted && (only.empty() || only.find("," + std::string(s.entry->name) + ",") != std::string::npos));
         options.lowest.push_back(s.entry->lowest);
         options.highest.push_back(s.entry->highest);
     }
@@ -214,6 +233,7 @@ int fitCommand(const Arguments &args) {
     // rounds stop when the engine's own held-out error no longer falls.
     EvaluationWeights fitted = start;
     double k = 0, bestEngineError = 0;
+    bool written = false;
     for (int round = 1; round <= rounds; ++round) {
         const auto began = std::chrono::steady_clock::now();
         std::vector<FitSample> train, heldOut;
@@ -243,12 +263,20 @@ int fitCommand(const Arguments &args) {
         if (error >= bestEngineError) break;
         bestEngineError = error;
         fitted = found;
+        // Written after every better round, so that a long fit cut short leaves what it had found.
+        if (!writeWeightsFile(outPath, fitted)) {
+            std::fprintf(stderr, "torvane-tune: cannot write %s\n", outPath.c_str());
+            return 1;
+        }
+        std::printf("written: %s\n", outPath.c_str());
+        std::fflush(stdout);
+        written = true;
     }
-    if (!writeWeightsFile(outPath, fitted)) {
+    // With no better round the starting weights are what the fit found.
+    if (!written && !writeWeightsFile(outPath, fitted)) {
         std::fprintf(stderr, "torvane-tune: cannot write %s\n", outPath.c_str());
         return 1;
     }
-    std::printf("written: %s\n", outPath.c_str());
     return 0;
 }
 

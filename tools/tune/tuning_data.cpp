@@ -1,10 +1,49 @@
 #include "tuning_data.h"
 
+#include <cctype>
 #include <fstream>
+#include <sstream>
 
 std::string formatTuningLine(const TuningPosition &position) {
     const char *result = position.result == 1 ? "1" : position.result == 0 ? "0" : "0.5";
     return position.fen + " | " + result + " | " + (position.castled.empty() ? "-" : position.castled);
+}
+
+namespace {
+
+char otherColour(char c) {
+    return std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : char(std::toupper(c));
+}
+
+// The letters of KQkq, each of the other colour, in that order.
+std::string mirroredWings(const std::string &wings) {
+    std::string out;
+    for (char c : std::string("KQkq"))
+        if (wings.find(otherColour(c)) != std::string::npos) out += c;
+    return out;
+}
+
+}  // namespace
+
+TuningPosition mirroredPosition(const TuningPosition &position) {
+    std::istringstream fields(position.fen);
+    std::string board, side, castling, passant, rest;
+    fields >> board >> side >> castling >> passant;
+    std::getline(fields, rest);
+    std::vector<std::string> ranks;
+    std::istringstream rows(board);
+    for (std::string rank; std::getline(rows, rank, '/');) ranks.push_back(rank);
+    std::string turned;
+    for (auto rank = ranks.rbegin(); rank != ranks.rend(); ++rank) {
+        if (!turned.empty()) turned += '/';
+        for (char c : *rank) turned += otherColour(c);
+    }
+    const std::string wings = mirroredWings(castling);
+    if (passant.size() == 2) passant[1] = char('1' + '8' - passant[1]);
+    std::string fen = turned;
+    fen.append(side == "w" ? " b " : " w ").append(wings.empty() ? "-" : wings).append(" ").append(passant);
+    fen.append(rest);
+    return {fen, 1 - position.result, mirroredWings(position.castled)};
 }
 
 namespace {

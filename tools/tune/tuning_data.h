@@ -13,6 +13,10 @@ struct TuningPosition {
 };
 
 std::string formatTuningLine(const TuningPosition &position);
+// The colour mirror: the board turned across its middle rank with the colours exchanged, the other
+// side to move, the result seen from the other side and the castled wings exchanged. Its score is
+// the position's negated, so a fit on both halves keeps each weight of White equal to Black's.
+TuningPosition mirroredPosition(const TuningPosition &position);
 // False for a line that is not "FEN | result | castled" with such a result and wings (the last field
 // may be left out).
 bool parseTuningLine(const std::string &line, TuningPosition &position);
