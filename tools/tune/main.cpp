@@ -223,8 +223,10 @@ int fitCommand(const Arguments &args) {
         }
 
     for (const WeightSlot &s : weightSlots()) {
-        options.fitted.push_back(
-            s.fitted && (only.empty() || only.find("," + std::string(s.entry->name) + ",") != std::string::npos));
+        // Built with appends: GCC 12 warns falsely of an overlap on "," + std::string(...).
+        std::string needle = ",";
+        needle.append(s.entry->name).append(",");
+        options.fitted.push_back(s.fitted && (only.empty() || only.find(needle) != std::string::npos));
         options.lowest.push_back(s.entry->lowest);
         options.highest.push_back(s.entry->highest);
     }
