@@ -109,9 +109,14 @@ int HelperPool::start(int count, const HelperStart &job) {
         h.ctx.nodeLimit = job.mainSearch != nullptr ? job.nodeLimit : UINT64_MAX;
         h.ctx.mainSearch = job.mainSearch != nullptr ? job.mainSearch : &h.ctx;
         if (job.repetitions != nullptr) copyRepetitionTable(h.ctx.repetitions.table(), job.repetitions);
-        if (!h.thread.start(run, &h, TORVANE_ENGINE_STACK)) break;
+        // The helper is counted before it runs: were it counted only once started, a main search
+        // held up before counting it would leave its nodes out of every look at the node limit.
+        count_.store(i + 1, std::memory_order_release);
+        if (!h.thread.start(run, &h, TORVANE_ENGINE_STACK)) {
+            count_.store(i, std::memory_order_release);
+            break;
+        }
         started = i + 1;
-        count_.store(started, std::memory_order_release);
     }
     return started;
 }
